@@ -1,0 +1,53 @@
+// The binding modules, in the order the program registers them. A module
+// whose bindings are not built yet is an empty callback that keeps its place.
+#include "jsb_module_list.h"
+
+namespace {
+void pending_module(JSContext*, JS::HandleObject) {}
+} // namespace
+
+#define LV_PENDING(name) static void name(JSContext* cx, JS::HandleObject g) { pending_module(cx, g); }
+LV_PENDING(js_cocos2dx_registerAll)
+LV_PENDING(register_plist_parser_bindings)
+LV_PENDING(register_core_manual_bindings)
+LV_PENDING(register_localstorage_bindings)
+LV_PENDING(js_cocos2dx_extension_registerAll)
+LV_PENDING(register_extension_manual_bindings)
+LV_PENDING(register_chipmunk_bindings)
+LV_PENDING(register_opengl_bindings)
+LV_PENDING(js_cocos2dx_builder_registerAll)
+LV_PENDING(register_builder_manual_bindings)
+LV_PENDING(js_cocos2dx_ui_registerAll)
+LV_PENDING(register_ui_manual_bindings)
+LV_PENDING(js_cocos2dx_studio_registerAll)
+LV_PENDING(register_studio_manual_bindings)
+LV_PENDING(js_cocos2dx_spine_registerAll)
+LV_PENDING(register_spine_manual_bindings)
+LV_PENDING(register_xmlhttprequest_bindings)
+LV_PENDING(register_websocket_bindings)
+LV_PENDING(register_socketio_bindings)
+LV_PENDING(register_lv_bindings)
+#undef LV_PENDING
+
+void queue_binding_modules(ScriptingCore* sc) {
+    sc->addRegistrationCallback(js_cocos2dx_registerAll);
+    sc->addRegistrationCallback(register_plist_parser_bindings);
+    sc->addRegistrationCallback(register_core_manual_bindings);
+    sc->addRegistrationCallback(register_localstorage_bindings);
+    sc->addRegistrationCallback(js_cocos2dx_extension_registerAll);
+    sc->addRegistrationCallback(register_extension_manual_bindings);
+    sc->addRegistrationCallback(register_chipmunk_bindings);
+    sc->addRegistrationCallback(register_opengl_bindings);
+    sc->addRegistrationCallback(js_cocos2dx_builder_registerAll);
+    sc->addRegistrationCallback(register_builder_manual_bindings);
+    sc->addRegistrationCallback(js_cocos2dx_ui_registerAll);
+    sc->addRegistrationCallback(register_ui_manual_bindings);
+    sc->addRegistrationCallback(js_cocos2dx_studio_registerAll);
+    sc->addRegistrationCallback(register_studio_manual_bindings);
+    sc->addRegistrationCallback(js_cocos2dx_spine_registerAll);
+    sc->addRegistrationCallback(register_spine_manual_bindings);
+    sc->addRegistrationCallback(register_xmlhttprequest_bindings);
+    sc->addRegistrationCallback(register_websocket_bindings);
+    sc->addRegistrationCallback(register_socketio_bindings);
+    sc->addRegistrationCallback(register_lv_bindings);
+}

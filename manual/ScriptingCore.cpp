@@ -1,0 +1,599 @@
+#include "ScriptingCore.h"
+#include "js_bindings_config.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <unordered_map>
+
+#include <js/BuildId.h>
+#include <js/Debug.h>
+#include <js/experimental/JSStencil.h>
+#include <js/friend/ErrorMessages.h>
+
+#include "base/CCConsole.h"
+#include "base/CCDirector.h"
+#include "platform/CCApplication.h"
+#include "platform/CCFileUtils.h"
+#include "base/CCData.h"
+#include "js_type_registry.h"
+
+// The engine's local store; closing it when nothing is open does nothing.
+void localStorageFree();
+
+using namespace cocos2d;
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+
+namespace {
+
+ScriptingCore* s_instance = nullptr;
+std::vector<sc_register_sth> g_registrationCallbacks;
+
+// Compiled scripts are kept as engine stencils: they are not collected, and one
+// stencil can be instantiated in any global of the runtime.
+std::unordered_map<std::string, RefPtr<JS::Stencil>> g_compiledScripts;
+
+ScriptErrorObserver g_errorObserver;
+
+bool s_engineStarted = false;
+bool s_engineFailed = false;
+
+struct TrustedPrincipals final : public JSPrincipals {
+    TrustedPrincipals() { refcount = 1; }
+    bool write(JSContext*, JSStructuredCloneWriter*) override { return false; }
+    bool isSystemOrAddonPrincipal() override { return true; }
+};
+TrustedPrincipals s_trustedPrincipals;
+
+bool grantEverything(JSContext*, JS::RuntimeCode, JS::HandleString) { return true; }
+const JSSecurityCallbacks s_securityCallbacks = {grantEverything, nullptr};
+
+bool buildIdOp(JS::BuildIdCharVector* buildId) {
+    static const char id[] = "lumiverk-" LV_VERSION "-" __DATE__;
+    return buildId->append(id, sizeof(id) - 1);
+}
+
+void shutdownEngineAtExit() {
+    if (s_instance && s_instance->context) s_instance->teardownVM();
+    if (s_engineStarted) {
+        JS_ShutDown();
+        s_engineStarted = false;
+    }
+}
+
+// The engine may be started once per process; it is shut down at exit.
+bool ensureEngineStarted() {
+    if (s_engineStarted) return true;
+    if (s_engineFailed) return false;
+    JS::SetProcessBuildIdOp(buildIdOp);
+    if (!JS_Init()) {
+        s_engineFailed = true;
+        return false;
+    }
+    s_engineStarted = true;
+    atexit(shutdownEngineAtExit);
+    return true;
+}
+
+const JSClassOps global_class_ops = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, JS_GlobalObjectTraceHook,
+};
+const JSClass global_class = {"global", JSCLASS_GLOBAL_FLAGS, &global_class_ops};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Error reporting
+
+void setScriptErrorObserver(ScriptErrorObserver observer) { g_errorObserver = std::move(observer); }
+
+void reportScriptError(JSContext* cx, const char* message, JSErrorReport* report) {
+    // The host's reporter shows nothing; an observer (the test runner, a
+    // developer tool) may be installed to see the reports.
+    if (!g_errorObserver) return;
+    std::string file = report && report->filename ? report->filename : "";
+    unsigned line = report ? report->lineno : 0;
+    g_errorObserver(message ? message : "", file, line);
+}
+
+void jsb_report_pending_exception(JSContext* cx) {
+    if (!cx || !JS_IsExceptionPending(cx)) return;
+    JS::ExceptionStack stack(cx);
+    if (!JS::StealPendingException(cx, &stack)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    JS::ErrorReportBuilder builder(cx);
+    if (builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
+        reportScriptError(cx, builder.toStringResult().c_str(), builder.report());
+    } else {
+        JS_ClearPendingException(cx);
+        reportScriptError(cx, "uncaught exception", nullptr);
+    }
+    JS_ClearPendingException(cx);
+}
+
+void jsb_report_error(JSContext* cx, const std::string& message) {
+    if (!cx || JS_IsExceptionPending(cx)) return;
+    JS_ReportErrorUTF8(cx, "%s", message.c_str());
+}
+
+std::string jsb_format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string out;
+    if (n > 0) {
+        out.resize(size_t(n) + 1);
+        vsnprintf(&out[0], out.size(), format, args);
+        out.resize(size_t(n));
+    }
+    va_end(args);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Host object
+
+void SimpleRunLoop::update(float) { ScriptingCore::getInstance()->debugDrainInput(); }
+
+ScriptingCore* ScriptingCore::getInstance() {
+    if (!s_instance) s_instance = new ScriptingCore();
+    return s_instance;
+}
+
+bool ScriptingCore::hasInstance() { return s_instance != nullptr; }
+
+ScriptingCore::ScriptingCore() {
+    addRegistrationCallback(register_script_host_natives);
+    runLoop = new SimpleRunLoop();
+}
+
+ScriptingCore::~ScriptingCore() {
+    teardownVM();
+    if (runLoop) {
+        runLoop->release();
+        runLoop = nullptr;
+    }
+    // Nothing may find a destroyed host through the singleton.
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void ScriptingCore::addRegistrationCallback(sc_register_sth callback) { g_registrationCallbacks.push_back(callback); }
+
+size_t ScriptingCore::registrationCallbackCount() { return g_registrationCallbacks.size(); }
+
+void ScriptingCore::startVM() { createVM(); }
+
+JSObject* createGlobalObject(JSContext* cx, bool debug) {
+    JS::RealmOptions options;
+    JS::RootedObject glob(cx, JS_NewGlobalObject(cx, &global_class, nullptr, JS::DontFireOnNewGlobalHook, options));
+    if (!glob) return nullptr;
+    {
+        JSAutoRealm ar(cx, glob);
+        // Reflect is one of the standard classes of this engine.
+        if (!JS::InitRealmStandardClasses(cx)) return nullptr;
+        if (debug && !JS_DefineDebuggerObject(cx, glob)) return nullptr;
+    }
+    JS_FireOnNewGlobalObject(cx, glob);
+    return glob;
+}
+
+void ScriptingCore::createVM() {
+    _startFailure.clear();
+    if (context) {
+        drop_all_proxies(context);
+        destroyContext();
+    }
+    if (!ensureEngineStarted()) {
+        _startFailure = "the JavaScript engine could not be initialised";
+        cocos2d::log("ScriptingCore: %s; no script will run", _startFailure.c_str());
+        return;
+    }
+    JSContext* cx = JS_NewContext(8L * 1024 * 1024);
+    if (!cx) {
+        _startFailure = "the JavaScript context could not be created";
+        cocos2d::log("ScriptingCore: %s; no script will run", _startFailure.c_str());
+        return;
+    }
+    // Lift the heap limit given at creation.
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES, 0xFFFFFFFF);
+    JS_SetNativeStackQuota(cx, 500000, 0, 0);
+    if (!JS::InitSelfHostedCode(cx)) {
+        JS_DestroyContext(cx);
+        _startFailure = "the JavaScript engine's self-hosted code could not be initialised";
+        cocos2d::log("ScriptingCore: %s; no script will run", _startFailure.c_str());
+        return;
+    }
+    JS_SetTrustedPrincipals(cx, &s_trustedPrincipals);
+    JS_SetSecurityCallbacks(cx, &s_securityCallbacks);
+    context = cx;
+    runtime = JS_GetRuntime(cx);
+    js_roots_attach(cx);
+
+    JSObject* glob = createGlobalObject(cx, false);
+    if (!glob) {
+        jsb_report_pending_exception(cx);
+        _startFailure = "the global object could not be created";
+        cocos2d::log("ScriptingCore: %s; no script will run", _startFailure.c_str());
+        destroyContext();
+        return;
+    }
+    globalObject = glob;
+    js_add_object_root(cx, &globalObject, "ScriptingCore::globalObject");
+
+    JSAutoRealm ar(cx, globalObject);
+    JS::RootedObject global(cx, globalObject);
+    // A callback may queue further callbacks; those wait for the next start.
+    std::vector<sc_register_sth> callbacks = g_registrationCallbacks;
+    for (sc_register_sth callback : callbacks) {
+        callback(cx, global);
+        if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+    }
+}
+
+void ScriptingCore::destroyContext() {
+    if (!context) return;
+    forgetCompiledScripts();
+    js_roots_detach(context);
+    globalObject = nullptr;
+    debugGlobalObject = nullptr;
+    JS_DestroyContext(context);
+    context = nullptr;
+    runtime = nullptr;
+}
+
+void ScriptingCore::teardownVM() {
+    localStorageFree();
+    drop_all_proxies(context);
+    for (auto& hook : _teardownHooks) hook.second();
+    destroyContext();
+    // The engine itself is started once per process and shut down at exit.
+    clear_type_records();
+    forgetCompiledScripts();
+    g_registrationCallbacks.clear();
+}
+
+void ScriptingCore::resetVM() {
+    teardownVM();
+    addRegistrationCallback(register_script_host_natives);
+    if (runLoop) runLoop->release();
+    runLoop = new SimpleRunLoop();
+    if (Application* app = Application::getInstance()) app->applicationDidFinishLaunching();
+}
+
+void ScriptingCore::addTeardownHook(const std::string& key, std::function<void()> hook) {
+    for (auto& h : _teardownHooks)
+        if (h.first == key) {
+            h.second = std::move(hook);
+            return;
+        }
+    _teardownHooks.emplace_back(key, std::move(hook));
+}
+
+// ---------------------------------------------------------------------------
+// Engine interface
+
+void ScriptingCore::unbindNativeObject(cocos2d::Ref* obj) {
+    JSProxyRecord* nat = find_proxy_by_native(obj);
+    if (!nat) return;
+    JSProxyRecord* js = find_proxy_by_js(nat->jsObject.unbarrieredGet());
+    if (js) js_remove_object_root(context, &js->jsObject);
+    delete_proxy_pair(nat, js);
+}
+
+int ScriptingCore::dispatchScriptEvent(cocos2d::ScriptEventRecord* evt) {
+    if (!evt) return 0;
+    if (evt->type == kRestartGame) {
+        resetVM();
+        return 0;
+    }
+    if (!context || !globalObject) return 0;
+    JSAutoRealm ar(context, globalObject);
+    switch (evt->type) {
+        case kNodeEvent: return handleNodeEvent(evt->data);
+        case kMenuClickedEvent: return handleMenuClickedEvent(evt->data);
+        case kTouchEvent: return handleTouchEvent(evt->data);
+        case kTouchesEvent: return handleTouchesEvent(evt->data);
+        case kComponentEvent: return handleComponentEvent(evt->data);
+        default: return 0;
+    }
+}
+
+bool ScriptingCore::parseConfigByScript(int type, const std::string& str) {
+    if (!context || !globalObject) return false;
+    JSContext* cx = context;
+    JSAutoRealm ar(cx, globalObject);
+    JS::RootedValueArray<2> args(cx);
+    args[0].setInt32(type);
+    JS::RootedString s(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(str.data(), str.size())));
+    if (!s) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    args[1].setString(s);
+    JS::RootedValue owner(cx, JS::ObjectValue(*globalObject));
+    return callFunctionByName(owner, "__onParseConfig", args);
+}
+
+// ---------------------------------------------------------------------------
+// Script loading
+
+std::string removeFileExtension(const std::string& filename) {
+    size_t slash = filename.find_last_of("/\\");
+    size_t start = (slash == std::string::npos) ? 0 : slash + 1;
+    size_t dot = filename.find_last_of('.');
+    // Only a dot inside the last path component, and not its first character.
+    if (dot == std::string::npos || dot <= start) return filename;
+    return filename.substr(0, dot);
+}
+
+static std::string precompiledKey(const char* path) { return removeFileExtension(path) + ".jsc"; }
+
+JS::Stencil* ScriptingCore::findCompiledScript(const char* path) {
+    if (!path) return nullptr;
+    auto it = g_compiledScripts.find(precompiledKey(path));
+    if (it != g_compiledScripts.end()) return it->second.get();
+    it = g_compiledScripts.find(FileUtils::getInstance()->fullPathForFilename(path));
+    if (it != g_compiledScripts.end()) return it->second.get();
+    return nullptr;
+}
+
+void ScriptingCore::compileScriptFile(const char* path, JS::HandleObject global, JSContext* cx) {
+    if (!path || findCompiledScript(path)) return;
+    if (!cx) cx = context;
+    if (!cx) return;
+    JS::RootedObject glob(cx, global ? global.get() : globalObject.get());
+    if (!glob) return;
+    FileUtils* futil = FileUtils::getInstance();
+    JSAutoRealm ar(cx, glob);
+
+    std::string key = precompiledKey(path);
+    if (futil->isFileExist(key)) {
+        Data data = futil->getDataFromFile(key);
+        if (!data.isNull()) {
+            JS::DecodeOptions options;
+            JS::TranscodeRange range(data.getBytes(), data.getSize());
+            RefPtr<JS::Stencil> stencil;
+            JS::TranscodeResult rv = JS::DecodeStencil(cx, options, range, getter_AddRefs(stencil));
+            if (rv == JS::TranscodeResult::Ok && stencil) {
+                g_compiledScripts[key] = stencil;
+                return;
+            }
+        }
+    }
+    if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+
+    std::string fullPath = futil->fullPathForFilename(path);
+    if (!futil->isFileExist(fullPath)) return;
+    std::string source = futil->getStringFromFile(fullPath);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(fullPath.c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> srcBuf;
+    if (!srcBuf.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
+        jsb_report_pending_exception(cx);
+        return;
+    }
+    RefPtr<JS::Stencil> stencil = JS::CompileGlobalScriptToStencil(cx, options, srcBuf);
+    if (!stencil) {
+        jsb_report_pending_exception(cx);
+        return;
+    }
+    g_compiledScripts[fullPath] = stencil;
+}
+
+bool ScriptingCore::runScriptFile(const char* path, JS::HandleObject global, JSContext* cx) {
+    if (!path) return false;
+    if (!cx) cx = context;
+    if (!cx) return false;
+    JS::RootedObject glob(cx, global ? global.get() : globalObject.get());
+    if (!glob) return false;
+    compileScriptFile(path, glob, cx);
+    RefPtr<JS::Stencil> stencil = findCompiledScript(path);
+    if (!stencil) return false;
+
+    JSAutoRealm ar(cx, glob);
+    JS::InstantiateOptions options;
+    JS::RootedScript script(cx, JS::InstantiateGlobalStencil(cx, options, stencil));
+    bool ok = false;
+    if (script) {
+        JS::RootedValue rval(cx);
+        ok = JS_ExecuteScript(cx, script, &rval);
+    }
+    if (!ok) {
+        cocos2d::log("(evaluatedOK == JS_FALSE)");
+        jsb_report_pending_exception(cx);
+    }
+    return ok;
+}
+
+bool ScriptingCore::runScript(const char* path) {
+    JS::RootedObject none(context);
+    return runScriptFile(path, none, context);
+}
+
+void ScriptingCore::forgetCompiledScript(const char* path) {
+    if (!path) return;
+    g_compiledScripts.erase(precompiledKey(path));
+    g_compiledScripts.erase(FileUtils::getInstance()->fullPathForFilename(path));
+}
+
+void ScriptingCore::forgetCompiledScripts() { g_compiledScripts.clear(); }
+
+size_t ScriptingCore::compiledScriptCount() const { return g_compiledScripts.size(); }
+
+bool ScriptingCore::isScriptCached(const std::string& key) const { return g_compiledScripts.count(key) != 0; }
+
+bool ScriptingCore::evaluateString(const char* string, JS::MutableHandleValue outVal, const char* filename,
+                                   JSContext* cx, JSObject* global) {
+    if (!string) return false;
+    if (!cx) cx = context;
+    if (!cx) return false;
+    JS::RootedObject glob(cx, global ? global : globalObject.get());
+    if (!glob) return false;
+    JSAutoRealm ar(cx, glob);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(filename ? filename : "noname", 1);
+    JS::SourceText<mozilla::Utf8Unit> srcBuf;
+    bool ok = srcBuf.init(cx, string, strlen(string), JS::SourceOwnership::Borrowed) &&
+              JS::Evaluate(cx, options, srcBuf, outVal);
+    if (!ok) {
+        fprintf(stderr, "(evaluatedOK == false)\n");
+        jsb_report_pending_exception(cx);
+    }
+    return ok;
+}
+
+bool jsb_encode_script_file(JSContext* cx, const std::string& sourcePath, const std::string& outPath,
+                            std::string* error) {
+    FileUtils* futil = FileUtils::getInstance();
+    std::string fullPath = futil->fullPathForFilename(sourcePath);
+    if (!futil->isFileExist(fullPath)) {
+        if (error) *error = "no such file: " + sourcePath;
+        return false;
+    }
+    std::string source = futil->getStringFromFile(fullPath);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(fullPath.c_str(), 1).setForceFullParse();
+    JS::SourceText<mozilla::Utf8Unit> srcBuf;
+    if (!srcBuf.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) return false;
+    RefPtr<JS::Stencil> stencil = JS::CompileGlobalScriptToStencil(cx, options, srcBuf);
+    if (!stencil) {
+        if (error) *error = "compile error in " + sourcePath;
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    JS::TranscodeBuffer buffer;
+    if (JS::EncodeStencil(cx, stencil, buffer) != JS::TranscodeResult::Ok) {
+        if (error) *error = "could not encode " + sourcePath;
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    Data data;
+    data.copy(buffer.begin(), buffer.length());
+    if (!futil->writeDataToFile(data, outPath)) {
+        if (error) *error = "could not write " + outPath;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Calls into scripts
+
+bool ScriptingCore::callFunctionByName(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args,
+                                       JS::MutableHandleValue rval) {
+    JSContext* cx = context;
+    if (!cx || !owner.isObject()) return false;
+    JS::RootedObject obj(cx, &owner.toObject());
+    JSAutoRealm ar(cx, obj);
+    bool found = false;
+    if (!JS_HasProperty(cx, obj, name, &found) || !found) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    JS::RootedValue fval(cx);
+    if (!JS_GetProperty(cx, obj, name, &fval) || fval.isUndefined()) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    return JS_CallFunctionName(cx, obj, name, args, rval);
+}
+
+bool ScriptingCore::callFunctionByName(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args) {
+    if (!context) return false;
+    JS::RootedValue rval(context);
+    return callFunctionByName(owner, name, args, &rval);
+}
+
+void ScriptingCore::callFunctionWithThis(JS::HandleValue thisVal, JS::HandleValue fval,
+                                         const JS::HandleValueArray& args, JS::MutableHandleValue rval) {
+    JSContext* cx = context;
+    if (!cx || !globalObject) return;
+    if (fval.isUndefined() && thisVal.isUndefined()) return;
+    JSAutoRealm ar(cx, globalObject);
+    JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
+    JS_CallFunctionValue(cx, thisObj, fval, args, rval);
+}
+
+void call_reserved_slot_callback(JSContext* cx, JSObject* objArg, JS::HandleValue arg, JS::MutableHandleValue rval) {
+    if (!cx || !objArg) return;
+    JS::RootedObject obj(cx, objArg);
+    if (JSCLASS_RESERVED_SLOTS(JS::GetClass(obj)) < 2) return;
+    JS::RootedValue fval(cx, JS::GetReservedSlot(obj, 0));
+    if (fval.isUndefined()) return;
+    JS::RootedValue thisVal(cx, JS::GetReservedSlot(obj, 1));
+    JSAutoRealm ar(cx, obj);
+    JS::RootedObject thisObj(cx, thisVal.isUndefined() ? obj.get() : (thisVal.isObject() ? &thisVal.toObject() : nullptr));
+    JS_CallFunctionValue(cx, thisObj, fval, JS::HandleValueArray(arg), rval);
+}
+
+bool ScriptingCore::callBooleanFunctionOfNative(cocos2d::Ref* native, const char* name, JSObject* arg) {
+    JSProxyRecord* p = find_proxy_by_native(native);
+    if (!p || !context) return false;
+    JSContext* cx = context;
+    JS::RootedValue owner(cx, JS::ObjectOrNullValue(p->jsObject));
+    JS::RootedValue argv(cx, JS::ObjectOrNullValue(arg));
+    JS::RootedValue rval(cx);
+    bool ok = callFunctionByName(owner, name, JS::HandleValueArray(argv), &rval);
+    if (!ok) jsb_report_pending_exception(cx);
+    return ok && rval.isBoolean() && rval.toBoolean();
+}
+
+bool ScriptingCore::isFunctionOverridden(JS::HandleObject obj, const std::string& name, JSNative native) {
+    JSContext* cx = context;
+    if (!cx || !obj) return false;
+    JS::RootedValue value(cx);
+    if (!JS_GetProperty(cx, obj, name.c_str(), &value)) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    if (value.isNullOrUndefined()) return false;
+    if (!value.isObject()) return true;
+    JS::RootedObject fobj(cx, &value.toObject());
+    return !JS_IsNativeFunction(fobj, native);
+}
+
+bool ScriptingCore::setReservedSlot(unsigned index, JSObject* obj, const JS::Value& value) {
+    JS::SetReservedSlot(obj, index, value);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// JSFunctionWrapper
+
+JSFunctionWrapper::JSFunctionWrapper(JSContext* cx, JSObject* jsthis, JS::HandleValue fval)
+    : _cx(cx), _jsthis(jsthis), _fval(fval), _generation(js_roots_generation()) {
+    js_add_value_root(cx, &_fval, "JSFunctionWrapper");
+    js_add_object_root(cx, &_jsthis, "JSFunctionWrapper");
+}
+
+JSFunctionWrapper::~JSFunctionWrapper() {
+    // After a reset the roots went with the old context.
+    if (_generation != js_roots_generation()) return;
+    js_remove_value_root(_cx, &_fval);
+    js_remove_object_root(_cx, &_jsthis);
+}
+
+bool JSFunctionWrapper::invoke(const JS::HandleValueArray& args, JS::MutableHandleValue rval) {
+    if (_generation != js_roots_generation()) return false;
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    if (!sc->context || !sc->globalObject) return false;
+    JSAutoRealm ar(_cx, sc->globalObject);
+    JS::RootedObject thisObj(_cx, _jsthis);
+    JS::RootedValue fval(_cx, _fval);
+    return JS_CallFunctionValue(_cx, thisObj, fval, args, rval);
+}
+
+bool JSFunctionWrapper::invoke(unsigned argc, const JS::Value* argv, JS::MutableHandleValue rval) {
+    JS::RootedValueVector args(_cx);
+    for (unsigned i = 0; i < argc; ++i)
+        if (!args.append(argv[i])) return false;
+    return invoke(JS::HandleValueArray(args), rval);
+}

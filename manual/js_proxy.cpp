@@ -1,0 +1,150 @@
+#include "js_proxy.h"
+#include "js_roots.h"
+
+#include <js/GCHashTable.h>
+#include <cstdlib>
+
+#undef uthash_fatal
+#define uthash_fatal(msg) exit(-1)
+
+namespace {
+
+// Script objects move during collections: the script-side table hashes by the
+// engine's stable cell ids and is traced, so every key follows its object.
+using JSTable = JS::GCHashMap<JS::Heap<JSObject*>, JSProxyRecord*, js::MovableCellHasher<JS::Heap<JSObject*>>,
+                              js::SystemAllocPolicy>;
+
+JSProxyRecord* g_nativeProxyTable = nullptr;  // uthash head, keyed by the whole native pointer
+JSTable* g_jsProxyTable = nullptr;
+JSProxyRecord* g_jsOrderHead = nullptr;       // script-table records in insertion order
+JSProxyRecord* g_jsOrderTail = nullptr;
+size_t g_pairCount = 0;
+
+JSTable& jsTable() {
+    if (!g_jsProxyTable) g_jsProxyTable = new JSTable();
+    return *g_jsProxyTable;
+}
+
+JSProxyRecord* newRecord(void* native, JSObject* obj) {
+    JSProxyRecord* r = new JSProxyRecord();
+    r->native = native;
+    r->jsObject = obj;
+    r->prev = r->next = nullptr;
+    return r;
+}
+
+void unlinkOrder(JSProxyRecord* r) {
+    if (r->prev) r->prev->next = r->next; else g_jsOrderHead = r->next;
+    if (r->next) r->next->prev = r->prev; else g_jsOrderTail = r->prev;
+    r->prev = r->next = nullptr;
+}
+
+void removeJsRecord(JSProxyRecord* r) {
+    if (g_jsProxyTable) {
+        JSObject* key = r->jsObject.unbarrieredGet();
+        if (auto p = g_jsProxyTable->lookup(key)) {
+            if (p->value() == r) g_jsProxyTable->remove(p);
+        }
+    }
+    unlinkOrder(r);
+    delete r;
+}
+
+} // namespace
+
+JSProxyRecord* find_proxy_by_js(JSObject* obj) {
+    if (!g_jsProxyTable || g_jsProxyTable->empty()) return nullptr;
+    auto p = g_jsProxyTable->lookup(obj);
+    return p ? p->value() : nullptr;
+}
+
+JSProxyRecord* find_proxy_by_native(void* native) {
+    JSProxyRecord* r = nullptr;
+    if (g_nativeProxyTable) HASH_FIND(hh, g_nativeProxyTable, &native, sizeof(void*), r);
+    return r;
+}
+
+JSProxyRecord* new_proxy_pair(void* native, JSObject* obj) {
+    // One pair per object: asking again hands back the pair already made.
+    if (JSProxyRecord* existing = find_proxy_by_js(obj)) {
+        if (existing->native == native) return existing;
+    }
+    JSProxyRecord* byNative = find_proxy_by_native(native);
+    if (byNative && byNative->jsObject.unbarrieredGet() == obj) {
+        if (JSProxyRecord* r = find_proxy_by_js(obj)) return r;
+    }
+
+    JSProxyRecord* nat = newRecord(native, obj);
+    HASH_ADD(hh, g_nativeProxyTable, native, sizeof(void*), nat);
+
+    JSProxyRecord* js = newRecord(native, obj);
+    if (!jsTable().put(JS::Heap<JSObject*>(obj), js)) exit(-1);
+    js->prev = g_jsOrderTail;
+    if (g_jsOrderTail) g_jsOrderTail->next = js; else g_jsOrderHead = js;
+    g_jsOrderTail = js;
+    ++g_pairCount;
+    return js;
+}
+
+void delete_proxy_pair(JSProxyRecord* nativeRecord, JSProxyRecord* jsRecord) {
+    if (nativeRecord) {
+        HASH_DEL(g_nativeProxyTable, nativeRecord);
+        delete nativeRecord;
+    }
+    if (jsRecord) {
+        removeJsRecord(jsRecord);
+        if (g_pairCount) --g_pairCount;
+    }
+    if (g_jsProxyTable && g_jsProxyTable->empty() && !g_jsOrderHead) {
+        delete g_jsProxyTable;
+        g_jsProxyTable = nullptr;
+    }
+}
+
+void drop_proxy_of_native(JSContext* cx, void* native) {
+    JSProxyRecord* nat = find_proxy_by_native(native);
+    if (!nat) return;
+    JSProxyRecord* js = find_proxy_by_js(nat->jsObject.unbarrieredGet());
+    if (js) js_remove_object_root(cx, &js->jsObject);
+    delete_proxy_pair(nat, js);
+}
+
+void drop_all_proxies(JSContext* cx) {
+    while (g_jsOrderHead) {
+        JSProxyRecord* r = g_jsOrderHead;
+        js_remove_object_root(cx, &r->jsObject);
+        removeJsRecord(r);
+    }
+    JSProxyRecord *r, *tmp;
+    HASH_ITER(hh, g_nativeProxyTable, r, tmp) {
+        HASH_DEL(g_nativeProxyTable, r);
+        delete r;
+    }
+    g_nativeProxyTable = nullptr;
+    delete g_jsProxyTable;
+    g_jsProxyTable = nullptr;
+    g_pairCount = 0;
+}
+
+size_t proxy_pair_count() { return g_pairCount; }
+
+bool get_reserved_slot(JSObject* obj, uint32_t idx, JS::MutableHandleValue ret) {
+    if (!obj || idx >= JSCLASS_RESERVED_SLOTS(JS::GetClass(obj))) return false;
+    ret.set(JS::GetReservedSlot(obj, idx));
+    return true;
+}
+
+bool set_reserved_slot(JSObject* obj, uint32_t idx, JS::HandleValue value) {
+    if (!obj || idx >= JSCLASS_RESERVED_SLOTS(JS::GetClass(obj))) return false;
+    JS::SetReservedSlot(obj, idx, value);
+    return true;
+}
+
+void js_proxy_trace(JSTracer* trc) {
+    // Pairs hold their script objects; tracing every copy of the pointer keeps
+    // each record right when the object moves.
+    if (g_jsProxyTable) g_jsProxyTable->trace(trc);
+    for (JSProxyRecord* r = g_jsOrderHead; r; r = r->next) JS::TraceEdge(trc, &r->jsObject, "proxy js record");
+    for (JSProxyRecord* r = g_nativeProxyTable; r; r = static_cast<JSProxyRecord*>(r->hh.next))
+        JS::TraceEdge(trc, &r->jsObject, "proxy native record");
+}

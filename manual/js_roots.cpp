@@ -1,0 +1,106 @@
+#include "js_roots.h"
+#include "js_proxy.h"
+#include "js_type_registry.h"
+
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+enum class RootKind : uint8_t { Object, Value, Script };
+
+struct RootEntry {
+    RootKind kind;
+    const char* name;  // static or interned by the registry
+};
+
+// Keyed by the address of the rooted field. Ordered so tracing is stable.
+std::unordered_map<void*, RootEntry>& roots() {
+    static std::unordered_map<void*, RootEntry> table;
+    return table;
+}
+
+// Root names are kept once for the life of the process.
+const char* internName(const char* name) {
+    if (!name) return nullptr;
+    static std::map<std::string, std::string> names;
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name, name).first;
+    return it->second.c_str();
+}
+
+unsigned g_generation = 1;
+JSContext* g_attached = nullptr;
+
+void traceRoots(JSTracer* trc, void*) {
+    for (auto& kv : roots()) {
+        const char* name = kv.second.name ? kv.second.name : "jsb root";
+        switch (kv.second.kind) {
+            case RootKind::Object:
+                JS::TraceEdge(trc, static_cast<JS::Heap<JSObject*>*>(kv.first), name);
+                break;
+            case RootKind::Value:
+                JS::TraceEdge(trc, static_cast<JS::Heap<JS::Value>*>(kv.first), name);
+                break;
+            case RootKind::Script:
+                JS::TraceEdge(trc, static_cast<JS::Heap<JSScript*>*>(kv.first), name);
+                break;
+        }
+    }
+    js_proxy_trace(trc);
+    js_type_registry_trace(trc);
+}
+
+bool addRoot(JSContext* cx, void* address, RootKind kind, const char* name) {
+    if (!address || !cx || cx != g_attached) return false;
+    // Rooting the same field twice keeps one root (and its first name).
+    roots().emplace(address, RootEntry{kind, internName(name)});
+    return true;
+}
+
+void removeRoot(JSContext* cx, void* address) {
+    // A root of a context that is gone was forgotten at its teardown.
+    if (!address || !cx || cx != g_attached) return;
+    roots().erase(address);
+}
+
+} // namespace
+
+bool js_add_object_root(JSContext* cx, JS::Heap<JSObject*>* rp, const char* name) {
+    return addRoot(cx, rp, RootKind::Object, name);
+}
+bool js_add_value_root(JSContext* cx, JS::Heap<JS::Value>* vp, const char* name) {
+    return addRoot(cx, vp, RootKind::Value, name);
+}
+bool js_add_script_root(JSContext* cx, JS::Heap<JSScript*>* sp, const char* name) {
+    return addRoot(cx, sp, RootKind::Script, name);
+}
+void js_remove_object_root(JSContext* cx, JS::Heap<JSObject*>* rp) { removeRoot(cx, rp); }
+void js_remove_value_root(JSContext* cx, JS::Heap<JS::Value>* vp) { removeRoot(cx, vp); }
+void js_remove_script_root(JSContext* cx, JS::Heap<JSScript*>* sp) { removeRoot(cx, sp); }
+
+bool js_is_rooted(const void* address) { return roots().count(const_cast<void*>(address)) != 0; }
+
+unsigned js_roots_generation() { return g_generation; }
+
+size_t js_root_count() { return roots().size(); }
+
+std::vector<std::pair<std::string, size_t>> js_root_names() {
+    std::map<std::string, size_t> counts;
+    for (auto& kv : roots()) counts[kv.second.name ? kv.second.name : ""]++;
+    return std::vector<std::pair<std::string, size_t>>(counts.begin(), counts.end());
+}
+
+void js_roots_attach(JSContext* cx) {
+    g_attached = cx;
+    JS_AddExtraGCRootsTracer(cx, traceRoots, nullptr);
+}
+
+void js_roots_detach(JSContext* cx) {
+    if (cx && cx == g_attached) JS_RemoveExtraGCRootsTracer(cx, traceRoots, nullptr);
+    roots().clear();
+    g_attached = nullptr;
+    ++g_generation;
+}
+
+JSContext* js_roots_context() { return g_attached; }

@@ -1,0 +1,36 @@
+#include "js_type_registry.h"
+#include <cstdlib>
+
+std::unordered_map<std::string, JSTypeRecord*> g_typeRecordMap;
+
+JSTypeRecord* find_type_record(const std::string& key) {
+    auto it = g_typeRecordMap.find(key);
+    return it == g_typeRecordMap.end() ? nullptr : it->second;
+}
+
+JSTypeRecord* enter_type_record(const std::string& key, JSClass* jsClass, JSObject* proto, JSObject* parentProto) {
+    if (JSTypeRecord* existing = find_type_record(key)) return existing;
+    JSTypeRecord* rec = new JSTypeRecord();
+    rec->jsClass = jsClass;
+    rec->prototype = proto;
+    rec->parentPrototype = parentProto;
+    g_typeRecordMap.emplace(key, rec);
+    return rec;
+}
+
+void clear_type_records() {
+    for (auto& kv : g_typeRecordMap) {
+        free(kv.second->jsClass);
+        delete kv.second;
+    }
+    std::unordered_map<std::string, JSTypeRecord*>().swap(g_typeRecordMap);
+}
+
+size_t type_record_count() { return g_typeRecordMap.size(); }
+
+void js_type_registry_trace(JSTracer* trc) {
+    for (auto& kv : g_typeRecordMap) {
+        JS::TraceEdge(trc, &kv.second->prototype, "class prototype");
+        JS::TraceEdge(trc, &kv.second->parentPrototype, "class parent prototype");
+    }
+}

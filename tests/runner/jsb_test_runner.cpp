@@ -1,0 +1,606 @@
+// jsb_test_runner: runs JS test files inside the real script host, with every
+// binding module registered, and drives the director's loop while the
+// scripts wait for frames.
+//
+//   jsb_test_runner [--workdir DIR] [--search-path DIR]... [--max-frames N]
+//                   [--encode SRC OUT] FILE.js...
+//
+// Exit status 0 when every file ran, no error reached the host's reporter, no
+// assertion failed and no promise rejection was left unhandled; 1 otherwise.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ScriptingCore.h"
+#include "js_bindings_config.h"
+#include "js_type_registry.h"
+#include "jsb_module_list.h"
+#include "base/CCConsole.h"
+#include "base/CCDirector.h"
+#include "platform/CCApplication.h"
+#include "platform/CCFileUtils.h"
+
+#include <js/Promise.h>
+
+using namespace cocos2d;
+
+namespace {
+
+std::vector<std::string> g_files;
+int g_failures = 0;
+int g_phase = 0;                 // bumped by every VM reset
+bool g_launched = false;
+std::map<std::string, std::string> g_stash;  // survives resets
+std::vector<std::string> g_logLines;         // since the last takeLog()
+std::vector<std::string> g_reportedErrors;   // since the last takeReportedErrors()
+
+struct FrameWait {
+    int framesLeft;
+    JS::Heap<JSObject*> promise;
+};
+std::list<FrameWait> g_waits;
+unsigned g_waitGeneration = 0;
+
+struct Rejection {
+    uint64_t id;
+    std::string message;
+};
+std::vector<Rejection> g_unhandled;
+
+void fail(const std::string& what) {
+    ++g_failures;
+    fprintf(stderr, "FAILED: %s\n", what.c_str());
+    fflush(stderr);
+}
+
+std::string valueToString(JSContext* cx, JS::HandleValue v) {
+    JS::RootedString s(cx, JS::ToString(cx, v));
+    if (!s) {
+        JS_ClearPendingException(cx);
+        return "<unprintable>";
+    }
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
+    return chars ? chars.get() : "<unprintable>";
+}
+
+bool argString(JSContext* cx, const JS::CallArgs& args, unsigned i, std::string* out) {
+    if (i >= args.length()) return false;
+    JS::RootedValue v(cx, args[i]);
+    *out = valueToString(cx, v);
+    return true;
+}
+
+// --- test natives -----------------------------------------------------------
+
+bool T_fail(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string msg;
+    argString(cx, args, 0, &msg);
+    fail("assertion: " + msg);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool T_frames(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int n = 1;
+    if (argc > 0 && !JS::ToInt32(cx, args[0], &n)) return false;
+    JS::RootedObject promise(cx, JS::NewPromiseObject(cx, nullptr));
+    if (!promise) return false;
+    if (g_waitGeneration != js_roots_generation()) {
+        g_waits.clear();
+        g_waitGeneration = js_roots_generation();
+    }
+    g_waits.push_back(FrameWait{n < 1 ? 1 : n, JS::Heap<JSObject*>(promise)});
+    js_add_object_root(cx, &g_waits.back().promise, "test frame wait");
+    args.rval().setObject(*promise);
+    return true;
+}
+
+bool T_env(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string name;
+    if (!argString(cx, args, 0, &name)) {
+        JS_ReportErrorUTF8(cx, "env: name expected");
+        return false;
+    }
+    const char* v = getenv(name.c_str());
+    if (!v) {
+        args.rval().setUndefined();
+        return true;
+    }
+    JSString* s = JS_NewStringCopyUTF8Z(cx, JS::ConstUTF8CharsZ(v, strlen(v)));
+    if (!s) return false;
+    args.rval().setString(s);
+    return true;
+}
+
+bool T_stash(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string key, value;
+    if (!argString(cx, args, 0, &key)) {
+        JS_ReportErrorUTF8(cx, "stash: key expected");
+        return false;
+    }
+    if (argc >= 2) {
+        argString(cx, args, 1, &value);
+        g_stash[key] = value;
+        args.rval().setUndefined();
+        return true;
+    }
+    auto it = g_stash.find(key);
+    if (it == g_stash.end()) {
+        args.rval().setUndefined();
+        return true;
+    }
+    JSString* s = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(it->second.data(), it->second.size()));
+    if (!s) return false;
+    args.rval().setString(s);
+    return true;
+}
+
+bool stringListResult(JSContext* cx, JS::CallArgs& args, std::vector<std::string>& list) {
+    JS::RootedObject arr(cx, JS::NewArrayObject(cx, list.size()));
+    if (!arr) return false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        JS::RootedString s(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(list[i].data(), list[i].size())));
+        if (!s || !JS_SetElement(cx, arr, uint32_t(i), s)) return false;
+    }
+    list.clear();
+    args.rval().setObject(*arr);
+    return true;
+}
+
+bool T_takeLog(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return stringListResult(cx, args, g_logLines);
+}
+
+bool T_takeReportedErrors(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return stringListResult(cx, args, g_reportedErrors);
+}
+
+bool T_gc(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    // A shrinking collection compacts: every movable object moves.
+    JS::PrepareForFullGC(cx);
+    JS::NonIncrementalGC(cx, JS::GCOptions::Shrink, JS::GCReason::API);
+    JS_GC(cx);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool T_minorGC(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RunNextCollectorTimer(cx);
+    js::gc::FinishGC(cx);
+    JS::PrepareForFullGC(cx);
+    JS::NonIncrementalGC(cx, JS::GCOptions::Normal, JS::GCReason::API);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool T_rootNames(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj) return false;
+    for (auto& kv : js_root_names()) {
+        JS::RootedValue n(cx, JS::NumberValue(double(kv.second)));
+        if (!JS_SetProperty(cx, obj, kv.first.c_str(), n)) return false;
+    }
+    args.rval().setObject(*obj);
+    return true;
+}
+
+#define COUNT_NATIVE(name, expr)                                      \
+    bool name(JSContext* cx, unsigned argc, JS::Value* vp) {          \
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);             \
+        args.rval().setNumber(double(expr));                          \
+        return true;                                                  \
+    }
+COUNT_NATIVE(T_rootCount, js_root_count())
+COUNT_NATIVE(T_pairCount, proxy_pair_count())
+COUNT_NATIVE(T_typeRecordCount, type_record_count())
+COUNT_NATIVE(T_compiledScriptCount, ScriptingCore::getInstance()->compiledScriptCount())
+COUNT_NATIVE(T_registrationCount, ScriptingCore::registrationCallbackCount())
+COUNT_NATIVE(T_failureCount, g_failures)
+#undef COUNT_NATIVE
+
+bool T_isScriptCached(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string key;
+    argString(cx, args, 0, &key);
+    args.rval().setBoolean(ScriptingCore::getInstance()->isScriptCached(key));
+    return true;
+}
+
+bool T_fullPath(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string path;
+    argString(cx, args, 0, &path);
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    JSString* s = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(full.data(), full.size()));
+    if (!s) return false;
+    args.rval().setString(s);
+    return true;
+}
+
+bool T_writeFile(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string path, text;
+    if (!argString(cx, args, 0, &path) || !argString(cx, args, 1, &text)) {
+        JS_ReportErrorUTF8(cx, "writeFile(path, text)");
+        return false;
+    }
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) {
+        JS_ReportErrorUTF8(cx, "writeFile: cannot open %s", path.c_str());
+        return false;
+    }
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool T_readFile(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string path;
+    argString(cx, args, 0, &path);
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) {
+        args.rval().setNull();
+        return true;
+    }
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    fclose(f);
+    JSString* s = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size()));
+    if (!s) return false;
+    args.rval().setString(s);
+    return true;
+}
+
+bool T_encodeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string src, out, error;
+    if (!argString(cx, args, 0, &src) || !argString(cx, args, 1, &out)) {
+        JS_ReportErrorUTF8(cx, "encodeScript(source, output)");
+        return false;
+    }
+    if (!jsb_encode_script_file(cx, src, out, &error)) {
+        JS_ReportErrorUTF8(cx, "encodeScript: %s", error.c_str());
+        return false;
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool T_parseConfigByScript(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int type = 0;
+    std::string text;
+    if (argc > 0 && !JS::ToInt32(cx, args[0], &type)) return false;
+    argString(cx, args, 1, &text);
+    args.rval().setBoolean(ScriptingCore::getInstance()->parseConfigByScript(type, text));
+    return true;
+}
+
+const JSFunctionSpec test_functions[] = {
+    JS_FN("fail", T_fail, 1, 0),
+    JS_FN("frames", T_frames, 1, 0),
+    JS_FN("env", T_env, 1, 0),
+    JS_FN("stash", T_stash, 2, 0),
+    JS_FN("takeLog", T_takeLog, 0, 0),
+    JS_FN("takeReportedErrors", T_takeReportedErrors, 0, 0),
+    JS_FN("gc", T_gc, 0, 0),
+    JS_FN("minorGC", T_minorGC, 0, 0),
+    JS_FN("rootNames", T_rootNames, 0, 0),
+    JS_FN("rootCount", T_rootCount, 0, 0),
+    JS_FN("pairCount", T_pairCount, 0, 0),
+    JS_FN("typeRecordCount", T_typeRecordCount, 0, 0),
+    JS_FN("compiledScriptCount", T_compiledScriptCount, 0, 0),
+    JS_FN("registrationCount", T_registrationCount, 0, 0),
+    JS_FN("failureCount", T_failureCount, 0, 0),
+    JS_FN("isScriptCached", T_isScriptCached, 1, 0),
+    JS_FN("fullPath", T_fullPath, 1, 0),
+    JS_FN("writeFile", T_writeFile, 2, 0),
+    JS_FN("readFile", T_readFile, 1, 0),
+    JS_FN("encodeScript", T_encodeScript, 2, 0),
+    JS_FN("parseConfigByScript", T_parseConfigByScript, 2, 0),
+    JS_FS_END};
+
+// Assertions and waiting helpers every test file can use.
+const char* kPrelude = R"JS(
+(function (g) {
+  function show(v) {
+    try { return typeof v === 'string' ? JSON.stringify(v) : String(v); } catch (e) { return '<value>'; }
+  }
+  function same(a, b) {
+    if (Object.is(a, b)) return true;
+    if (typeof a === 'number' && typeof b === 'number') return a === b;
+    if (a && b && typeof a === 'object' && typeof b === 'object') {
+      const ka = Object.keys(a), kb = Object.keys(b);
+      if (ka.length !== kb.length) return false;
+      for (const k of ka) if (!same(a[k], b[k])) return false;
+      return Array.isArray(a) === Array.isArray(b);
+    }
+    return false;
+  }
+  g.assert = function (cond, msg) {
+    if (!cond) { __test.fail(msg || 'assert'); throw new Error('Assertion failed: ' + (msg || '')); }
+  };
+  g.assertEq = function (actual, expected, msg) {
+    if (!same(actual, expected)) {
+      const text = (msg ? msg + ': ' : '') + 'expected ' + show(expected) + ', got ' + show(actual);
+      __test.fail(text); throw new Error('Assertion failed: ' + text);
+    }
+  };
+  g.assertClose = function (actual, expected, eps, msg) {
+    if (!(Math.abs(actual - expected) <= (eps === undefined ? 1e-6 : eps))) {
+      const text = (msg ? msg + ': ' : '') + 'expected ~' + expected + ', got ' + actual;
+      __test.fail(text); throw new Error('Assertion failed: ' + text);
+    }
+  };
+  // fn must throw; when pattern is given the message must contain it (string)
+  // or match it (RegExp). Returns the error.
+  g.assertThrows = function (fn, pattern, msg) {
+    let threw = false, err;
+    try { fn(); } catch (e) { threw = true; err = e; }
+    const text = err && err.message !== undefined ? err.message : String(err);
+    if (!threw) { __test.fail((msg || 'assertThrows') + ': nothing thrown'); throw new Error('Assertion failed: nothing thrown'); }
+    if (pattern !== undefined) {
+      const ok = pattern instanceof RegExp ? pattern.test(text) : text.indexOf(pattern) >= 0;
+      if (!ok) {
+        const t = (msg || 'assertThrows') + ': message ' + show(text) + ' does not match ' + show(String(pattern));
+        __test.fail(t); throw new Error('Assertion failed: ' + t);
+      }
+    }
+    return err;
+  };
+  g.runFrames = function (n) { return __test.frames(n); };
+  g.waitUntil = async function (pred, maxFrames, what) {
+    const limit = maxFrames === undefined ? 600 : maxFrames;
+    for (let i = 0; i <= limit; i++) {
+      if (pred()) return true;
+      await __test.frames(1);
+    }
+    __test.fail('waitUntil timed out: ' + (what || pred));
+    throw new Error('waitUntil timed out: ' + (what || pred));
+  };
+  g.__test.phase = %PHASE%;
+})(this);
+)JS";
+
+void register_test_natives(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject test(cx, JS_NewPlainObject(cx));
+    if (!test || !JS_DefineFunctions(cx, test, test_functions)) return;
+    JS::RootedValue v(cx, JS::ObjectValue(*test));
+    JS_DefineProperty(cx, global, "__test", v, JSPROP_READONLY | JSPROP_PERMANENT);
+}
+
+void trackRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
+                    JS::PromiseRejectionHandlingState state, void*) {
+    uint64_t id = JS::GetPromiseID(promise);
+    if (state == JS::PromiseRejectionHandlingState::Unhandled) {
+        JS::RootedValue reason(cx, JS::GetPromiseResult(promise));
+        std::string msg = valueToString(cx, reason);
+        if (reason.isObject()) {
+            JS::RootedObject r(cx, &reason.toObject());
+            JS::RootedValue stack(cx);
+            if (JS_GetProperty(cx, r, "stack", &stack) && stack.isString()) msg += "\n" + valueToString(cx, stack);
+            JS_ClearPendingException(cx);
+        }
+        g_unhandled.push_back(Rejection{id, msg});
+    } else {
+        for (auto it = g_unhandled.begin(); it != g_unhandled.end(); ++it)
+            if (it->id == id) {
+                g_unhandled.erase(it);
+                break;
+            }
+    }
+}
+
+void runJobs() {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    if (!sc->context || !sc->globalObject) return;
+    JSAutoRealm ar(sc->context, sc->globalObject);
+    js::RunJobs(sc->context);
+    if (JS_IsExceptionPending(sc->context)) jsb_report_pending_exception(sc->context);
+}
+
+void tickWaits() {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    if (g_waitGeneration != js_roots_generation()) {
+        g_waits.clear();
+        g_waitGeneration = js_roots_generation();
+    }
+    if (g_waits.empty() || !sc->context) return;
+    JSContext* cx = sc->context;
+    JSAutoRealm ar(cx, sc->globalObject);
+    std::vector<JS::Heap<JSObject*>*> due;
+    for (auto it = g_waits.begin(); it != g_waits.end();) {
+        if (--it->framesLeft <= 0) {
+            JS::RootedObject p(cx, it->promise);
+            js_remove_object_root(cx, &it->promise);
+            it = g_waits.erase(it);
+            JS::ResolvePromise(cx, p, JS::UndefinedHandleValue);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool hasPendingWaits() {
+    if (g_waitGeneration != js_roots_generation()) return false;
+    return !g_waits.empty();
+}
+
+class TestApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        ScriptingCore* sc = ScriptingCore::getInstance();
+        queue_binding_modules(sc);
+        sc->addRegistrationCallback(register_test_natives);
+        for (auto* extra : extraModules()) sc->addRegistrationCallback(extra);
+        sc->startVM();
+        if (!sc->isRunning()) {
+            fail("script host did not start: " + sc->startFailure());
+            return false;
+        }
+        ScriptEngineManager::getInstance()->setScriptEngine(sc);
+        JS::SetPromiseRejectionTrackerCallback(sc->context, trackRejection, nullptr);
+        JS::UseInternalJobQueues(sc->context);
+
+        std::string prelude = kPrelude;
+        std::string phase = std::to_string(g_phase);
+        prelude.replace(prelude.find("%PHASE%"), 7, phase);
+        JS::RootedValue ignored(sc->context);
+        sc->evaluateString(prelude.c_str(), &ignored, "prelude.js");
+
+        for (auto& file : g_files) {
+            JS::RootedObject global(sc->context, sc->globalObject);
+            if (!sc->runScriptFile(file.c_str(), global, sc->context)) fail("script did not run to its end: " + file);
+            runJobs();
+            // A restart requested by the script happens in the next frame.
+            if (!sc->isRunning()) break;
+        }
+        ++g_phase;
+        g_launched = true;
+        return true;
+    }
+
+    static std::vector<sc_register_sth>& extraModules() {
+        static std::vector<sc_register_sth> list;
+        return list;
+    }
+};
+
+void usage() {
+    fprintf(stderr,
+            "usage: jsb_test_runner [--workdir DIR] [--search-path DIR]... [--max-frames N]\n"
+            "                       [--encode SRC OUT] FILE.js...\n");
+}
+
+void mkdirs(const std::string& path) {
+    std::string cur;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!cur.empty()) mkdir(cur.c_str(), 0755);
+        }
+        if (i < path.size()) cur += path[i];
+    }
+}
+
+} // namespace
+
+// Modules that only tests register (probes of native conversions and the like).
+void jsb_test_runner_add_module(sc_register_sth callback) { TestApp::extraModules().push_back(callback); }
+
+int main(int argc, char** argv) {
+    std::vector<std::string> searchPaths;
+    std::string workdir, encodeSrc, encodeOut;
+    long maxFrames = 60 * 60 * 5;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--workdir" && i + 1 < argc) workdir = argv[++i];
+        else if (a == "--search-path" && i + 1 < argc) searchPaths.push_back(argv[++i]);
+        else if (a == "--max-frames" && i + 1 < argc) maxFrames = atol(argv[++i]);
+        else if (a == "--encode" && i + 2 < argc) {
+            encodeSrc = argv[++i];
+            encodeOut = argv[++i];
+        } else if (a == "-h" || a == "--help") {
+            usage();
+            return 0;
+        } else if (!a.empty() && a[0] == '-') {
+            usage();
+            return 2;
+        } else {
+            char* real = realpath(a.c_str(), nullptr);
+            g_files.push_back(real ? real : a);
+            free(real);
+        }
+    }
+    if (g_files.empty() && encodeSrc.empty()) {
+        usage();
+        return 2;
+    }
+    if (!workdir.empty()) {
+        mkdirs(workdir);
+        if (chdir(workdir.c_str()) != 0) {
+            fprintf(stderr, "cannot enter %s\n", workdir.c_str());
+            return 2;
+        }
+        std::string writable = workdir + "/writable/";
+        mkdirs(writable);
+        setenv("LV_WRITABLE_PATH", writable.c_str(), 0);
+    }
+
+    setLogSink([](const std::string& line) {
+        fprintf(stdout, "%s\n", line.c_str());
+        fflush(stdout);
+        g_logLines.push_back(line);
+        if (g_logLines.size() > 10000) g_logLines.erase(g_logLines.begin(), g_logLines.begin() + 5000);
+    });
+    setScriptErrorObserver([](const std::string& message, const std::string& file, unsigned line) {
+        g_reportedErrors.push_back(message);
+        fprintf(stderr, "%s:%u: %s\n", file.c_str(), line, message.c_str());
+        fflush(stderr);
+    });
+
+    FileUtils* fu = FileUtils::getInstance();
+    for (auto& p : searchPaths) fu->addSearchPath(p);
+
+    if (!encodeSrc.empty()) {
+        ScriptingCore* sc = ScriptingCore::getInstance();
+        sc->startVM();
+        if (!sc->isRunning()) return 1;
+        JSAutoRealm ar(sc->context, sc->globalObject);
+        std::string error;
+        if (!jsb_encode_script_file(sc->context, encodeSrc, encodeOut, &error)) {
+            fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        if (g_files.empty()) return 0;
+    }
+
+    Director* director = Director::getInstance();
+    director->setFixedDeltaTime(1.0f / 60);
+    TestApp app;
+    app.applicationDidFinishLaunching();
+
+    long frames = 0;
+    for (; frames < maxFrames; ++frames) {
+        ScriptingCore* sc = ScriptingCore::getInstance();
+        if (!hasPendingWaits() && !director->isRestartPending()) break;
+        director->mainLoop();
+        tickWaits();
+        runJobs();
+        (void)sc;
+    }
+    if (frames >= maxFrames) fail("still waiting after " + std::to_string(maxFrames) + " frames");
+    runJobs();
+    int errors = int(g_reportedErrors.size());
+    if (errors) fail(std::to_string(errors) + " script error(s) reached the host's reporter");
+    for (auto& r : g_unhandled) fail("unhandled promise rejection: " + r.message);
+
+    // Tear the VM down while the engine objects it knows are still alive.
+    ScriptEngineManager::destroyInstance();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+
+    if (g_failures) {
+        fprintf(stderr, "FAIL (%d failure(s))\n", g_failures);
+        return 1;
+    }
+    printf("PASS\n");
+    return 0;
+}
