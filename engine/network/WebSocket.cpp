@@ -1,0 +1,367 @@
+#include "network/WebSocket.h"
+
+#include <libwebsockets.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "base/CCConsole.h"
+#include "network/NetMainThread.h"
+
+namespace cocos2d {
+namespace network {
+
+namespace {
+
+std::atomic<int> s_liveCount{0};
+const char* const kProtocolName = "lumiverk-ws";
+// A message larger than this is refused (the connection is dropped).
+const size_t kMaxMessageSize = 64u * 1024u * 1024u;
+
+int serviceCallback(struct lws* wsi, enum lws_callback_reasons reason, void* user, void* in, size_t len) {
+    struct lws_context* ctx = wsi ? lws_get_context(wsi) : nullptr;
+    auto* owner = ctx ? static_cast<WebSocket*>(lws_context_user(ctx)) : nullptr;
+    if (!owner) return 0;
+    return owner->onServiceEvent(wsi, static_cast<int>(reason), in, len);
+}
+
+const struct lws_protocols s_protocols[] = {
+    {kProtocolName, serviceCallback, 0, 65536, 0, nullptr, 0},
+    {nullptr, nullptr, 0, 0, 0, nullptr, 0},
+};
+
+void setUpLibraryOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    lws_set_log_level(LLL_ERR, nullptr);
+}
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+    size_t n = strlen(prefix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+bool hasControlOrSpace(const std::string& s) {
+    for (unsigned char c : s)
+        if (c <= 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+} // namespace
+
+int WebSocket::liveCount() { return s_liveCount.load(); }
+
+WebSocket::WebSocket() : _token(std::make_shared<Token>(Token{this})) { ++s_liveCount; }
+
+WebSocket::~WebSocket() {
+    _token->owner = nullptr;
+    _stop.store(true);
+    wake();
+    if (_thread.joinable()) _thread.join();
+    --s_liveCount;
+}
+
+void WebSocket::wake() {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (_context) lws_cancel_service(_context);
+}
+
+void WebSocket::post(std::function<void(WebSocket*)> fn) {
+    if (_stop.load()) return;
+    std::shared_ptr<Token> token = _token;
+    postToMainThread([token, fn] {
+        if (token->owner) fn(token->owner);
+    });
+}
+
+void WebSocket::postErrorAndClose(ErrorCode code) {
+    post([code](WebSocket* ws) {
+        if (ws->_delegate) ws->_delegate->onError(ws, code);
+    });
+    post([](WebSocket* ws) {
+        ws->_readyState = State::CLOSED;
+        // The delegate may delete the socket here: nothing touches it after.
+        if (ws->_delegate) ws->_delegate->onClose(ws);
+    });
+}
+
+bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols) {
+    _delegate = &delegate;
+    _url = url;
+    if (_thread.joinable()) return false;
+
+    bool ok = true;
+    std::string rest;
+    if (startsWithNoCase(url, "ws://")) {
+        _secure = false;
+        rest = url.substr(5);
+    } else if (startsWithNoCase(url, "wss://")) {
+        _secure = true;
+        rest = url.substr(6);
+    } else {
+        ok = false;
+    }
+    if (ok && hasControlOrSpace(url)) ok = false;
+    if (ok) {
+        size_t hash = rest.find('#');
+        if (hash != std::string::npos) rest.erase(hash);
+        size_t end = rest.find_first_of("/?");
+        std::string authority = rest.substr(0, end);
+        _path = end == std::string::npos ? "/" : rest.substr(end);
+        if (!_path.empty() && _path[0] == '?') _path = "/" + _path;
+        std::string portText;
+        if (authority.find('@') != std::string::npos || authority.empty()) {
+            ok = false;
+        } else if (authority[0] == '[') {
+            size_t close = authority.find(']');
+            if (close == std::string::npos) {
+                ok = false;
+            } else {
+                _host = authority.substr(1, close - 1);
+                std::string after = authority.substr(close + 1);
+                if (!after.empty()) {
+                    if (after[0] != ':') ok = false;
+                    portText = after.substr(1);
+                    if (portText.empty()) ok = false;
+                }
+            }
+        } else {
+            size_t colon = authority.find(':');
+            _host = authority.substr(0, colon);
+            if (colon != std::string::npos) {
+                portText = authority.substr(colon + 1);
+                if (portText.empty()) ok = false;
+            }
+        }
+        _port = _secure ? 443 : 80;
+        if (ok && !portText.empty()) {
+            if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) {
+                ok = false;
+            } else {
+                _port = std::stoi(portText);
+                if (_port < 1 || _port > 65535) ok = false;
+            }
+        }
+        if (_host.empty()) ok = false;
+        _hostHeader = authority;
+    }
+    if (ok && protocols) {
+        for (const std::string& p : *protocols) {
+            if (p.empty() || hasControlOrSpace(p) || p.find(',') != std::string::npos) {
+                ok = false;
+                break;
+            }
+            if (!_protocolList.empty()) _protocolList += ", ";
+            _protocolList += p;
+        }
+    }
+    if (!ok) {
+        log("WebSocket: cannot connect to \"%s\": invalid address or protocol", url.c_str());
+        _thread = std::thread([] {});
+        postErrorAndClose(ErrorCode::CONNECTION_FAILURE);
+        return false;
+    }
+    _readyState = State::CONNECTING;
+    _thread = std::thread(&WebSocket::serviceThread, this);
+    return true;
+}
+
+void WebSocket::send(const std::string& message) {
+    send(reinterpret_cast<const unsigned char*>(message.data()), static_cast<unsigned int>(message.size()), false);
+}
+
+void WebSocket::send(const unsigned char* binaryMsg, unsigned int len) { send(binaryMsg, len, true); }
+
+void WebSocket::send(const unsigned char* bytes, unsigned int len, bool binary) {
+    if (_readyState != State::OPEN && _readyState != State::CONNECTING) return;
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        Outgoing out;
+        if (bytes && len) out.data.assign(bytes, bytes + len);
+        out.binary = binary;
+        _outgoing.push_back(std::move(out));
+        if (_context) lws_cancel_service(_context);
+    }
+}
+
+void WebSocket::close() {
+    if (_readyState == State::CLOSING || _readyState == State::CLOSED) return;
+    _readyState = State::CLOSING;
+    _closeRequested.store(true);
+    wake();
+}
+
+void WebSocket::serviceThread() {
+    setUpLibraryOnce();
+    struct lws_context_creation_info info;
+    memset(&info, 0, sizeof info);
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = s_protocols;
+    info.gid = -1;
+    info.uid = -1;
+    info.user = this;
+    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    info.timeout_secs = 10;
+    info.connect_timeout_secs = 10;
+    struct lws_context* ctx = lws_create_context(&info);
+    if (!ctx) {
+        postErrorAndClose(ErrorCode::UNKNOWN);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _context = ctx;
+    }
+
+    struct lws_client_connect_info ci;
+    memset(&ci, 0, sizeof ci);
+    ci.context = ctx;
+    ci.address = _host.c_str();
+    ci.port = _port;
+    ci.ssl_connection = _secure ? LCCSCF_USE_SSL : 0;
+    ci.path = _path.c_str();
+    ci.host = _hostHeader.c_str();
+    ci.origin = _hostHeader.c_str();
+    ci.protocol = _protocolList.empty() ? nullptr : _protocolList.c_str();
+    ci.local_protocol_name = kProtocolName;
+    ci.ietf_version_or_minus_one = -1;
+    ci.pwsi = &_wsi;
+    if (!lws_client_connect_via_info(&ci)) {
+        _errorSeen = true;
+        _finished = true;
+    }
+
+    while (!_finished && !_stop.load()) {
+        if (lws_service(ctx, 0) < 0) break;
+        if (_closeRequested.load() && !_established) _finished = true;
+    }
+
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _context = nullptr;
+    }
+    lws_context_destroy(ctx);
+    if (_stop.load()) return;
+    if (_errorSeen) {
+        postErrorAndClose(ErrorCode::CONNECTION_FAILURE);
+    } else {
+        post([](WebSocket* ws) {
+            ws->_readyState = State::CLOSED;
+            if (ws->_delegate) ws->_delegate->onClose(ws);
+        });
+    }
+}
+
+int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t len) {
+    auto reason = static_cast<enum lws_callback_reasons>(reasonCode);
+    switch (reason) {
+    case LWS_CALLBACK_CLIENT_ESTABLISHED: {
+        _established = true;
+        char buf[256] = {0};
+        int n = lws_hdr_copy(wsi, buf, sizeof buf, WSI_TOKEN_PROTOCOL);
+        std::string selected = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+        post([selected](WebSocket* ws) {
+            if (ws->_readyState != State::CONNECTING) return;
+            ws->_readyState = State::OPEN;
+            ws->_selectedProtocol = selected;
+            if (ws->_delegate) ws->_delegate->onOpen(ws);
+        });
+        bool pending;
+        {
+            std::lock_guard<std::mutex> guard(_lock);
+            pending = !_outgoing.empty();
+        }
+        if (pending || _closeRequested.load()) lws_callback_on_writable(wsi);
+        break;
+    }
+    case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+        _errorSeen = true;
+        _finished = true;
+        _wsi = nullptr;
+        break;
+    case LWS_CALLBACK_CLIENT_RECEIVE: {
+        if (_rx.empty()) _rxBinary = lws_frame_is_binary(wsi) != 0;
+        if (_rx.size() + len > kMaxMessageSize) {
+            log("WebSocket: message over %u bytes refused", static_cast<unsigned>(kMaxMessageSize));
+            _rx.clear();
+            return -1;
+        }
+        const char* bytes = static_cast<const char*>(in);
+        if (len) _rx.insert(_rx.end(), bytes, bytes + len);
+        if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
+            auto message = std::make_shared<std::vector<char>>();
+            message->swap(_rx);
+            bool binary = _rxBinary;
+            post([message, binary](WebSocket* ws) {
+                Data data;
+                // One NUL after the bytes, so text can be read as a C string.
+                message->push_back('\0');
+                data.bytes = message->data();
+                data.len = static_cast<ssize_t>(message->size() - 1);
+                data.issued = data.len;
+                data.isBinary = binary;
+                if (ws->_delegate) ws->_delegate->onMessage(ws, data);
+            });
+            // An empty message leaves _rx empty: the next frame starts anew.
+        }
+        break;
+    }
+    case LWS_CALLBACK_CLIENT_WRITEABLE: {
+        Outgoing out;
+        bool have = false, more = false;
+        {
+            std::lock_guard<std::mutex> guard(_lock);
+            if (!_outgoing.empty()) {
+                out = std::move(_outgoing.front());
+                _outgoing.pop_front();
+                have = true;
+            }
+            more = !_outgoing.empty();
+        }
+        if (have) {
+            std::vector<unsigned char> buf(LWS_PRE + out.data.size());
+            if (!out.data.empty()) memcpy(buf.data() + LWS_PRE, out.data.data(), out.data.size());
+            int n = lws_write(wsi, buf.data() + LWS_PRE, out.data.size(),
+                              out.binary ? LWS_WRITE_BINARY : LWS_WRITE_TEXT);
+            if (n < static_cast<int>(out.data.size())) return -1;
+            if (more || _closeRequested.load()) lws_callback_on_writable(wsi);
+            return 0;
+        }
+        if (_closeRequested.load()) {
+            lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
+            return -1;
+        }
+        break;
+    }
+    case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
+        if (_wsi && _established) {
+            bool pending;
+            {
+                std::lock_guard<std::mutex> guard(_lock);
+                pending = !_outgoing.empty();
+            }
+            if (pending || _closeRequested.load()) lws_callback_on_writable(_wsi);
+        }
+        break;
+    case LWS_CALLBACK_CLIENT_CLOSED:
+        _finished = true;
+        _wsi = nullptr;
+        break;
+    case LWS_CALLBACK_WSI_DESTROY:
+        if (_wsi && wsi == _wsi) {
+            _finished = true;
+            _wsi = nullptr;
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+} // namespace network
+} // namespace cocos2d

@@ -1,0 +1,118 @@
+#pragma once
+// The engine's WebSocket client (RFC 6455) on libwebsockets. Each socket runs
+// its connection on a service thread of its own; every event reaches the
+// delegate on the main thread through the director's loop. The delegate may
+// delete the socket inside onClose, which is always the last event.
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct lws;
+struct lws_context;
+
+namespace cocos2d {
+namespace network {
+
+class WebSocket {
+public:
+    enum class State { CONNECTING = 0, OPEN = 1, CLOSING = 2, CLOSED = 3 };
+    enum class ErrorCode { TIME_OUT, CONNECTION_FAILURE, UNKNOWN };
+
+    // One received message; bytes stay valid during the delegate call.
+    struct Data {
+        Data() : bytes(nullptr), len(0), issued(0), isBinary(false) {}
+        char* bytes;
+        ssize_t len;
+        ssize_t issued;
+        bool isBinary;
+    };
+
+    class Delegate {
+    public:
+        virtual ~Delegate() {}
+        virtual void onOpen(WebSocket* ws) = 0;
+        virtual void onMessage(WebSocket* ws, const Data& data) = 0;
+        virtual void onClose(WebSocket* ws) = 0;
+        virtual void onError(WebSocket* ws, const ErrorCode& error) = 0;
+    };
+
+    WebSocket();
+    // Stops the connection (abruptly when still open) and waits for the
+    // service thread; no delegate call happens after it.
+    virtual ~WebSocket();
+
+    // Starts connecting to a ws:// or wss:// address, asking for the given
+    // sub-protocols. False for an address it cannot use; the delegate then
+    // still gets onError and onClose.
+    bool init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols = nullptr);
+
+    // Queue one message (the bytes are copied). Dropped once closing.
+    void send(const std::string& message);
+    void send(const unsigned char* binaryMsg, unsigned int len);
+
+    // Starts the closing handshake; onClose follows.
+    void close();
+
+    State getReadyState() const { return _readyState; }
+    const std::string& getUrl() const { return _url; }
+    // The sub-protocol the server chose ("" when none).
+    const std::string& getProtocol() const { return _selectedProtocol; }
+
+    // Total sockets alive in the process (for leak checks in tests).
+    static int liveCount();
+
+    // Internal: the libwebsockets callback.
+    int onServiceEvent(struct lws* wsi, int reason, void* in, size_t len);
+
+private:
+    struct Outgoing {
+        std::vector<unsigned char> data;
+        bool binary;
+    };
+    struct Token {
+        WebSocket* owner;
+    };
+
+    void serviceThread();
+    void post(std::function<void(WebSocket*)> fn);
+    void postErrorAndClose(ErrorCode code);
+    void wake();
+    void send(const unsigned char* bytes, unsigned int len, bool binary);
+
+    Delegate* _delegate = nullptr;
+    std::string _url;
+    State _readyState = State::CONNECTING;
+    std::string _selectedProtocol;
+
+    // Parsed address and request (read by the service thread).
+    bool _secure = false;
+    std::string _host;
+    int _port = 0;
+    std::string _path;
+    std::string _hostHeader;
+    std::string _protocolList;
+
+    std::shared_ptr<Token> _token;
+    std::thread _thread;
+    std::mutex _lock;               // guards _context, _outgoing
+    struct lws_context* _context = nullptr;
+    std::deque<Outgoing> _outgoing;
+    std::atomic<bool> _stop{false};
+    std::atomic<bool> _closeRequested{false};
+
+    // Service-thread state.
+    struct lws* _wsi = nullptr;
+    bool _established = false;
+    bool _finished = false;
+    bool _errorSeen = false;
+    std::vector<char> _rx;
+    bool _rxBinary = false;
+};
+
+} // namespace network
+} // namespace cocos2d
