@@ -1,0 +1,114 @@
+#pragma once
+// Per-frame updates and interval timers, grouped by target.
+#include <climits>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include "base/CCRef.h"
+
+namespace cocos2d {
+
+typedef std::function<void(float)> ccSchedulerFunc;
+typedef void (Ref::*SEL_SCHEDULE)(float);
+#define CC_SCHEDULE_SELECTOR(_SELECTOR) static_cast<cocos2d::SEL_SCHEDULE>(&_SELECTOR)
+#define schedule_selector(_SELECTOR) CC_SCHEDULE_SELECTOR(_SELECTOR)
+
+// Repeat count of a timer that never stops.
+constexpr unsigned int kRepeatForever = UINT_MAX - 1;
+
+class Scheduler : public Ref {
+public:
+    // Per-frame updates run in ascending priority; system updates come first.
+    static const int PRIORITY_SYSTEM;
+    static const int PRIORITY_NON_SYSTEM_MIN;
+
+    Scheduler();
+    ~Scheduler() override;
+
+    float getTimeScale() const { return _timeScale; }
+    void setTimeScale(float timeScale) { _timeScale = timeScale; }
+
+    // One tick: queued cross-thread functions first, then per-frame updates by
+    // priority, then timers. dt is scaled by the time scale.
+    void update(float dt);
+
+    // --- interval timers
+    // A timer fires every interval seconds (0: every frame), first after
+    // delay, repeat + 1 times in all (kRepeatForever: until unscheduled).
+    // Scheduling an existing key/selector again only changes its interval.
+    void schedule(const ccSchedulerFunc& callback, void* target, float interval, unsigned int repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(const ccSchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key);
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay, bool paused);
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
+
+    // --- per-frame updates (one per target)
+    template <class T>
+    void scheduleUpdate(T* target, int priority, bool paused) {
+        schedulePerFrame([target](float dt) { target->update(dt); }, target, priority, paused);
+    }
+    void scheduleUpdate(Ref* target, int priority, bool paused, const ccSchedulerFunc& callback) {
+        schedulePerFrame(callback, target, priority, paused);
+    }
+    // A target already updated at another priority is moved to the new one.
+    void schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused);
+
+    // --- removal (all safe from inside a callback)
+    void unschedule(const std::string& key, void* target);
+    void unschedule(SEL_SCHEDULE selector, Ref* target);
+    void unscheduleUpdate(void* target);
+    void unscheduleAllForTarget(void* target);
+    // Everything except the system-priority updates.
+    void unscheduleAll();
+    void unscheduleAllWithMinPriority(int minPriority);
+
+    bool isScheduled(const std::string& key, void* target) const;
+    bool isScheduled(SEL_SCHEDULE selector, Ref* target) const;
+    bool isUpdateScheduled(void* target) const;
+
+    // --- pausing (a paused target's timers and update stand still)
+    void pauseTarget(void* target);
+    void resumeTarget(void* target);
+    bool isTargetPaused(void* target) const;
+    std::set<void*> pauseAllTargets();
+    std::set<void*> pauseAllTargetsWithMinPriority(int minPriority);
+    void resumeTargets(const std::set<void*>& targets);
+
+    // Queues a function to run on the engine's thread at the start of the next
+    // update. Callable from any thread.
+    void performFunctionInCocosThread(const std::function<void()>& function);
+    void removeAllFunctionsToBePerformedInCocosThread();
+
+    // Counts for diagnostics and tests.
+    size_t timerCount() const;
+    size_t updateCount() const;
+
+    struct Timer;
+    struct UpdateEntry;
+    struct TimerTarget;
+
+private:
+    std::shared_ptr<TimerTarget> findTarget(void* target) const;
+    std::shared_ptr<TimerTarget> targetFor(void* target, bool paused);
+    void scheduleTimer(std::shared_ptr<Timer> timer, void* target, bool paused);
+    void removeTimerIf(void* target, const std::function<bool(const Timer&)>& match);
+    void dropTargetIfEmpty(void* target);
+
+    float _timeScale;
+    bool _updating;
+    // Per-frame updates sorted by priority (stable: earlier schedules first).
+    std::vector<std::shared_ptr<UpdateEntry>> _updates;
+    std::unordered_map<void*, std::shared_ptr<UpdateEntry>> _updateByTarget;
+    // Timer targets in the order they were first scheduled.
+    std::vector<std::shared_ptr<TimerTarget>> _timerTargets;
+    std::unordered_map<void*, std::shared_ptr<TimerTarget>> _timerTargetByPtr;
+
+    std::mutex _performMutex;
+    std::vector<std::function<void()>> _functionsToPerform;
+};
+
+} // namespace cocos2d

@@ -1,0 +1,69 @@
+#include "platform/CCGLView.h"
+#include <algorithm>
+#include <cmath>
+
+namespace cocos2d {
+
+GLContextAttrs GLView::_glContextAttrs = {5, 6, 5, 0, 16, 0};
+
+GLView::GLView()
+    : _scaleX(1.0f), _scaleY(1.0f), _frameZoomFactor(1.0f), _resolutionPolicy(ResolutionPolicy::UNKNOWN) {}
+
+GLView::~GLView() {}
+
+void GLView::setGLContextAttrs(GLContextAttrs& glContextAttrs) { _glContextAttrs = glContextAttrs; }
+GLContextAttrs GLView::getGLContextAttrs() { return _glContextAttrs; }
+
+void GLView::setFrameSize(float width, float height) {
+    _screenSize = Size(width, height);
+    if (_designResolutionSize.equals(Size::ZERO)) _designResolutionSize = _screenSize;
+    updateDesignResolutionSize();
+}
+
+void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width == 0.0f || height == 0.0f) return;
+    _designResolutionSize = Size(width, height);
+    _resolutionPolicy = policy;
+    updateDesignResolutionSize();
+}
+
+void GLView::updateDesignResolutionSize() {
+    if (_screenSize.width <= 0 || _screenSize.height <= 0 || _designResolutionSize.width <= 0 ||
+        _designResolutionSize.height <= 0) {
+        return;
+    }
+    _scaleX = _screenSize.width / _designResolutionSize.width;
+    _scaleY = _screenSize.height / _designResolutionSize.height;
+    switch (_resolutionPolicy) {
+    case ResolutionPolicy::NO_BORDER: _scaleX = _scaleY = std::max(_scaleX, _scaleY); break;
+    case ResolutionPolicy::SHOW_ALL: _scaleX = _scaleY = std::min(_scaleX, _scaleY); break;
+    case ResolutionPolicy::FIXED_HEIGHT:
+        _scaleX = _scaleY;
+        _designResolutionSize.width = std::ceil(_screenSize.width / _scaleX);
+        break;
+    case ResolutionPolicy::FIXED_WIDTH:
+        _scaleY = _scaleX;
+        _designResolutionSize.height = std::ceil(_screenSize.height / _scaleY);
+        break;
+    default: break;
+    }
+    float vpW = _designResolutionSize.width * _scaleX, vpH = _designResolutionSize.height * _scaleY;
+    _viewPortRect.setRect((_screenSize.width - vpW) / 2, (_screenSize.height - vpH) / 2, vpW, vpH);
+}
+
+Size GLView::getVisibleSize() const {
+    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER)
+        return Size(_screenSize.width / _scaleX, _screenSize.height / _scaleY);
+    return _designResolutionSize;
+}
+
+Vec2 GLView::getVisibleOrigin() const {
+    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER)
+        return Vec2((_designResolutionSize.width - _screenSize.width / _scaleX) / 2,
+                    (_designResolutionSize.height - _screenSize.height / _scaleY) / 2);
+    return Vec2::ZERO;
+}
+
+Rect GLView::getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
+
+} // namespace cocos2d
