@@ -1,0 +1,354 @@
+// Conversions of numbers and texts.
+#include "js_manual_conversions.h"
+#include "js_manual_conversions_internal.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "ScriptingCore.h"
+#include "base/ccUTF8.h"
+#include "deprecated/CCString.h"
+
+using namespace jsb_conv;
+
+namespace {
+
+// Reading a number: script numbers as they are, anything else through
+// ToNumber (an exception stays pending); NaN is refused.
+bool read_number(JSContext* cx, JS::HandleValue v, double* out) {
+    double d;
+    if (v.isInt32()) {
+        d = v.toInt32();
+    } else if (v.isDouble()) {
+        d = v.toDouble();
+    } else if (!JS::ToNumber(cx, v, &d)) {
+        return false;
+    }
+    if (std::isnan(d)) return false;
+    *out = d;
+    return true;
+}
+
+// The context and global to make strings in when the caller's context has
+// not entered any realm: the host's main global.
+JSObject* host_global_if_outside(JSContext* cx) {
+    if (JS::GetCurrentRealmOrNull(cx)) return nullptr;
+    if (!ScriptingCore::hasInstance()) return nullptr;
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    if (sc->context != cx) return nullptr;
+    return sc->globalObject;
+}
+
+} // namespace
+
+namespace jsb_conv {
+
+bool string_to_utf8(JSContext* cx, JSString* str, std::string* out) {
+    out->clear();
+    if (!str) return false;
+    JS::RootedString rooted(cx, str);
+    JS::UniqueTwoByteChars chars = JS_CopyStringCharsZ(cx, rooted);
+    if (!chars) {
+        // Only out of memory gets here: nothing to convert.
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    // The text ends at the first U+0000.
+    char* utf8 = cocos2d::cc_utf16_to_utf8(chars.get(), -1, nullptr, nullptr);
+    if (!utf8) return false;
+    out->assign(utf8);
+    delete[] utf8;
+    return true;
+}
+
+} // namespace jsb_conv
+
+// ---------------------------------------------------------------------------
+// Number readers
+
+bool jsval_to_int32(JSContext* cx, JS::HandleValue vp, int32_t* ret) {
+    double d;
+    if (!read_number(cx, vp, &d)) return false;
+    *ret = truncate_int32(d);
+    return true;
+}
+
+bool jsval_to_int(JSContext* cx, JS::HandleValue vp, int* ret) {
+    int32_t v;
+    if (!jsval_to_int32(cx, vp, &v)) return false;
+    *ret = v;
+    return true;
+}
+
+bool jsval_to_uint(JSContext* cx, JS::HandleValue vp, unsigned int* ret) {
+    int32_t v;
+    if (!jsval_to_int32(cx, vp, &v)) return false;
+    *ret = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool jsval_to_ssize_t(JSContext* cx, JS::HandleValue vp, ssize_t* ret) {
+    int32_t v;
+    if (!jsval_to_int32(cx, vp, &v)) {
+        *ret = 0;
+        return false;
+    }
+    *ret = v;
+    return true;
+}
+
+bool jsval_to_uint32(JSContext* cx, JS::HandleValue vp, uint32_t* ret) {
+    double d;
+    if (!read_number(cx, vp, &d)) return false;
+    *ret = truncate_low32(d);
+    return true;
+}
+
+bool jsval_to_uint16(JSContext* cx, JS::HandleValue vp, uint16_t* ret) {
+    int32_t v;
+    if (!jsval_to_int32(cx, vp, &v)) return false;
+    *ret = static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFFu);
+    return true;
+}
+
+bool jsval_to_ushort(JSContext* cx, JS::HandleValue vp, unsigned short* ret) {
+    uint16_t v;
+    if (!jsval_to_uint16(cx, vp, &v)) return false;
+    *ret = v;
+    return true;
+}
+
+bool jsval_to_size_t(JSContext* cx, JS::HandleValue vp, size_t* ret) {
+    if (!ret) return false;
+    if (vp.isInt32()) {
+        *ret = static_cast<uint32_t>(vp.toInt32());
+        return true;
+    }
+    if (vp.isDouble()) {
+        double d = vp.toDouble();
+        if (std::isnan(d)) return false;
+        *ret = truncate_low32(d);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Number writers
+
+jsval int32_to_jsval(JSContext* cx, int32_t number) { return JS::Int32Value(number); }
+
+jsval ssize_t_to_jsval(JSContext* cx, ssize_t number) { return JS::NumberValue(static_cast<double>(number)); }
+
+jsval long_to_jsval(JSContext* cx, long number) { return JS::NumberValue(static_cast<double>(number)); }
+
+jsval uint32_to_jsval(JSContext* cx, uint32_t number) {
+    if (number < 0x80000000u) return JS::Int32Value(static_cast<int32_t>(number));
+    return JS::DoubleValue(static_cast<double>(number));
+}
+
+jsval ushort_to_jsval(JSContext* cx, unsigned short number) { return JS::Int32Value(number); }
+
+// ---------------------------------------------------------------------------
+// Texts
+
+namespace {
+
+jsval make_string(JSContext* cx, const char* str, size_t len) {
+    if (len == 0) {
+        JSString* empty = JS_NewStringCopyZ(cx, "");
+        if (!empty) {
+            JS_ClearPendingException(cx);
+            return JS::NullValue();
+        }
+        return JS::StringValue(empty);
+    }
+    if (len > static_cast<size_t>(std::numeric_limits<int>::max())) return JS::NullValue();
+    int units = 0;
+    char16_t* utf16 = cocos2d::cc_utf8_to_utf16(str, static_cast<int>(len), &units);
+    if (!utf16 || units <= 0) {
+        delete[] utf16;
+        return JS::NullValue();
+    }
+    JSString* s = JS_NewUCStringCopyN(cx, utf16, static_cast<size_t>(units));
+    delete[] utf16;
+    if (!s) {
+        // Out of memory: this writer never fails, it gives null.
+        JS_ClearPendingException(cx);
+        return JS::NullValue();
+    }
+    return JS::StringValue(s);
+}
+
+jsval string_from_bytes(JSContext* cx, const char* str, size_t len) {
+    // A context outside every realm borrows the host's global; a context in
+    // a realm makes the string there (a string handed to another zone's
+    // realm would not be wrapped for it).
+    JS::RootedObject global(cx, host_global_if_outside(cx));
+    if (global) {
+        JSAutoRealm ar(cx, global);
+        return make_string(cx, str, len);
+    }
+    if (!JS::GetCurrentRealmOrNull(cx)) return JS::NullValue();
+    return make_string(cx, str, len);
+}
+
+} // namespace
+
+jsval charptr_to_jsval(JSContext* cx, const char* str, int len) {
+    if (!str) return JS::NullValue();
+    size_t n = len < 0 ? std::strlen(str) : static_cast<size_t>(len);
+    return string_from_bytes(cx, str, n);
+}
+
+jsval charptr_to_jsval(JSContext* cx, const char* str) { return charptr_to_jsval(cx, str, -1); }
+
+jsval string_to_jsval(JSContext* cx, const std::string& v) { return string_from_bytes(cx, v.data(), v.size()); }
+
+jsval string_list_to_jsval(JSContext* cx, const std::vector<std::string>& v) {
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array) {
+        JS_ClearPendingException(cx);
+        return JS::NullValue();
+    }
+    JS::RootedValue element(cx);
+    uint32_t index = 0;
+    for (const std::string& s : v) {
+        element = string_to_jsval(cx, s);
+        if (!JS_SetElement(cx, array, index, element)) {
+            JS_ClearPendingException(cx);
+            break;
+        }
+        ++index;
+    }
+    return JS::ObjectValue(*array);
+}
+
+namespace {
+
+// Steps shared by jsval_to_string and jsval_to_charptr: the value's string
+// (ToString for other values). Null when ToString throws.
+JSString* value_to_jsstring(JSContext* cx, JS::HandleValue v) {
+    if (v.isString()) return v.toString();
+    return JS::ToString(cx, v);
+}
+
+} // namespace
+
+bool jsval_to_string(JSContext* cx, JS::HandleValue v, std::string* ret) {
+    JS::RootedString str(cx, value_to_jsstring(cx, v));
+    if (!str) return false;
+    std::string text;
+    string_to_utf8(cx, str, &text);
+    *ret = std::move(text);
+    return true;
+}
+
+bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret) {
+    JS::RootedString str(cx, value_to_jsstring(cx, v));
+    if (!str) {
+        report(cx, "jsval_to_charptr", __LINE__, "invalid string");
+        return false;
+    }
+    std::string text;
+    string_to_utf8(cx, str, &text);
+    cocos2d::__String* holder = cocos2d::__String::create(text);
+    if (!holder) {
+        report(cx, "jsval_to_charptr", __LINE__, "Error creating string from UTF8");
+        return false;
+    }
+    *ret = holder->getCString();
+    return true;
+}
+
+namespace {
+
+// The array object of a list reader, or null (no report) when the value is
+// not a script array.
+bool value_to_array(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject out) {
+    if (!v.isObject()) return false;
+    JS::RootedObject obj(cx);
+    if (!JS_ValueToObject(cx, v, &obj) || !obj) return false;
+    bool isArray = false;
+    if (!JS::IsArrayObject(cx, obj, &isArray) || !isArray) return false;
+    out.set(obj);
+    return true;
+}
+
+// The element at index; false when it cannot be read and must be skipped.
+// *fatal is set when the read failed without a catchable exception.
+bool read_element(JSContext* cx, JS::HandleObject array, uint32_t index, JS::MutableHandleValue out, bool* fatal) {
+    if (JS_GetElement(cx, array, index, out)) return true;
+    if (!clear_for_skip(cx)) *fatal = true;
+    return false;
+}
+
+} // namespace
+
+bool jsval_to_string_list(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret) {
+    JS::RootedObject array(cx);
+    if (!value_to_array(cx, v, &array)) return false;
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length)) return false;
+    JS::RootedValue element(cx);
+    for (uint32_t i = 0; i < length; ++i) {
+        bool fatal = false;
+        if (!read_element(cx, array, i, &element, &fatal)) {
+            if (fatal) return false;
+            continue;
+        }
+        if (!element.isString()) {
+            JS_ReportErrorUTF8(cx, "%s", "not supported type in array");
+            return false;
+        }
+        JSUtf8String text(element, cx);
+        ret->push_back(text.get());
+    }
+    return true;
+}
+
+bool jsval_to_int_vector(JSContext* cx, JS::HandleValue v, std::vector<int>* ret) {
+    JS::RootedObject array(cx);
+    if (!value_to_array(cx, v, &array)) return false;
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length)) return false;
+    JS::RootedValue element(cx);
+    for (uint32_t i = 0; i < length; ++i) {
+        bool fatal = false;
+        if (!read_element(cx, array, i, &element, &fatal)) {
+            if (fatal) return false;
+            continue;
+        }
+        if (!element.isNumber()) {
+            JS_ReportErrorUTF8(cx, "%s", "not supported type in array");
+            return false;
+        }
+        ret->push_back(truncate_int32(element.toNumber()));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// JSUtf8String
+
+void JSUtf8String::set(JSString* str, JSContext* cx) {
+    clear();
+    if (!cx && ScriptingCore::hasInstance()) cx = ScriptingCore::getInstance()->context;
+    if (!cx || !str) return;
+    JS::RootedString rooted(cx, str);
+    JS::UniqueTwoByteChars chars = JS_CopyStringCharsZ(cx, rooted);
+    if (!chars) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    buffer = cocos2d::cc_utf16_to_utf8(chars.get(), -1, nullptr, nullptr);
+}
+
+void JSUtf8String::set(JS::HandleValue val, JSContext* cx) {
+    if (val.isString()) {
+        set(val.toString(), cx);
+    } else {
+        clear();
+    }
+}

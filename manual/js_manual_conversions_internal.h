@@ -1,0 +1,71 @@
+#pragma once
+// Helpers shared by the conversion sources; not for use by bindings.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "js_engine.h"
+#include "base/CCConsole.h"
+
+namespace jsb_conv {
+
+// The source name every conversion diagnostic carries.
+constexpr const char* kSourceName = "manual\\js_manual_conversions";
+
+// Deepest nesting of arrays and objects that the container conversions accept.
+// Anything deeper (or cyclic) is refused instead of recursing without end.
+constexpr int kMaxContainerDepth = 64;
+
+// Reports in the manner of the hand-written conversions: the location line,
+// the message, then (only when nothing is pending) the message as a script
+// error. Messages never act as format strings.
+inline void report(JSContext* cx, const char* function, int line, const char* message) {
+    cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", kSourceName, line, function);
+    cocos2d::logText(message);
+    if (cx && !JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "%s", message);
+}
+
+// Truncation toward zero to 32 bits as the x86 conversion does it: NaN, the
+// infinities and values outside the signed 32-bit range give INT32_MIN.
+inline int32_t truncate_int32(double d) {
+    if (std::isnan(d)) return INT32_MIN;
+    double t = std::trunc(d);
+    if (t < -2147483648.0 || t > 2147483647.0) return INT32_MIN;
+    return static_cast<int32_t>(t);
+}
+
+// Truncation toward zero to a 64-bit integer whose low 32 bits are kept; NaN,
+// the infinities and magnitudes of 2^63 or more give 0.
+inline uint32_t truncate_low32(double d) {
+    if (std::isnan(d)) return 0;
+    double t = std::trunc(d);
+    if (!(t > -9223372036854775808.0 && t < 9223372036854775808.0)) return 0;
+    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(t)));
+}
+
+// A number read from a property: numbers as they are, undefined as NaN,
+// anything else through ToNumber (false when that throws).
+inline bool to_double(JSContext* cx, JS::HandleValue v, double* out) {
+    if (v.isInt32()) { *out = v.toInt32(); return true; }
+    if (v.isDouble()) { *out = v.toDouble(); return true; }
+    if (v.isUndefined()) { *out = std::nan(""); return true; }
+    return JS::ToNumber(cx, v, out);
+}
+
+// Script double from a float (or double), NaN made canonical.
+inline JS::Value double_value(double d) { return JS::CanonicalizedDoubleValue(d); }
+
+// The UTF-8 text of a script string, taken up to its first U+0000. False when
+// the engine's converter refuses the text (then *out is left empty).
+bool string_to_utf8(JSContext* cx, JSString* str, std::string* out);
+
+// Reading an element or a property failed. A catchable exception is cleared
+// so that the element can be skipped; true when it was (false: nothing
+// catchable is pending, the caller must give up).
+inline bool clear_for_skip(JSContext* cx) {
+    if (!JS_IsExceptionPending(cx)) return false;
+    JS_ClearPendingException(cx);
+    return true;
+}
+
+} // namespace jsb_conv
