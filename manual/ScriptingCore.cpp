@@ -102,13 +102,24 @@ void reportScriptError(JSContext* cx, const char* message, JSErrorReport* report
 void jsb_report_pending_exception(JSContext* cx) {
     if (!cx || !JS_IsExceptionPending(cx)) return;
     JS::ExceptionStack stack(cx);
-    if (!JS::StealPendingException(cx, &stack)) {
+    if (!JS::StealPendingExceptionStack(cx, &stack)) {
         JS_ClearPendingException(cx);
         return;
     }
     JS::ErrorReportBuilder builder(cx);
     if (builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
-        reportScriptError(cx, builder.toStringResult().c_str(), builder.report());
+        std::string message = builder.toStringResult().c_str();
+        // Observers also get where the error came from.
+        if (g_errorObserver && stack.stack()) {
+            JS::RootedObject savedFrame(cx, stack.stack());
+            JS::RootedString trace(cx);
+            if (JS::BuildStackString(cx, nullptr, savedFrame, &trace) && trace) {
+                JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, trace);
+                if (chars && *chars.get()) message += std::string("\n") + chars.get();
+            }
+            JS_ClearPendingException(cx);
+        }
+        reportScriptError(cx, message.c_str(), builder.report());
     } else {
         JS_ClearPendingException(cx);
         reportScriptError(cx, "uncaught exception", nullptr);
@@ -205,6 +216,8 @@ void ScriptingCore::createVM() {
     // Lift the heap limit given at creation.
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, 0xFFFFFFFF);
     JS_SetNativeStackQuota(cx, 500000, 0, 0);
+    // Promise jobs are queued by the engine and run by runPendingJobs().
+    js::UseInternalJobQueues(cx);
     if (!JS::InitSelfHostedCode(cx)) {
         JS_DestroyContext(cx);
         _startFailure = "the JavaScript engine's self-hosted code could not be initialised";
@@ -268,6 +281,13 @@ void ScriptingCore::resetVM() {
     if (Application* app = Application::getInstance()) app->applicationDidFinishLaunching();
 }
 
+void ScriptingCore::runPendingJobs() {
+    if (!context || !globalObject) return;
+    JSAutoRealm ar(context, globalObject);
+    js::RunJobs(context);
+    if (JS_IsExceptionPending(context)) jsb_report_pending_exception(context);
+}
+
 void ScriptingCore::addTeardownHook(const std::string& key, std::function<void()> hook) {
     for (auto& h : _teardownHooks)
         if (h.first == key) {
@@ -319,7 +339,9 @@ bool ScriptingCore::parseConfigByScript(int type, const std::string& str) {
     }
     args[1].setString(s);
     JS::RootedValue owner(cx, JS::ObjectValue(*globalObject));
-    return callFunctionByName(owner, "__onParseConfig", args);
+    bool ok = callFunctionByName(owner, "__onParseConfig", args);
+    if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+    return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -576,7 +598,11 @@ JSFunctionWrapper::JSFunctionWrapper(JSContext* cx, JSObject* jsthis, JS::Handle
 
 JSFunctionWrapper::~JSFunctionWrapper() {
     // After a reset the roots went with the old context.
-    if (_generation != js_roots_generation()) return;
+    if (_generation != js_roots_generation()) {
+        js_heap_forget(_fval);
+        js_heap_forget(_jsthis);
+        return;
+    }
     js_remove_value_root(_cx, &_fval);
     js_remove_object_root(_cx, &_jsthis);
 }

@@ -18,7 +18,6 @@ namespace cocos2d { class Touch; class Event; class Node; class Component; }
 typedef void (*sc_register_sth)(JSContext* cx, JS::HandleObject global);
 typedef sc_register_sth RegistrationCallback;
 
-namespace JS { struct Stencil; }
 
 // Sees every script error the host reports (the host itself shows none).
 using ScriptErrorObserver = std::function<void(const std::string& message, const std::string& file, unsigned line)>;
@@ -59,6 +58,8 @@ public:
     void resetVM();
     // Why the last start failed ("" when it did not).
     const std::string& startFailure() const { return _startFailure; }
+    // Runs the promise jobs the scripts queued.
+    void runPendingJobs();
     bool isRunning() const { return context != nullptr && globalObject != nullptr; }
 
     JSContext* getGlobalContext() const { return context; }

@@ -17,8 +17,10 @@
 #include <js/Object.h>
 #include <js/PropertyAndElement.h>
 #include <js/PropertySpec.h>
+#include <js/SavedFrameAPI.h>
 #include <js/SourceText.h>
 #include <js/Transcoding.h>
+#include <js/experimental/JSStencil.h>
 #include <js/experimental/TypedData.h>
 
 typedef JS::Value jsval;

@@ -7,6 +7,12 @@
 #undef uthash_fatal
 #define uthash_fatal(msg) exit(-1)
 
+namespace JS {
+// The records are plain memory: the table traces only its keys.
+template <>
+struct GCPolicy<JSProxyRecord*> : public IgnoreGCPolicy<JSProxyRecord*> {};
+} // namespace JS
+
 namespace {
 
 // Script objects move during collections: the script-side table hashes by the

@@ -26,3 +26,11 @@ bool js_add_script_root(JSContext* cx, JS::Heap<JSScript*>* sp, const char* name
 void js_remove_script_root(JSContext* cx, JS::Heap<JSScript*>* sp);
 // The context roots are registered with (null between VMs).
 JSContext* js_roots_context();
+
+// Empties a JS::Heap field whose context is gone, without the write barrier
+// (which would reach into the destroyed runtime). Use it before destroying a
+// field that outlived a reset.
+template <class T>
+inline void js_heap_forget(JS::Heap<T>& field) {
+    *field.unsafeGet() = JS::SafelyInitialized<T>::create();
+}

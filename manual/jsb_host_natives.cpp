@@ -21,6 +21,7 @@ struct ScriptRootList {
 
     void sync() {
         if (generation != js_roots_generation()) {
+            for (auto& r : roots) js_heap_forget(r);
             roots.clear();
             generation = js_roots_generation();
         }
@@ -46,6 +47,9 @@ bool toUtf8(JSContext* cx, JS::HandleValue v, std::string* out) {
 
 bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    // The engine hands the callee in the result slot: every native here sets
+    // a result, so a call never evaluates to the function itself.
+    args.rval().setUndefined();
     if (argc == 0) return true;
     std::string path;
     if (!toUtf8(cx, args[0], &path)) return false;
@@ -75,6 +79,7 @@ bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
     if (argc == 0) return true;
     // The text is made (so toString runs) but not shown.
     JS::RootedString str(cx, JS::ToString(cx, args[0]));
@@ -83,11 +88,13 @@ bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool JSB_core_forceGC(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     JS_GC(cx);
     return true;
 }
 
 bool JSB_core_dumpRoot(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     for (auto& kv : js_root_names())
         cocos2d::log("root %s: %zu", kv.first.empty() ? "(unnamed)" : kv.first.c_str(), kv.second);
     return true;
@@ -95,6 +102,7 @@ bool JSB_core_dumpRoot(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 static bool rootObjectArgument(JSContext* cx, unsigned argc, JS::Value* vp, const char* name, JS::MutableHandleObject out) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
     if (argc != 1) {
         jsb_report_error(cx, jsb_format("Invalid number of arguments in %s", name));
         return false;

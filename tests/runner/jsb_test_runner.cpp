@@ -22,6 +22,7 @@
 #include "js_type_registry.h"
 #include "jsb_module_list.h"
 #include "base/CCConsole.h"
+#include "base/CCAutoreleasePool.h"
 #include "base/CCDirector.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
@@ -52,6 +53,16 @@ struct Rejection {
     std::string message;
 };
 std::vector<Rejection> g_unhandled;
+
+void mkdirs(const std::string& path) {
+    std::string cur;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!cur.empty()) mkdir(cur.c_str(), 0755);
+        }
+        if (i < path.size()) cur += path[i];
+    }
+}
 
 void fail(const std::string& what) {
     ++g_failures;
@@ -94,6 +105,7 @@ bool T_frames(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedObject promise(cx, JS::NewPromiseObject(cx, nullptr));
     if (!promise) return false;
     if (g_waitGeneration != js_roots_generation()) {
+        for (auto& w : g_waits) js_heap_forget(w.promise);
         g_waits.clear();
         g_waitGeneration = js_roots_generation();
     }
@@ -179,8 +191,6 @@ bool T_gc(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool T_minorGC(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RunNextCollectorTimer(cx);
-    js::gc::FinishGC(cx);
     JS::PrepareForFullGC(cx);
     JS::NonIncrementalGC(cx, JS::GCOptions::Normal, JS::GCReason::API);
     args.rval().setUndefined();
@@ -199,6 +209,15 @@ bool T_rootNames(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+long residentKB() {
+    FILE* f = fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long size = 0, resident = 0;
+    if (fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
+    fclose(f);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 #define COUNT_NATIVE(name, expr)                                      \
     bool name(JSContext* cx, unsigned argc, JS::Value* vp) {          \
         JS::CallArgs args = JS::CallArgsFromVp(argc, vp);             \
@@ -211,6 +230,7 @@ COUNT_NATIVE(T_typeRecordCount, type_record_count())
 COUNT_NATIVE(T_compiledScriptCount, ScriptingCore::getInstance()->compiledScriptCount())
 COUNT_NATIVE(T_registrationCount, ScriptingCore::registrationCallbackCount())
 COUNT_NATIVE(T_failureCount, g_failures)
+COUNT_NATIVE(T_rssKB, residentKB())
 #undef COUNT_NATIVE
 
 bool T_isScriptCached(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -239,6 +259,8 @@ bool T_writeFile(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS_ReportErrorUTF8(cx, "writeFile(path, text)");
         return false;
     }
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) mkdirs(path.substr(0, slash));
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) {
         JS_ReportErrorUTF8(cx, "writeFile: cannot open %s", path.c_str());
@@ -311,6 +333,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("compiledScriptCount", T_compiledScriptCount, 0, 0),
     JS_FN("registrationCount", T_registrationCount, 0, 0),
     JS_FN("failureCount", T_failureCount, 0, 0),
+    JS_FN("rssKB", T_rssKB, 0, 0),
     JS_FN("isScriptCached", T_isScriptCached, 1, 0),
     JS_FN("fullPath", T_fullPath, 1, 0),
     JS_FN("writeFile", T_writeFile, 2, 0),
@@ -410,17 +433,12 @@ void trackRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
     }
 }
 
-void runJobs() {
-    ScriptingCore* sc = ScriptingCore::getInstance();
-    if (!sc->context || !sc->globalObject) return;
-    JSAutoRealm ar(sc->context, sc->globalObject);
-    js::RunJobs(sc->context);
-    if (JS_IsExceptionPending(sc->context)) jsb_report_pending_exception(sc->context);
-}
+void runJobs() { ScriptingCore::getInstance()->runPendingJobs(); }
 
 void tickWaits() {
     ScriptingCore* sc = ScriptingCore::getInstance();
     if (g_waitGeneration != js_roots_generation()) {
+        for (auto& w : g_waits) js_heap_forget(w.promise);
         g_waits.clear();
         g_waitGeneration = js_roots_generation();
     }
@@ -459,7 +477,6 @@ public:
         }
         ScriptEngineManager::getInstance()->setScriptEngine(sc);
         JS::SetPromiseRejectionTrackerCallback(sc->context, trackRejection, nullptr);
-        JS::UseInternalJobQueues(sc->context);
 
         std::string prelude = kPrelude;
         std::string phase = std::to_string(g_phase);
@@ -491,15 +508,6 @@ void usage() {
             "                       [--encode SRC OUT] FILE.js...\n");
 }
 
-void mkdirs(const std::string& path) {
-    std::string cur;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (!cur.empty()) mkdir(cur.c_str(), 0755);
-        }
-        if (i < path.size()) cur += path[i];
-    }
-}
 
 } // namespace
 
