@@ -1,0 +1,278 @@
+// Director frame loop, deferred restart and end, scene hooks, and the headless application loop.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+#include "cocos2d.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class EventEngine : public ScriptEngineProtocol {
+public:
+    explicit EventEngine(std::vector<std::string>* log) : log(log) {}
+    int getScriptLanguage() override { return kScriptTypeJavascript; }
+    void unbindNativeObject(Ref*) override {}
+    int executeCode(const char*) override { return 0; }
+    int executeFile(const char*) override { return 0; }
+    int executeGlobal(const char*) override { return 0; }
+    int dispatchScriptEvent(ScriptEventRecord* evt) override {
+        log->push_back("event " + std::to_string(evt->type) + (evt->data ? " data" : " null"));
+        return 1;
+    }
+    bool handleAssertion(const char*) override { return false; }
+    void markCalledFromScript(bool) override {}
+    bool wasCalledFromScript() override { return false; }
+    bool parseConfigByScript(int, const std::string&) override { return false; }
+    std::vector<std::string>* log;
+};
+
+class FakeView : public GLView {
+public:
+    explicit FakeView(std::vector<std::string>* log) : log(log) { setFrameSize(1280, 720); }
+    void end() override { log->push_back("view end"); }
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override { log->push_back("swap"); }
+    void pollEvents() override { log->push_back("poll"); }
+    void clearFrame() override { log->push_back("clear"); }
+    bool windowShouldClose() override { return closeRequested; }
+    std::vector<std::string>* log;
+    bool closeRequested = false;
+};
+
+class Tracked : public Ref {
+public:
+    explicit Tracked(bool* dead) : dead(dead) {}
+    ~Tracked() override { *dead = true; }
+    bool* dead;
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptEngineManager::getInstance()->setScriptEngine(new EventEngine(&log));
+        director = new Director();
+        director->setFixedDeltaTime(0.05f);
+    }
+    void TearDown() override {
+        director->release();
+        ScriptEngineManager::getInstance()->removeScriptEngine();
+    }
+    std::vector<std::string> log;
+    Director* director;
+};
+
+TEST_F(DirectorTest, FrameTicksSchedulerWithFixedStepAndDrainsPool) {
+    std::vector<float> dts;
+    int target;
+    director->getScheduler()->schedulePerFrame([&](float dt) { dts.push_back(dt); }, &target, 0, false);
+    bool dead = false;
+    (new Tracked(&dead))->autorelease();
+    director->mainLoop();
+    EXPECT_TRUE(dead);  // drained at the end of the frame
+    director->mainLoop();
+    ASSERT_EQ(dts.size(), 2u);
+    EXPECT_FLOAT_EQ(dts[0], 0.05f);
+    EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.05f);
+    EXPECT_EQ(director->getTotalFrames(), 2u);
+
+    // Paused: no ticks, but the pool is still drained.
+    director->pause();
+    bool dead2 = false;
+    (new Tracked(&dead2))->autorelease();
+    director->mainLoop();
+    EXPECT_EQ(dts.size(), 2u);
+    EXPECT_TRUE(dead2);
+    director->resume();
+    director->mainLoop();
+    EXPECT_EQ(dts.size(), 3u);
+}
+
+TEST_F(DirectorTest, RestartIsDeferredToNextFrameThenResetsAndSendsEvent) {
+    int normal, sys;
+    int normalRuns = 0, sysRuns = 0;
+    director->getScheduler()->schedule([&](float) { ++normalRuns; }, &normal, 0.0f, false, "n");
+    director->getScheduler()->schedulePerFrame([&](float) { ++sysRuns; }, &sys, Scheduler::PRIORITY_SYSTEM, false);
+    director->addResetListener("cache", [&]() { log.push_back("reset listener"); });
+    bool dead = false;
+
+    // Asked from inside a frame (as a script would): nothing happens yet.
+    director->getScheduler()->performFunctionInCocosThread([&]() { director->restart(); });
+    director->mainLoop();
+    EXPECT_TRUE(director->isRestartPending());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "event 11 null"), 0);
+    EXPECT_EQ(normalRuns, 1);
+
+    // Next frame: reset (schedules dropped, listeners run, pool drained) and the event.
+    director->getScheduler()->performFunctionInCocosThread([&]() { log.push_back("stale queued function"); });
+    (new Tracked(&dead))->autorelease();
+    director->mainLoop();
+    EXPECT_FALSE(director->isRestartPending());
+    auto listener = std::find(log.begin(), log.end(), "reset listener");
+    auto event = std::find(log.begin(), log.end(), "event 11 null");
+    ASSERT_NE(listener, log.end());
+    ASSERT_NE(event, log.end());
+    EXPECT_LT(listener - log.begin(), event - log.begin());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "event 11 null"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "stale queued function"), 0);
+    EXPECT_TRUE(dead);
+    EXPECT_FALSE(director->getScheduler()->isScheduled("n", &normal));
+    EXPECT_EQ(normalRuns, 1);
+    // System updates (engine services) keep running through a restart.
+    EXPECT_EQ(sysRuns, 2);
+    director->mainLoop();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "event 11 null"), 1);
+}
+
+TEST_F(DirectorTest, DrawsThroughViewAndEndPurgesOnNextFrame) {
+    FakeView* view = new FakeView(&log);
+    director->setOpenGLView(view);
+    view->release();  // the director keeps it
+    EXPECT_EQ(director->getWinSize(), Size(1280, 720));
+    view->setDesignResolutionSize(640, 360, ResolutionPolicy::SHOW_ALL);
+    EXPECT_EQ(director->getWinSize(), Size(640, 360));
+    director->mainLoop();
+    EXPECT_EQ(log, (std::vector<std::string>{"poll", "clear", "swap"}));
+    log.clear();
+    director->end();
+    EXPECT_FALSE(director->isPurged());
+    director->mainLoop();
+    EXPECT_TRUE(director->isPurged());
+    EXPECT_EQ(log, (std::vector<std::string>{"view end"}));
+    EXPECT_EQ(director->getOpenGLView(), nullptr);
+    EXPECT_EQ(director->getWinSize(), Director::DEFAULT_WIN_SIZE);
+    director->mainLoop();  // nothing more happens
+    EXPECT_EQ(log.size(), 1u);
+}
+
+class RecordingHooks : public DirectorSceneHooks {
+public:
+    explicit RecordingHooks(std::vector<std::string>* log) : log(log) {}
+    std::string name(Scene* s) { return std::to_string(reinterpret_cast<intptr_t>(s)); }
+    void retainScene(Scene* s) override { ++refs[s]; }
+    void releaseScene(Scene* s) override { --refs[s]; }
+    void onEnter(Scene* s) override { log->push_back("enter " + name(s)); }
+    void onEnterTransitionDidFinish(Scene* s) override { log->push_back("didFinish " + name(s)); }
+    void onExitTransitionDidStart(Scene* s) override { log->push_back("didStart " + name(s)); }
+    void onExit(Scene* s) override { log->push_back("exit " + name(s)); }
+    void cleanup(Scene* s) override { log->push_back("cleanup " + name(s)); }
+    void render(Scene* s) override { log->push_back("render " + name(s)); }
+    std::vector<std::string>* log;
+    std::map<Scene*, int> refs;
+};
+
+TEST_F(DirectorTest, SceneChangesHappenAtTheNextFrameWithBalancedReferences) {
+    RecordingHooks hooks(&log);
+    director->setSceneHooks(&hooks);
+    Scene* s1 = reinterpret_cast<Scene*>(intptr_t(1));
+    Scene* s2 = reinterpret_cast<Scene*>(intptr_t(2));
+    Scene* s3 = reinterpret_cast<Scene*>(intptr_t(3));
+    director->runWithScene(s1);
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    director->mainLoop();
+    EXPECT_EQ(director->getRunningScene(), s1);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter 1", "didFinish 1", "render 1"}));
+    log.clear();
+
+    director->pushScene(s2);
+    director->mainLoop();
+    // A covered scene exits without cleanup.
+    EXPECT_EQ(log, (std::vector<std::string>{"didStart 1", "exit 1", "enter 2", "didFinish 2", "render 2"}));
+    log.clear();
+    director->replaceScene(s3);
+    director->mainLoop();
+    EXPECT_EQ(log, (std::vector<std::string>{"didStart 2", "exit 2", "cleanup 2", "enter 3", "didFinish 3", "render 3"}));
+    EXPECT_EQ(hooks.refs[s2], 0);
+    log.clear();
+    director->popScene();
+    director->mainLoop();
+    EXPECT_EQ(director->getRunningScene(), s1);
+    EXPECT_EQ(hooks.refs[s3], 0);
+    EXPECT_EQ(hooks.refs[s1], 2);  // stack + running
+    EXPECT_EQ(director->getSceneCount(), 1u);
+    // Popping the last scene ends the director.
+    director->popScene();
+    director->mainLoop();
+    EXPECT_TRUE(director->isPurged());
+    EXPECT_EQ(hooks.refs[s1], 0);
+}
+
+class TestApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        calls.push_back("launch");
+        Director::getInstance()->setAnimationInterval(0.1);
+        int* t = &tag;
+        Director::getInstance()->getScheduler()->schedulePerFrame(
+            [this](float dt) { dts.push_back(dt); }, t, 0, false);
+        return launchResult;
+    }
+    void initGLContextAttrs() override {
+        calls.push_back("attrs");
+        GLContextAttrs attrs = {8, 8, 8, 8, 24, 8};
+        GLView::setGLContextAttrs(attrs);
+    }
+    std::vector<std::string> calls;
+    std::vector<float> dts;
+    int tag = 0;
+    bool launchResult = true;
+};
+
+TEST(ApplicationTest, RunHeadlessLaunchesThenRunsExactlyTheFramesAsked) {
+    {
+        TestApp app;
+        EXPECT_EQ(Application::getInstance(), &app);
+        EXPECT_EQ(app.runHeadless(7), 0);
+        EXPECT_EQ(app.calls, (std::vector<std::string>{"attrs", "launch"}));
+        EXPECT_EQ(GLView::getGLContextAttrs().depthBits, 24);
+        EXPECT_EQ(Director::getInstance()->getTotalFrames(), 7u);
+        ASSERT_EQ(app.dts.size(), 7u);
+        // Without a fixed step the animation interval is the step.
+        EXPECT_FLOAT_EQ(app.dts[0], 0.1f);
+        EXPECT_FLOAT_EQ(app.getAnimationInterval(), 0.1f);
+        EXPECT_EQ(Director::getInstance()->getFixedDeltaTime(), 0.0f);
+        app.stepHeadless(3);
+        EXPECT_EQ(app.dts.size(), 10u);
+        Director::getInstance()->end();
+        app.stepHeadless(5);  // stops as soon as the director ended
+        EXPECT_TRUE(Director::getInstance()->isPurged());
+        EXPECT_EQ(app.dts.size(), 10u);
+        Director::destroyInstance();
+    }
+    EXPECT_EQ(Application::getInstance(), nullptr);
+    {
+        TestApp app;
+        app.launchResult = false;
+        EXPECT_EQ(app.runHeadless(3), 1);
+        EXPECT_EQ(Director::getInstance()->getTotalFrames(), 0u);
+        Director::destroyInstance();
+    }
+}
+
+TEST(ApplicationTest, RunStopsWhenTheWindowWantsToClose) {
+    std::vector<std::string> log;
+    struct App : public Application {
+        FakeView* view = nullptr;
+        int frames = 0;
+        bool applicationDidFinishLaunching() override {
+            Director::getInstance()->setAnimationInterval(0.001);
+            Director::getInstance()->setOpenGLView(view);
+            int* t = &frames;
+            Director::getInstance()->getScheduler()->schedulePerFrame(
+                [this](float) { if (++frames == 3) view->closeRequested = true; }, t, 0, false);
+            return true;
+        }
+    } app;
+    app.view = new FakeView(&log);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.frames, 3);
+    // Ending purged the director and closed the view.
+    EXPECT_TRUE(Director::getInstance()->isPurged());
+    EXPECT_EQ(log.back(), "view end");
+    app.view->release();
+    Director::destroyInstance();
+}
+
+} // namespace
