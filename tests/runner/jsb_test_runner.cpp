@@ -29,6 +29,8 @@
 
 #include <js/Promise.h>
 
+#include "testing/jsb_conversion_probes.h"
+
 using namespace cocos2d;
 
 namespace {
@@ -469,6 +471,7 @@ public:
         ScriptingCore* sc = ScriptingCore::getInstance();
         queue_binding_modules(sc);
         sc->addRegistrationCallback(register_test_natives);
+        sc->addRegistrationCallback(register_conversion_probe_bindings);
         for (auto* extra : extraModules()) sc->addRegistrationCallback(extra);
         sc->startVM();
         if (!sc->isRunning()) {
@@ -543,7 +546,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!workdir.empty()) {
+        // A scratch directory of an earlier run (it carries the marker) starts
+        // empty again; any other existing directory is used as it is.
+        std::string marker = workdir + "/.lv-test-workdir";
+        if (access(marker.c_str(), F_OK) == 0) {
+            std::string cmd = "rm -rf '" + workdir + "'";
+            if (workdir.find('\'') != std::string::npos || system(cmd.c_str()) != 0) {
+                fprintf(stderr, "cannot clear %s\n", workdir.c_str());
+                return 2;
+            }
+        }
         mkdirs(workdir);
+        if (FILE* m = fopen(marker.c_str(), "w")) fclose(m);
         if (chdir(workdir.c_str()) != 0) {
             fprintf(stderr, "cannot enter %s\n", workdir.c_str());
             return 2;
