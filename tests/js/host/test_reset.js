@@ -20,11 +20,15 @@ if (phase === 0) {
   assertEq(typeof cc, 'object', 'the host natives ran first again');
   assertEq(__test.compiledScriptCount(), 1, 'only this file is compiled in the new VM');
   if (phase === 1) __test.stash('first', JSON.stringify(snapshot()));
+  if (phase === 10) __test.stash('rss10', String(__test.rssKB()));
   if (phase < RESETS) {
     __restartVM();
   } else {
     const first = JSON.parse(__test.stash('first'));
     const now = snapshot();
     assertEq(now, first, 'no growth after ' + RESETS + ' resets');
+    // A leaked VM costs megabytes; ninety resets must not add up to that.
+    const grownKB = __test.rssKB() - Number(__test.stash('rss10'));
+    assert(grownKB < 16 * 1024, 'memory settles: grew ' + grownKB + ' KB over 90 resets');
   }
 }
