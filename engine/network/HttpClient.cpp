@@ -212,6 +212,7 @@ void HttpClient::reapFinishedWorkers() {
 
 void HttpClient::sendImmediate(HttpRequest* request) {
     if (!request) return;
+    prepareMainThreadQueue();
     reapFinishedWorkers();
     request->retain();
     ++*_pending;

@@ -1,34 +1,77 @@
 #include "network/NetMainThread.h"
 
-#if __has_include("base/CCDirector.h") && __has_include("base/CCScheduler.h")
+#include <deque>
+#include <mutex>
+
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
 
 namespace cocos2d {
 namespace network {
 
+namespace {
+
+std::mutex s_lock;
+std::deque<std::function<void()>> s_queue;
+bool s_drainPosted = false;
+bool s_prepared = false;
+
+void drain();
+
+// Caller holds s_lock.
+void postDrainLocked() {
+    if (s_drainPosted || s_queue.empty()) return;
+    s_drainPosted = true;
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread(drain);
+}
+
+void drain() {
+    size_t count;
+    {
+        std::lock_guard<std::mutex> guard(s_lock);
+        s_drainPosted = false;
+        count = s_queue.size();
+    }
+    // Only what was queued before this drain: work posted while it runs waits
+    // for the next frame.
+    for (size_t i = 0; i < count; ++i) {
+        std::function<void()> fn;
+        {
+            std::lock_guard<std::mutex> guard(s_lock);
+            if (s_queue.empty()) break;
+            fn = std::move(s_queue.front());
+            s_queue.pop_front();
+        }
+        fn();
+    }
+    std::lock_guard<std::mutex> guard(s_lock);
+    postDrainLocked();
+}
+
+} // namespace
+
+void prepareMainThreadQueue() {
+    if (s_prepared) return;
+    s_prepared = true;
+    // A reset drops the scheduler's queued functions (our drain among them):
+    // ask again for what is still waiting.
+    Director::getInstance()->addResetListener("network.mainThreadQueue", [] {
+        std::lock_guard<std::mutex> guard(s_lock);
+        s_drainPosted = false;
+        postDrainLocked();
+    });
+}
+
 void postToMainThread(std::function<void()> fn) {
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread(std::move(fn));
+    std::lock_guard<std::mutex> guard(s_lock);
+    s_queue.push_back(std::move(fn));
+    postDrainLocked();
+}
+
+size_t pendingMainThreadFunctions() {
+    std::lock_guard<std::mutex> guard(s_lock);
+    return s_queue.size();
 }
 
 } // namespace network
 } // namespace cocos2d
-
-#else
-// Built before the director exists: keep a queue that nothing drains yet.
-#include <mutex>
-#include <vector>
-
-namespace cocos2d {
-namespace network {
-
-void postToMainThread(std::function<void()> fn) {
-    static std::mutex lock;
-    static std::vector<std::function<void()>> queue;
-    std::lock_guard<std::mutex> guard(lock);
-    queue.push_back(std::move(fn));
-}
-
-} // namespace network
-} // namespace cocos2d
-#endif

@@ -90,6 +90,7 @@ void WebSocket::postErrorAndClose(ErrorCode code) {
 }
 
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols) {
+    prepareMainThreadQueue();
     _delegate = &delegate;
     _url = url;
     if (_thread.joinable()) return false;
@@ -259,11 +260,16 @@ void WebSocket::serviceThread() {
 int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t len) {
     auto reason = static_cast<enum lws_callback_reasons>(reasonCode);
     switch (reason) {
-    case LWS_CALLBACK_CLIENT_ESTABLISHED: {
-        _established = true;
+    case LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH: {
+        // The handshake headers are still there: keep the chosen protocol.
         char buf[256] = {0};
         int n = lws_hdr_copy(wsi, buf, sizeof buf, WSI_TOKEN_PROTOCOL);
-        std::string selected = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+        _rxProtocol = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+        break;
+    }
+    case LWS_CALLBACK_CLIENT_ESTABLISHED: {
+        _established = true;
+        std::string selected = _rxProtocol;
         post([selected](WebSocket* ws) {
             if (ws->_readyState != State::CONNECTING) return;
             ws->_readyState = State::OPEN;

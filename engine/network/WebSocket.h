@@ -112,6 +112,7 @@ private:
     bool _errorSeen = false;
     std::vector<char> _rx;
     bool _rxBinary = false;
+    std::string _rxProtocol;
 };
 
 } // namespace network

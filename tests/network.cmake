@@ -1,0 +1,43 @@
+# Network tests: the peers they talk to and where the node packages go.
+#
+# - The node packages ("ws", "socket.io", versions pinned by
+#   tests/servers/package-lock.json) are installed once into
+#   <build>/node_servers by tests/servers/ensure_node_modules.sh.
+# - The script tests of js/network/ share one group of peers (HTTP, WebSocket
+#   echo, socket.io) started on free loopback ports by a fixture; they find the
+#   ports in the file named by LV_NET_PORTS_FILE.
+# - The unit tests start the peers they need themselves (child processes that
+#   end with the test process).
+set(LV_NODE_ROOT ${CMAKE_BINARY_DIR}/node_servers)
+set(LV_NET_SERVERS_DIR ${CMAKE_BINARY_DIR}/net_servers)
+set(LV_SERVERS_SRC ${CMAKE_CURRENT_SOURCE_DIR}/servers)
+
+if(TARGET unit_tests)
+  target_compile_definitions(unit_tests PRIVATE
+    LV_TEST_SERVERS_DIR="${LV_SERVERS_SRC}" LV_NODE_ROOT="${LV_NODE_ROOT}")
+endif()
+
+add_test(NAME net_node_modules
+         COMMAND sh ${LV_SERVERS_SRC}/ensure_node_modules.sh ${LV_NODE_ROOT})
+set_tests_properties(net_node_modules PROPERTIES FIXTURES_SETUP lv_node_modules TIMEOUT 600)
+
+add_test(NAME net_servers_start
+         COMMAND python3 ${LV_SERVERS_SRC}/net_servers.py start --dir ${LV_NET_SERVERS_DIR}
+                 --node-root ${LV_NODE_ROOT})
+set_tests_properties(net_servers_start PROPERTIES
+  FIXTURES_SETUP lv_net_servers FIXTURES_REQUIRED lv_node_modules TIMEOUT 120)
+
+add_test(NAME net_servers_stop
+         COMMAND python3 ${LV_SERVERS_SRC}/net_servers.py stop --dir ${LV_NET_SERVERS_DIR})
+set_tests_properties(net_servers_stop PROPERTIES FIXTURES_CLEANUP lv_net_servers TIMEOUT 60)
+
+file(GLOB LV_NET_JS_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/js/network/test_*.js)
+foreach(js ${LV_NET_JS_TESTS})
+  file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${js})
+  string(REGEX REPLACE "\\.js$" "" name ${rel})
+  if(TEST ${name})
+    set_tests_properties(${name} PROPERTIES
+      FIXTURES_REQUIRED lv_net_servers
+      ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json")
+  endif()
+endforeach()

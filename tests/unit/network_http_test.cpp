@@ -1,0 +1,214 @@
+// The engine's HTTP client against the Python test server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "network/HttpClient.h"
+#include "network_test_support.h"
+
+using namespace cocos2d;
+using namespace cocos2d::network;
+
+namespace {
+
+struct Result {
+    bool done = false;
+    bool succeed = false;
+    long code = -1;
+    std::string headers, body, error;
+    std::thread::id thread;
+};
+
+// Sends and returns the completion (pumping the main loop meanwhile).
+Result exchange(HttpRequest::Type type, const std::string& url, const std::string& body = "",
+                const std::vector<std::string>& headers = {}, long timeoutMs = 0, double wait = 10) {
+    Result r;
+    auto* req = new HttpRequest();
+    req->setRequestType(type);
+    req->setUrl(url);
+    if (!body.empty()) req->setRequestData(body.data(), body.size());
+    req->setHeaders(headers);
+    req->setTimeoutMs(timeoutMs);
+    req->setResponseCallback([&r](HttpClient*, HttpResponse* resp) {
+        r.done = true;
+        r.succeed = resp->isSucceed();
+        r.code = resp->getResponseCode();
+        r.headers.assign(resp->getResponseHeader()->begin(), resp->getResponseHeader()->end());
+        r.body.assign(resp->getResponseData()->begin(), resp->getResponseData()->end());
+        r.error = resp->getErrorBuffer();
+        r.thread = std::this_thread::get_id();
+    });
+    HttpClient::getInstance()->sendImmediate(req);
+    req->release();
+    nettest::pumpUntil([&] { return r.done; }, wait);
+    return r;
+}
+
+TEST(HttpClient, GetDeliversStatusHeadersAndBodyOnTheMainThread) {
+    NET_REQUIRE_HTTP(port);
+    Result r = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/text");
+    ASSERT_TRUE(r.done);
+    EXPECT_TRUE(r.succeed);
+    EXPECT_EQ(r.code, 200);
+    EXPECT_EQ(r.body, "hello world");
+    EXPECT_EQ(r.thread, std::this_thread::get_id());
+    EXPECT_EQ(r.headers.compare(0, 16, "HTTP/1.1 200 OK\n"), 0) << r.headers;
+    EXPECT_NE(r.headers.find("\nX-Test: yes\n"), std::string::npos) << r.headers;
+    EXPECT_EQ(r.headers.find('\r'), std::string::npos) << "header lines carry no CR";
+}
+
+TEST(HttpClient, MethodsBodiesAndHeaders) {
+    NET_REQUIRE_HTTP(port);
+    std::string url = nettest::httpBase(port) + "/echo";
+    struct Case {
+        HttpRequest::Type type;
+        const char* method;
+        bool bodySent;
+    } cases[] = {{HttpRequest::Type::GET, "GET", false},
+                 {HttpRequest::Type::POST, "POST", true},
+                 {HttpRequest::Type::PUT, "PUT", true},
+                 {HttpRequest::Type::DELETE, "DELETE", false}};
+    for (const Case& c : cases) {
+        std::string body = c.bodySent ? std::string("a=1&b=\xc3\xa9") : std::string();
+        Result r = exchange(c.type, url, body, {"X-One: 1", "X-Two: two words"});
+        ASSERT_TRUE(r.done) << c.method;
+        EXPECT_EQ(r.code, 200);
+        EXPECT_NE(r.body.find(std::string("\"method\": \"") + c.method + "\""), std::string::npos) << r.body;
+        EXPECT_NE(r.body.find("[\"X-One\", \"1\"]"), std::string::npos) << r.body;
+        EXPECT_NE(r.body.find("[\"X-Two\", \"two words\"]"), std::string::npos) << r.body;
+        if (c.bodySent) EXPECT_NE(r.body.find("\"body\": \"a=1&b=\\u00e9\""), std::string::npos) << r.body;
+    }
+}
+
+TEST(HttpClient, HttpErrorStatusIsACompletionWithItsCode) {
+    NET_REQUIRE_HTTP(port);
+    Result r = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/status/404");
+    ASSERT_TRUE(r.done);
+    EXPECT_FALSE(r.succeed);
+    EXPECT_EQ(r.code, 404);
+    EXPECT_EQ(r.body, "status 404");
+    EXPECT_EQ(r.headers.compare(0, 23, "HTTP/1.1 404 Not Found\n"), 0) << r.headers;
+}
+
+TEST(HttpClient, BinaryBodyKeepsEveryByte) {
+    NET_REQUIRE_HTTP(port);
+    Result r = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/binary");
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.body, std::string("ab\0cd\xff", 6));
+}
+
+TEST(HttpClient, RefusedSchemesHeadersAndMethodsFailWithoutAStatus) {
+    NET_REQUIRE_HTTP(port);
+    struct Case {
+        HttpRequest::Type type;
+        std::string url;
+        std::vector<std::string> headers;
+    } cases[] = {
+        {HttpRequest::Type::GET, "file:///etc/passwd", {}},
+        {HttpRequest::Type::GET, "ftp://127.0.0.1/", {}},
+        {HttpRequest::Type::GET, "gopher://127.0.0.1/", {}},
+        {HttpRequest::Type::GET, "", {}},
+        {HttpRequest::Type::GET, nettest::httpBase(port) + "/echo", {"X-Bad: a\r\nX-Injected: 1"}},
+        {HttpRequest::Type::GET, nettest::httpBase(port) + "/echo", {"X-Bad\n: a"}},
+        {HttpRequest::Type::UNKNOWN, nettest::httpBase(port) + "/echo", {}},
+    };
+    for (const Case& c : cases) {
+        Result r = exchange(c.type, c.url, "", c.headers);
+        ASSERT_TRUE(r.done) << c.url;
+        EXPECT_FALSE(r.succeed);
+        EXPECT_EQ(r.code, 0) << c.url;
+        EXPECT_EQ(r.body, "");
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(HttpClient, RedirectsFollowOnlyHttpAndKeepTheFinalHeaders) {
+    NET_REQUIRE_HTTP(port);
+    std::string base = nettest::httpBase(port);
+    Result ok = exchange(HttpRequest::Type::GET, base + "/redirect?to=/text");
+    ASSERT_TRUE(ok.done);
+    EXPECT_EQ(ok.code, 200);
+    EXPECT_EQ(ok.body, "hello world");
+    EXPECT_EQ(ok.headers.find("302"), std::string::npos) << "only the final response's headers: " << ok.headers;
+
+    Result refused = exchange(HttpRequest::Type::GET, base + "/redirect?to=file:///etc/passwd");
+    ASSERT_TRUE(refused.done);
+    EXPECT_EQ(refused.code, 0);
+    EXPECT_EQ(refused.body.find("root:"), std::string::npos);
+}
+
+TEST(HttpClient, UnreachablePortFailsWithCodeZero) {
+    NET_REQUIRE_HTTP(port);
+    Result r = exchange(HttpRequest::Type::GET, "http://127.0.0.1:" + std::to_string(nettest::refusedPort()) + "/");
+    ASSERT_TRUE(r.done);
+    EXPECT_FALSE(r.succeed);
+    EXPECT_EQ(r.code, 0);
+}
+
+TEST(HttpClient, TimeoutEndsASlowExchange) {
+    NET_REQUIRE_HTTP(port);
+    auto start = std::chrono::steady_clock::now();
+    Result r = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/slow?ms=4000", "", {}, 300);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(r.succeed);
+    EXPECT_LT(took, 3.0);
+}
+
+class Target : public Ref {
+public:
+    int calls = 0;
+    void onResponse(HttpClient*, HttpResponse* r) { ++calls; code = r->getResponseCode(); }
+    long code = 0;
+};
+
+TEST(HttpClient, TargetIsRetainedUntilDeliveryThenReleased) {
+    NET_REQUIRE_HTTP(port);
+    auto* target = new Target();
+    auto* req = new HttpRequest();
+    req->setRequestType(HttpRequest::Type::GET);
+    req->setUrl(nettest::httpBase(port) + "/text");
+    req->setResponseCallback(target, httpresponse_selector(Target::onResponse));
+    EXPECT_EQ(target->getReferenceCount(), 2u);
+    HttpClient::getInstance()->sendImmediate(req);
+    req->release();
+    ASSERT_TRUE(nettest::pumpUntil([&] { return target->calls > 0; }));
+    EXPECT_EQ(target->calls, 1);
+    EXPECT_EQ(target->code, 200);
+    EXPECT_EQ(target->getReferenceCount(), 1u);
+    target->release();
+    EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0);
+}
+
+TEST(HttpClient, ManyConcurrentExchangesAllComplete) {
+    NET_REQUIRE_HTTP(port);
+    int done = 0;
+    const int n = 20;
+    for (int i = 0; i < n; ++i) {
+        auto* req = new HttpRequest();
+        req->setRequestType(HttpRequest::Type::GET);
+        req->setUrl(nettest::httpBase(port) + "/slow?ms=100");
+        req->setResponseCallback([&done](HttpClient*, HttpResponse* r) {
+            if (r->getResponseCode() == 200) ++done;
+        });
+        HttpClient::getInstance()->sendImmediate(req);
+        req->release();
+    }
+    EXPECT_TRUE(nettest::pumpUntil([&] { return done == n; }, 15));
+}
+
+TEST(HttpClient, UrlAndHeaderChecks) {
+    EXPECT_TRUE(HttpClient::isAllowedUrl("http://a/"));
+    EXPECT_TRUE(HttpClient::isAllowedUrl("HTTPS://a/"));
+    EXPECT_FALSE(HttpClient::isAllowedUrl("http:/a"));
+    EXPECT_FALSE(HttpClient::isAllowedUrl("file:///x"));
+    EXPECT_FALSE(HttpClient::isAllowedUrl("http://"));
+    EXPECT_TRUE(HttpClient::isSafeHeaderLine("A: b"));
+    EXPECT_FALSE(HttpClient::isSafeHeaderLine("A: b\r\nC: d"));
+    EXPECT_FALSE(HttpClient::isSafeHeaderLine(std::string("A: b\0c", 6)));
+}
+
+} // namespace
