@@ -218,7 +218,7 @@ Made read_array(JSContext* cx, JS::HandleObject array, Path& path, ValueVector* 
 }
 
 // The integer key of a property name: an integer id as it is; a name given as
-// text only when it is the decimal text of a 32-bit integer ("-5").
+// text only when it is the canonical decimal text of a 32-bit integer ("-5").
 bool int_key_of(JSContext* cx, JS::HandleId id, int* key) {
     if (id.isInt()) {
         *key = id.toInt();
@@ -233,6 +233,8 @@ bool int_key_of(JSContext* cx, JS::HandleId id, int* key) {
     const char* end = begin + text.size();
     auto result = std::from_chars(begin, end, value, 10);
     if (result.ec != std::errc() || result.ptr != end) return false;
+    // Only the canonical text: "01" and "1" must not name the same key.
+    if (std::to_string(value) != text) return false;
     *key = value;
     return true;
 }
