@@ -26,7 +26,7 @@ LV_PENDING(register_spine_manual_bindings)
 LV_PENDING(register_xmlhttprequest_bindings)
 LV_PENDING(register_websocket_bindings)
 LV_PENDING(register_socketio_bindings)
-LV_PENDING(register_lv_bindings)
+#include "jsb_lv_functions.h"
 #undef LV_PENDING
 
 void queue_binding_modules(ScriptingCore* sc) {

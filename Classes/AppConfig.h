@@ -1,0 +1,60 @@
+#pragma once
+// The reader of "config.json": the program's start-up settings, each with a
+// default so that the program runs without the file.
+#include <string>
+#include <vector>
+#include <rapidjson/document.h>
+#include "math/CCGeometry.h"
+
+// One named screen size of the simulator's list.
+struct ScreenSizeEntry {
+    std::string title;
+    int32_t width;
+    int32_t height;
+    ScreenSizeEntry(const std::string& t, int32_t w, int32_t h) : title(t), width(w), height(h) {}
+};
+
+class AppConfig {
+public:
+    // The instance, made and filled from "config.json" on first use.
+    static AppConfig* getInstance();
+    static void destroyInstance();
+
+    cocos2d::Size getInitialViewSize() const { return initialViewSize; }
+    std::string getViewName() const { return viewName; }
+    std::string getEntryFile() const { return entryFile; }
+    bool isLandscape() const { return landscape; }
+    bool isWindowTop() const { return windowTop; }
+    int32_t getConsolePort() const { return consolePort; }
+    int32_t getUploadPort() const { return uploadPort; }
+    int32_t getDebugPort() const { return debugPort; }
+    // The address the development servers listen on (loopback unless the
+    // file names another).
+    std::string getDebugAddress() const { return debugAddress; }
+    int getScreenSizeCount() const { return int(screenSizes.size()); }
+    // Throws std::out_of_range for an index outside the list.
+    ScreenSizeEntry getScreenSize(int index) const;
+
+    static constexpr const char* kDefaultViewName = "VurivIdudadirud";
+    static constexpr const char* kDefaultEntryFile = "main.js";
+    static constexpr const char* kDefaultDebugAddress = "127.0.0.1";
+    static constexpr int32_t kDefaultConsolePort = 6050;
+    static constexpr int32_t kDefaultUploadPort = 6060;
+    static constexpr int32_t kDefaultDebugPort = 5086;
+
+private:
+    AppConfig();
+    void readConfigFile();
+
+    std::vector<ScreenSizeEntry> screenSizes;
+    cocos2d::Size initialViewSize;
+    std::string viewName;
+    std::string entryFile;
+    bool landscape;
+    bool windowTop;
+    int32_t consolePort;
+    int32_t uploadPort;
+    int32_t debugPort;
+    std::string debugAddress;
+    rapidjson::Document document;
+};

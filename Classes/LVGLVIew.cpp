@@ -1,0 +1,17 @@
+#include "LVGLVIew.h"
+#include <new>
+#include "platform/lv_platform.h"
+
+LVGLVIew* LVGLVIew::create(const std::string& viewName, float frameZoomFactor) {
+    LVGLVIew* view = new (std::nothrow) LVGLVIew();
+    lv::platform::ScreenSize screen = lv::platform::screenSize();
+    float width = float(screen.width);
+    float height = float(screen.height - 50);
+    if (!view) return nullptr;
+    if (!view->initWithRect(viewName, cocos2d::Rect(0, 0, width, height), frameZoomFactor)) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}

@@ -1,0 +1,187 @@
+#include "platform/desktop/CCGLViewImpl.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include "base/CCConsole.h"
+#include "base/CCDirector.h"
+#include "platform/CCApplication.h"
+
+namespace cocos2d {
+
+namespace {
+bool s_headless = false;
+int s_openWindows = 0;
+
+void glfwErrorCallback(int error, const char* description) {
+    cocos2d::log("GLFW error %d: %s", error, description ? description : "");
+}
+} // namespace
+
+void GLViewImpl::setHeadless(bool headless) { s_headless = headless; }
+bool GLViewImpl::isHeadless() { return s_headless; }
+
+GLViewImpl::InputHooks& GLViewImpl::inputHooks() {
+    static InputHooks hooks;
+    return hooks;
+}
+
+GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, Rect rect, float frameZoomFactor) {
+    GLViewImpl* view = new (std::nothrow) GLViewImpl();
+    if (!view) return nullptr;
+    if (!view->initWithRect(viewName, rect, frameZoomFactor)) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+GLViewImpl::GLViewImpl()
+    : _window(nullptr),
+      _clearColor(0.0f, 0.0f, 0.0f, 1.0f),
+      _glReady(false),
+      _iconified(false),
+      _swapCount(0),
+      _mouseX(0),
+      _mouseY(0) {}
+
+GLViewImpl::~GLViewImpl() { end(); }
+
+bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float frameZoomFactor) {
+    if (_window) return false;
+    setViewName(viewName);
+    setFrameZoomFactor(frameZoomFactor);
+    _windowRect = rect;
+    float width = rect.size.width * frameZoomFactor;
+    float height = rect.size.height * frameZoomFactor;
+    if (width < 1 || height < 1) return false;
+
+    if (s_headless) {
+        setFrameSize(rect.size.width, rect.size.height);
+        _glReady = true;
+        return true;
+    }
+
+    glfwSetErrorCallback(glfwErrorCallback);
+    if (!glfwInit()) return false;
+    GLContextAttrs attrs = GLView::getGLContextAttrs();
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_RED_BITS, attrs.redBits);
+    glfwWindowHint(GLFW_GREEN_BITS, attrs.greenBits);
+    glfwWindowHint(GLFW_BLUE_BITS, attrs.blueBits);
+    glfwWindowHint(GLFW_ALPHA_BITS, attrs.alphaBits);
+    glfwWindowHint(GLFW_DEPTH_BITS, attrs.depthBits);
+    glfwWindowHint(GLFW_STENCIL_BITS, attrs.stencilBits);
+
+    _window = glfwCreateWindow(int(width), int(height), viewName.c_str(), nullptr, nullptr);
+    if (!_window) {
+        if (s_openWindows == 0) glfwTerminate();
+        return false;
+    }
+    ++s_openWindows;
+    glfwSetWindowUserPointer(_window, this);
+    glfwSetWindowPos(_window, int(rect.origin.x), int(rect.origin.y));
+    glfwMakeContextCurrent(_window);
+    // Frames are paced by the application's run loop.
+    glfwSwapInterval(0);
+
+    glewExperimental = GL_TRUE;
+    GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK)
+        cocos2d::log("OpenGL extensions unavailable: %s", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+
+    glfwSetWindowIconifyCallback(_window, onIconify);
+    glfwSetMouseButtonCallback(_window, onMouseButton);
+    glfwSetCursorPosCallback(_window, onCursorPos);
+    glfwSetScrollCallback(_window, onScroll);
+    glfwSetKeyCallback(_window, onKey);
+
+    setFrameSize(rect.size.width, rect.size.height);
+    _glReady = true;
+    return true;
+}
+
+void GLViewImpl::end() {
+    _glReady = false;
+    if (!_window) return;
+    glfwSetWindowUserPointer(_window, nullptr);
+    glfwDestroyWindow(_window);
+    _window = nullptr;
+    if (--s_openWindows == 0) glfwTerminate();
+}
+
+bool GLViewImpl::isOpenGLReady() { return _glReady; }
+
+void GLViewImpl::swapBuffers() {
+    if (!_window) return;
+    glfwSwapBuffers(_window);
+    ++_swapCount;
+}
+
+bool GLViewImpl::windowShouldClose() {
+    if (!_window) return false;
+    // While the director does not draw (in the background), nothing else
+    // asks the window system for its events.
+    if (!Director::getInstance()->isAnimating()) glfwPollEvents();
+    return glfwWindowShouldClose(_window) != 0;
+}
+
+void GLViewImpl::pollEvents() {
+    if (_window) glfwPollEvents();
+}
+
+void GLViewImpl::clearFrame() {
+    if (!_window) return;
+    glfwMakeContextCurrent(_window);
+    int fbWidth = 0, fbHeight = 0;
+    glfwGetFramebufferSize(_window, &fbWidth, &fbHeight);
+    glViewport(0, 0, fbWidth, fbHeight);
+    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+// --- window system callbacks
+
+static GLViewImpl* viewOf(GLFWwindow* window) { return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window)); }
+
+void GLViewImpl::onIconify(GLFWwindow* window, int iconified) {
+    GLViewImpl* view = viewOf(window);
+    if (!view || view->_iconified == (iconified != 0)) return;
+    view->_iconified = iconified != 0;
+    Application* app = Application::getInstance();
+    if (!app) return;
+    if (view->_iconified) app->applicationDidEnterBackground();
+    else app->applicationWillEnterForeground();
+}
+
+void GLViewImpl::onMouseButton(GLFWwindow* window, int button, int action, int mods) {
+    GLViewImpl* view = viewOf(window);
+    if (!view) return;
+    int b = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : button == GLFW_MOUSE_BUTTON_MIDDLE ? 2 : button;
+    float zoom = view->getFrameZoomFactor() > 0 ? view->getFrameZoomFactor() : 1.0f;
+    if (inputHooks().mouseButton)
+        inputHooks().mouseButton(b, action == GLFW_PRESS, float(view->_mouseX / zoom), float(view->_mouseY / zoom));
+}
+
+void GLViewImpl::onCursorPos(GLFWwindow* window, double x, double y) {
+    GLViewImpl* view = viewOf(window);
+    if (!view) return;
+    view->_mouseX = x;
+    view->_mouseY = y;
+    float zoom = view->getFrameZoomFactor() > 0 ? view->getFrameZoomFactor() : 1.0f;
+    if (inputHooks().mouseMove) inputHooks().mouseMove(float(x / zoom), float(y / zoom));
+}
+
+void GLViewImpl::onScroll(GLFWwindow* window, double x, double y) {
+    if (!viewOf(window)) return;
+    if (inputHooks().mouseScroll) inputHooks().mouseScroll(float(x), float(y));
+}
+
+void GLViewImpl::onKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
+    if (!viewOf(window)) return;
+    if (inputHooks().key) inputHooks().key(key, action);
+}
+
+} // namespace cocos2d

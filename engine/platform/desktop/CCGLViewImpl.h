@@ -1,0 +1,75 @@
+#pragma once
+// The desktop game window: a GLFW window with an OpenGL context of the
+// attributes set with GLView::setGLContextAttrs.
+#include <functional>
+#include <string>
+#include "platform/CCGLView.h"
+#include "base/ccTypes.h"
+
+struct GLFWwindow;
+
+namespace cocos2d {
+
+class GLViewImpl : public GLView {
+public:
+    // A view of the given name and frame, or null when no window can be made.
+    static GLViewImpl* createWithRect(const std::string& viewName, Rect rect, float frameZoomFactor = 1.0f);
+
+    GLViewImpl();
+    ~GLViewImpl() override;
+
+    // Opens the window (frame size = rect size times the zoom factor) and
+    // makes its context current. False when the window system or the
+    // context cannot be had (the view then stays closed).
+    bool initWithRect(const std::string& viewName, Rect rect, float frameZoomFactor);
+
+    void end() override;
+    bool isOpenGLReady() override;
+    void swapBuffers() override;
+    bool windowShouldClose() override;
+    void pollEvents() override;
+    void clearFrame() override;
+    void setIMEKeyboardState(bool open) override {}
+
+    GLFWwindow* getWindow() const { return _window; }
+    const Rect& getWindowRect() const { return _windowRect; }
+    // The colour every frame starts with (opaque black unless set).
+    void setClearColor(const Color4F& color) { _clearColor = color; }
+    const Color4F& getClearColor() const { return _clearColor; }
+    unsigned int getSwapCount() const { return _swapCount; }
+
+    // Without a window system (tests): views open no window and succeed.
+    static void setHeadless(bool headless);
+    static bool isHeadless();
+
+    // Input reaches the engine through these hooks (set by the event
+    // system); the view only translates the window system's callbacks.
+    struct InputHooks {
+        // button: 0 left, 1 right, 2 middle; x, y in view coordinates (origin
+        // at the top left of the frame).
+        std::function<void(int button, bool pressed, float x, float y)> mouseButton;
+        std::function<void(float x, float y)> mouseMove;
+        std::function<void(float dx, float dy)> mouseScroll;
+        // key: the window system's key code; action: 0 released, 1 pressed, 2 repeat.
+        std::function<void(int key, int action)> key;
+    };
+    static InputHooks& inputHooks();
+
+protected:
+    static void onIconify(GLFWwindow* window, int iconified);
+    static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void onCursorPos(GLFWwindow* window, double x, double y);
+    static void onScroll(GLFWwindow* window, double x, double y);
+    static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+
+    GLFWwindow* _window;
+    Rect _windowRect;
+    Color4F _clearColor;
+    bool _glReady;
+    bool _iconified;
+    unsigned int _swapCount;
+    double _mouseX;
+    double _mouseY;
+};
+
+} // namespace cocos2d

@@ -1,0 +1,91 @@
+#include "platform/lv_platform.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <GLFW/glfw3.h>
+
+namespace lv {
+namespace platform {
+
+std::vector<std::string> commandLineArguments() {
+    std::vector<std::string> args;
+    FILE* f = fopen("/proc/self/cmdline", "rb");
+    if (!f) return args;
+    std::string cur;
+    int c;
+    while ((c = fgetc(f)) != EOF) {
+        if (c == 0) {
+            args.push_back(cur);
+            cur.clear();
+        } else {
+            cur += char(c);
+        }
+    }
+    if (!cur.empty()) args.push_back(cur);
+    fclose(f);
+    return args;
+}
+
+namespace {
+ScreenSize g_override = {0, 0};
+}
+
+void overrideScreenSize(ScreenSize size) { g_override = size; }
+
+ScreenSize screenSize() {
+    if (g_override.width > 0 && g_override.height > 0) return g_override;
+    // glfwInit may be called again while it is initialised; the window keeps
+    // the library initialised for its whole life.
+    if (!glfwInit()) return kDefaultScreenSize;
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode || mode->width <= 0 || mode->height <= 0) return kDefaultScreenSize;
+    return ScreenSize{mode->width, mode->height};
+}
+
+bool pathExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+MakeDirResult makeDirectory(const std::string& path) {
+    if (mkdir(path.c_str(), 0755) == 0) return MakeDirResult::Created;
+    return errno == EEXIST ? MakeDirResult::AlreadyExists : MakeDirResult::Failed;
+}
+
+void startSockets() {
+    static std::once_flag once;
+    // A peer that goes away must show as a failed send, not end the process.
+    std::call_once(once, []() { signal(SIGPIPE, SIG_IGN); });
+}
+
+void closeSocket(Socket s) {
+    if (s != kInvalidSocket) close(s);
+}
+
+size_t sendAll(Socket s, const char* data, size_t length) {
+    if (s == kInvalidSocket) return 0;
+    size_t sent = 0;
+    while (sent < length) {
+        ssize_t n = send(s, data + sent, length - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sent += size_t(n);
+    }
+    return sent;
+}
+
+} // namespace platform
+} // namespace lv

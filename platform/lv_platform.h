@@ -1,0 +1,50 @@
+#pragma once
+// The few operating-system services the application shell needs, in one
+// place: the process command line, the screen size, file attributes and
+// directory creation, and stream sockets.
+#include <string>
+#include <vector>
+#include <sys/types.h>
+
+namespace lv {
+namespace platform {
+
+// --- command line
+// The process's arguments, program name first (read from the system, not
+// from main's parameters).
+std::vector<std::string> commandLineArguments();
+
+// --- screen
+struct ScreenSize {
+    int width;
+    int height;
+};
+// Size used when no display can be asked.
+constexpr ScreenSize kDefaultScreenSize = {1280, 800};
+// The size of the primary screen in pixels: the current video mode of the
+// display's primary monitor, or kDefaultScreenSize when there is no display.
+ScreenSize screenSize();
+// Makes screenSize() answer the given size (tests); a size of 0 by 0 goes
+// back to asking the display.
+void overrideScreenSize(ScreenSize size);
+
+// --- files
+// True when anything (file, directory, ...) exists at the path.
+bool pathExists(const std::string& path);
+bool isDirectory(const std::string& path);
+enum class MakeDirResult { Created, AlreadyExists, Failed };
+// Creates one directory (its parent must exist).
+MakeDirResult makeDirectory(const std::string& path);
+
+// --- sockets
+typedef int Socket;
+constexpr Socket kInvalidSocket = -1;
+// Prepares the process for sockets (a broken connection must not end the
+// process); safe to call more than once.
+void startSockets();
+void closeSocket(Socket s);
+// Sends every byte unless the connection fails; returns the bytes sent.
+size_t sendAll(Socket s, const char* data, size_t length);
+
+} // namespace platform
+} // namespace lv
