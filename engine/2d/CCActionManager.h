@@ -1,0 +1,53 @@
+#pragma once
+// The action manager: keeps the running actions of every target node (both
+// retained), steps them each frame unless their target is paused, and drops
+// an action when it is done.
+#include <sys/types.h>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+#include "base/CCRef.h"
+#include "base/CCVector.h"
+
+namespace cocos2d {
+
+class Action;
+class Node;
+
+class ActionManager : public Ref {
+public:
+    ActionManager();
+    ~ActionManager() override;
+
+    // Adds an action for a target; an action already running is refused.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    ssize_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+    // Pauses every target that has actions and returns them.
+    Vector<Node*> pauseAllRunningActions();
+    void resumeTargets(const Vector<Node*>& targetsToResume);
+
+    // Steps the actions of every target that is not paused.
+    void update(float dt);
+
+    struct Element;
+
+private:
+    Element* find(const Node* target) const;
+    void dropElementIfEmpty(Element* e);
+
+    std::vector<std::shared_ptr<Element>> _elements;  // in order of first action
+    std::unordered_map<const Node*, std::shared_ptr<Element>> _byTarget;
+    bool _updating;
+};
+
+} // namespace cocos2d
