@@ -82,14 +82,16 @@ std::string toJson(const rapidjson::Value& v) {
 // Marks the client closed and tells its delegate (error first when given).
 // The delegate may delete itself in onClose; the client's reference is
 // dropped last.
-void finishClient(SIOClient* client, const std::string& error, bool withError) {
+} // namespace
+
+void finishSIOClient(SIOClient* client, const std::string& error, bool withError) {
     SocketIO::SIODelegate* delegate = client->getDelegate();
     if (withError && delegate) delegate->onError(client, error);
     if (delegate) delegate->onClose(client);
+    // The delegate may be gone now: the client no longer names it.
+    client->_delegate = nullptr;
     client->release();
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- SIOClient
 
@@ -144,7 +146,7 @@ void SIOClient::disconnect() {
     _pending.clear();
     // The close event follows from the main loop, after the events already
     // queued there (which find the client closed and are dropped).
-    postToMainThread([this] { finishClient(this, std::string(), false); });
+    postToMainThread([this] { finishSIOClient(this, std::string(), false); });
 }
 
 // ------------------------------------------------------------ SIOClientImpl
@@ -254,7 +256,7 @@ void SIOClientImpl::handleSocketPacket(const std::string& packet) {
         auto& list = active();
         list.erase(std::remove(list.begin(), list.end(), client), list.end());
         _clients.erase(std::remove(_clients.begin(), _clients.end(), client), _clients.end());
-        finishClient(client, std::string(), false);
+        finishSIOClient(client, std::string(), false);
         if (_clients.empty()) shutdown();
         break;
     }
@@ -295,7 +297,7 @@ void SIOClientImpl::handleSocketPacket(const std::string& packet) {
         auto& list = active();
         list.erase(std::remove(list.begin(), list.end(), client), list.end());
         _clients.erase(std::remove(_clients.begin(), _clients.end(), client), _clients.end());
-        finishClient(client, message, true);
+        finishSIOClient(client, message, true);
         if (_clients.empty()) shutdown();
         break;
     }
@@ -324,7 +326,7 @@ void SIOClientImpl::onClose(WebSocket* ws) {
         c->_connected = false;
         if (c->_closed) continue; // its close is already on its way (never the case)
         c->_closed = true;
-        finishClient(c, std::string(), false);
+        finishSIOClient(c, std::string(), false);
     }
     // Deleting the socket inside its own onClose is allowed.
     delete this;

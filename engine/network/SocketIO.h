@@ -59,6 +59,7 @@ public:
     const char* getTag() const { return _tag.c_str(); }
     void setTag(const char* tag) { _tag = tag ? tag : ""; }
 
+    // Null once the client's onClose has been delivered.
     SocketIO::SIODelegate* getDelegate() const { return _delegate; }
     const std::string& getPath() const { return _path; }
     const std::string& getUri() const { return _uri; }
@@ -70,6 +71,7 @@ public:
 private:
     friend class SIOClientImpl;
     friend class SocketIO;
+    friend void finishSIOClient(SIOClient* client, const std::string& error, bool withError);
     SIOClient(const std::string& uri, const std::string& path, SIOClientImpl* impl, SocketIO::SIODelegate& delegate);
     void emit(const std::string& eventName, const std::string& payload, bool payloadIsText);
 

@@ -1,0 +1,87 @@
+#pragma once
+// The script class XMLHttpRequest: a subset of the web's object of that name
+// over the engine's HTTP client. Each script object holds its native
+// MinXmlHttpRequest in reserved slot 0.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/CCRef.h"
+#include "js_engine.h"
+#include "network/HttpClient.h"
+
+class MinXmlHttpRequest : public cocos2d::Ref {
+public:
+    enum class ResponseType { STRING = 0, ARRAY_BUFFER = 1, BLOB = 2, DOCUMENT = 3, JSON = 4 };
+
+    explicit MinXmlHttpRequest(JSContext* cx);
+    ~MinXmlHttpRequest() override;
+
+    // The engine's completion callback (main thread).
+    void handleResponse(cocos2d::network::HttpClient* client, cocos2d::network::HttpResponse* response);
+
+    // --- what the natives use
+    bool open(JSContext* cx, const JS::CallArgs& args);
+    bool send(JSContext* cx, const JS::CallArgs& args);
+    void abort();
+    void storeRequestHeader(const std::string& name, const std::string& value);
+    std::string getAllResponseHeaders() const;
+    void parseHeaderLine(const std::string& line);
+
+    void setCallback(JSContext* cx, JSObject* callback);
+    void clearCallback();
+    JSObject* getCallback() const { return _onreadystateCallback; }
+
+    int32_t readyState() const { return _readyState; }
+    int32_t status() const { return _status; }
+    const std::string& statusText() const { return _statusText; }
+    ResponseType responseType() const { return _responseType; }
+    void setResponseType(ResponseType type) { _responseType = type; }
+    bool withCredentials() const { return _withCredentialsValue; }
+    void setWithCredentials(bool value) { _withCredentialsValue = value; }
+    bool errorFlag() const { return _errorFlag; }
+    bool hasData() const { return _hasData; }
+    const std::vector<char>& data() const { return _data; }  // body bytes + one NUL
+    int32_t dataSize() const { return _dataSize; }
+    const std::unordered_map<std::string, std::string>& responseHeaders() const { return _httpHeader; }
+    double timeoutMs() const { return _timeoutMs; }
+    void setTimeoutMs(double ms) { _timeoutMs = ms; }
+
+    // Drops every script value of the VM that is being torn down (called by
+    // the host's teardown while the runtime still exists).
+    static void dropScriptValuesOfAll();
+    static size_t liveCount();
+
+private:
+    void orphan();
+
+    std::string _url;
+    JSContext* _cx;
+    std::string _meth;
+    std::vector<char> _data;
+    bool _hasData = false;
+    int32_t _dataSize = 0;
+    JS::Heap<JSObject*> _onreadystateCallback;
+    bool _callbackRooted = false;
+    int32_t _readyState = 0;
+    int32_t _status = 0;
+    std::string _statusText;
+    ResponseType _responseType = ResponseType::STRING;
+    bool _isAsync = false;
+    cocos2d::network::HttpRequest* _httpRequest;
+    bool _withCredentialsValue = true;
+    bool _errorFlag = false;
+    std::unordered_map<std::string, std::string> _httpHeader;
+    std::unordered_map<std::string, std::string> _requestHeader;
+    bool _isAborted = false;
+
+    // Every open and abort starts a new exchange; a completion of an older
+    // one changes nothing.
+    uint32_t _exchange = 0;
+    double _timeoutMs = 0;
+    // The VM this object belongs to (see js_roots_generation()).
+    unsigned _generation;
+};
+
+void register_xmlhttprequest_bindings(JSContext* cx, JS::HandleObject global);
