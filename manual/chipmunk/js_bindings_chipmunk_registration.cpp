@@ -88,7 +88,8 @@ void dropStaleRecords() {
         if (rec->generation != gen) {
             eraseFromTable(rec);
             unlinkRecord(rec);
-            // Intentionally leaked: destroying its Heap would touch a dead runtime.
+            js_heap_forget(rec->jsobj);
+            delete rec;
         }
         rec = next;
     }
@@ -143,10 +144,11 @@ void jsb_free_c_class_record(JSObject* obj) {
     eraseFromTable(rec);
     unlinkRecord(rec);
     if (rec->rootCount > 0 && rec->generation == js_roots_generation()) {
-        js_remove_object_root(nullptr, &rec->jsobj);
+        js_remove_object_root(js_roots_context(), &rec->jsobj);
         rec->rootCount = 0;
     }
-    rec->jsobj.unbarrieredSet(nullptr);
+    if (rec->generation == js_roots_generation()) rec->jsobj.unbarrieredSet(nullptr);
+    else js_heap_forget(rec->jsobj);
     delete rec;
 }
 
@@ -260,6 +262,20 @@ bool jsb_handle_for_id(int32_t id, uint32_t kind, void** out) {
 }
 
 size_t jsb_handle_live_count() { return g_idToNative.size(); }
+
+void jsb_handle_for_each(uint32_t kind, void (*fn)(void* native, void* data), void* data) {
+    for (auto& kv : g_idToNative)
+        if (kind == JSB_CP_KIND_ANY || kv.second.kind == kind) fn(kv.second.ptr, data);
+}
+
+bool jsb_handle_has_owner(void* handle) {
+    auto it = g_handleToObject.find(handle);
+    if (it == g_handleToObject.end()) return false;
+    unsigned gen = js_roots_generation();
+    for (auto* rec : it->second)
+        if (rec->flags == JSB_C_FLAG_OWNED && rec->generation == gen) return true;
+    return false;
+}
 
 size_t jsb_handle_object_count() {
     size_t n = 0;

@@ -117,6 +117,11 @@ uint32_t jsb_handle_kind(void* handle);
 // unknown, dead and wrong-kind ids.
 bool jsb_handle_for_id(int32_t id, uint32_t kind, void** out);
 size_t jsb_handle_live_count();
+// Calls fn for every live native of the kind (ANY: all). fn must not change
+// the registry.
+void jsb_handle_for_each(uint32_t kind, void (*fn)(void* native, void* data), void* data);
+// Whether a script object owns the native (a record of flags 0 names it).
+bool jsb_handle_has_owner(void* handle);
 size_t jsb_handle_object_count(); // entries of the handle -> object table
 
 // ---- the script host's handle conversions ---------------------------------

@@ -1,0 +1,1479 @@
+// The hand-written part of the physics bindings: value conversions, the side
+// state that maps the scripts' physics interface onto Chipmunk 7, collision
+// handlers, space membership and post-step callbacks, queries and
+// iterators, cp.Base, the hand-written constructors and polygon functions,
+// and the registration of the `cp` namespace.
+#include "chipmunk/js_bindings_chipmunk_manual.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "ScriptingCore.h"
+#include "js_roots.h"
+#include "js_manual_conversions.h"
+#include "chipmunk/js_bindings_chipmunk_compat.h"
+#include "chipmunk/js_bindings_chipmunk_functions.h"
+#include "chipmunk/js_bindings_chipmunk_natives.h"
+
+using namespace jsbcp;
+
+// ============================================================== assertions
+namespace {
+int g_guardDepth = 0;
+const char* g_refusal = nullptr;
+} // namespace
+
+// The library reports a failed assertion here and aborts right after. Inside
+// a guarded call the failure becomes a script error instead; warnings go to
+// the engine's log.
+extern "C" void cpMessage(const char* condition, const char* file, int line, int isError, int isHardError,
+                          const char* message, ...) {
+    char buf[1024];
+    va_list ap;
+    va_start(ap, message);
+    vsnprintf(buf, sizeof buf, message, ap);
+    va_end(ap);
+    if (isError && g_guardDepth > 0) throw AssertionError(buf);
+    cocos2d::log("%s: %s", isError ? "Chipmunk error" : "Chipmunk warning", buf);
+}
+
+namespace jsbcp {
+
+LibraryGuard::LibraryGuard() { ++g_guardDepth; }
+LibraryGuard::~LibraryGuard() { --g_guardDepth; }
+
+// While script code runs from inside a library call, an assertion must not
+// unwind through the script engine: the guard is off until the call returns.
+struct ScriptScope {
+    int saved;
+    ScriptScope() : saved(g_guardDepth) { g_guardDepth = 0; }
+    ~ScriptScope() { g_guardDepth = saved; }
+};
+
+void refuse(const char* msg) {
+    if (!g_refusal) g_refusal = msg;
+}
+const char* takeRefusal() {
+    const char* r = g_refusal;
+    g_refusal = nullptr;
+    return r;
+}
+
+bool fail(JSContext* cx, const char* file, const char* fn, int line, const char* msg) {
+    const char* base = std::strstr(file, "manual/");
+    cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", base ? base : file, line, fn);
+    cocos2d::logText(msg);
+    jsb_report_error(cx, msg);
+    return false;
+}
+
+// Logs the two lines without reporting (callbacks from the library).
+static void logOnly(const char* fn, int line, const char* msg) {
+    cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", "manual/chipmunk/js_bindings_chipmunk_manual.cpp",
+                 line, fn);
+    cocos2d::logText(msg);
+}
+
+// ============================================================== side state
+namespace {
+std::unordered_set<void*> g_destroyed;
+struct VelLimits {
+    double v = INFINITY;
+    double w = INFINITY;
+};
+std::unordered_map<cpBody*, VelLimits> g_velLimits;
+std::unordered_map<cpShape*, int32_t> g_sensors;
+std::unordered_map<cpSpace*, int32_t> g_contactGraph;
+
+// A rooted reference to a script object, kept while a native is in a space.
+struct RootCell {
+    JS::Heap<JSObject*> obj;
+    unsigned generation;
+};
+std::unordered_map<void*, std::vector<RootCell*>> g_memberRoots;
+
+void dropCell(RootCell* c) {
+    if (c->generation == js_roots_generation()) {
+        js_remove_object_root(js_roots_context(), &c->obj);
+        c->obj.unbarrieredSet(nullptr);
+    } else {
+        js_heap_forget(c->obj);
+    }
+    delete c;
+}
+
+void rootObjectOf(std::vector<RootCell*>& cells, void* native, const char* name) {
+    JSContext* cx = js_roots_context();
+    if (!cx || !native) return;
+    JSObject* o = jsb_object_for_handle(native);
+    if (!o) return;
+    RootCell* c = new RootCell{JS::Heap<JSObject*>(o), js_roots_generation()};
+    js_add_object_root(cx, &c->obj, name);
+    cells.push_back(c);
+}
+} // namespace
+
+bool isDestroyed(void* p) { return g_destroyed.count(p) != 0; }
+void setDestroyed(void* p, bool d) {
+    if (d) g_destroyed.insert(p);
+    else g_destroyed.erase(p);
+}
+
+bool usable(void* p, uint32_t kind, bool allowDestroyed) {
+    if (!p || !jsb_handle_is_live(p, kind)) return false;
+    if (!allowDestroyed && isDestroyed(p)) return false;
+    if (kind == JSB_CP_KIND_SHAPE) {
+        cpShape* s = static_cast<cpShape*>(p);
+        if (!isDestroyed(p) && s->body && !jsb_handle_is_live(s->body, JSB_CP_KIND_BODY)) return false;
+    } else if (kind == JSB_CP_KIND_CONSTRAINT) {
+        cpConstraint* c = static_cast<cpConstraint*>(p);
+        if (!jsb_handle_is_live(c->a, JSB_CP_KIND_BODY) || !jsb_handle_is_live(c->b, JSB_CP_KIND_BODY)) return false;
+    }
+    return true;
+}
+
+static void limitedVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
+    cpBodyUpdateVelocity(body, gravity, damping, dt);
+    auto it = g_velLimits.find(body);
+    if (it == g_velLimits.end()) return;
+    body->v = cpvclamp(body->v, it->second.v);
+    body->w = cpfclamp(body->w, -it->second.w, it->second.w);
+}
+double bodyVelLimit(cpBody* b) {
+    auto it = g_velLimits.find(b);
+    return it == g_velLimits.end() ? INFINITY : it->second.v;
+}
+double bodyAngVelLimit(cpBody* b) {
+    auto it = g_velLimits.find(b);
+    return it == g_velLimits.end() ? INFINITY : it->second.w;
+}
+void setBodyVelLimit(cpBody* b, double v) {
+    g_velLimits[b].v = v;
+    cpBodySetVelocityUpdateFunc(b, limitedVelocity);
+}
+void setBodyAngVelLimit(cpBody* b, double v) {
+    g_velLimits[b].w = v;
+    cpBodySetVelocityUpdateFunc(b, limitedVelocity);
+}
+int32_t shapeSensorValue(cpShape* s) {
+    auto it = g_sensors.find(s);
+    return it == g_sensors.end() ? (s->sensor ? 1 : 0) : it->second;
+}
+void setShapeSensorValue(cpShape* s, int32_t v) { g_sensors[s] = v; }
+int32_t spaceContactGraph(cpSpace* s) {
+    auto it = g_contactGraph.find(s);
+    return it == g_contactGraph.end() ? 0 : it->second;
+}
+void setSpaceContactGraph(cpSpace* s, int32_t v) { g_contactGraph[s] = v; }
+
+void memberAdded(void* member, uint32_t kind, const char* rootName) {
+    auto& cells = g_memberRoots[member];
+    rootObjectOf(cells, member, rootName);
+    // A body used only through a shape or constraint in the space stays alive too.
+    if (kind == JSB_CP_KIND_SHAPE) {
+        rootObjectOf(cells, static_cast<cpShape*>(member)->body, "cpBody");
+    } else if (kind == JSB_CP_KIND_CONSTRAINT) {
+        rootObjectOf(cells, static_cast<cpConstraint*>(member)->a, "cpBody");
+        rootObjectOf(cells, static_cast<cpConstraint*>(member)->b, "cpBody");
+    }
+}
+
+void memberRemoved(void* member) {
+    auto it = g_memberRoots.find(member);
+    if (it == g_memberRoots.end()) return;
+    std::vector<RootCell*> cells;
+    cells.swap(it->second);
+    g_memberRoots.erase(it);
+    for (RootCell* c : cells) dropCell(c);
+}
+
+// Body user data: a rooted cell in the library body's user-data pointer.
+namespace {
+struct UserDataCell {
+    JS::Heap<JSObject*> obj;
+    unsigned generation;
+};
+void dropUserData(cpBody* b) {
+    UserDataCell* c = static_cast<UserDataCell*>(b->userData);
+    if (!c) return;
+    b->userData = nullptr;
+    if (c->generation == js_roots_generation()) {
+        js_remove_object_root(js_roots_context(), &c->obj);
+        c->obj.unbarrieredSet(nullptr);
+    } else {
+        js_heap_forget(c->obj);
+    }
+    delete c;
+}
+} // namespace
+
+void forgetNative(void* p, uint32_t kind) {
+    if (!p) return;
+    uint32_t k = kind == JSB_CP_KIND_ANY ? jsb_handle_kind(p) : kind;
+    if (k == JSB_CP_KIND_BODY) {
+        g_velLimits.erase(static_cast<cpBody*>(p));
+        dropUserData(static_cast<cpBody*>(p));
+    } else if (k == JSB_CP_KIND_SHAPE) {
+        cpShape* s = static_cast<cpShape*>(p);
+        g_sensors.erase(s);
+        if (s->klass && s->klass->type == CP_POLY_SHAPE && !isDestroyed(s)) {
+            cpPolyShape* poly = reinterpret_cast<cpPolyShape*>(s);
+            for (int i = 0; i < 2 * poly->count; i++) jsb_handle_unregister(&poly->planes[i]);
+        }
+    } else if (k == JSB_CP_KIND_SPACE) {
+        g_contactGraph.erase(static_cast<cpSpace*>(p));
+    }
+    memberRemoved(p);
+    g_destroyed.erase(p);
+    if (kind != JSB_CP_KIND_ANY) jsb_handle_unregister(p);
+}
+
+namespace {
+void collectBody(void* native, void* data) {
+    static_cast<std::vector<void*>*>(data)->push_back(native);
+}
+} // namespace
+
+bool bodyReferenced(cpBody* body) {
+    std::vector<void*> shapes, constraints;
+    jsb_handle_for_each(JSB_CP_KIND_SHAPE, collectBody, &shapes);
+    jsb_handle_for_each(JSB_CP_KIND_CONSTRAINT, collectBody, &constraints);
+    for (void* s : shapes)
+        if (!isDestroyed(s) && static_cast<cpShape*>(s)->body == body) return true;
+    for (void* c : constraints)
+        if (static_cast<cpConstraint*>(c)->a == body || static_cast<cpConstraint*>(c)->b == body) return true;
+    return false;
+}
+
+void spaceRegisterStatic(cpSpace* space) { jsb_handle_register(cpSpaceGetStaticBody(space), JSB_CP_KIND_BODY); }
+
+bool shapeActive(const cpShape* s) { return s->prev || (s->body && s->body->shapeList == s); }
+
+cpVect arbiterTotalImpulseNormal(const cpArbiter* arb) {
+    cpVect sum = cpvzero;
+    int count = cpArbiterGetCount(arb);
+    for (int i = 0; i < count; i++) sum = cpvadd(sum, cpvrotate(arb->n, cpv(arb->contacts[i].jnAcc, 0.0)));
+    return arb->swapped ? sum : cpvneg(sum);
+}
+
+} // namespace jsbcp
+
+// ============================================================== shape queries
+namespace cp6 {
+static void wakeTouching(cpShape* shape, cpContactPointSet*, void*) { cpBodyActivate(shape->body); }
+void ActivateShapesTouchingShape(cpSpace* s, cpShape* sh) {
+    if (sh->body == nullptr) return;
+    cpSpaceShapeQuery(s, sh, wakeTouching, nullptr);
+}
+} // namespace cp6
+
+// ============================================================== conversions
+bool jsval_to_cpVect(JSContext* cx, JS::HandleValue v, cpVect* ret) {
+    JS::RootedObject obj(cx);
+    if (!v.isNullOrUndefined() && !JS_ValueToObject(cx, v, &obj)) return false;
+    if (!obj) return JSBCP_FAIL(cx, "jsval_to_cpVect", "Not a valid JS object");
+    JS::RootedValue vx(cx), vy(cx);
+    if (!JS_GetProperty(cx, obj, "x", &vx) || !JS_GetProperty(cx, obj, "y", &vy)) return false;
+    double x, y;
+    if (!toNumber(cx, vx, &x) || !toNumber(cx, vy, &y)) return false;
+    ret->x = x;
+    ret->y = y;
+    return true;
+}
+
+bool jsval_to_cpBB(JSContext* cx, JS::HandleValue v, cpBB* ret) {
+    JS::RootedObject obj(cx);
+    if (!v.isNullOrUndefined() && !JS_ValueToObject(cx, v, &obj))
+        return JSBCP_FAIL(cx, "jsval_to_cpBB", "Error converting value to object");
+    if (!obj) return JSBCP_FAIL(cx, "jsval_to_cpBB", "Not a valid JS object");
+    JS::RootedValue vl(cx), vb(cx), vr(cx), vt(cx);
+    bool ok = JS_GetProperty(cx, obj, "l", &vl);
+    ok = JS_GetProperty(cx, obj, "b", &vb) && ok;
+    ok = JS_GetProperty(cx, obj, "r", &vr) && ok;
+    ok = JS_GetProperty(cx, obj, "t", &vt) && ok;
+    if (!ok) return JSBCP_FAIL(cx, "jsval_to_cpBB", "Error obtaining point properties");
+    double l, b, r, t;
+    ok = toNumber(cx, vl, &l);
+    ok = ok && toNumber(cx, vb, &b);
+    ok = ok && toNumber(cx, vr, &r);
+    ok = ok && toNumber(cx, vt, &t);
+    if (!ok) return JSBCP_FAIL(cx, "jsval_to_cpBB", "Error converting value to numbers");
+    *ret = cpBBNew(l, b, r, t);
+    return true;
+}
+
+bool jsval_to_array_of_cpvect(JSContext* cx, JS::HandleValue v, cpVect** verts, int* numVerts) {
+    JS::RootedObject obj(cx);
+    if (!v.isNullOrUndefined() && !JS_ValueToObject(cx, v, &obj))
+        return JSBCP_FAIL(cx, "jsval_to_array_of_cpvect", "Error converting value to object");
+    bool isArray = false;
+    if (!obj || !JS::IsArrayObject(cx, obj, &isArray) || !isArray)
+        return JSBCP_FAIL(cx, "jsval_to_array_of_cpvect", "Object must be an array");
+    uint32_t len = 0;
+    if (!JS::GetArrayLength(cx, obj, &len)) return false;
+    if (len % 2 != 0) return JSBCP_FAIL(cx, "jsval_to_array_of_cpvect", "Array lenght should be even");
+    cpVect* block = static_cast<cpVect*>(malloc(sizeof(cpVect) * (len / 2 + 1)));
+    if (!block) return JSBCP_FAIL(cx, "jsval_to_array_of_cpvect", "Error allocating memory");
+    JS::RootedValue el(cx);
+    for (uint32_t i = 0; i < len; i++) {
+        double d;
+        if (!JS_GetElement(cx, obj, i, &el) || !toNumber(cx, el, &d)) {
+            free(block);
+            return JSBCP_FAIL(cx, "jsval_to_array_of_cpvect", "Error converting value to nsobject");
+        }
+        if (i % 2 == 0) block[i / 2].x = d;
+        else block[i / 2].y = d;
+    }
+    *verts = block;
+    *numVerts = static_cast<int>(len / 2);
+    return true;
+}
+
+static JS::Value plainNumbersObject(JSContext* cx, const char* const* names, const double* values, int n) {
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj) return JS::UndefinedValue();
+    for (int i = 0; i < n; i++) {
+        JS::RootedValue v(cx, JS::NumberValue(values[i]));
+        if (!JS_DefineProperty(cx, obj, names[i], v, JSPROP_ENUMERATE | JSPROP_PERMANENT)) return JS::UndefinedValue();
+    }
+    return JS::ObjectValue(*obj);
+}
+
+JS::Value cpVect_to_jsval(JSContext* cx, cpVect p) {
+    static const char* const names[] = {"x", "y"};
+    double vals[] = {p.x, p.y};
+    return plainNumbersObject(cx, names, vals, 2);
+}
+
+JS::Value cpBB_to_jsval(JSContext* cx, cpBB bb) {
+    static const char* const names[] = {"l", "b", "r", "t"};
+    double vals[] = {bb.l, bb.b, bb.r, bb.t};
+    return plainNumbersObject(cx, names, vals, 4);
+}
+
+JS::Value jsb_cp_object_for_native(JSContext* cx, void* native, int classIndex) {
+    if (native && !jsb_handle_is_live(native, JSB_CP_KIND_ANY)) return JS::NullValue();
+    JS::RootedObject proto(cx, jsb_cp_proto(classIndex));
+    return c_class_to_jsval(cx, native, proto, jsb_cp_class(classIndex));
+}
+
+// ============================================================== script calls
+namespace {
+JSContext* hostContext() { return ScriptingCore::hasInstance() ? ScriptingCore::getInstance()->getGlobalContext() : nullptr; }
+JSObject* hostGlobal() { return ScriptingCore::hasInstance() ? ScriptingCore::getInstance()->getGlobalObject() : nullptr; }
+
+// Calls fn with thisv and the arguments inside the global's realm; a thrown
+// exception is logged and cleared. False when the call failed.
+bool callScript(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn, const JS::HandleValueArray& args,
+                JS::MutableHandleValue rval) {
+    JS::RootedObject global(cx, hostGlobal());
+    if (!global) return false;
+    JSAutoRealm ar(cx, global);
+    ScriptScope scope;
+    bool ok = JS::Call(cx, thisv, fn, args, rval);
+    if (!ok) jsb_report_pending_exception(cx);
+    return ok;
+}
+
+// Keeps an arbiter's id live while a callback that received it runs.
+std::unordered_map<cpArbiter*, int> g_liveArbiters;
+struct ArbiterScope {
+    cpArbiter* arb;
+    explicit ArbiterScope(cpArbiter* a) : arb(a) {
+        if (g_liveArbiters[a]++ == 0) jsb_handle_register(a, JSB_CP_KIND_ARBITER);
+    }
+    ~ArbiterScope() {
+        if (--g_liveArbiters[arb] == 0) {
+            g_liveArbiters.erase(arb);
+            jsb_handle_unregister(arb);
+        }
+    }
+};
+
+bool isCallableOrNone(JS::HandleValue v) { return v.isNullOrUndefined() || (v.isObject() && JS::IsCallable(&v.toObject())); }
+} // namespace
+
+// ============================================================== collision handlers
+namespace {
+struct HandlerRecord {
+    int32_t typeA = 0, typeB = 0;
+    JS::Heap<JSObject*> fns[4];  // begin, pre, post, separate
+    JS::Heap<JSObject*> thisObj;
+    cpSpace* space = nullptr;
+    uint32_t key = 0;
+    bool objectForm = true;
+    bool isDefault = false;
+    unsigned generation = 0;
+};
+const char* const kHandlerRootNames[4] = {"begin collision_handler", "pre collision_handler",
+                                          "post collision_handler", "separate collision_handler"};
+const char* const kHandlerErrors[4] = {"Error calling collision callback: begin", "Error calling collision callback: pre",
+                                       "Error calling collision callback: Post",
+                                       "Error calling collision callback: Separate"};
+
+typedef std::tuple<cpSpace*, uint32_t, bool> HandlerKey;
+std::map<HandlerKey, HandlerRecord*> g_handlers;
+
+// The library's own functions of a handler nobody has set (accept, nothing).
+struct HandlerFuncs {
+    cpCollisionBeginFunc begin;
+    cpCollisionPreSolveFunc pre;
+    cpCollisionPostSolveFunc post;
+    cpCollisionSeparateFunc separate;
+};
+HandlerFuncs g_pairDefaults;
+HandlerFuncs g_defaultDefaults;
+HandlerFuncs funcsOf(const cpCollisionHandler* h) {
+    return HandlerFuncs{h->beginFunc, h->preSolveFunc, h->postSolveFunc, h->separateFunc};
+}
+bool g_defaultsKnown = false;
+
+void learnHandlerDefaults() {
+    if (g_defaultsKnown) return;
+    cpSpace* s = cpSpaceNew();
+    g_pairDefaults = funcsOf(cpSpaceAddCollisionHandler(s, 1, 2));
+    g_defaultDefaults = funcsOf(cpSpaceAddDefaultCollisionHandler(s));
+    cpSpaceFree(s);
+    g_defaultsKnown = true;
+}
+
+uint32_t collision_pair_key(uint32_t a, uint32_t b) {
+    uint32_t m = a > b ? a : b;
+    uint32_t s = a + b;
+    return m + static_cast<uint32_t>((static_cast<uint64_t>(s) * (s + 1)) % 4294967296ull) / 2;
+}
+
+void dropRecord(HandlerRecord* r) {
+    bool current = r->generation == js_roots_generation();
+    for (int i = 0; i < 4; i++) {
+        if (current) {
+            js_remove_object_root(js_roots_context(), &r->fns[i]);
+            r->fns[i].unbarrieredSet(nullptr);
+        } else {
+            js_heap_forget(r->fns[i]);
+        }
+    }
+    if (current) {
+        js_remove_object_root(js_roots_context(), &r->thisObj);
+        r->thisObj.unbarrieredSet(nullptr);
+    } else {
+        js_heap_forget(r->thisObj);
+    }
+    delete r;
+}
+
+cpCollisionHandler* libraryHandler(HandlerRecord* r) {
+    if (r->isDefault) return cpSpaceAddDefaultCollisionHandler(r->space);
+    return cpSpaceAddCollisionHandler(r->space, static_cast<uint32_t>(r->typeA), static_cast<uint32_t>(r->typeB));
+}
+
+void resetLibraryHandler(cpCollisionHandler* h, bool isDefault) {
+    const HandlerFuncs& d = isDefault ? g_defaultDefaults : g_pairDefaults;
+    h->beginFunc = d.begin;
+    h->preSolveFunc = d.pre;
+    h->postSolveFunc = d.post;
+    h->separateFunc = d.separate;
+    h->userData = nullptr;
+}
+
+void withdrawHandlers(cpSpace* space) {
+    for (auto it = g_handlers.begin(); it != g_handlers.end();) {
+        if (std::get<0>(it->first) == space) {
+            resetLibraryHandler(libraryHandler(it->second), it->second->isDefault);
+            dropRecord(it->second);
+            it = g_handlers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Runs one script callback of a handler; begin and pre give the library's answer.
+bool runHandler(int which, cpArbiter* arb, cpSpace* space, void* data) {
+    HandlerRecord* r = static_cast<HandlerRecord*>(data);
+    JSContext* cx = hostContext();
+    if (!r || !cx || r->generation != js_roots_generation() || !r->fns[which]) return true;
+    ArbiterScope live(arb);
+    JS::RootedValueArray<2> args(cx);
+    if (r->objectForm) {
+        args[0].set(jsb_cp_object_for_native(cx, arb, CP_CLASS_Arbiter));
+        args[1].set(jsb_cp_object_for_native(cx, space, CP_CLASS_Space));
+    } else {
+        args[0].setInt32(jsb_handle_id(arb));
+        args[1].setInt32(jsb_handle_id(space));
+    }
+    JS::RootedValue fn(cx, JS::ObjectValue(*r->fns[which]));
+    JS::RootedValue thisv(cx, r->thisObj ? JS::ObjectValue(*r->thisObj) : JS::NullValue());
+    JS::RootedValue rval(cx);
+    if (!callScript(cx, thisv, fn, args, &rval)) {
+        logOnly("runHandler", __LINE__, kHandlerErrors[which]);
+        return false;
+    }
+    return !(rval.isBoolean() && !rval.toBoolean());
+}
+cpBool myCollisionBegin(cpArbiter* arb, cpSpace* space, cpDataPointer data) { return runHandler(0, arb, space, data); }
+cpBool myCollisionPre(cpArbiter* arb, cpSpace* space, cpDataPointer data) { return runHandler(1, arb, space, data); }
+void myCollisionPost(cpArbiter* arb, cpSpace* space, cpDataPointer data) { runHandler(2, arb, space, data); }
+void myCollisionSeparate(cpArbiter* arb, cpSpace* space, cpDataPointer data) { runHandler(3, arb, space, data); }
+
+// Reads the four callback values: functions or null/undefined; anything else
+// is refused.
+bool readCallbacks(JSContext* cx, const JS::CallArgs& args, unsigned first, JSObject* out[4]) {
+    bool ok = true;
+    for (int i = 0; i < 4; i++) {
+        JS::HandleValue v = args[first + i];
+        out[i] = nullptr;
+        if (!isCallableOrNone(v)) ok = false;
+        else if (v.isObject()) out[i] = &v.toObject();
+    }
+    return ok;
+}
+
+bool installHandler(JSContext* cx, const char* fn, cpSpace* space, int32_t a, int32_t b, bool isDefault,
+                    JSObject* fns[4], JS::HandleObject thisObj, bool objectForm) {
+    if (cp6::locked(space)) return JSBCP_FAIL(cx, fn, cp6::kLocked);
+    learnHandlerDefaults();
+    HandlerRecord* r = new HandlerRecord();
+    r->typeA = isDefault ? 0 : a;
+    r->typeB = isDefault ? 0 : b;
+    r->space = space;
+    r->isDefault = isDefault;
+    r->objectForm = objectForm;
+    r->key = collision_pair_key(static_cast<uint32_t>(r->typeA), static_cast<uint32_t>(r->typeB));
+    r->generation = js_roots_generation();
+    for (int i = 0; i < 4; i++) {
+        r->fns[i] = fns[i];
+        if (fns[i]) js_add_object_root(cx, &r->fns[i], kHandlerRootNames[i]);
+    }
+    r->thisObj = thisObj;
+    if (thisObj) js_add_object_root(cx, &r->thisObj, "collision_handler this");
+
+    cpCollisionHandler* h = libraryHandler(r);
+    if (!isDefault && h->typeA != static_cast<uint32_t>(a)) {
+        // The pair was registered the other way round before: the new order holds.
+        *const_cast<cpCollisionType*>(&h->typeA) = static_cast<uint32_t>(a);
+        *const_cast<cpCollisionType*>(&h->typeB) = static_cast<uint32_t>(b);
+    }
+    resetLibraryHandler(h, isDefault);
+    if (fns[0]) h->beginFunc = myCollisionBegin;
+    if (fns[1]) h->preSolveFunc = myCollisionPre;
+    if (fns[2]) h->postSolveFunc = myCollisionPost;
+    if (fns[3]) h->separateFunc = myCollisionSeparate;
+    h->userData = r;
+
+    HandlerKey key(space, r->key, isDefault);
+    auto it = g_handlers.find(key);
+    if (it != g_handlers.end()) {
+        dropRecord(it->second);
+        it->second = r;
+    } else {
+        g_handlers[key] = r;
+    }
+    return true;
+}
+
+bool removeHandler(JSContext* cx, const char* fn, cpSpace* space, int32_t a, int32_t b) {
+    if (cp6::locked(space)) return JSBCP_FAIL(cx, fn, cp6::kLocked);
+    learnHandlerDefaults();
+    HandlerKey key(space, collision_pair_key(static_cast<uint32_t>(a), static_cast<uint32_t>(b)), false);
+    auto it = g_handlers.find(key);
+    if (it != g_handlers.end()) {
+        resetLibraryHandler(libraryHandler(it->second), false);
+        dropRecord(it->second);
+        g_handlers.erase(it);
+    }
+    return true;
+}
+
+bool spaceOfThis(JSContext* cx, const JS::CallArgs& args, const char* fn, cpSpace** out) {
+    return thisNative<cpSpace>(cx, args, fn, out);
+}
+} // namespace
+
+bool JSB_cpSpace_addCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpace_addCollisionHandler";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 6) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    int32_t a = 0, b = 0;
+    JSObject* fns[4];
+    bool ok = jsb_cp_value_to_int32(cx, args[0], &a);
+    ok = jsb_cp_value_to_int32(cx, args[1], &b) && ok;
+    ok = readCallbacks(cx, args, 2, fns) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    if (!installHandler(cx, fn, space, a, b, false, fns, self, true)) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+static bool JSB_cpSpaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpaceAddCollisionHandler";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 7) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space = nullptr;
+    int32_t a = 0, b = 0;
+    JSObject* fns[4];
+    bool ok = KH<cpSpace>::conv(cx, args[0], space);
+    ok = jsb_cp_value_to_int32(cx, args[1], &a) && ok;
+    ok = jsb_cp_value_to_int32(cx, args[2], &b) && ok;
+    ok = readCallbacks(cx, args, 3, fns) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
+    JS::RootedObject self(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
+    if (!installHandler(cx, fn, space, a, b, false, fns, self, false)) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_cpSpace_removeCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpace_removeCollisionHandler";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    int32_t a = 0, b = 0;
+    bool ok = jsb_cp_value_to_int32(cx, args[0], &a);
+    ok = jsb_cp_value_to_int32(cx, args[1], &b) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
+    if (!removeHandler(cx, fn, space, a, b)) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+static bool JSB_cpSpaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpaceRemoveCollisionHandler";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 3) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space = nullptr;
+    int32_t a = 0, b = 0;
+    bool ok = KH<cpSpace>::conv(cx, args[0], space);
+    ok = jsb_cp_value_to_int32(cx, args[1], &a) && ok;
+    ok = jsb_cp_value_to_int32(cx, args[2], &b) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
+    if (!removeHandler(cx, fn, space, a, b)) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpace_setDefaultCollisionHandler";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 4) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    JSObject* fns[4];
+    if (!readCallbacks(cx, args, 0, fns)) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    if (!installHandler(cx, fn, space, 0, 0, true, fns, self, true)) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+// ============================================================== post-step callbacks
+namespace {
+struct PostStepRecord {
+    JS::Heap<JS::Value> fn;
+    cpSpace* space;
+    bool cancelled;
+    unsigned generation;
+};
+std::unordered_set<PostStepRecord*> g_postSteps;
+
+void freePostStep(PostStepRecord* r) {
+    g_postSteps.erase(r);
+    if (r->generation == js_roots_generation()) {
+        js_remove_value_root(js_roots_context(), &r->fn);
+        r->fn.unbarrieredSet(JS::UndefinedValue());
+    } else {
+        js_heap_forget(r->fn);
+    }
+    delete r;
+}
+
+void postStepTrampoline(cpSpace*, void*, void* data) {
+    PostStepRecord* r = static_cast<PostStepRecord*>(data);
+    JSContext* cx = hostContext();
+    if (!r->cancelled && cx && r->generation == js_roots_generation()) {
+        JS::RootedValue fn(cx, r->fn);
+        JS::RootedValue rval(cx);
+        JS::RootedValue thisv(cx, JS::NullValue());
+        callScript(cx, thisv, fn, JS::HandleValueArray::empty(), &rval);
+    }
+    freePostStep(r);
+}
+
+void noBody(cpBody*, void*) {}
+void collectShape(cpShape* s, void* d) { static_cast<std::vector<cpShape*>*>(d)->push_back(s); }
+void collectConstraint(cpConstraint* c, void* d) { static_cast<std::vector<cpConstraint*>*>(d)->push_back(c); }
+void collectBodyOf(cpBody* b, void* d) { static_cast<std::vector<cpBody*>*>(d)->push_back(b); }
+} // namespace
+
+namespace jsbcp {
+void spaceEmpty(cpSpace* space) {
+    // 1. no collision callback may reach a script any more
+    withdrawHandlers(space);
+    // 2. pending script post-step callbacks of this space are dropped
+    for (PostStepRecord* r : g_postSteps)
+        if (r->space == space) r->cancelled = true;
+    // 3. members leave (the iterations also run the queued callbacks, which
+    //    only free the cancelled records)
+    std::vector<cpShape*> shapes;
+    std::vector<cpConstraint*> constraints;
+    std::vector<cpBody*> bodies;
+    cpSpaceEachShape(space, collectShape, &shapes);
+    cpSpaceEachConstraint(space, collectConstraint, &constraints);
+    cpSpaceEachBody(space, collectBodyOf, &bodies);
+    for (cpShape* s : shapes) {
+        cpSpaceRemoveShape(space, s);
+        memberRemoved(s);
+    }
+    for (cpConstraint* c : constraints) {
+        cpSpaceRemoveConstraint(space, c);
+        memberRemoved(c);
+    }
+    for (cpBody* b : bodies) {
+        if (b == cpSpaceGetStaticBody(space)) continue;
+        cpSpaceRemoveBody(space, b);
+        memberRemoved(b);
+    }
+    cpSpaceEachBody(space, noBody, nullptr);  // runs what is still queued
+}
+
+// Forces stay on a body until reset (the library clears them every step).
+void spaceStep(cpSpace* space, double dt) {
+    struct Saved {
+        cpBody* b;
+        cpVect f;
+        double t;
+    };
+    std::vector<Saved> saved;
+    cpArray* arr = space->dynamicBodies;
+    for (int i = 0; i < arr->num; i++) {
+        cpBody* b = static_cast<cpBody*>(arr->arr[i]);
+        if (cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC && !(b->m > 0.0 && b->i > 0.0)) {
+            refuse("Body's mass and moment must be positive to simulate.");
+            return;
+        }
+        if (b->f.x != 0.0 || b->f.y != 0.0 || b->t != 0.0) saved.push_back(Saved{b, b->f, b->t});
+    }
+    unsigned lockedBefore = space->locked;
+    try {
+        cpSpaceStep(space, dt);
+    } catch (...) {
+        space->locked = lockedBefore;  // an assertion left the step half done
+        throw;
+    }
+    for (const Saved& s : saved) {
+        if (s.b->space == space && s.b->f.x == 0.0 && s.b->f.y == 0.0 && s.b->t == 0.0) {
+            s.b->f = s.f;
+            s.b->t = s.t;
+        }
+    }
+}
+} // namespace jsbcp
+
+bool JSB_cpSpace_addPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpace_addPostStepCallback";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    if (!(args[0].isObject() && JS::IsCallable(&args[0].toObject())))
+        return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    PostStepRecord* r = new PostStepRecord{JS::Heap<JS::Value>(args[0]), space, false, js_roots_generation()};
+    js_add_value_root(cx, &r->fn, "post-step callback");
+    g_postSteps.insert(r);
+    cpSpaceAddPostStepCallback(space, postStepTrampoline, r, r);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ============================================================== membership
+namespace {
+template <typename P, typename R>
+bool memberMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, R (*shim)(cpSpace*, P*), bool returnsArg) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    P* member = nullptr;
+    if (!KO<P>::conv(cx, args[0], member)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    takeRefusal();
+    try {
+        LibraryGuard guard;
+        shim(space, member);
+    } catch (const AssertionError& e) {
+        return JSBCP_FAIL(cx, fn, e.what());
+    }
+    if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
+    if (returnsArg) args.rval().set(args[0]);
+    else args.rval().setUndefined();
+    return true;
+}
+} // namespace
+
+bool JSB_cpSpace_addBody(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return memberMethod<cpBody>(cx, argc, vp, "JSB_cpSpace_addBody", &cp6::SpaceAddBody, true);
+}
+bool JSB_cpSpace_addShape(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return memberMethod<cpShape>(cx, argc, vp, "JSB_cpSpace_addShape", &cp6::SpaceAddShape, true);
+}
+bool JSB_cpSpace_addStaticShape(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return memberMethod<cpShape>(cx, argc, vp, "JSB_cpSpace_addStaticShape", &cp6::SpaceAddStaticShape, true);
+}
+bool JSB_cpSpace_addConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return memberMethod<cpConstraint>(cx, argc, vp, "JSB_cpSpace_addConstraint", &cp6::SpaceAddConstraint, true);
+}
+bool JSB_cpSpace_removeBody(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return memberMethod<cpBody>(cx, argc, vp, "JSB_cpSpace_removeBody", &cp6::SpaceRemoveBody, false);
+}
+bool JSB_cpSpace_removeShape(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return memberMethod<cpShape>(cx, argc, vp, "JSB_cpSpace_removeShape", &cp6::SpaceRemoveShape, false);
+}
+bool JSB_cpSpace_removeStaticShape(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return memberMethod<cpShape>(cx, argc, vp, "JSB_cpSpace_removeStaticShape", &cp6::SpaceRemoveStaticShape, false);
+}
+bool JSB_cpSpace_removeConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return memberMethod<cpConstraint>(cx, argc, vp, "JSB_cpSpace_removeConstraint", &cp6::SpaceRemoveConstraint, false);
+}
+
+// The space finalizer: handlers withdrawn and post-step callbacks dropped
+// before the members leave; no script runs.
+void JSB_cpSpace_onFinalize(JS::GCContext*, JSObject* obj) {
+    jsb_c_class_record* rec = jsb_get_c_class_record(obj);
+    if (!rec) return;
+    cpSpace* space = static_cast<cpSpace*>(rec->handle);
+    bool owned = rec->flags == JSB_C_FLAG_OWNED;
+    if (space && jsb_handle_is_live(space, JSB_CP_KIND_SPACE) && !isDestroyed(space) && !cp6::locked(space)) {
+        try {
+            LibraryGuard guard;
+            spaceEmpty(space);
+        } catch (const AssertionError&) {
+        }
+    }
+    jsb_unmap_handle(space, obj);
+    if (owned && space && jsb_handle_is_live(space, JSB_CP_KIND_SPACE)) {
+        if (cp6::locked(space)) {
+            // Being stepped right now: leave the space to the process rather
+            // than free it under the library's feet.
+            jsb_free_c_class_record(obj);
+            return;
+        }
+        bool destroyed = isDestroyed(space);
+        if (!destroyed) forgetNative(cpSpaceGetStaticBody(space), JSB_CP_KIND_BODY);
+        forgetNative(space, JSB_CP_KIND_SPACE);
+        if (destroyed) cpfree(space);
+        else cpSpaceFree(space);
+    }
+    jsb_free_c_class_record(obj);
+}
+
+// ============================================================== queries and iterators
+namespace {
+struct QueryData {
+    JSContext* cx;
+    JS::HandleValue fn;
+    int classIndex;
+};
+
+void callWithObject(QueryData* q, void* native, int extra, double num, cpVect vec) {
+    JSObject* o = jsb_object_for_handle(native);
+    if (!o) return;
+    JSContext* cx = q->cx;
+    JS::RootedValueArray<3> args(cx);
+    args[0].setObject(*o);
+    unsigned n = 1;
+    if (extra) {
+        args[1].set(JS::NumberValue(num));
+        args[2].set(cpVect_to_jsval(cx, vec));
+        n = 3;
+    }
+    JS::RootedValue rval(cx);
+    JS::RootedValue thisv(cx, JS::NullValue());
+    callScript(cx, thisv, q->fn, JS::HandleValueArray::subarray(args, 0, n), &rval);
+}
+
+void pointHit(cpShape* shape, cpVect, cpFloat distance, cpVect, void* d) {
+    if (distance > 0.0) return;  // only shapes containing the point
+    callWithObject(static_cast<QueryData*>(d), shape, 0, 0, cpvzero);
+}
+void nearestHit(cpShape* shape, cpVect point, cpFloat distance, cpVect, void* d) {
+    callWithObject(static_cast<QueryData*>(d), shape, 1, distance, point);
+}
+void segmentHit(cpShape* shape, cpVect, cpVect normal, cpFloat alpha, void* d) {
+    callWithObject(static_cast<QueryData*>(d), shape, 1, alpha, normal);
+}
+void bbHit(cpShape* shape, void* d) { callWithObject(static_cast<QueryData*>(d), shape, 0, 0, cpvzero); }
+void eachShapeCb(cpShape* s, void* d) { callWithObject(static_cast<QueryData*>(d), s, 0, 0, cpvzero); }
+void eachBodyCb(cpBody* b, void* d) { callWithObject(static_cast<QueryData*>(d), b, 0, 0, cpvzero); }
+void eachConstraintCb(cpConstraint* c, void* d) { callWithObject(static_cast<QueryData*>(d), c, 0, 0, cpvzero); }
+void bodyShapeCb(cpBody*, cpShape* s, void* d) { callWithObject(static_cast<QueryData*>(d), s, 0, 0, cpvzero); }
+void bodyConstraintCb(cpBody*, cpConstraint* c, void* d) { callWithObject(static_cast<QueryData*>(d), c, 0, 0, cpvzero); }
+void bodyArbiterCb(cpBody*, cpArbiter* a, void* d) {
+    ArbiterScope live(a);
+    callWithObject(static_cast<QueryData*>(d), a, 0, 0, cpvzero);
+}
+
+bool callbackArg(JSContext* cx, JS::HandleValue v) { return v.isObject() && JS::IsCallable(&v.toObject()); }
+
+template <typename F>
+bool guarded(JSContext* cx, const char* fn, F&& f) {
+    takeRefusal();
+    try {
+        LibraryGuard guard;
+        f();
+    } catch (const AssertionError& e) {
+        return JSBCP_FAIL(cx, fn, e.what());
+    }
+    if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
+    return true;
+}
+} // namespace
+
+bool JSB_cpSpace_pointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpace_pointQuery";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 4) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    cpVect p;
+    uint32_t layers = 0, group = 0;
+    bool ok = KVect::conv(cx, args[0], p);
+    ok = KUint32::conv(cx, args[1], layers) && ok;
+    ok = KUint::conv(cx, args[2], group) && ok;
+    ok = callbackArg(cx, args[3]) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    QueryData q{cx, args[3], CP_CLASS_Shape};
+    if (!guarded(cx, fn, [&] { cpSpacePointQuery(space, p, 0.0, cp6::layersFilter(layers, group), pointHit, &q); }))
+        return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_cpSpace_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpace_nearestPointQuery";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 5) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    cpVect p;
+    double maxDist = 0;
+    uint32_t layers = 0, group = 0;
+    bool ok = KVect::conv(cx, args[0], p);
+    ok = KNum::conv(cx, args[1], maxDist) && ok;
+    ok = KUint32::conv(cx, args[2], layers) && ok;
+    ok = KUint::conv(cx, args[3], group) && ok;
+    ok = callbackArg(cx, args[4]) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    QueryData q{cx, args[4], CP_CLASS_Shape};
+    if (!guarded(cx, fn, [&] { cpSpacePointQuery(space, p, maxDist, cp6::layersFilter(layers, group), nearestHit, &q); }))
+        return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_cpSpace_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpace_segmentQuery";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 5) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    cpVect a, b;
+    uint32_t layers = 0, group = 0;
+    bool ok = KVect::conv(cx, args[0], a);
+    ok = KVect::conv(cx, args[1], b) && ok;
+    ok = KUint32::conv(cx, args[2], layers) && ok;
+    ok = KUint::conv(cx, args[3], group) && ok;
+    ok = callbackArg(cx, args[4]) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    QueryData q{cx, args[4], CP_CLASS_Shape};
+    if (!guarded(cx, fn, [&] { cpSpaceSegmentQuery(space, a, b, 0.0, cp6::layersFilter(layers, group), segmentHit, &q); }))
+        return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_cpSpace_bbQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpace_bbQuery";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 4) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    cpBB bb;
+    uint32_t layers = 0, group = 0;
+    bool ok = KBB::conv(cx, args[0], bb);
+    ok = KUint32::conv(cx, args[1], layers) && ok;
+    ok = KUint::conv(cx, args[2], group) && ok;
+    ok = callbackArg(cx, args[3]) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    QueryData q{cx, args[3], CP_CLASS_Shape};
+    if (!guarded(cx, fn, [&] { cpSpaceBBQuery(space, bb, cp6::layersFilter(layers, group), bbHit, &q); })) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+namespace {
+// A new owned query-record object of the class (record entered in the registry).
+JS::Value queryRecordObject(JSContext* cx, int classIndex, uint32_t kind, void* record) {
+    JS::RootedObject proto(cx, jsb_cp_proto(classIndex));
+    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(classIndex), proto));
+    if (!obj) {
+        free(record);
+        return JS::NullValue();
+    }
+    jsb_handle_register(record, kind);
+    jsb_set_c_class_record(obj, record, JSB_C_FLAG_OWNED);
+    jsb_map_handle_to_object(obj, record);
+    return JS::ObjectValue(*obj);
+}
+} // namespace
+
+JS::Value jsb_cp_segment_query_object(JSContext* cx, cpSegmentQueryInfo* info) {
+    return queryRecordObject(cx, CP_CLASS_SegmentQueryInfo, JSB_CP_KIND_SEGMENT_QUERY, info);
+}
+JS::Value jsb_cp_point_query_object(JSContext* cx, cpPointQueryInfo* info) {
+    return queryRecordObject(cx, CP_CLASS_NearestPointQueryInfo, JSB_CP_KIND_POINT_QUERY, info);
+}
+
+bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpace_segmentQueryFirst";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    cpVect a, b;
+    uint32_t layers = 0, group = 0;
+    bool ok = KVect::conv(cx, args.get(0), a);
+    ok = KVect::conv(cx, args.get(1), b) && ok;
+    ok = KUint32::conv(cx, args.get(2), layers) && ok;
+    ok = KUint::conv(cx, args.get(3), group) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    cpSegmentQueryInfo* info = static_cast<cpSegmentQueryInfo*>(calloc(1, sizeof(cpSegmentQueryInfo)));
+    cpShape* hit = nullptr;
+    if (!guarded(cx, fn, [&] { hit = cpSpaceSegmentQueryFirst(space, a, b, 0.0, cp6::layersFilter(layers, group), info); })) {
+        free(info);
+        return false;
+    }
+    if (!hit) {
+        free(info);
+        args.rval().setNull();
+        return true;
+    }
+    args.rval().set(jsb_cp_segment_query_object(cx, info));
+    return true;
+}
+
+bool JSB_cpSpace_nearestPointQueryNearest(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpSpace_nearestPointQueryNearest";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    cpVect p;
+    double maxDist = NAN;
+    uint32_t layers = 0, group = 0;
+    bool ok = KVect::conv(cx, args.get(0), p);
+    if (args.get(1).isInt32()) maxDist = args.get(1).toInt32();
+    else if (args.get(1).isDouble()) maxDist = args.get(1).toDouble();
+    ok = KUint32::conv(cx, args.get(2), layers) && ok;
+    ok = KUint::conv(cx, args.get(3), group) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    cpPointQueryInfo* info = static_cast<cpPointQueryInfo*>(calloc(1, sizeof(cpPointQueryInfo)));
+    const cpShape* hit = nullptr;
+    if (!std::isnan(maxDist) &&
+        !guarded(cx, fn, [&] { hit = cpSpacePointQueryNearest(space, p, maxDist, cp6::layersFilter(layers, group), info); })) {
+        free(info);
+        return false;
+    }
+    if (!hit) {
+        free(info);
+        args.rval().setNull();
+        return true;
+    }
+    args.rval().set(jsb_cp_point_query_object(cx, info));
+    return true;
+}
+
+namespace {
+template <typename P, typename F>
+bool iterate(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, F&& run) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    P* self;
+    if (!thisNative<P>(cx, args, fn, &self)) return false;
+    if (!callbackArg(cx, args[0])) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    QueryData q{cx, args[0], 0};
+    if (!guarded(cx, fn, [&] { run(self, &q); })) return false;
+    args.rval().setUndefined();
+    return true;
+}
+} // namespace
+
+bool JSB_cpSpace_eachShape(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return iterate<cpSpace>(cx, argc, vp, "JSB_cpSpace_eachShape",
+                            [](cpSpace* s, QueryData* q) { cpSpaceEachShape(s, eachShapeCb, q); });
+}
+bool JSB_cpSpace_eachBody(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return iterate<cpSpace>(cx, argc, vp, "JSB_cpSpace_eachBody",
+                            [](cpSpace* s, QueryData* q) { cpSpaceEachBody(s, eachBodyCb, q); });
+}
+bool JSB_cpSpace_eachConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return iterate<cpSpace>(cx, argc, vp, "JSB_cpSpace_eachConstraint",
+                            [](cpSpace* s, QueryData* q) { cpSpaceEachConstraint(s, eachConstraintCb, q); });
+}
+bool JSB_cpBody_eachShape(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return iterate<cpBody>(cx, argc, vp, "JSB_cpBody_eachShape",
+                           [](cpBody* b, QueryData* q) { cpBodyEachShape(b, bodyShapeCb, q); });
+}
+bool JSB_cpBody_eachConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return iterate<cpBody>(cx, argc, vp, "JSB_cpBody_eachConstraint",
+                           [](cpBody* b, QueryData* q) { cpBodyEachConstraint(b, bodyConstraintCb, q); });
+}
+bool JSB_cpBody_eachArbiter(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return iterate<cpBody>(cx, argc, vp, "JSB_cpBody_eachArbiter",
+                           [](cpBody* b, QueryData* q) { cpBodyEachArbiter(b, bodyArbiterCb, q); });
+}
+
+// ============================================================== cp.Base
+bool JSB_cpBase_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpBase_constructor";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid arguments. Expecting 1");
+    JS::RootedObject proto(cx, jsb_cp_proto(CP_CLASS_Base));
+    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(CP_CLASS_Base), proto));
+    void* handle = nullptr;
+    if (!jsval_to_handle(cx, args[0], &handle))
+        return JSBCP_FAIL(cx, fn, "Error converting arguments for JSB_cpBase_constructor");
+    if (!obj) {
+        args.rval().setNull();
+        return true;
+    }
+    jsb_set_c_class_record(obj, handle, JSB_C_FLAG_BORROWED);
+    jsb_map_handle_to_object(obj, handle);
+    args.rval().setObject(*obj);
+    return true;
+}
+
+bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpBase_getHandle";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!args.thisv().isObject()) return JSBCP_FAIL(cx, fn, "Invalid jsthis object");
+    if (argc != 0) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    jsb_c_class_record* rec = jsb_get_c_class_record(&args.thisv().toObject());
+    if (!rec) return JSBCP_FAIL(cx, fn, "Invalid private object");
+    args.rval().set(handle_to_jsval(cx, rec->handle));
+    return true;
+}
+
+bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpBase_setHandle";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!args.thisv().isObject()) return JSBCP_FAIL(cx, fn, "Invalid jsthis object");
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    if (!jsb_is_c_class(JS::GetClass(self))) return JSBCP_FAIL(cx, fn, "Invalid jsthis object");
+    void* handle = nullptr;
+    if (!jsval_to_handle(cx, args[0], &handle)) return JSBCP_FAIL(cx, fn, "Invalid parsing arguments");
+    jsb_c_class_record* old = jsb_get_c_class_record(self);
+    if (old) {
+        if (old->flags == JSB_C_FLAG_OWNED) {
+            // the object owns its native: it keeps it and only lends the new one
+            return JSBCP_FAIL(cx, fn, "The object owns its native; its handle cannot change.");
+        }
+        if (old->rootCount > 0) return JSBCP_FAIL(cx, fn, "The object is in use by a space.");
+        jsb_free_c_class_record(self);
+    }
+    jsb_set_c_class_record(self, handle, JSB_C_FLAG_BORROWED);
+    jsb_map_handle_to_object(self, handle);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ============================================================== constructors
+bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpBody_constructor";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    JS::RootedObject proto(cx, jsb_cp_proto(CP_CLASS_Body));
+    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(CP_CLASS_Body), proto));
+    double m = 0, i = 0;
+    bool ok = toNumber(cx, args[0], &m);
+    ok = toNumber(cx, args[1], &i) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    if (!obj) {
+        args.rval().setNull();
+        return true;
+    }
+    cpBody* body = nullptr;
+    uint32_t flags = JSB_C_FLAG_OWNED;
+    if (std::isinf(m) && m > 0 && std::isinf(i) && i > 0) {
+        body = cpBodyNewStatic();
+        flags = JSB_C_FLAG_BORROWED;  // nobody frees a static body made this way
+    } else {
+        takeRefusal();
+        body = cp6::BodyNew(m, i);
+        if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
+    }
+    jsb_handle_register(body, JSB_CP_KIND_BODY);
+    jsb_set_c_class_record(obj, body, flags);
+    jsb_map_handle_to_object(obj, body);
+    args.rval().setObject(*obj);
+    return true;
+}
+
+bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpPolyShape_constructor";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 3) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    JS::RootedObject proto(cx, jsb_cp_proto(CP_CLASS_PolyShape));
+    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(CP_CLASS_PolyShape), proto));
+    cpBody* body = nullptr;
+    cpVect* verts = nullptr;
+    int count = 0;
+    cpVect offset;
+    bool ok = KO<cpBody>::conv(cx, args[0], body);
+    ok = jsval_to_array_of_cpvect(cx, args[1], &verts, &count) && ok;
+    ok = KVect::conv(cx, args[2], offset) && ok;
+    if (!ok) {
+        free(verts);
+        return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    }
+    if (count < 1) {
+        free(verts);
+        return JSBCP_FAIL(cx, fn, "A polygon needs at least one vertex.");
+    }
+    if (!obj) {
+        free(verts);
+        args.rval().setNull();
+        return true;
+    }
+    cpShape* shape = nullptr;
+    if (!guarded(cx, fn, [&] { shape = cpPolyShapeNew(body, count, verts, cpTransformTranslate(offset), 0.0); })) {
+        free(verts);
+        return false;
+    }
+    free(verts);
+    jsb_handle_register(shape, JSB_CP_KIND_SHAPE);
+    jsb_set_c_class_record(obj, shape, JSB_C_FLAG_OWNED);
+    jsb_map_handle_to_object(obj, shape);
+    JS::SetReservedSlot(obj, 1, args[0]);  // the body's object lives as long as the shape's
+    args.rval().setObject(*obj);
+    return true;
+}
+
+// ============================================================== user data
+namespace {
+bool setUserData(JSContext* cx, const char* fn, cpBody* body, JS::HandleValue v) {
+    JS::RootedObject obj(cx);
+    if (!v.isNullOrUndefined() && !JS_ValueToObject(cx, v, &obj)) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
+    cpBodyActivate(body);
+    dropUserData(body);
+    if (obj) {
+        UserDataCell* c = new UserDataCell{JS::Heap<JSObject*>(obj), js_roots_generation()};
+        js_add_object_root(cx, &c->obj, "cpBody userData");
+        body->userData = c;
+    }
+    return true;
+}
+JS::Value getUserData(cpBody* body) {
+    UserDataCell* c = static_cast<UserDataCell*>(body->userData);
+    if (!c || c->generation != js_roots_generation() || !c->obj) return JS::NullValue();
+    return JS::ObjectValue(*c->obj);
+}
+} // namespace
+
+bool JSB_cpBody_getUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpBody_getUserData";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpBody* body;
+    if (!thisNative<cpBody>(cx, args, fn, &body)) return false;
+    args.rval().set(getUserData(body));
+    return true;
+}
+
+bool JSB_cpBody_setUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpBody_setUserData";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpBody* body;
+    if (!thisNative<cpBody>(cx, args, fn, &body)) return false;
+    if (!setUserData(cx, fn, body, args[0])) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+static bool JSB_cpBodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpBodyGetUserData";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpBody* body = nullptr;
+    if (!KH<cpBody>::conv(cx, args[0], body)) {
+        if (!JS_IsExceptionPending(cx)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+        return false;
+    }
+    args.rval().set(getUserData(body));
+    return true;
+}
+
+static bool JSB_cpBodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpBodySetUserData";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpBody* body = nullptr;
+    if (!KH<cpBody>::conv(cx, args[0], body)) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
+    if (!setUserData(cx, fn, body, args[1])) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+// ============================================================== arbiter bodies and shapes
+namespace {
+bool arbiterPair(JSContext* cx, const JS::CallArgs& args, cpArbiter* arb, bool objectForm, bool bodies) {
+    CP_ARBITER_GET_SHAPES(arb, a, b);
+    void* first = bodies ? static_cast<void*>(a->body) : static_cast<void*>(a);
+    void* second = bodies ? static_cast<void*>(b->body) : static_cast<void*>(b);
+    JS::RootedValueArray<2> vals(cx);
+    if (objectForm) {
+        int cls = bodies ? CP_CLASS_Body : CP_CLASS_Shape;
+        vals[0].set(jsb_cp_object_for_native(cx, first, cls));
+        vals[1].set(jsb_cp_object_for_native(cx, second, cls));
+    } else {
+        vals[0].setInt32(jsb_handle_id(first));
+        vals[1].setInt32(jsb_handle_id(second));
+    }
+    JS::RootedObject arr(cx, JS::NewArrayObject(cx, vals));
+    if (!arr) return false;
+    args.rval().setObject(*arr);
+    return true;
+}
+
+bool arbiterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool bodies) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpArbiter* arb;
+    if (!thisNative<cpArbiter>(cx, args, fn, &arb)) return false;
+    return arbiterPair(cx, args, arb, true, bodies);
+}
+
+bool arbiterFunction(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool bodies) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpArbiter* arb = nullptr;
+    if (!KH<cpArbiter>::conv(cx, args[0], arb)) {
+        if (!JS_IsExceptionPending(cx)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+        return false;
+    }
+    return arbiterPair(cx, args, arb, false, bodies);
+}
+} // namespace
+
+bool JSB_cpArbiter_getBodies(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return arbiterMethod(cx, argc, vp, "JSB_cpArbiter_getBodies", true);
+}
+bool JSB_cpArbiter_getShapes(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return arbiterMethod(cx, argc, vp, "JSB_cpArbiter_getShapes", false);
+}
+static bool JSB_cpArbiterGetBodies(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return arbiterFunction(cx, argc, vp, "JSB_cpArbiterGetBodies", true);
+}
+static bool JSB_cpArbiterGetShapes(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return arbiterFunction(cx, argc, vp, "JSB_cpArbiterGetShapes", false);
+}
+
+// ============================================================== polygon functions
+static bool JSB_cpAreaForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpAreaForPoly";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpVect* verts = nullptr;
+    int n = 0;
+    if (!jsval_to_array_of_cpvect(cx, args[0], &verts, &n)) return JSBCP_FAIL(cx, fn, "Error parsing array");
+    // Chipmunk 7 measures counter-clockwise polygons positive; scripts expect
+    // the clockwise winding of earlier versions to be positive.
+    double area = n > 0 ? -cpAreaForPoly(n, verts, 0.0) : 0.0;
+    free(verts);
+    args.rval().set(JS::NumberValue(area));
+    return true;
+}
+
+static bool JSB_cpMomentForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpMomentForPoly";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 3) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    double m = 0;
+    cpVect* verts = nullptr;
+    int n = 0;
+    cpVect offset;
+    bool ok = toNumber(cx, args[0], &m);
+    ok = jsval_to_array_of_cpvect(cx, args[1], &verts, &n) && ok;
+    ok = KVect::conv(cx, args[2], offset) && ok;
+    if (!ok) {
+        free(verts);
+        return JSBCP_FAIL(cx, fn, "Error parsing args");
+    }
+    double moment = n > 0 ? cpMomentForPoly(m, n, verts, offset, 0.0) : NAN;
+    free(verts);
+    args.rval().set(JS::NumberValue(moment));
+    return true;
+}
+
+static bool JSB_cpCentroidForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* fn = "JSB_cpCentroidForPoly";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    cpVect* verts = nullptr;
+    int n = 0;
+    if (!jsval_to_array_of_cpvect(cx, args[0], &verts, &n)) return JSBCP_FAIL(cx, fn, "Error parsing args");
+    cpVect c = n > 0 ? cpCentroidForPoly(n, verts) : cpv(NAN, NAN);
+    free(verts);
+    args.rval().set(cpVect_to_jsval(cx, c));
+    return true;
+}
+
+// Always fails, without a message.
+static bool JSB_cpRecenterPoly(JSContext*, unsigned, JS::Value*) { return false; }
+
+void jsb_cp_define_manual_functions(JSContext* cx, JS::HandleObject cp) {
+    const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    JS_DefineFunction(cx, cp, "spaceAddCollisionHandler", JSB_cpSpaceAddCollisionHandler, 8, attrs);
+    JS_DefineFunction(cx, cp, "spaceRemoveCollisionHandler", JSB_cpSpaceRemoveCollisionHandler, 3, attrs);
+    JS_DefineFunction(cx, cp, "arbiterGetBodies", JSB_cpArbiterGetBodies, 1, attrs);
+    JS_DefineFunction(cx, cp, "arbiterGetShapes", JSB_cpArbiterGetShapes, 1, attrs);
+    JS_DefineFunction(cx, cp, "bodyGetUserData", JSB_cpBodyGetUserData, 1, attrs);
+    JS_DefineFunction(cx, cp, "bodySetUserData", JSB_cpBodySetUserData, 2, attrs);
+    JS_DefineFunction(cx, cp, "areaForPoly", JSB_cpAreaForPoly, 1, attrs);
+    JS_DefineFunction(cx, cp, "momentForPoly", JSB_cpMomentForPoly, 3, attrs);
+    JS_DefineFunction(cx, cp, "centroidForPoly", JSB_cpCentroidForPoly, 1, attrs);
+    JS_DefineFunction(cx, cp, "recenterPoly", JSB_cpRecenterPoly, 1, attrs);
+}
+
+// ============================================================== registration
+void register_chipmunk_bindings(JSContext* cx, JS::HandleObject global) {
+    jsb_cp_registry_attach(cx);
+    learnHandlerDefaults();
+    JS::RootedObject cp(cx, JS_NewPlainObject(cx));
+    if (!cp) return;
+    JS::RootedValue cpv(cx, JS::ObjectValue(*cp));
+    JS_SetProperty(cx, global, "cp", cpv);
+
+    jsb_cp_register_classes(cx, cp);
+    jsb_cp_define_handle_functions(cx, cp);
+    jsb_cp_define_manual_functions(cx, cp);
+
+    const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    JS::RootedObject spaceProto(cx, jsb_cp_proto(CP_CLASS_Space));
+    if (spaceProto) {
+        JS_DefineFunction(cx, spaceProto, "segmentQueryFirst", JSB_cpSpace_segmentQueryFirst, 4, attrs);
+        JS_DefineFunction(cx, spaceProto, "nearestPointQueryNearest", JSB_cpSpace_nearestPointQueryNearest, 4, attrs);
+        JS_DefineFunction(cx, spaceProto, "eachShape", JSB_cpSpace_eachShape, 1, attrs);
+        JS_DefineFunction(cx, spaceProto, "eachBody", JSB_cpSpace_eachBody, 1, attrs);
+        JS_DefineFunction(cx, spaceProto, "eachConstraint", JSB_cpSpace_eachConstraint, 1, attrs);
+    }
+    define_cc_PhysicsSprite(cx, global);
+    define_cc_PhysicsDebugNode(cx, global);
+}

@@ -1,0 +1,262 @@
+#pragma once
+// The typed toolkit of the physics bindings: argument and result kinds, the
+// native invokers that every generated native goes through, and the guard
+// that turns a library assertion into a script error.
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
+
+#include "js_engine.h"
+#include "js_bindings_config.h"
+#include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "chipmunk/js_bindings_chipmunk_manual.h"
+
+namespace jsbcp {
+
+// ---------------------------------------------------------------- failures
+// Logs the two lines of the error convention (location, then the message)
+// and reports the message unless an exception is pending. Returns false.
+bool fail(JSContext* cx, const char* file, const char* fn, int line, const char* msg);
+#define JSBCP_FAIL(cx, fn, msg) ::jsbcp::fail(cx, __FILE__, fn, __LINE__, msg)
+
+// A precondition refusal raised by a shim (the library would assert).
+void refuse(const char* msg);
+const char* takeRefusal();
+
+// Thrown by the library's assertion hook while a guarded call is running.
+struct AssertionError : std::runtime_error {
+    explicit AssertionError(const std::string& m) : std::runtime_error(m) {}
+};
+// Counts guarded library calls in progress (the hook throws only inside one).
+struct LibraryGuard {
+    LibraryGuard();
+    ~LibraryGuard();
+};
+
+// ---------------------------------------------------------------- kinds
+template <typename P> struct KindOf;
+template <> struct KindOf<cpSpace> { static const uint32_t k = JSB_CP_KIND_SPACE; };
+template <> struct KindOf<cpBody> { static const uint32_t k = JSB_CP_KIND_BODY; };
+template <> struct KindOf<cpShape> { static const uint32_t k = JSB_CP_KIND_SHAPE; };
+template <> struct KindOf<cpConstraint> { static const uint32_t k = JSB_CP_KIND_CONSTRAINT; };
+template <> struct KindOf<cpArbiter> { static const uint32_t k = JSB_CP_KIND_ARBITER; };
+
+// Natives whose internals were released by a destroy call: only init and
+// free take them.
+bool isDestroyed(void* p);
+void setDestroyed(void* p, bool destroyed);
+
+// Whether a native may be used: live in the registry with its kind, not
+// destroyed (unless allowed), and for shapes and constraints with live bodies.
+bool usable(void* p, uint32_t kind, bool allowDestroyed);
+
+// ---------------------------------------------------------------- numbers
+inline bool toNumber(JSContext* cx, JS::HandleValue v, double* out) {
+    if (v.isInt32()) { *out = v.toInt32(); return true; }
+    if (v.isDouble()) { *out = v.toDouble(); return true; }
+    return JS::ToNumber(cx, v, out);
+}
+inline bool toUint32(JSContext* cx, JS::HandleValue v, uint32_t* out) {
+    double d;
+    if (!toNumber(cx, v, &d) || std::isnan(d)) return false;
+    d = std::trunc(d);
+    if (std::isinf(d)) { *out = 0; return true; }
+    double m = std::fmod(d, 4294967296.0);
+    if (m < 0) m += 4294967296.0;
+    *out = static_cast<uint32_t>(m);
+    return true;
+}
+inline JS::Value numberValue(double d) { return JS::NumberValue(d); }
+inline JS::Value uint32Value(uint32_t u) {
+    return u <= 2147483647u ? JS::Int32Value(static_cast<int32_t>(u)) : JS::DoubleValue(static_cast<double>(u));
+}
+
+// ---------------------------------------------------------------- argument kinds
+struct KNum {
+    typedef double T;
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return toNumber(cx, v, &out); }
+};
+struct KInt32 {
+    typedef int32_t T;
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return jsb_cp_value_to_int32(cx, v, &out); }
+};
+// Unsigned through the int32 conversion (collision types, groups).
+struct KUint {
+    typedef uint32_t T;
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) {
+        int32_t i;
+        if (!jsb_cp_value_to_int32(cx, v, &i)) return false;
+        out = static_cast<uint32_t>(i);
+        return true;
+    }
+};
+struct KUint32 {
+    typedef uint32_t T;
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return toUint32(cx, v, &out); }
+};
+struct KVect {
+    typedef cpVect T;
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return jsval_to_cpVect(cx, v, &out); }
+};
+struct KBB {
+    typedef cpBB T;
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return jsval_to_cpBB(cx, v, &out); }
+};
+// A handle id naming a live native of the kind.
+template <typename P, bool AllowDestroyed = false>
+struct KH {
+    typedef P* T;
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) {
+        int32_t id;
+        if (!jsb_cp_value_to_int32(cx, v, &id)) return false;
+        void* p = nullptr;
+        if (!jsb_handle_for_id(id, KindOf<P>::k, &p)) return false;
+        if (!usable(p, KindOf<P>::k, AllowDestroyed)) return false;
+        out = static_cast<P*>(p);
+        return true;
+    }
+};
+// A physics script object standing for a live native of the kind.
+template <typename P>
+struct KO {
+    typedef P* T;
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) {
+        void* p = nullptr;
+        if (!jsb_registry_jsval_to_c_class(cx, v, &p, nullptr)) return false;
+        if (!usable(p, KindOf<P>::k, false)) return false;
+        out = static_cast<P*>(p);
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------- result kinds
+struct RVoid { typedef void T; };
+struct RNum {
+    typedef double T;
+    static bool set(JSContext*, JS::MutableHandleValue rv, T v) { rv.set(numberValue(v)); return true; }
+};
+struct RInt {
+    typedef int32_t T;
+    static bool set(JSContext*, JS::MutableHandleValue rv, T v) { rv.setInt32(v); return true; }
+};
+struct RUint32 {
+    typedef uint32_t T;
+    static bool set(JSContext*, JS::MutableHandleValue rv, T v) { rv.set(uint32Value(v)); return true; }
+};
+struct RBool {
+    typedef bool T;
+    static bool set(JSContext*, JS::MutableHandleValue rv, T v) { rv.setBoolean(v); return true; }
+};
+struct RVect {
+    typedef cpVect T;
+    static bool set(JSContext* cx, JS::MutableHandleValue rv, T v) { rv.set(cpVect_to_jsval(cx, v)); return true; }
+};
+struct RBB {
+    typedef cpBB T;
+    static bool set(JSContext* cx, JS::MutableHandleValue rv, T v) { rv.set(cpBB_to_jsval(cx, v)); return true; }
+};
+// The id of a native the library handed back (0 for none or unknown).
+template <typename P>
+struct RH {
+    typedef P* T;
+    static bool set(JSContext*, JS::MutableHandleValue rv, T v) {
+        rv.setInt32(v && jsb_handle_is_live(v, KindOf<P>::k) ? jsb_handle_id(v) : 0);
+        return true;
+    }
+};
+// A new native: registered, its id returned.
+template <typename P>
+struct RHNew {
+    typedef P* T;
+    static bool set(JSContext*, JS::MutableHandleValue rv, T v) {
+        rv.setInt32(jsb_handle_register(v, KindOf<P>::k));
+        return true;
+    }
+};
+// The script object of a native, of the class given (by index).
+template <int ClassIndex, typename P>
+struct RO {
+    typedef P* T;
+    static bool set(JSContext* cx, JS::MutableHandleValue rv, T v) {
+        rv.set(jsb_cp_object_for_native(cx, v, ClassIndex));
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------- invokers
+template <typename... AK, size_t... I>
+bool convertAll(JSContext* cx, const JS::CallArgs& args, unsigned first, std::tuple<typename AK::T...>& vals,
+                std::index_sequence<I...>) {
+    bool ok = true;
+    // every conversion runs, also after one failed
+    (void)std::initializer_list<int>{(ok = AK::conv(cx, args[first + I], std::get<I>(vals)) && ok, 0)...};
+    return ok;
+}
+
+template <typename RK, typename F, typename Tup>
+bool invoke(JSContext* cx, const JS::CallArgs& args, const char* fn, F f, Tup&& vals) {
+    takeRefusal();
+    try {
+        LibraryGuard guard;
+        if constexpr (std::is_void_v<typename RK::T>) {
+            std::apply(f, std::forward<Tup>(vals));
+            if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
+            if (JS_IsExceptionPending(cx)) return false;
+            args.rval().setUndefined();
+            return true;
+        } else {
+            typename RK::T r = std::apply(f, std::forward<Tup>(vals));
+            if (const char* msg = takeRefusal()) return JSBCP_FAIL(cx, fn, msg);
+            if (JS_IsExceptionPending(cx)) return false;
+            return RK::set(cx, args.rval(), r);
+        }
+    } catch (const AssertionError& e) {
+        return JSBCP_FAIL(cx, fn, e.what());
+    }
+}
+
+// A handle-form function: exact count, all arguments converted, call, result.
+template <typename RK, typename... AK>
+bool callFn(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn,
+            typename RK::T (*f)(typename AK::T...)) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != sizeof...(AK)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    std::tuple<typename AK::T...> vals{};
+    if (!convertAll<AK...>(cx, args, 0, vals, std::index_sequence_for<AK...>{}))
+        return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    return invoke<RK>(cx, args, fn, f, vals);
+}
+
+// The native of `this`: a physics object of the kind whose native is usable.
+template <typename P>
+bool thisNative(JSContext* cx, const JS::CallArgs& args, const char* fn, P** out, bool allowDestroyed = false) {
+    if (!args.thisv().isObject()) return JSBCP_FAIL(cx, fn, "Invalid jsthis object");
+    jsb_c_class_record* rec = jsb_get_c_class_record(&args.thisv().toObject());
+    if (!rec) return JSBCP_FAIL(cx, fn, "Invalid private object");
+    if (!usable(rec->handle, KindOf<P>::k, allowDestroyed)) return JSBCP_FAIL(cx, fn, "Invalid private object");
+    *out = static_cast<P*>(rec->handle);
+    return true;
+}
+
+// An object-form method: exact count, `this`, arguments, call, result.
+template <typename P, typename RK, typename... AK>
+bool callMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn,
+                typename RK::T (*f)(P*, typename AK::T...), bool allowDestroyed = false) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != sizeof...(AK)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    P* self = nullptr;
+    if (!thisNative<P>(cx, args, fn, &self, allowDestroyed)) return false;
+    std::tuple<typename AK::T...> vals{};
+    if (!convertAll<AK...>(cx, args, 0, vals, std::index_sequence_for<AK...>{}))
+        return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    return invoke<RK>(cx, args, fn, f, std::tuple_cat(std::make_tuple(self), vals));
+}
+
+} // namespace jsbcp
