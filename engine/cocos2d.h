@@ -16,6 +16,8 @@
 #include "math/CCMath.h"
 #include "deprecated/CCString.h"
 #include "deprecated/CCArray.h"
+#include "deprecated/CCBool.h"
+#include "deprecated/CCDictionary.h"
 #include "platform/CCApplicationProtocol.h"
 #include "platform/CCApplication.h"
 #include "platform/CCGLView.h"

@@ -4,6 +4,7 @@
 #include "base/CCScheduler.h"
 #include "base/CCScriptSupport.h"
 #include "platform/CCApplication.h"
+#include "platform/CCFileUtils.h"
 #include "platform/CCGLView.h"
 
 namespace cocos2d {
@@ -300,6 +301,8 @@ void Director::reset() {
         _scheduler->unscheduleAll();
         _scheduler->removeAllFunctionsToBePerformedInCocosThread();
     }
+    // Files may have changed while the game ran (development restarts).
+    FileUtils::getInstance()->purgeCachedEntries();
     std::vector<std::pair<std::string, std::function<void()>>> listeners(_resetListeners);
     for (auto& l : listeners) l.second();
     _paused = false;

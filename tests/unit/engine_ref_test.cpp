@@ -1,5 +1,7 @@
 // Reference counting, the autorelease pool and the script engine's unbind notice.
 #include <gtest/gtest.h>
+// Probe pairs a class operator delete with the global new on purpose (to see when memory goes).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ public:
     ~Probe() override {
         if (g_events) g_events->push_back("~Probe " + std::to_string(id));
     }
+    static void* operator new(size_t size) { return ::operator new(size); }
     static void operator delete(void* p) {
         if (g_events) g_events->push_back("memory freed");
         ::operator delete(p);

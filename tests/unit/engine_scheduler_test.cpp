@@ -55,7 +55,9 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelayTable) {
         for (int i = 0; i < c.frames; ++i) sch->update(0.1f);
         EXPECT_EQ(fires, c.expectedFires) << c.name;
         // A finished timer is gone.
-        if (c.repeat != kRepeatForever && fires == int(c.repeat) + 1) EXPECT_FALSE(sch->isScheduled("k", &dummy)) << c.name;
+        if (c.repeat != kRepeatForever && fires == int(c.repeat) + 1) {
+            EXPECT_FALSE(sch->isScheduled("k", &dummy)) << c.name;
+        }
         sch->release();
     }
 }

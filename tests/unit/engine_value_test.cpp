@@ -42,7 +42,9 @@ TEST(ValueTest, ScalarConversionsTable) {
         EXPECT_EQ(c.v.asInt(), c.i);
         EXPECT_DOUBLE_EQ(c.v.asDouble(), c.d);
         EXPECT_EQ(c.v.asBool(), c.b);
-        if (!c.s.empty()) EXPECT_EQ(c.v.asString(), c.s);
+        if (!c.s.empty()) {
+            EXPECT_EQ(c.v.asString(), c.s);
+        }
     }
     EXPECT_TRUE(Value::Null.isNull());
 }
@@ -217,7 +219,21 @@ TEST(ContainerTest, DeprecatedStringAndArray) {
     EXPECT_DOUBLE_EQ(__String::create("2.5")->doubleValue(), 2.5);
     __Array* parts = __String::create("a,b,,c")->componentsSeparatedByString(",");
     EXPECT_EQ(parts->count(), 3);
+
+    __Dictionary* dict = __Dictionary::create();
+    Counted* v1 = new Counted(&alive);
+    dict->setObject(v1, "k");
+    dict->setObject(v1, 7);
+    v1->release();
+    EXPECT_EQ(v1->getReferenceCount(), 2u);
+    dict->setObject(__String::create("s"), "k");  // replaces and releases
+    EXPECT_EQ(v1->getReferenceCount(), 1u);
+    EXPECT_STREQ(dict->valueForKey("k")->getCString(), "s");
+    EXPECT_EQ(dict->objectForKey(7), v1);
+    EXPECT_EQ(dict->count(), 2u);
+    EXPECT_EQ(dict->allKeys()->count(), 2);
     PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(alive, 0);  // the dictionary went with the pool and released v1
 }
 
 TEST(GeometryTest, PointMathAndRects) {
