@@ -33,7 +33,8 @@ public:
     // default resource root path being searched last. "" when none exists.
     virtual std::string fullPathForFilename(const std::string& filename) const;
     virtual std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile);
-    virtual void loadFilenameLookupDictionaryFromFile(const std::string& filename) {}
+    // Reads a property list whose "filenames" dictionary maps names to the names looked up.
+    virtual void loadFilenameLookupDictionaryFromFile(const std::string& filename);
     virtual void setFilenameLookupDictionary(const ValueMap& filenameLookupDict);
     virtual void setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder);
     virtual void addSearchResolutionsOrder(const std::string& order, const bool front = false);

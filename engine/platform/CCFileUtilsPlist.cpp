@@ -122,4 +122,11 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) {
     return std::move(reader.root.asValueVector());
 }
 
+void FileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename) {
+    ValueMap dict = getValueMapFromFile(filename);
+    auto it = dict.find("filenames");
+    if (it == dict.end() || it->second.getType() != Value::Type::MAP) return;
+    setFilenameLookupDictionary(it->second.asValueMap());
+}
+
 } // namespace cocos2d

@@ -11,7 +11,7 @@ GLView::GLView()
 
 GLView::~GLView() {}
 
-void GLView::setGLContextAttrs(GLContextAttrs& glContextAttrs) { _glContextAttrs = glContextAttrs; }
+void GLView::setGLContextAttrs(const GLContextAttrs& glContextAttrs) { _glContextAttrs = glContextAttrs; }
 GLContextAttrs GLView::getGLContextAttrs() { return _glContextAttrs; }
 
 void GLView::setFrameSize(float width, float height) {

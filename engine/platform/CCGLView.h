@@ -24,7 +24,7 @@ public:
     GLView();
     ~GLView() override;
 
-    static void setGLContextAttrs(GLContextAttrs& glContextAttrs);
+    static void setGLContextAttrs(const GLContextAttrs& glContextAttrs);
     static GLContextAttrs getGLContextAttrs();
 
     // Closes the window; the director calls it when it ends.

@@ -87,6 +87,14 @@ TEST_F(FileUtilsTest, SearchPathOrderResolutionsAndCache) {
     lookup["alias.txt"] = Value("x.txt");
     fu->setFilenameLookupDictionary(lookup);
     EXPECT_EQ(fu->getStringFromFile("alias.txt"), "from b");
+    ValueMap lookupFile;
+    ValueMap names;
+    names["other.txt"] = Value("z.txt");
+    lookupFile["filenames"] = Value(names);
+    ASSERT_TRUE(fu->writeToFile(lookupFile, root + "res/lookup.plist"));
+    fu->loadFilenameLookupDictionaryFromFile("lookup.plist");
+    EXPECT_EQ(fu->getStringFromFile("other.txt"), "root only");
+    EXPECT_EQ(fu->fullPathForFilename("alias.txt"), "");  // replaced
 }
 
 TEST_F(FileUtilsTest, ReadWriteTextAndBinary) {
