@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "base/CCRef.h"
+#include "platform/CCPlatformMacros.h"
 #include "math/CCGeometry.h"
 
 namespace cocos2d {

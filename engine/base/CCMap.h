@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 #include "base/CCRef.h"
+#include "platform/CCPlatformMacros.h"
 
 namespace cocos2d {
 

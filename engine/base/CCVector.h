@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 #include "base/CCRef.h"
+#include "platform/CCPlatformMacros.h"
 
 namespace cocos2d {
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include "base/CCRef.h"
+#include "platform/CCPlatformMacros.h"
 #include "math/CCMath.h"
 
 namespace cocos2d {
