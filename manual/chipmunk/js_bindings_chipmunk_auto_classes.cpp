@@ -10,7 +10,8 @@ using namespace jsbcp;
 
 // ============================================================== classes and prototypes
 namespace {
-JS::Heap<JSObject*> g_protos[CP_CLASS_COUNT];
+// Never destroyed: their destructors would run after the runtime is gone.
+JS::Heap<JSObject*>* const g_protos = new JS::Heap<JSObject*>[CP_CLASS_COUNT];
 unsigned g_protoGeneration[CP_CLASS_COUNT];
 
 // Physics objects keep their record in slot 0; slots 1 and 2 keep the script

@@ -100,7 +100,7 @@ std::unordered_map<void*, std::vector<RootCell*>> g_memberRoots;
 void dropCell(RootCell* c) {
     if (c->generation == js_roots_generation()) {
         js_remove_object_root(js_roots_context(), &c->obj);
-        c->obj.unbarrieredSet(nullptr);
+        c->obj = nullptr;
     } else {
         js_heap_forget(c->obj);
     }
@@ -204,7 +204,7 @@ void dropUserData(cpBody* b) {
     b->userData = nullptr;
     if (c->generation == js_roots_generation()) {
         js_remove_object_root(js_roots_context(), &c->obj);
-        c->obj.unbarrieredSet(nullptr);
+        c->obj = nullptr;
     } else {
         js_heap_forget(c->obj);
     }
@@ -453,14 +453,14 @@ void dropRecord(HandlerRecord* r) {
     for (int i = 0; i < 4; i++) {
         if (current) {
             js_remove_object_root(js_roots_context(), &r->fns[i]);
-            r->fns[i].unbarrieredSet(nullptr);
+            r->fns[i] = nullptr;
         } else {
             js_heap_forget(r->fns[i]);
         }
     }
     if (current) {
         js_remove_object_root(js_roots_context(), &r->thisObj);
-        r->thisObj.unbarrieredSet(nullptr);
+        r->thisObj = nullptr;
     } else {
         js_heap_forget(r->thisObj);
     }
@@ -478,6 +478,28 @@ void resetLibraryHandler(cpCollisionHandler* h, bool isDefault) {
     h->preSolveFunc = d.pre;
     h->postSolveFunc = d.post;
     h->separateFunc = d.separate;
+    h->userData = nullptr;
+}
+
+// A pair handler that was removed hands its collisions to the space's
+// default handler (Chipmunk 7 cannot delete a pair handler).
+cpBool forwardBegin(cpArbiter* arb, cpSpace* space, cpDataPointer) {
+    return space->defaultHandler.beginFunc(arb, space, space->defaultHandler.userData);
+}
+cpBool forwardPre(cpArbiter* arb, cpSpace* space, cpDataPointer) {
+    return space->defaultHandler.preSolveFunc(arb, space, space->defaultHandler.userData);
+}
+void forwardPost(cpArbiter* arb, cpSpace* space, cpDataPointer) {
+    space->defaultHandler.postSolveFunc(arb, space, space->defaultHandler.userData);
+}
+void forwardSeparate(cpArbiter* arb, cpSpace* space, cpDataPointer) {
+    space->defaultHandler.separateFunc(arb, space, space->defaultHandler.userData);
+}
+void forwardToDefault(cpCollisionHandler* h) {
+    h->beginFunc = forwardBegin;
+    h->preSolveFunc = forwardPre;
+    h->postSolveFunc = forwardPost;
+    h->separateFunc = forwardSeparate;
     h->userData = nullptr;
 }
 
@@ -583,7 +605,7 @@ bool removeHandler(JSContext* cx, const char* fn, cpSpace* space, int32_t a, int
     HandlerKey key(space, collision_pair_key(static_cast<uint32_t>(a), static_cast<uint32_t>(b)), false);
     auto it = g_handlers.find(key);
     if (it != g_handlers.end()) {
-        resetLibraryHandler(libraryHandler(it->second), false);
+        forwardToDefault(libraryHandler(it->second));
         dropRecord(it->second);
         g_handlers.erase(it);
     }
@@ -689,7 +711,7 @@ void freePostStep(PostStepRecord* r) {
     g_postSteps.erase(r);
     if (r->generation == js_roots_generation()) {
         js_remove_value_root(js_roots_context(), &r->fn);
-        r->fn.unbarrieredSet(JS::UndefinedValue());
+        r->fn = JS::UndefinedValue();
     } else {
         js_heap_forget(r->fn);
     }

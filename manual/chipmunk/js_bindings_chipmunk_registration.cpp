@@ -147,7 +147,7 @@ void jsb_free_c_class_record(JSObject* obj) {
         js_remove_object_root(js_roots_context(), &rec->jsobj);
         rec->rootCount = 0;
     }
-    if (rec->generation == js_roots_generation()) rec->jsobj.unbarrieredSet(nullptr);
+    if (rec->generation == js_roots_generation()) rec->jsobj = nullptr;
     else js_heap_forget(rec->jsobj);
     delete rec;
 }
