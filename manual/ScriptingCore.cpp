@@ -14,6 +14,7 @@
 
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
+#include "base/CCScheduler.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "base/CCData.h"
@@ -249,10 +250,14 @@ void ScriptingCore::createVM() {
         callback(cx, global);
         if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
     }
+    // Promise reactions run once per frame, after the frame's callbacks.
+    Director::getInstance()->getScheduler()->schedule([this](float) { runPendingJobs(); }, this, 0.0f, false,
+                                                      "ScriptingCore.promiseJobs");
 }
 
 void ScriptingCore::destroyContext() {
     if (!context) return;
+    Director::getInstance()->getScheduler()->unschedule("ScriptingCore.promiseJobs", this);
     forgetCompiledScripts();
     js_roots_detach(context);
     globalObject = nullptr;

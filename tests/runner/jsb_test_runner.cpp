@@ -604,9 +604,9 @@ int main(int argc, char** argv) {
     for (; frames < maxFrames; ++frames) {
         ScriptingCore* sc = ScriptingCore::getInstance();
         if (!hasPendingWaits() && !director->isRestartPending()) break;
+        // The host runs promise jobs from the director's scheduler.
         director->mainLoop();
         tickWaits();
-        runJobs();
         (void)sc;
     }
     if (frames >= maxFrames) fail("still waiting after " + std::to_string(maxFrames) + " frames");
