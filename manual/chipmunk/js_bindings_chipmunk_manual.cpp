@@ -1457,8 +1457,11 @@ static bool JSB_cpCentroidForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// Always fails, without a message.
-static bool JSB_cpRecenterPoly(JSContext*, unsigned, JS::Value*) { return false; }
+// Always fails; with a catchable error rather than an uncatchable stop.
+static bool JSB_cpRecenterPoly(JSContext* cx, unsigned, JS::Value*) {
+    JS_ReportErrorUTF8(cx, "recenterPoly is not available");
+    return false;
+}
 
 void jsb_cp_define_manual_functions(JSContext* cx, JS::HandleObject cp) {
     const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
