@@ -7,7 +7,7 @@ void pending_module(JSContext*, JS::HandleObject) {}
 } // namespace
 
 #define LV_PENDING(name) static void name(JSContext* cx, JS::HandleObject g) { pending_module(cx, g); }
-LV_PENDING(js_cocos2dx_registerAll)
+#include "jsb_cocos2dx_auto.h"
 LV_PENDING(register_plist_parser_bindings)
 LV_PENDING(register_core_manual_bindings)
 LV_PENDING(register_localstorage_bindings)

@@ -1,4 +1,5 @@
 #include "js_type_registry.h"
+#include "js_roots.h"
 #include <cstdlib>
 
 std::unordered_map<std::string, JSTypeRecord*> g_typeRecordMap;
@@ -20,6 +21,9 @@ JSTypeRecord* enter_type_record(const std::string& key, JSClass* jsClass, JSObje
 
 void clear_type_records() {
     for (auto& kv : g_typeRecordMap) {
+        // The runtime is gone: the prototypes are forgotten without barriers.
+        js_heap_forget(kv.second->prototype);
+        js_heap_forget(kv.second->parentPrototype);
         free(kv.second->jsClass);
         delete kv.second;
     }

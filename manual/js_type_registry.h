@@ -2,6 +2,7 @@
 // The registry of script classes, keyed by the run-time type name of the
 // native class each one represents.
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include "js_engine.h"
@@ -25,3 +26,22 @@ void js_type_registry_trace(JSTracer* trc);
 
 template <class T>
 inline const char* type_key_of() { return typeid(T).name(); }
+
+// The record of the script class that is to represent a native object: the
+// record of the object's dynamic type when that type is registered, else the
+// record of the declared type T, else null. No walk up the class hierarchy.
+// For a T without virtual functions only T itself is looked up. The native
+// must not be null.
+template <class T>
+inline JSTypeRecord* type_record_for_native(T* native) {
+    if constexpr (std::is_polymorphic<T>::value) {
+        if (JSTypeRecord* r = find_type_record(typeid(*native).name())) return r;
+    }
+    return find_type_record(typeid(T).name());
+}
+
+// The record registered under T's own run-time type name, or null.
+template <class T>
+inline JSTypeRecord* type_record_of() {
+    return find_type_record(typeid(T).name());
+}

@@ -1,0 +1,276 @@
+// Registration of the core classes: the class table and the method tables
+// (auto/jsb_core_classes.inc, auto/jsb_core_methods.inc) turned into script
+// classes on `cc`. Entries whose natives are listed in
+// auto/jsb_pending_natives.inc are left out.
+#include "jsb_cocos2dx_auto.h"
+
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "jsb_core_engine_types.h"
+#include "jsb_glue.h"
+#include "jsb_toolkit.h"
+
+// Every native the tables name (the written ones are defined elsewhere).
+#define LV_CORE_METHOD(NativeType, scriptName, nativeName, nargs, table) \
+    bool nativeName(JSContext* cx, unsigned argc, JS::Value* vp);
+#include "jsb_core_methods.inc"
+#undef LV_CORE_METHOD
+
+namespace {
+
+using namespace cocos2d;
+
+// --- the pending list, searched at compile time
+
+constexpr int compare(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return (unsigned char)*a - (unsigned char)*b;
+}
+
+constexpr const char* kPending[] = {
+#define LV_PENDING_NATIVE(nativeName) #nativeName,
+#include "jsb_pending_natives.inc"
+#undef LV_PENDING_NATIVE
+    "~"  // sentinel, after every native name
+};
+constexpr size_t kPendingCount = sizeof(kPending) / sizeof(kPending[0]) - 1;
+
+constexpr bool pendingSorted() {
+    for (size_t i = 1; i < kPendingCount; ++i)
+        if (compare(kPending[i - 1], kPending[i]) >= 0) return false;
+    return true;
+}
+static_assert(pendingSorted(), "jsb_pending_natives.inc must list each native once, in byte order");
+
+constexpr bool isPending(const char* name) {
+    size_t lo = 0, hi = kPendingCount;
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        int c = compare(kPending[mid], name);
+        if (c == 0) return true;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return false;
+}
+
+// --- constructors by kind
+
+enum CtorKind { LV_CTOR_OWN, LV_CTOR_REFUSING, LV_CTOR_SUBCLASS_ONLY };
+enum TableKind { LV_INSTANCE, LV_STATIC };
+
+// A class whose own constructor cannot be made from its default constructor
+// (it takes arguments) waits for its hand-written constructor: until then
+// constructing it is refused with an error.
+template <class T>
+bool pendingConstructor(JSContext* cx, unsigned, JS::Value*) {
+    JS_ReportErrorUTF8(cx, "%s : constructor not available yet", jsb::engine_class_name<T>());
+    return false;
+}
+
+template <class T>
+constexpr bool defaultConstructible() {
+    return std::is_default_constructible<T>::value && !std::is_abstract<T>::value;
+}
+
+template <class T, int kind>
+constexpr JSNative constructorOf() {
+    if constexpr (kind == LV_CTOR_REFUSING) {
+        return refusing_constructor;
+    } else if constexpr (kind == LV_CTOR_SUBCLASS_ONLY) {
+        return subclass_only_constructor<T>;
+    } else if constexpr (defaultConstructible<T>()) {
+        return jsb_default_constructor<T>;
+    } else {
+        return pendingConstructor<T>;
+    }
+}
+
+template <int kind, class T>
+constexpr const char* kindName() {
+    if constexpr (kind == LV_CTOR_REFUSING) return "refusing";
+    else if constexpr (kind == LV_CTOR_SUBCLASS_ONLY) return "subclass-only";
+    else if constexpr (defaultConstructible<T>()) return "own";
+    else return "pending";
+}
+
+template <class T>
+constexpr const std::type_info* parentOf() {
+    if constexpr (std::is_void<T>::value)
+        return nullptr;
+    else
+        return &typeid(T);
+}
+
+#define LV_NO_PARENT void
+
+struct ClassRow {
+    const std::type_info* type;
+    const char* scriptName;
+    const std::type_info* parent;
+    JSNative constructor;
+    const char* kind;
+};
+
+const ClassRow kClassRows[] = {
+#define LV_CORE_CLASS(NativeType, ScriptName, ParentNativeType, kind)                         \
+    {&typeid(NativeType), ScriptName, parentOf<ParentNativeType>(), constructorOf<NativeType, kind>(), \
+     kindName<kind, NativeType>()},
+#include "jsb_core_classes.inc"
+#undef LV_CORE_CLASS
+};
+
+// --- method rows
+
+template <class T>
+constexpr JSNative ctorOf() {
+    if constexpr (defaultConstructible<T>())
+        return jsb_ctor_native<T>;
+    else
+        return nullptr;
+}
+
+struct MethodRow {
+    const std::type_info* type;
+    const char* scriptName;
+    JSNative native;  // null: not written yet
+    unsigned nargs;
+    int table;
+    const char* nativeName;
+};
+
+// A row names its native only when it is written: a pending native is never
+// referenced, so it needs no definition. "ctor" rows get the class's
+// script-side construction native.
+#define LV_CORE_METHOD(NativeType, scriptName, nativeName, nargs, table)                                   \
+    {&typeid(NativeType), scriptName,                                                                      \
+     [](auto isCtor, auto pending) -> JSNative {                                                           \
+         if constexpr (decltype(isCtor)::value)                                                            \
+             return ctorOf<NativeType>();                                                                  \
+         else if constexpr (decltype(pending)::value)                                                      \
+             return nullptr;                                                                               \
+         else                                                                                              \
+             return nativeName;                                                                            \
+     }(std::bool_constant<compare(scriptName, "ctor") == 0>{}, std::bool_constant<isPending(#nativeName)>{}), \
+     nargs, table, #nativeName},
+
+const MethodRow kMethodRows[] = {
+#include "jsb_core_methods.inc"
+};
+#undef LV_CORE_METHOD
+
+struct ClassTables {
+    std::vector<JSFunctionSpec> methods;
+    std::vector<JSFunctionSpec> statics;
+    size_t pending = 0;
+    bool hasCtor = false;
+};
+
+// Built once: the tables hold constant names and natives only.
+std::unordered_map<const std::type_info*, ClassTables>& classTables() {
+    static std::unordered_map<const std::type_info*, ClassTables> tables;
+    if (tables.empty()) {
+        for (const ClassRow& c : kClassRows) tables[c.type];
+        for (const MethodRow& row : kMethodRows) {
+            auto it = tables.find(row.type);
+            if (it == tables.end()) continue;
+            ClassTables& t = it->second;
+            if (!row.native) {
+                ++t.pending;
+                continue;
+            }
+            if (compare(row.scriptName, "ctor") == 0) t.hasCtor = true;
+            JSFunctionSpec spec = JS_FN(row.scriptName, row.native, uint16_t(row.nargs),
+                                        JSPROP_ENUMERATE | JSPROP_PERMANENT);
+            (row.table == LV_STATIC ? t.statics : t.methods).push_back(spec);
+        }
+        for (auto& kv : tables) {
+            kv.second.methods.push_back(JS_FS_END);
+            if (!kv.second.statics.empty()) kv.second.statics.push_back(JS_FS_END);
+        }
+    }
+    return tables;
+}
+
+// `cc` on the global: the object there, or a new plain object.
+JSObject* namespaceObject(JSContext* cx, JS::HandleObject global, const char* name) {
+    JS::RootedValue v(cx);
+    JS_GetProperty(cx, global, name, &v);
+    if (!v.isUndefined()) {
+        JS::RootedObject obj(cx);
+        if (JS_ValueToObject(cx, v, &obj) && obj) return obj;
+        JS_ClearPendingException(cx);
+    }
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj) return nullptr;
+    JS::RootedValue objVal(cx, JS::ObjectValue(*obj));
+    if (!JS_SetProperty(cx, global, name, objVal)) return nullptr;
+    return obj;
+}
+
+} // namespace
+
+void js_cocos2dx_registerAll(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject ns(cx, namespaceObject(cx, global, "cc"));
+    if (!ns) {
+        if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+        return;
+    }
+    auto& tables = classTables();
+    for (const ClassRow& c : kClassRows) {
+        const ClassTables& t = tables[c.type];
+        JSBClassSpec spec;
+        spec.scriptName = c.scriptName;
+        spec.typeKey = c.type->name();
+        spec.parentTypeKey = c.parent ? c.parent->name() : nullptr;
+        spec.constructor = c.constructor;
+        spec.methods = t.methods.data();
+        spec.statics = t.statics.empty() ? nullptr : t.statics.data();
+        jsb_register_class(cx, ns, spec);
+    }
+}
+
+std::vector<JSBCoreClassInfo> jsb_core_class_table() {
+    std::vector<JSBCoreClassInfo> out;
+    auto& tables = classTables();
+    for (const ClassRow& c : kClassRows) {
+        const ClassTables& t = tables[c.type];
+        JSBCoreClassInfo info;
+        info.scriptName = c.scriptName;
+        static std::unordered_map<const std::type_info*, std::string> names;
+        auto nameOf = [](const std::type_info* type) -> const char* {
+            if (!type) return "";
+            auto& n = names[type];
+            if (n.empty()) n = jsb::demangled_name(*type);
+            return n.c_str();
+        };
+        info.nativeName = nameOf(c.type);
+        info.parentName = nameOf(c.parent);
+        info.constructorKind = c.kind;
+        info.hasCtor = t.hasCtor;
+        info.installedMethods = t.methods.size() - 1 - (t.hasCtor ? 1 : 0);
+        info.installedStatics = t.statics.empty() ? 0 : t.statics.size() - 1;
+        info.pendingMethods = t.pending;
+        out.push_back(info);
+    }
+    return out;
+}
+
+std::vector<std::string> jsb_core_pending_natives() {
+    return std::vector<std::string>(kPending, kPending + kPendingCount);
+}
+
+// --- the named prototype globals other binding modules read
+
+#define LV_DEFINE_PROTOTYPE_GLOBAL(Class) const JSBPrototypeRef js_cocos2dx_##Class##_proto(typeid(cocos2d::Class));
+LV_PROTOTYPE_GLOBALS(LV_DEFINE_PROTOTYPE_GLOBAL)
+#undef LV_DEFINE_PROTOTYPE_GLOBAL

@@ -1,0 +1,15 @@
+#pragma once
+// Every engine class the core bindings name.
+#include "2d/CCActionManager.h"
+#include "2d/CCCamera.h"
+#include "2d/CCComponent.h"
+#include "2d/CCNode.h"
+#include "2d/CCScene.h"
+#include "base/CCEventDispatcher.h"
+#include "base/CCScheduler.h"
+#include "base/CCTouch.h"
+#include "base/CCDirector.h"
+#include "platform/CCApplication.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCGLView.h"
+#include "base/lv_core_shells.h"

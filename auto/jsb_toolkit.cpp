@@ -1,0 +1,34 @@
+#include "jsb_toolkit.h"
+
+#include "base/CCConsole.h"
+
+namespace jsb {
+
+bool error_exit(JSContext* cx, const Site& site, const std::string& message) {
+    cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", site.file, site.line, site.native);
+    cocos2d::logText(message);
+    jsb_report_error(cx, message);
+    return false;
+}
+
+bool invalid_receiver(JSContext* cx, const Site& site) {
+    return error_exit(cx, site, std::string(site.native) + " : Invalid Native Object");
+}
+
+bool invalid_argument(JSContext* cx, const Site& site) { return error_exit(cx, site, "Invalid Native Object"); }
+
+bool error_processing(JSContext* cx, const Site& site) {
+    return error_exit(cx, site, std::string(site.native) + " : Error processing arguments");
+}
+
+bool wrong_count(JSContext* cx, const Site& site, unsigned argc, unsigned expected) {
+    JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %u, was expecting %u", site.native, argc, expected);
+    return false;
+}
+
+bool wrong_count_short(JSContext* cx, const Site& site) {
+    JS_ReportErrorUTF8(cx, "%s : wrong number of arguments", site.native);
+    return false;
+}
+
+} // namespace jsb

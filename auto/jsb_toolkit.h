@@ -1,0 +1,597 @@
+#pragma once
+// The typed toolkit of the generated bindings. A native is one of a few
+// shapes instantiated from the engine's own declarations (member-function or
+// function pointers); argument and result conversions are chosen by the C++
+// parameter and result types:
+//
+//   Method<F[, C]>        one signature; count message with numbers
+//   MethodShort<F[, C]>   one signature; short count message (const twins)
+//   Static<F>             static function; short count message
+//   Defaults<F, D[, C]>   trailing defaults D::values(); numbered message
+//                         with the smallest count (StaticDefaults: short)
+//   Chain<C, Forms...>    overload chain of Form<F> (StaticChain<Forms...>)
+//   callback parameters   std::function<R(A...)> parameters take a script
+//                         function (anything else gives an empty callback)
+//
+// C is the class a receiver must have (the class of F when not given): a
+// receiver whose native is not a C (or derived from it) fails like a missing
+// native. An object argument whose native is of the wrong class fails like a
+// failed conversion (one signature: "Error processing arguments"; chain: the
+// next form).
+//
+// Conversions by engine parameter type:
+//   bool                       ToBoolean, never fails
+//   float, double              ToNumber (NaN passes); fails only when it throws
+//   int, short, char, enums    jsval_to_int32 narrowed (NaN fails)
+//   long / ssize_t             jsval_to_ssize_t
+//   unsigned int               jsval_to_uint32 (-1 gives 4294967295)
+//   unsigned short             jsval_to_ushort
+//   unsigned char (GLubyte)    jsval_to_uint16, low 8 bits (300 gives 44)
+//   std::string                jsval_to_string (every value has a text)
+//   const char*                the text of a string that lives for the call
+//   Vec2 Vec3 Size Rect Color3B Color4B Color4F BlendFunc AffineTransform Mat4
+//   FontDefinition Value ValueMap ValueMapIntKey ValueVector
+//   std::vector<std::string>   the jsval_to_<Type> conversions
+//   Vector<T*>                 jsval_to_ref_vector<T>
+//   T* (class T)               an object paired with a T; not an object fails,
+//                              an object without a native ends the call with
+//                              "Invalid Native Object"
+//   pointers to numbers/enums  no conversion: always fails
+//   anything else              no conversion: always fails
+// Results: void undefined; bool; int-like int32_to_jsval; unsigned int and
+// unsigned char uint32_to_jsval; unsigned short ushort_to_jsval; ssize_t
+// ssize_t_to_jsval; float/double numbers; strings; the value types'
+// <Type>_to_jsval (Mat4 as an affine transform); Vector<T*> arrays; T* the
+// paired script object (null for null or an unregistered type); anything
+// else (callbacks, structures) null.
+//
+// The engine's parameter types follow one rule, written once in
+// engine/2d/CCNode.h: int for tags, z orders, indices and counts that may be
+// negative; ssize_t for container sizes; unsigned int for GL enumerations,
+// names and flags; GLubyte for opacities; float for positions, sizes, scales,
+// angles, durations and rates; bool for switches; const std::string& for
+// names and paths.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "js_engine.h"
+#include "js_manual_conversions.h"
+#include "jsb_glue.h"
+#include "base/CCValue.h"
+#include "base/CCVector.h"
+#include "base/ccTypes.h"
+#include "math/CCAffineTransform.h"
+#include "math/CCGeometry.h"
+#include "math/Mat4.h"
+
+namespace jsb {
+
+// Where a native is defined: its name (used in its messages) and the source
+// line of its row (the "Line" of its error log).
+struct Site {
+    const char* native;
+    const char* file;
+    int line;
+};
+
+enum class Conv { Ok, Fail, Abort };
+
+// The error exit: two log lines, the message reported unless an exception is
+// pending, false.
+bool error_exit(JSContext* cx, const Site& site, const std::string& message);
+bool invalid_receiver(JSContext* cx, const Site& site);        // "<native> : Invalid Native Object"
+bool invalid_argument(JSContext* cx, const Site& site);        // "Invalid Native Object"
+bool error_processing(JSContext* cx, const Site& site);        // "<native> : Error processing arguments"
+bool wrong_count(JSContext* cx, const Site& site, unsigned argc, unsigned expected);
+bool wrong_count_short(JSContext* cx, const Site& site);      // "<native> : wrong number of arguments"
+
+// One native call.
+class Call {
+public:
+    Call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site)
+        : cx(cx), args(JS::CallArgsFromVp(argc, vp)), site(site), _this(cx) {}
+
+    // `this` as an object (computed for primitives); null when it cannot be.
+    JSObject* thisObject() {
+        if (!_thisDone) {
+            _this = this_object(cx, args);
+            if (!_this) JS_ClearPendingException(cx);
+            _thisDone = true;
+        }
+        return _this;
+    }
+
+    // Finds the receiver's native as a C; false after the error exit.
+    template <class C>
+    bool receiver(C** out) {
+        JSObject* self = thisObject();
+        if (self && native_of<C>(self, out) == Native::Ok) return true;
+        return invalid_receiver(cx, site);
+    }
+
+    JSContext* cx;
+    JS::CallArgs args;
+    const Site& site;
+
+private:
+    JS::RootedObject _this;
+    bool _thisDone = false;
+};
+
+// ---------------------------------------------------------------------------
+// Argument conversion by type
+
+template <class T>
+using decay_t = std::remove_cv_t<std::remove_reference_t<T>>;
+
+template <class D, class = void>
+struct Arg {
+    // No conversion for this type: every value fails.
+    struct Storage {};
+    static Conv from(Call&, JS::HandleValue, Storage&) { return Conv::Fail; }
+    static D& get(Storage&) {
+        std::abort();
+    }
+};
+
+// Shared body of the types whose conversion is a jsval_to_<Type> function.
+#define LV_TOOLKIT_ARG(Type, fn)                                                   \
+    template <>                                                                    \
+    struct Arg<Type> {                                                             \
+        using Storage = Type;                                                      \
+        static Conv from(Call& c, JS::HandleValue v, Storage& s) {                 \
+            return fn(c.cx, v, &s) ? Conv::Ok : Conv::Fail;                        \
+        }                                                                          \
+        static Type& get(Storage& s) { return s; }                                 \
+    };
+
+LV_TOOLKIT_ARG(std::string, jsval_to_string)
+LV_TOOLKIT_ARG(cocos2d::Vec2, jsval_to_Vec2)
+LV_TOOLKIT_ARG(cocos2d::Vec3, jsval_to_Vec3)
+LV_TOOLKIT_ARG(cocos2d::Size, jsval_to_Size)
+LV_TOOLKIT_ARG(cocos2d::Rect, jsval_to_Rect)
+LV_TOOLKIT_ARG(cocos2d::Color3B, jsval_to_Color3B)
+LV_TOOLKIT_ARG(cocos2d::Color4B, jsval_to_Color4B)
+LV_TOOLKIT_ARG(cocos2d::Color4F, jsval_to_Color4F)
+LV_TOOLKIT_ARG(cocos2d::BlendFunc, jsval_to_BlendFunc)
+LV_TOOLKIT_ARG(cocos2d::AffineTransform, jsval_to_AffineTransform)
+LV_TOOLKIT_ARG(cocos2d::Mat4, jsval_to_Mat4)
+LV_TOOLKIT_ARG(cocos2d::FontDefinition, jsval_to_FontDefinition)
+LV_TOOLKIT_ARG(cocos2d::Value, jsval_to_Value)
+LV_TOOLKIT_ARG(cocos2d::ValueMap, jsval_to_ValueMap)
+LV_TOOLKIT_ARG(cocos2d::ValueMapIntKey, jsval_to_ValueMapIntKey)
+LV_TOOLKIT_ARG(cocos2d::ValueVector, jsval_to_ValueVector)
+LV_TOOLKIT_ARG(std::vector<std::string>, jsval_to_string_list)
+#undef LV_TOOLKIT_ARG
+
+template <>
+struct Arg<bool> {
+    using Storage = bool;
+    static Conv from(Call&, JS::HandleValue v, Storage& s) {
+        s = JS::ToBoolean(v);
+        return Conv::Ok;
+    }
+    static bool& get(Storage& s) { return s; }
+};
+
+template <class F>
+struct Arg<F, std::enable_if_t<std::is_floating_point<F>::value>> {
+    using Storage = F;
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        if (v.isNumber()) {
+            s = F(v.toNumber());
+            return Conv::Ok;
+        }
+        double d;
+        if (!JS::ToNumber(c.cx, v, &d)) return Conv::Fail;
+        s = F(d);
+        return Conv::Ok;
+    }
+    static F& get(Storage& s) { return s; }
+};
+
+// Integers and enumerations, by width and signedness.
+template <class I>
+struct Arg<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::value) && !std::is_same<I, bool>::value>> {
+    using Storage = I;
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        if constexpr (std::is_enum<I>::value) {
+            int32_t n;
+            if (!jsval_to_int32(c.cx, v, &n)) return Conv::Fail;
+            s = static_cast<I>(n);
+        } else if constexpr (std::is_same<I, unsigned char>::value) {
+            uint16_t n;
+            if (!jsval_to_uint16(c.cx, v, &n)) return Conv::Fail;
+            s = static_cast<unsigned char>(n & 0xff);
+        } else if constexpr (std::is_same<I, unsigned short>::value) {
+            unsigned short n;
+            if (!jsval_to_ushort(c.cx, v, &n)) return Conv::Fail;
+            s = n;
+        } else if constexpr (std::is_unsigned<I>::value) {
+            uint32_t n;
+            if (!jsval_to_uint32(c.cx, v, &n)) return Conv::Fail;
+            s = static_cast<I>(n);
+        } else if constexpr (sizeof(I) > sizeof(int32_t)) {
+            ssize_t n;
+            if (!jsval_to_ssize_t(c.cx, v, &n)) return Conv::Fail;
+            s = static_cast<I>(n);
+        } else {
+            int32_t n;
+            if (!jsval_to_int32(c.cx, v, &n)) return Conv::Fail;
+            s = static_cast<I>(n);
+        }
+        return Conv::Ok;
+    }
+    static I& get(Storage& s) { return s; }
+};
+
+// A text that lives until the native returns.
+template <>
+struct Arg<const char*> {
+    using Storage = std::string;
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        return jsval_to_string(c.cx, v, &s) ? Conv::Ok : Conv::Fail;
+    }
+    static const char* get(Storage& s) { return s.c_str(); }
+};
+
+// Pointers to classes: the paired native, checked for its class.
+template <class T>
+struct Arg<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value ||
+                                std::is_pointer<std::remove_const_t<T>>::value>> {
+    using Storage = T*;
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        if (!v.isObject()) return Conv::Fail;
+        JSProxyRecord* rec = find_proxy_by_js(&v.toObject());
+        if (!rec || !rec->native) {
+            invalid_argument(c.cx, c.site);
+            return Conv::Abort;
+        }
+        if constexpr (std::is_pointer<std::remove_const_t<T>>::value) {
+            return Conv::Fail;  // no script object stands for a pointer variable
+        } else {
+            T* p = native_as<T>(rec->native);
+            if (!p) return Conv::Fail;
+            s = p;
+            return Conv::Ok;
+        }
+    }
+    static T*& get(Storage& s) { return s; }
+};
+
+// Engine vectors of objects.
+template <class T>
+struct Arg<cocos2d::Vector<T*>> {
+    using Storage = cocos2d::Vector<T*>;
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        return jsval_to_ref_vector<T>(c.cx, v, &s) ? Conv::Ok : Conv::Fail;
+    }
+    static Storage& get(Storage& s) { return s; }
+};
+
+// Callbacks: a script function becomes a closure; anything else an empty one.
+template <class R, class... A>
+struct Arg<std::function<R(A...)>> {
+    using Storage = std::function<R(A...)>;
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        if (JS_TypeOfValue(c.cx, v) == JSTYPE_FUNCTION) {
+            JS::RootedObject self(c.cx, c.thisObject());
+            s = make_js_callback<R, A...>(c.cx, self, v);
+        }
+        return Conv::Ok;
+    }
+    static Storage& get(Storage& s) { return s; }
+};
+
+// ---------------------------------------------------------------------------
+// Result conversion by type
+
+template <class D, class = void>
+struct Ret {
+    // No conversion: the script gets null.
+    template <class V>
+    static bool set(Call& c, V&&) {
+        c.args.rval().setNull();
+        return true;
+    }
+};
+
+#define LV_TOOLKIT_RET(Type, fn)                                 \
+    template <>                                                  \
+    struct Ret<Type> {                                           \
+        static bool set(Call& c, const Type& v) {                \
+            c.args.rval().set(fn(c.cx, v));                      \
+            return !JS_IsExceptionPending(c.cx);                 \
+        }                                                        \
+    };
+
+LV_TOOLKIT_RET(std::string, string_to_jsval)
+LV_TOOLKIT_RET(cocos2d::Vec2, Vec2_to_jsval)
+LV_TOOLKIT_RET(cocos2d::Vec3, Vec3_to_jsval)
+LV_TOOLKIT_RET(cocos2d::Size, Size_to_jsval)
+LV_TOOLKIT_RET(cocos2d::Rect, Rect_to_jsval)
+LV_TOOLKIT_RET(cocos2d::Color3B, Color3B_to_jsval)
+LV_TOOLKIT_RET(cocos2d::Color4B, Color4B_to_jsval)
+LV_TOOLKIT_RET(cocos2d::Color4F, Color4F_to_jsval)
+LV_TOOLKIT_RET(cocos2d::BlendFunc, BlendFunc_to_jsval)
+LV_TOOLKIT_RET(cocos2d::AffineTransform, AffineTransform_to_jsval)
+LV_TOOLKIT_RET(cocos2d::Mat4, Mat4_to_AffineTransform_jsval)
+LV_TOOLKIT_RET(cocos2d::FontDefinition, FontDefinition_to_jsval)
+LV_TOOLKIT_RET(cocos2d::Value, Value_to_jsval)
+LV_TOOLKIT_RET(cocos2d::ValueMap, ValueMap_to_jsval)
+LV_TOOLKIT_RET(cocos2d::ValueMapIntKey, ValueMapIntKey_to_jsval)
+LV_TOOLKIT_RET(cocos2d::ValueVector, ValueVector_to_jsval)
+LV_TOOLKIT_RET(std::vector<std::string>, string_list_to_jsval)
+#undef LV_TOOLKIT_RET
+
+template <>
+struct Ret<bool> {
+    static bool set(Call& c, bool v) {
+        c.args.rval().setBoolean(v);
+        return true;
+    }
+};
+
+template <class F>
+struct Ret<F, std::enable_if_t<std::is_floating_point<F>::value>> {
+    static bool set(Call& c, F v) {
+        c.args.rval().set(JS::NumberValue(double(v)));
+        return true;
+    }
+};
+
+template <class I>
+struct Ret<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::value) && !std::is_same<I, bool>::value>> {
+    static bool set(Call& c, I v) {
+        if constexpr (std::is_enum<I>::value) {
+            c.args.rval().set(int32_to_jsval(c.cx, int32_t(v)));
+        } else if constexpr (std::is_same<I, unsigned short>::value) {
+            c.args.rval().set(ushort_to_jsval(c.cx, v));
+        } else if constexpr (std::is_unsigned<I>::value) {
+            c.args.rval().set(uint32_to_jsval(c.cx, uint32_t(v)));
+        } else if constexpr (sizeof(I) > sizeof(int32_t)) {
+            c.args.rval().set(ssize_t_to_jsval(c.cx, ssize_t(v)));
+        } else {
+            c.args.rval().set(int32_to_jsval(c.cx, int32_t(v)));
+        }
+        return true;
+    }
+};
+
+template <>
+struct Ret<const char*> {
+    static bool set(Call& c, const char* v) {
+        c.args.rval().set(charptr_to_jsval(c.cx, v));
+        return !JS_IsExceptionPending(c.cx);
+    }
+};
+
+template <class T>
+struct Ret<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value>> {
+    static bool set(Call& c, T* v) { return native_to_jsval<std::remove_const_t<T>>(c.cx, v, c.args.rval()); }
+};
+
+template <class T>
+struct Ret<cocos2d::Vector<T*>> {
+    static bool set(Call& c, const cocos2d::Vector<T*>& v) {
+        c.args.rval().set(ref_vector_to_jsval<T>(c.cx, v));
+        return !JS_IsExceptionPending(c.cx);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Signatures of engine functions
+
+template <class F>
+struct fn_traits;
+
+template <class R, class C, class... A>
+struct fn_traits<R (C::*)(A...)> {
+    using result = R;
+    using cls = C;
+    using args = std::tuple<A...>;
+    static constexpr size_t arity = sizeof...(A);
+    static constexpr bool member = true;
+};
+template <class R, class C, class... A>
+struct fn_traits<R (C::*)(A...) const> : fn_traits<R (C::*)(A...)> {};
+template <class R, class... A>
+struct fn_traits<R (*)(A...)> {
+    using result = R;
+    using cls = void;
+    using args = std::tuple<A...>;
+    static constexpr size_t arity = sizeof...(A);
+    static constexpr bool member = false;
+};
+
+template <class F, size_t I>
+using param_t = std::tuple_element_t<I, typename fn_traits<F>::args>;
+template <class F, size_t I>
+using arg_t = Arg<decay_t<param_t<F, I>>>;
+
+template <class F, class Seq>
+struct storage_of;
+template <class F, size_t... I>
+struct storage_of<F, std::index_sequence<I...>> {
+    using type = std::tuple<typename arg_t<F, I>::Storage...>;
+};
+template <class F>
+using storage_t = typename storage_of<F, std::make_index_sequence<fn_traits<F>::arity>>::type;
+
+// Picks an engine overload by its signature: sel<void(Node*, int)>(&Node::addChild).
+template <class Sig, class C>
+constexpr auto sel(Sig C::*f) {
+    return f;
+}
+template <class Sig>
+constexpr auto sel_static(Sig* f) {
+    return f;
+}
+
+// Calls the engine with the converted arguments (defaults beyond `given`)
+// and stores the converted result.
+template <auto F, class Self, class Storage, class Defaults, size_t Min, size_t... I>
+bool invoke(Call& c, Self* self, Storage& st, size_t given, const Defaults* defs, std::index_sequence<I...>) {
+    using Traits = fn_traits<decltype(F)>;
+    using R = typename Traits::result;
+    auto param = [&](auto index) -> decltype(auto) {
+        constexpr size_t i = decltype(index)::value;
+        using P = param_t<decltype(F), i>;
+        if constexpr (i < Min) {
+            return static_cast<P>(arg_t<decltype(F), i>::get(std::get<i>(st)));
+        } else {
+            if (i < given) return static_cast<P>(arg_t<decltype(F), i>::get(std::get<i>(st)));
+            return static_cast<P>(std::get<i - Min>(*defs));
+        }
+    };
+    auto call = [&]() -> decltype(auto) {
+        if constexpr (Traits::member)
+            return (self->*F)(param(std::integral_constant<size_t, I>{})...);
+        else
+            return F(param(std::integral_constant<size_t, I>{})...);
+    };
+    (void)param;
+    if constexpr (std::is_void<R>::value) {
+        call();
+        c.args.rval().setUndefined();
+        return true;
+    } else {
+        decltype(auto) result = call();
+        return Ret<decay_t<R>>::set(c, result);
+    }
+}
+
+// Converts the first `count` arguments. gather: every argument is converted
+// and failures are combined (one signature); else the first failure stops.
+template <class F, bool gather, size_t... I>
+Conv convert(Call& c, storage_t<F>& st, size_t count, std::index_sequence<I...>) {
+    Conv result = Conv::Ok;
+    bool stop = false;
+    auto one = [&](auto index) {
+        constexpr size_t i = decltype(index)::value;
+        if (stop || i >= count) return;
+        Conv r = arg_t<F, i>::from(c, c.args[i], std::get<i>(st));
+        if (r == Conv::Abort) {
+            result = Conv::Abort;
+            stop = true;
+        } else if (r == Conv::Fail) {
+            result = Conv::Fail;
+            if (!gather) stop = true;
+        }
+    };
+    (one(std::integral_constant<size_t, I>{}), ...);
+    (void)one;
+    return result;
+}
+
+struct NoDefaults {
+    static std::tuple<> values() { return {}; }
+};
+
+template <class F>
+using self_t = typename fn_traits<F>::cls;
+
+enum class Kind { Method, MethodShort, Static };
+
+// One signature, or one engine form with trailing defaults.
+template <Kind K, auto F, class C, class D>
+struct Single {
+    using Fn = decltype(F);
+    static constexpr size_t N = fn_traits<Fn>::arity;
+    static constexpr size_t Ndef = std::tuple_size<decltype(D::values())>::value;
+    static constexpr size_t Min = N - Ndef;
+
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) {
+        Call c(cx, argc, vp, site);
+        C* self = nullptr;
+        if constexpr (K != Kind::Static) {
+            if (!c.receiver(&self)) return false;
+        }
+        if (argc < Min || argc > N) {
+            if constexpr (K == Kind::Method)
+                return wrong_count(cx, site, argc, unsigned(Min));
+            else
+                return wrong_count_short(cx, site);
+        }
+        storage_t<Fn> st;
+        Conv r = convert<Fn, true>(c, st, argc, std::make_index_sequence<N>{});
+        if (r == Conv::Abort) return false;
+        if (r == Conv::Fail) return error_processing(cx, site);
+        auto defs = D::values();
+        return invoke<F, C, storage_t<Fn>, decltype(defs), Min>(c, self, st, argc, &defs,
+                                                                std::make_index_sequence<N>{});
+    }
+};
+
+template <auto F, class C = self_t<decltype(F)>>
+using Method = Single<Kind::Method, F, C, NoDefaults>;
+template <auto F, class C = self_t<decltype(F)>>
+using MethodShort = Single<Kind::MethodShort, F, C, NoDefaults>;
+template <auto F>
+using Static = Single<Kind::Static, F, void, NoDefaults>;
+template <auto F, class D, class C = self_t<decltype(F)>>
+using Defaults = Single<Kind::Method, F, C, D>;
+template <auto F, class D>
+using StaticDefaults = Single<Kind::Static, F, void, D>;
+
+// One form of an overload chain: taken only for its own argument count;
+// the first failed conversion passes the call on to the next form.
+template <auto F>
+struct Form {
+    using Fn = decltype(F);
+    static constexpr size_t N = fn_traits<Fn>::arity;
+
+    template <class C>
+    static Conv attempt(Call& c, C* self, unsigned argc) {
+        if (argc != N) return Conv::Fail;
+        storage_t<Fn> st;
+        Conv r = convert<Fn, false>(c, st, N, std::make_index_sequence<N>{});
+        if (r != Conv::Ok) return r;
+        std::tuple<> none;
+        return invoke<F, C, storage_t<Fn>, std::tuple<>, N>(c, self, st, N, &none, std::make_index_sequence<N>{})
+                   ? Conv::Ok
+                   : Conv::Abort;
+    }
+};
+
+template <bool IsStatic, class C, class... Forms>
+struct ChainOf {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) {
+        Call c(cx, argc, vp, site);
+        C* self = nullptr;
+        if constexpr (!IsStatic) {
+            if (!c.receiver(&self)) return false;
+        }
+        Conv r = Conv::Fail;
+        ((r == Conv::Fail ? (r = Forms::attempt(c, self, argc), 0) : 0), ...);
+        if (r == Conv::Ok) return true;
+        if (r == Conv::Abort) return false;
+        // No form took the call (whatever is pending stays under this report).
+        return wrong_count_short(cx, site);
+    }
+};
+
+template <class C, class... Forms>
+using Chain = ChainOf<false, C, Forms...>;
+template <class... Forms>
+using StaticChain = ChainOf<true, void, Forms...>;
+
+} // namespace jsb
+
+// Defines a native `name` of the given shape; its messages carry its name.
+#define LV_NATIVE(name, ...)                                              \
+    bool name(JSContext* cx, unsigned argc, JS::Value* vp) {              \
+        static constexpr jsb::Site site{#name, __FILE__, __LINE__};       \
+        return __VA_ARGS__::call(cx, argc, vp, site);                     \
+    }
+
+// Trailing default values of an engine method: LV_DEFAULTS(RemoveDefaults, true).
+#define LV_DEFAULTS(name, ...)                                            \
+    struct name {                                                         \
+        static auto values() { return std::make_tuple(__VA_ARGS__); }     \
+    };

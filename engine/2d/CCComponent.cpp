@@ -1,0 +1,47 @@
+#include "2d/CCComponent.h"
+
+#include "base/CCScriptSupport.h"
+
+namespace cocos2d {
+
+Component* Component::create() {
+    Component* ret = new (std::nothrow) Component();
+    if (ret && ret->init()) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+Component::Component() : _owner(nullptr), _enabled(true), _updateCount(0) {}
+
+Component::~Component() {}
+
+bool Component::init() { return true; }
+
+bool Component::sendComponentEventToScript(int action) {
+    if (!ScriptEngineManager::hasInstance()) return false;
+    ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
+    if (!engine) return false;
+    if (engine->wasCalledFromScript()) {
+        // The script's default handler called us: it already had its turn.
+        engine->markCalledFromScript(false);
+        return false;
+    }
+    int code = action;
+    ScriptEventObjectData data(this, &code);
+    ScriptEventRecord event(kComponentEvent, &data);
+    return ScriptEngineManager::sendEventToScript(event) != 0;
+}
+
+void Component::onEnter() { sendComponentEventToScript(kComponentOnEnter); }
+
+void Component::onExit() { sendComponentEventToScript(kComponentOnExit); }
+
+void Component::update(float delta) {
+    if (sendComponentEventToScript(kComponentOnUpdate)) return;
+    ++_updateCount;
+}
+
+} // namespace cocos2d

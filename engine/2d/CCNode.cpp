@@ -1,0 +1,984 @@
+#include "2d/CCNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "2d/CCActionManager.h"
+#include "2d/CCCamera.h"
+#include "2d/CCComponent.h"
+#include "2d/CCScene.h"
+#include "base/CCConsole.h"
+#include "base/CCDirector.h"
+#include "base/CCEventDispatcher.h"
+#include "base/CCScriptSupport.h"
+#include "base/CCTouch.h"
+#include "physics/CCPhysicsBody.h"
+#include "renderer/CCGLProgram.h"
+#include "renderer/CCGLProgramState.h"
+
+namespace cocos2d {
+
+namespace {
+
+int s_globalOrderOfArrival = 1;
+
+// 4x4 inverse (cofactors); the identity for a singular matrix.
+Mat4 invert(const Mat4& mat) {
+    const float* m = mat.m;
+    float inv[16];
+    inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
+             m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+    inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
+             m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+    inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
+             m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+    inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] -
+              m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+    inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] -
+             m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+    inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
+             m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+    inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
+             m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+    inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
+              m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
+             m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+    inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
+             m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+    inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
+              m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+    inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
+              m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+    inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
+             m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
+             m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
+              m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
+              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+    if (det == 0 || std::isnan(det)) return Mat4();
+    Mat4 r;
+    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] / det;
+    return r;
+}
+
+Vec2 applyToPoint(const Mat4& m, const Vec2& p) {
+    Vec3 v(p.x, p.y, 0);
+    m.transformPoint(&v);
+    return Vec2(v.x, v.y);
+}
+
+// Children that stay alive while a life-cycle pass over them runs (handlers
+// may change the tree).
+Vector<Node*> snapshot(const Vector<Node*>& children) { return children; }
+
+// The director's scene road: scenes are retained while the director keeps
+// them and go through the node life cycle.
+class NodeSceneHooks : public DirectorSceneHooks {
+public:
+    void retainScene(Scene* scene) override { if (scene) scene->retain(); }
+    void releaseScene(Scene* scene) override { if (scene) scene->release(); }
+    void onEnter(Scene* scene) override { if (scene) scene->onEnter(); }
+    void onEnterTransitionDidFinish(Scene* scene) override { if (scene) scene->onEnterTransitionDidFinish(); }
+    void onExitTransitionDidStart(Scene* scene) override { if (scene) scene->onExitTransitionDidStart(); }
+    void onExit(Scene* scene) override { if (scene) scene->onExit(); }
+    void cleanup(Scene* scene) override { if (scene) scene->cleanup(); }
+    void render(Scene* scene) override { if (scene) scene->render(Director::getInstance()->getRenderer()); }
+    bool isTransition(Scene* scene) override { return scene && scene->isTransition(); }
+};
+
+NodeSceneHooks s_sceneHooks;
+ActionManager* s_actionManager = nullptr;
+EventDispatcher* s_eventDispatcher = nullptr;
+Scheduler* s_actionManagerScheduler = nullptr;
+
+} // namespace
+
+void ensureNodeSupport() {
+    Director* director = Director::getInstance();
+    if (!director->getSceneHooks()) director->setSceneHooks(&s_sceneHooks);
+    if (!director->getActionManager()) {
+        // Lives as long as the process: nodes of every director share it.
+        if (!s_actionManager) s_actionManager = new ActionManager();
+        director->setActionManager(s_actionManager);
+    }
+    if (director->getActionManager() == s_actionManager && s_actionManagerScheduler != director->getScheduler()) {
+        s_actionManagerScheduler = director->getScheduler();
+        if (s_actionManagerScheduler) {
+            ActionManager* am = s_actionManager;
+            s_actionManagerScheduler->scheduleUpdate(am, Scheduler::PRIORITY_SYSTEM, false,
+                                                     [am](float dt) { am->update(dt); });
+        }
+    }
+    if (!director->getEventDispatcher()) {
+        if (!s_eventDispatcher) s_eventDispatcher = new EventDispatcher();
+        director->setEventDispatcher(s_eventDispatcher);
+    }
+}
+
+Node* Node::create() {
+    Node* ret = new (std::nothrow) Node();
+    if (ret && ret->init()) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+Node::Node()
+    : _rotationX(0),
+      _rotationY(0),
+      _rotationZ_X(0),
+      _rotationZ_Y(0),
+      _scaleX(1),
+      _scaleY(1),
+      _scaleZ(1),
+      _positionZ(0),
+      _usingNormalizedPosition(false),
+      _skewX(0),
+      _skewY(0),
+      _transformDirty(true),
+      _inverseDirty(true),
+      _useAdditionalTransform(false),
+      _transformOverridden(false),
+      _localZOrder(0),
+      _globalZOrder(0),
+      _orderOfArrival(0),
+      _reorderChildDirty(false),
+      _parent(nullptr),
+      _tag(INVALID_TAG),
+      _userData(nullptr),
+      _userObject(nullptr),
+      _glProgram(nullptr),
+      _glProgramState(nullptr),
+      _scheduler(nullptr),
+      _actionManager(nullptr),
+      _eventDispatcher(nullptr),
+      _running(false),
+      _visible(true),
+      _ignoreAnchorPointForPosition(false),
+      _isTransitionFinished(false),
+      _visitCount(0),
+      _physicsBody(nullptr),
+      _displayedOpacity(255),
+      _realOpacity(255),
+      _displayedColor(Color3B::WHITE),
+      _realColor(Color3B::WHITE),
+      _cascadeColorEnabled(false),
+      _cascadeOpacityEnabled(false),
+      _opacityModifyRGB(false),
+      _cameraMask(1) {
+    ensureNodeSupport();
+    Director* director = Director::getInstance();
+    _scheduler = director->getScheduler();
+    if (_scheduler) _scheduler->retain();
+    _actionManager = director->getActionManager();
+    if (_actionManager) _actionManager->retain();
+    _eventDispatcher = director->getEventDispatcher();
+    if (_eventDispatcher) _eventDispatcher->retain();
+}
+
+Node::~Node() {
+    for (Node* child : _children) child->_parent = nullptr;
+    _children.clear();
+    for (Component* c : _components) {
+        if (c->getOwner() == this) c->setOwner(nullptr);
+    }
+    _components.clear();
+    if (_actionManager) {
+        _actionManager->removeAllActionsFromTarget(this);
+        _actionManager->release();
+    }
+    if (_scheduler) {
+        // A node that dies with schedules left must not be called again.
+        _scheduler->unscheduleAllForTarget(this);
+        _scheduler->release();
+    }
+    if (_eventDispatcher) {
+        _eventDispatcher->removeEventListenersForTarget(this);
+        _eventDispatcher->release();
+    }
+    CC_SAFE_RELEASE(_userObject);
+    setGLProgramState(nullptr);
+    setGLProgram(nullptr);
+    setPhysicsBody(nullptr);
+}
+
+bool Node::init() { return true; }
+
+std::string Node::getDescription() const {
+    char buf[64];
+    snprintf(buf, sizeof(buf), "<Node | Tag = %d", _tag);
+    return std::string(buf) + (_name.empty() ? "" : " | Name = " + _name) + ">";
+}
+
+// --- drawing order
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (_localZOrder == localZOrder) return;
+    if (_parent) {
+        _parent->reorderChild(this, localZOrder);
+    } else {
+        _localZOrder = localZOrder;
+    }
+}
+
+void Node::setOrderOfArrival(int orderOfArrival) { _orderOfArrival = orderOfArrival; }
+
+// --- transform properties
+
+void Node::markTransformDirty() {
+    _transformDirty = true;
+    _inverseDirty = true;
+    _transformOverridden = false;
+}
+
+void Node::setScaleX(float scaleX) { _scaleX = scaleX; markTransformDirty(); }
+void Node::setScaleY(float scaleY) { _scaleY = scaleY; markTransformDirty(); }
+void Node::setScaleZ(float scaleZ) { _scaleZ = scaleZ; markTransformDirty(); }
+void Node::setScale(float scale) {
+    _scaleX = _scaleY = _scaleZ = scale;
+    markTransformDirty();
+}
+void Node::setScale(float scaleX, float scaleY) {
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setPosition(const Vec2& position) {
+    _position = position;
+    _usingNormalizedPosition = false;
+    markTransformDirty();
+}
+void Node::setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+void Node::getPosition(float* x, float* y) const {
+    if (x) *x = _position.x;
+    if (y) *y = _position.y;
+}
+void Node::setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
+void Node::setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
+void Node::setPositionZ(float positionZ) {
+    _positionZ = positionZ;
+    markTransformDirty();
+}
+void Node::setPosition3D(const Vec3& position) {
+    setPositionZ(position.z);
+    setPosition(Vec2(position.x, position.y));
+}
+void Node::setNormalizedPosition(const Vec2& position) {
+    _normalizedPosition = position;
+    _usingNormalizedPosition = true;
+    if (_parent) {
+        const Size& s = _parent->getContentSize();
+        _position = Vec2(position.x * s.width, position.y * s.height);
+    }
+    markTransformDirty();
+}
+
+void Node::setSkewX(float skewX) { _skewX = skewX; markTransformDirty(); }
+void Node::setSkewY(float skewY) { _skewY = skewY; markTransformDirty(); }
+
+void Node::setAnchorPoint(const Vec2& point) {
+    _anchorPoint = point;
+    _anchorPointInPoints = Vec2(_contentSize.width * point.x, _contentSize.height * point.y);
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& size) {
+    _contentSize = size;
+    _anchorPointInPoints = Vec2(size.width * _anchorPoint.x, size.height * _anchorPoint.y);
+    markTransformDirty();
+    for (Node* child : _children) {
+        if (child->_usingNormalizedPosition) child->setNormalizedPosition(child->_normalizedPosition);
+    }
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    if (ignore == _ignoreAnchorPointForPosition) return;
+    _ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == _visible) return;
+    _visible = visible;
+    if (_visible) markTransformDirty();
+}
+
+void Node::setRotation(float rotation) {
+    _rotationZ_X = _rotationZ_Y = rotation;
+    markTransformDirty();
+}
+void Node::setRotation3D(const Vec3& rotation) {
+    _rotationX = rotation.x;
+    _rotationY = rotation.y;
+    _rotationZ_X = _rotationZ_Y = rotation.z;
+    markTransformDirty();
+}
+void Node::setRotationSkewX(float rotationX) { _rotationZ_X = rotationX; markTransformDirty(); }
+void Node::setRotationSkewY(float rotationY) { _rotationZ_Y = rotationY; markTransformDirty(); }
+
+// --- children
+
+bool Node::canAdopt(Node* child) const {
+    if (!child) {
+        log("Node::addChild: the child is null");
+        return false;
+    }
+    if (child->_parent) {
+        log("Node::addChild: the child already has a parent");
+        return false;
+    }
+    for (const Node* n = this; n; n = n->_parent) {
+        if (n == child) {
+            log("Node::addChild: a node cannot be its own descendant");
+            return false;
+        }
+    }
+    return true;
+}
+
+void Node::insertChild(Node* child, int z) {
+    _reorderChildDirty = true;
+    _children.pushBack(child);
+    child->_localZOrder = z;
+}
+
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+    insertChild(child, localZOrder);
+    if (setTag)
+        child->setTag(tag);
+    else
+        child->setName(name);
+    child->setParent(this);
+    child->setOrderOfArrival(s_globalOrderOfArrival++);
+    if (child->_usingNormalizedPosition) child->setNormalizedPosition(child->_normalizedPosition);
+    if (_running) {
+        child->onEnter();
+        if (_isTransitionFinished) child->onEnterTransitionDidFinish();
+    }
+    if (_cascadeColorEnabled) updateCascadeColor();
+    if (_cascadeOpacityEnabled) updateCascadeOpacity();
+}
+
+void Node::addChild(Node* child) {
+    if (!canAdopt(child)) return;
+    addChild(child, child->_localZOrder, child->_name);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!canAdopt(child)) return;
+    addChild(child, localZOrder, child->_name);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!canAdopt(child)) return;
+    addChildHelper(child, localZOrder, tag, "", true);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!canAdopt(child)) return;
+    addChildHelper(child, localZOrder, INVALID_TAG, name, false);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : _children) {
+        if (child->_tag == tag) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : _children) {
+        if (child->_name == name) return child;
+    }
+    return nullptr;
+}
+
+void Node::enumerateChildren(const std::string& name, std::function<bool(Node* node)> callback) const {
+    if (!callback) return;
+    Vector<Node*> children = snapshot(_children);
+    for (Node* child : children) {
+        if (child->_name == name && callback(child)) return;
+    }
+}
+
+void Node::setParent(Node* parent) {
+    _parent = parent;
+    markTransformDirty();
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
+    // The child stays alive (held here) while it leaves.
+    child->retain();
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (doCleanup) child->cleanup();
+    if (child->_parent == this) child->setParent(nullptr);
+    ssize_t at = _children.getIndex(child);
+    if (at >= 0) _children.erase(at);
+    (void)index;
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || _children.empty()) return;
+    ssize_t index = _children.getIndex(child);
+    if (index != -1) detachChild(child, index, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    Node* child = getChildByTag(tag);
+    if (!child)
+        log("Node::removeChildByTag(tag = %d): child not found", tag);
+    else
+        removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    Node* child = getChildByName(name);
+    if (child) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    Vector<Node*> children;
+    std::swap(children, _children);
+    for (Node* child : children) {
+        if (_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        if (child->_parent == this) child->setParent(nullptr);
+    }
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->_parent != this || _children.getIndex(child) < 0) return;
+    _reorderChildDirty = true;
+    child->setOrderOfArrival(s_globalOrderOfArrival++);
+    child->_localZOrder = localZOrder;
+}
+
+void Node::sortAllChildren() {
+    if (!_reorderChildDirty) return;
+    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+        return a->_localZOrder < b->_localZOrder ||
+               (a->_localZOrder == b->_localZOrder && a->_orderOfArrival < b->_orderOfArrival);
+    });
+    _reorderChildDirty = false;
+}
+
+void Node::setUserObject(Ref* userObject) {
+    if (userObject == _userObject) return;
+    CC_SAFE_RETAIN(userObject);
+    CC_SAFE_RELEASE(_userObject);
+    _userObject = userObject;
+}
+
+// --- life cycle
+
+bool Node::sendNodeEventToScript(int action) {
+    if (!ScriptEngineManager::hasInstance()) return false;
+    ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
+    if (!engine) return false;
+    if (engine->wasCalledFromScript()) {
+        // The script's default handler called us: it already had its turn.
+        engine->markCalledFromScript(false);
+        return false;
+    }
+    int code = action;
+    ScriptEventObjectData data(this, &code);
+    ScriptEventRecord event(kNodeEvent, &data);
+    return ScriptEngineManager::sendEventToScript(event) != 0;
+}
+
+void Node::onEnter() {
+    if (sendNodeEventToScript(kNodeOnEnter)) return;
+    if (_onEnterCallback) _onEnterCallback();
+    _isTransitionFinished = false;
+    for (Node* child : snapshot(_children)) {
+        if (child->_parent == this && !child->_running) child->onEnter();
+    }
+    Vector<Component*> components(_components);
+    for (Component* c : components) c->onEnter();
+    resume();
+    _running = true;
+}
+
+void Node::onEnterTransitionDidFinish() {
+    if (sendNodeEventToScript(kNodeOnEnterTransitionDidFinish)) return;
+    if (_onEnterTransitionDidFinishCallback) _onEnterTransitionDidFinishCallback();
+    _isTransitionFinished = true;
+    for (Node* child : snapshot(_children)) {
+        if (child->_parent == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    if (sendNodeEventToScript(kNodeOnExitTransitionDidStart)) return;
+    if (_onExitTransitionDidStartCallback) _onExitTransitionDidStartCallback();
+    for (Node* child : snapshot(_children)) {
+        if (child->_parent == this) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    if (sendNodeEventToScript(kNodeOnExit)) return;
+    if (_onExitCallback) _onExitCallback();
+    pause();
+    _running = false;
+    for (Node* child : snapshot(_children)) {
+        if (child->_parent == this && child->_running) child->onExit();
+    }
+    Vector<Component*> components(_components);
+    for (Component* c : components) c->onExit();
+}
+
+void Node::cleanup() {
+    // The script's schedules go with the event; nothing to wait for.
+    sendNodeEventToScript(kNodeOnCleanup);
+    stopAllActions();
+    unscheduleAllCallbacks();
+    for (Node* child : snapshot(_children)) child->cleanup();
+}
+
+// --- drawing
+
+void Node::draw(Renderer*, const Mat4&, unsigned int) {}
+void Node::draw() {}
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
+    if (!_visible) return;
+    ++_visitCount;
+    Mat4 transform = parentTransform * getNodeToParentTransform();
+    sortAllChildren();
+    Vector<Node*> children = snapshot(_children);
+    size_t i = 0;
+    for (; i < size_t(children.size()) && children.at(ssize_t(i))->_localZOrder < 0; ++i)
+        children.at(ssize_t(i))->visit(renderer, transform, parentFlags);
+    draw(renderer, transform, parentFlags);
+    for (; i < size_t(children.size()); ++i) children.at(ssize_t(i))->visit(renderer, transform, parentFlags);
+}
+
+void Node::visit() {
+    Mat4 parent = _parent ? _parent->getNodeToWorldTransform() : Mat4::IDENTITY;
+    visit(nullptr, parent, 0);
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->_parent) n = n->_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+Rect Node::getBoundingBox() const {
+    Rect rect(0, 0, _contentSize.width, _contentSize.height);
+    return RectApplyAffineTransform(rect, getNodeToParentAffineTransform());
+}
+
+// --- services
+
+void Node::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (dispatcher == _eventDispatcher) return;
+    if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
+    CC_SAFE_RETAIN(dispatcher);
+    CC_SAFE_RELEASE(_eventDispatcher);
+    _eventDispatcher = dispatcher;
+}
+
+void Node::setActionManager(ActionManager* actionManager) {
+    if (actionManager == _actionManager) return;
+    if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
+    CC_SAFE_RETAIN(actionManager);
+    CC_SAFE_RELEASE(_actionManager);
+    _actionManager = actionManager;
+}
+
+void Node::setScheduler(Scheduler* scheduler) {
+    if (scheduler == _scheduler) return;
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+    CC_SAFE_RETAIN(scheduler);
+    CC_SAFE_RELEASE(_scheduler);
+    _scheduler = scheduler;
+}
+
+// --- actions
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        log("Node::runAction: the action is null");
+        return nullptr;
+    }
+    if (_actionManager) _actionManager->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (_actionManager && action) _actionManager->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (_actionManager) _actionManager->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    if (_actionManager) _actionManager->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) {
+    return _actionManager ? _actionManager->getActionByTag(tag, this) : nullptr;
+}
+
+ssize_t Node::getNumberOfRunningActions() const {
+    return _actionManager ? _actionManager->getNumberOfRunningActionsInTarget(this) : 0;
+}
+
+// --- schedules
+
+bool Node::isScheduled(SEL_SCHEDULE selector) { return _scheduler && _scheduler->isScheduled(selector, this); }
+bool Node::isScheduled(const std::string& key) { return _scheduler && _scheduler->isScheduled(key, this); }
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    if (_scheduler) _scheduler->scheduleUpdate(this, priority, !_running);
+}
+
+void Node::unscheduleUpdate() {
+    if (_scheduler) _scheduler->unscheduleUpdate(this);
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
+    if (_scheduler && selector) _scheduler->schedule(selector, this, interval, repeat, delay, !_running);
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval) { schedule(selector, interval, kRepeatForever, 0.0f); }
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.0f, 0, delay); }
+void Node::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, kRepeatForever, 0.0f); }
+
+void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
+    schedule(callback, 0.0f, kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    schedule(callback, interval, kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
+    if (_scheduler && callback) _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    schedule(callback, 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(SEL_SCHEDULE selector) {
+    if (_scheduler && selector) _scheduler->unschedule(selector, this);
+}
+
+void Node::unschedule(const std::string& key) {
+    if (_scheduler) _scheduler->unschedule(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+}
+
+void Node::resume() {
+    if (_scheduler) _scheduler->resumeTarget(this);
+    if (_actionManager) _actionManager->resumeTarget(this);
+    if (_eventDispatcher) _eventDispatcher->resumeEventListenersForTarget(this);
+}
+
+void Node::pause() {
+    if (_scheduler) _scheduler->pauseTarget(this);
+    if (_actionManager) _actionManager->pauseTarget(this);
+    if (_eventDispatcher) _eventDispatcher->pauseEventListenersForTarget(this);
+}
+
+void Node::update(float delta) {
+    if (_components.empty()) return;
+    Vector<Component*> components(_components);
+    for (Component* c : components) {
+        if (c->isEnabled()) c->update(delta);
+    }
+}
+
+// --- transforms
+
+void Node::updateTransform() {
+    for (Node* child : _children) child->updateTransform();
+}
+
+const Mat4& Node::getNodeToParentTransform() const {
+    if (_transformDirty && !_transformOverridden) {
+        float x = _position.x, y = _position.y;
+        if (_ignoreAnchorPointForPosition) {
+            x += _anchorPointInPoints.x;
+            y += _anchorPointInPoints.y;
+        }
+        // Clockwise angles: the X axis turns by the Y rotation skew, the Y
+        // axis by the X rotation skew (the same angle for a plain rotation).
+        float ry = -CC_DEGREES_TO_RADIANS(_rotationZ_Y);
+        float rx = -CC_DEGREES_TO_RADIANS(_rotationZ_X);
+        Mat4 rotate;
+        rotate.m[0] = std::cos(ry);
+        rotate.m[1] = std::sin(ry);
+        rotate.m[4] = -std::sin(rx);
+        rotate.m[5] = std::cos(rx);
+        Mat4 skew;
+        skew.m[1] = std::tan(CC_DEGREES_TO_RADIANS(_skewY));
+        skew.m[4] = std::tan(CC_DEGREES_TO_RADIANS(_skewX));
+        Mat4 t, s, a;
+        Mat4::createTranslation(x, y, _positionZ, &t);
+        Mat4::createScale(_scaleX, _scaleY, _scaleZ, &s);
+        Mat4::createTranslation(-_anchorPointInPoints.x, -_anchorPointInPoints.y, 0, &a);
+        _transform = t * rotate * skew * s * a;
+        if (_useAdditionalTransform) _transform = _transform * _additionalTransform;
+        _transformDirty = false;
+    }
+    return _transform;
+}
+
+AffineTransform Node::getNodeToParentAffineTransform() const { return GLToCGAffine(getNodeToParentTransform()); }
+
+void Node::setNodeToParentTransform(const Mat4& transform) {
+    _transform = transform;
+    _transformDirty = false;
+    _inverseDirty = true;
+    _transformOverridden = true;
+}
+
+Mat4 Node::getNodeToWorldTransform() const {
+    Mat4 t = getNodeToParentTransform();
+    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldAffineTransform() const { return GLToCGAffine(getNodeToWorldTransform()); }
+
+const Mat4& Node::getParentToNodeTransform() const {
+    if (_inverseDirty || _transformDirty) {
+        _inverse = invert(getNodeToParentTransform());
+        _inverseDirty = false;
+    }
+    return _inverse;
+}
+
+AffineTransform Node::getParentToNodeAffineTransform() const { return GLToCGAffine(getParentToNodeTransform()); }
+
+Mat4 Node::getWorldToNodeTransform() const { return invert(getNodeToWorldTransform()); }
+
+AffineTransform Node::getWorldToNodeAffineTransform() const { return GLToCGAffine(getWorldToNodeTransform()); }
+
+void Node::setAdditionalTransform(Mat4* additionalTransform) {
+    if (additionalTransform) {
+        _additionalTransform = *additionalTransform;
+        _useAdditionalTransform = true;
+    } else {
+        _useAdditionalTransform = false;
+    }
+    markTransformDirty();
+}
+
+void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
+    Mat4 m;
+    CGAffineToGL(additionalTransform, m.m);
+    setAdditionalTransform(&m);
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return applyToPoint(getWorldToNodeTransform(), worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return applyToPoint(getNodeToWorldTransform(), nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + _anchorPointInPoints);
+}
+
+Vec2 Node::convertTouchToNodeSpace(Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2::ZERO;
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const {
+    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2::ZERO;
+}
+
+// --- components
+
+Component* Node::getComponent(const std::string& name) {
+    for (Component* c : _components) {
+        if (c->getName() == name) return c;
+    }
+    return nullptr;
+}
+
+bool Node::addComponent(Component* component) {
+    if (!component || component->getOwner()) return false;
+    if (getComponent(component->getName())) {
+        log("Node::addComponent: a component named \"%s\" is already there", component->getName().c_str());
+        return false;
+    }
+    component->setOwner(this);
+    _components.pushBack(component);
+    // Components are updated with their owner.
+    scheduleUpdate();
+    if (_running) component->onEnter();
+    return true;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    Component* c = getComponent(name);
+    return c ? removeComponent(c) : false;
+}
+
+bool Node::removeComponent(Component* component) {
+    if (!component || _components.getIndex(component) < 0) return false;
+    component->retain();
+    if (_running) component->onExit();
+    component->setOwner(nullptr);
+    _components.eraseObject(component);
+    component->release();
+    return true;
+}
+
+void Node::removeAllComponents() {
+    Vector<Component*> components;
+    std::swap(components, _components);
+    for (Component* c : components) {
+        if (_running) c->onExit();
+        c->setOwner(nullptr);
+    }
+}
+
+// --- physics
+
+void Node::setPhysicsBody(PhysicsBody* body) {
+    // Kept (retained) only: there is no physics world that could step it.
+    if (body == _physicsBody) return;
+    CC_SAFE_RETAIN(body);
+    CC_SAFE_RELEASE(_physicsBody);
+    _physicsBody = body;
+}
+
+void Node::setGLProgram(GLProgram* glprogram) {
+    if (glprogram == _glProgram) return;
+    CC_SAFE_RETAIN(glprogram);
+    CC_SAFE_RELEASE(_glProgram);
+    _glProgram = glprogram;
+}
+
+void Node::setGLProgramState(GLProgramState* glProgramState) {
+    if (glProgramState == _glProgramState) return;
+    CC_SAFE_RETAIN(glProgramState);
+    CC_SAFE_RELEASE(_glProgramState);
+    _glProgramState = glProgramState;
+}
+
+// --- colour and opacity
+
+void Node::setOpacity(GLubyte opacity) {
+    _displayedOpacity = _realOpacity = opacity;
+    updateCascadeOpacity();
+}
+
+void Node::updateDisplayedOpacity(GLubyte parentOpacity) {
+    _displayedOpacity = GLubyte(_realOpacity * parentOpacity / 255);
+    if (_cascadeOpacityEnabled) {
+        for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool cascadeOpacityEnabled) {
+    if (_cascadeOpacityEnabled == cascadeOpacityEnabled) return;
+    _cascadeOpacityEnabled = cascadeOpacityEnabled;
+    if (cascadeOpacityEnabled)
+        updateCascadeOpacity();
+    else
+        disableCascadeOpacity();
+}
+
+void Node::updateCascadeOpacity() {
+    GLubyte parentOpacity = 255;
+    if (_parent && _parent->isCascadeOpacityEnabled()) parentOpacity = _parent->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::disableCascadeOpacity() {
+    _displayedOpacity = _realOpacity;
+    for (Node* child : _children) child->updateDisplayedOpacity(255);
+}
+
+void Node::setColor(const Color3B& color) {
+    _displayedColor = _realColor = color;
+    updateCascadeColor();
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    _displayedColor.r = GLubyte(_realColor.r * parentColor.r / 255);
+    _displayedColor.g = GLubyte(_realColor.g * parentColor.g / 255);
+    _displayedColor.b = GLubyte(_realColor.b * parentColor.b / 255);
+    if (_cascadeColorEnabled) {
+        for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+    }
+}
+
+void Node::setCascadeColorEnabled(bool cascadeColorEnabled) {
+    if (_cascadeColorEnabled == cascadeColorEnabled) return;
+    _cascadeColorEnabled = cascadeColorEnabled;
+    if (cascadeColorEnabled)
+        updateCascadeColor();
+    else
+        disableCascadeColor();
+}
+
+void Node::updateCascadeColor() {
+    Color3B parentColor = Color3B::WHITE;
+    if (_parent && _parent->isCascadeColorEnabled()) parentColor = _parent->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::disableCascadeColor() {
+    _displayedColor = _realColor;
+    for (Node* child : _children) child->updateDisplayedColor(Color3B::WHITE);
+}
+
+// --- cameras
+
+void Node::setCameraMask(unsigned short mask, bool applyChildren) {
+    _cameraMask = mask;
+    if (applyChildren) {
+        for (Node* child : _children) child->setCameraMask(mask, applyChildren);
+    }
+}
+
+} // namespace cocos2d

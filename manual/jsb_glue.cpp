@@ -1,0 +1,230 @@
+#include "jsb_glue.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+
+#include "js_manual_conversions.h"
+#include "base/ccTypes.h"
+
+namespace jsb {
+
+std::string demangled_name(const std::type_info& type) {
+    int status = 0;
+    char* text = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && text) ? text : type.name();
+    free(text);
+    return name;
+}
+
+JSObject* this_object(JSContext* cx, const JS::CallArgs& args) {
+    if (args.thisv().isObject()) return &args.thisv().toObject();
+    JS::RootedObject obj(cx);
+    if (!args.computeThis(cx, &obj)) return nullptr;
+    return obj;
+}
+
+JSObject* host_global() {
+    return ScriptingCore::hasInstance() ? ScriptingCore::getInstance()->globalObject.get() : nullptr;
+}
+
+JSProxyRecord* make_script_object(JSContext* cx, JSTypeRecord* typeRecord, void* nativeKey, const char* rootName) {
+    JSObject* global = host_global();
+    if (!global) return nullptr;
+    // New script objects live in the host's global compartment.
+    JSAutoRealm realm(cx, global);
+    JS::RootedObject proto(cx, typeRecord->prototype);
+    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, typeRecord->jsClass, proto));
+    if (!obj) return nullptr;
+    JSProxyRecord* rec = new_proxy_pair(nativeKey, obj);
+    js_add_object_root(cx, &rec->jsObject, rootName);
+    return rec;
+}
+
+bool script_initializing(JSContext* cx) {
+    JSObject* global = host_global();
+    if (!global) return false;
+    JS::RootedObject g(cx, global);
+    JS::RootedValue v(cx);
+    {
+        JSAutoRealm realm(cx, g);
+        if (!JS_GetProperty(cx, g, "initializing", &v)) {
+            JS_ClearPendingException(cx);
+            return false;
+        }
+    }
+    // The flag is read by its payload: any value whose payload is non-zero
+    // counts as set, so false, undefined, null, 0 and +0.0 do not.
+    if (v.isBoolean()) return v.toBoolean();
+    if (v.isUndefined() || v.isNull()) return false;
+    if (v.isInt32()) return v.toInt32() != 0;
+    if (v.isDouble()) {
+        double d = v.toDouble();
+        uint64_t bits;
+        memcpy(&bits, &d, sizeof(bits));
+        return bits != 0;
+    }
+    return true;
+}
+
+static const char kConstructorNotAvailable[] =
+    "Constructor for the requested class is not available, please refer to the API reference.";
+
+bool subclass_only_construct(JSContext* cx, unsigned argc, JS::Value* vp, JSTypeRecord* record) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!script_initializing(cx)) {
+        JS_ReportErrorUTF8(cx, "%s", kConstructorNotAvailable);
+        return false;
+    }
+    if (!record) {
+        JS_ReportErrorUTF8(cx, "%s", kConstructorNotAvailable);
+        return false;
+    }
+    JS::RootedObject proto(cx, record->prototype);
+    JSObject* obj = JS_NewObjectWithGivenProto(cx, record->jsClass, proto);
+    if (!obj) return false;
+    args.rval().setObject(*obj);
+    return true;
+}
+
+void call_script_initialiser(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args) {
+    bool found = false;
+    if (!JS_HasProperty(cx, obj, "_ctor", &found)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    if (!found || !ScriptingCore::hasInstance()) return;
+    JS::RootedValue owner(cx, JS::ObjectValue(*obj));
+    JS::RootedValueVector argv(cx);
+    for (unsigned i = 0; i < args.length(); ++i) {
+        if (!argv.append(args[i])) break;
+    }
+    ScriptingCore::getInstance()->callFunctionByName(owner, "_ctor", JS::HandleValueArray(argv));
+    // The initialiser's failure does not undo the construction; it is reported.
+    if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+}
+
+bool construct_done(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* record, void* key,
+                    const char* rootName) {
+    if (!record) {
+        JS_ReportErrorUTF8(cx, "%s", kConstructorNotAvailable);
+        return false;
+    }
+    JS::RootedObject proto(cx, record->prototype);
+    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, record->jsClass, proto));
+    // No object: the native stays unpaired and goes with the autorelease pool.
+    if (!obj) return false;
+    JSProxyRecord* rec = new_proxy_pair(key, obj);
+    js_add_object_root(cx, &rec->jsObject, rootName);
+    args.rval().setObject(*obj);
+    call_script_initialiser(cx, obj, args);
+    return true;
+}
+
+bool ctor_this(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject obj) {
+    JSObject* self = this_object(cx, args);
+    if (!self) {
+        if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "ctor: no object to construct");
+        return false;
+    }
+    obj.set(self);
+    return true;
+}
+
+bool ctor_done(JSContext* cx, const JS::CallArgs& args, JS::HandleObject self, void* key, const char* rootName) {
+    if (key) {
+        JSProxyRecord* rec = new_proxy_pair(key, self);
+        js_add_object_root(cx, &rec->jsObject, rootName);
+    }
+    call_script_initialiser(cx, self, args);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool callback_arg(JSContext* cx, cocos2d::Acceleration* acc, JS::MutableHandleValue out) {
+    out.set(Acceleration_to_jsval(cx, acc));
+    return true;
+}
+
+bool callback_live(unsigned generation) {
+    if (generation != js_roots_generation()) return false;
+    if (!ScriptingCore::hasInstance()) return false;
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    return sc->context && sc->globalObject;
+}
+
+void callback_report(JSContext* cx) {
+    if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+}
+
+} // namespace jsb
+
+bool refusing_constructor(JSContext* cx, unsigned, JS::Value*) {
+    JS_ReportErrorUTF8(cx, "%s", jsb::kConstructorNotAvailable);
+    return false;
+}
+
+bool nativeObj_getter(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setBoolean(true);
+    return true;
+}
+
+void jsb_finalize(JS::GCContext*, JSObject*) {}
+
+// ---------------------------------------------------------------------------
+// Class registration
+
+namespace {
+
+const JSClassOps kClassOps = {
+    nullptr,       // addProperty
+    nullptr,       // delProperty
+    nullptr,       // enumerate
+    nullptr,       // newEnumerate
+    nullptr,       // resolve
+    nullptr,       // mayResolve
+    jsb_finalize,  // finalize
+    nullptr,       // call
+    nullptr,       // construct
+    nullptr,       // trace
+};
+
+const JSPropertySpec kNativeObjProperty[] = {
+    JS_PSG("__nativeObj", nativeObj_getter, JSPROP_ENUMERATE | JSPROP_PERMANENT),
+    JS_PS_END,
+};
+
+const JSFunctionSpec kNoMethods[] = {JS_FS_END};
+
+} // namespace
+
+JSObject* jsb_register_class(JSContext* cx, JS::HandleObject ns, const JSBClassSpec& spec) {
+    JSClass* clasp = static_cast<JSClass*>(calloc(1, sizeof(JSClass)));
+    if (!clasp) return nullptr;
+    clasp->name = spec.scriptName;
+    // Two reserved slots, no private data. The finalizer does nothing, so it
+    // may run off the main thread and nursery objects need not call it.
+    clasp->flags = JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_BACKGROUND_FINALIZE | JSCLASS_SKIP_NURSERY_FINALIZE;
+    clasp->cOps = &kClassOps;
+
+    JS::RootedObject parentProto(cx);
+    if (spec.parentTypeKey) {
+        if (JSTypeRecord* parent = find_type_record(spec.parentTypeKey)) parentProto = parent->prototype;
+    }
+    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parentProto, clasp, spec.constructor, 0, kNativeObjProperty,
+                                            spec.methods ? spec.methods : kNoMethods, nullptr, spec.statics));
+    if (!proto && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+    if (find_type_record(spec.typeKey)) {
+        // The first registration of a type keeps answering for it; this
+        // descriptor stays with the objects of the class until the process ends.
+        return proto;
+    }
+    enter_type_record(spec.typeKey, clasp, proto, parentProto);
+    return proto;
+}
+
+JSObject* JSBPrototypeRef::get() const {
+    JSTypeRecord* r = find_type_record(_type.name());
+    return r ? r->prototype.get() : nullptr;
+}

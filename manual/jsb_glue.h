@@ -1,0 +1,399 @@
+#pragma once
+// Per-type glue between engine objects and their script objects: the script
+// object of a native object, vector conversions, the constructor stubs, the
+// script-side construction natives, the callback closures handed to the
+// engine, and the class registration procedure.
+//
+// One rule holds for every pair in the pairing registry: the native side is
+// an engine object (a cocos2d::Ref) and the pair is keyed by the address of
+// its Ref part (the address Ref's destructor reports). That is what lets a
+// binding check the class of a paired native before using it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+#include "ScriptingCore.h"
+#include "js_bindings_config.h"
+#include "js_engine.h"
+#include "js_proxy.h"
+#include "js_roots.h"
+#include "js_type_registry.h"
+#include "base/CCRef.h"
+#include "base/CCVector.h"
+
+namespace cocos2d {
+class Acceleration;
+}
+
+namespace jsb {
+
+template <class T, class = void>
+struct is_complete : std::false_type {};
+template <class T>
+struct is_complete<T, std::void_t<decltype(sizeof(T))>> : std::true_type {};
+
+// True for engine object types (complete classes derived from Ref).
+template <class T>
+constexpr bool is_ref_type() {
+    if constexpr (is_complete<T>::value)
+        return std::is_base_of<cocos2d::Ref, T>::value;
+    else
+        return false;
+}
+
+// The key under which a native is paired.
+template <class T>
+inline void* native_key(T* p) {
+    if constexpr (is_ref_type<T>())
+        return static_cast<cocos2d::Ref*>(const_cast<std::remove_const_t<T>*>(p));
+    else
+        return const_cast<void*>(static_cast<const void*>(p));
+}
+
+// The engine object of a pair record, as a T: null when the record's native
+// is not a T (or a class derived from it). T may be an interface that the
+// object has as a second base.
+template <class T>
+inline T* native_as(void* native) {
+    if (!native) return nullptr;
+    using U = std::remove_const_t<T>;
+    if constexpr (!is_complete<U>::value) {
+        return nullptr;  // no pair can hold such an object
+    } else if constexpr (!std::is_polymorphic<U>::value) {
+        return nullptr;
+    } else {
+        cocos2d::Ref* ref = static_cast<cocos2d::Ref*>(native);
+        if constexpr (std::is_base_of<cocos2d::Ref, U>::value) {
+            if (typeid(*ref) == typeid(U)) return static_cast<U*>(ref);
+        }
+        return dynamic_cast<U*>(ref);
+    }
+}
+
+// What a script object's pair holds for a wanted class.
+enum class Native { Ok, Unpaired, WrongClass };
+
+template <class T>
+inline Native native_of(JSObject* obj, T** out) {
+    JSProxyRecord* rec = obj ? find_proxy_by_js(obj) : nullptr;
+    if (!rec || !rec->native) return Native::Unpaired;
+    T* p = native_as<T>(rec->native);
+    if (!p) return Native::WrongClass;
+    *out = p;
+    return Native::Ok;
+}
+
+// The run-time type name of T, demangled ("cocos2d::Node").
+std::string demangled_name(const std::type_info& type);
+template <class T>
+inline const char* engine_class_name() {
+    static const std::string name = demangled_name(typeid(T));
+    return name.c_str();
+}
+
+// `this` of a native call: the this value when it is an object, else the
+// object the engine computes for it (a primitive boxed, the global object for
+// null and undefined). Null (with an exception pending) when that fails.
+JSObject* this_object(JSContext* cx, const JS::CallArgs& args);
+
+// Makes a new script object of the registered class (class and prototype of
+// the record), pairs it with the native and roots it under the name given
+// (unnamed when null). Returns the script-table record, or null with an
+// exception pending when the object could not be made.
+JSProxyRecord* make_script_object(JSContext* cx, JSTypeRecord* typeRecord, void* nativeKey, const char* rootName);
+
+} // namespace jsb
+
+// ---------------------------------------------------------------------------
+// Script object of a native object
+
+// The pair record of the native's script object: the existing pair, or a new
+// script object of the class registered for the native's dynamic type (else
+// for T), paired and rooted without a name. Null when no class is registered
+// for either (and, with an exception pending, when the engine could not make
+// the object). The native must not be null.
+template <class T>
+JSProxyRecord* proxy_for_native(JSContext* cx, T* native) {
+    void* key = jsb::native_key(native);
+    if (JSProxyRecord* rec = find_proxy_by_native(key)) return rec;
+    if constexpr (!jsb::is_ref_type<T>()) {
+        // Only engine objects are ever paired.
+        return nullptr;
+    } else {
+        JSTypeRecord* typeRecord = type_record_for_native<T>(native);
+        if (!typeRecord) return nullptr;
+        return jsb::make_script_object(cx, typeRecord, key, nullptr);
+    }
+}
+
+// The script value of a native object for a binding's result: null for a
+// null native and for a native without a script class. False only when the
+// engine failed to make the object (an exception is then pending).
+template <class T>
+bool native_to_jsval(JSContext* cx, T* native, JS::MutableHandleValue out) {
+    out.setNull();
+    if (!native) return true;
+    JSProxyRecord* rec = proxy_for_native<T>(cx, const_cast<std::remove_const_t<T>*>(native));
+    if (!rec) return !JS_IsExceptionPending(cx);
+    JSObject* obj = rec->jsObject;
+    if (obj) out.setObject(*obj);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Vector conversions
+
+// A new script array of the elements' script objects, in order (undefined for
+// an element without a script class); null when no array can be made.
+template <class T>
+JS::Value ref_vector_to_jsval(JSContext* cx, const cocos2d::Vector<T*>& v) {
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array) return JS::NullValue();
+    uint32_t i = 0;
+    for (T* element : v) {
+        JS::RootedValue value(cx);
+        if (element) {
+            JSProxyRecord* rec = proxy_for_native<T>(cx, element);
+            if (rec) {
+                JSObject* obj = rec->jsObject;
+                if (obj)
+                    value.setObject(*obj);
+                else
+                    value.setNull();
+            } else if (JS_IsExceptionPending(cx)) {
+                break;
+            }
+        } else {
+            value.setNull();
+        }
+        if (!JS_SetElement(cx, array, i, value)) break;
+        ++i;
+    }
+    return JS::ObjectValue(*array);
+}
+
+// Appends the natives of the array's paired elements; elements that are not
+// paired objects of class T (or derived) are left out. False when the value
+// is no array.
+template <class T>
+bool jsval_to_ref_vector(JSContext* cx, JS::HandleValue v, cocos2d::Vector<T*>* out) {
+    if (!v.isObject()) return false;
+    JS::RootedObject array(cx, &v.toObject());
+    bool isArray = false;
+    if (!JS::IsArrayObject(cx, array, &isArray)) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    if (!isArray) return false;
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length)) {
+        JS_ClearPendingException(cx);
+        length = 0;
+    }
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue element(cx);
+        if (!JS_GetElement(cx, array, i, &element)) {
+            if (JS_IsExceptionPending(cx)) return false;
+            continue;
+        }
+        if (!element.isObject()) continue;
+        T* native = nullptr;
+        if (jsb::native_of<T>(&element.toObject(), &native) != jsb::Native::Ok) continue;
+        out->pushBack(native);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Constructor stubs and the __nativeObj property
+
+// Refuses every call with a catchable error.
+bool refusing_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+// The getter of "__nativeObj": true.
+bool nativeObj_getter(JSContext* cx, unsigned argc, JS::Value* vp);
+
+namespace jsb {
+// True when the global `initializing` is set (a script subclass is being set up).
+bool script_initializing(JSContext* cx);
+bool subclass_only_construct(JSContext* cx, unsigned argc, JS::Value* vp, JSTypeRecord* record);
+// Calls "_ctor" of obj with the call's arguments when obj has one; a failure
+// of the initialiser goes to the script error reporter.
+void call_script_initialiser(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args);
+}
+
+// A constructor for classes that only script subclasses may construct: a
+// bare object of the class (no native) while `initializing` is set; else
+// "Constructor for the requested class is not available, please refer to the
+// API reference.".
+template <class T>
+bool subclass_only_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return jsb::subclass_only_construct(cx, argc, vp, type_record_of<T>());
+}
+
+// ---------------------------------------------------------------------------
+// Script-side construction
+
+namespace jsb {
+bool construct_done(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* record, void* key,
+                    const char* rootName);
+bool ctor_done(JSContext* cx, const JS::CallArgs& args, JS::HandleObject self, void* key, const char* rootName);
+bool ctor_this(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject obj);
+} // namespace jsb
+
+// The default JS constructor of a class: a new engine object (default
+// constructor, autoreleased), a new script object of the class, paired and
+// rooted under "<engine class>", then "_ctor" with every argument.
+template <class T>
+bool jsb_default_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* native = new (std::nothrow) T();
+    if (!native) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    native->autorelease();
+    return jsb::construct_done(cx, args, type_record_of<T>(), jsb::native_key(native),
+                               jsb::engine_class_name<T>());
+}
+
+// The script-side "ctor": pairs `this` with a new engine object of T, roots it
+// under "<engine class>" and calls "_ctor" with every argument. An object that
+// is already paired keeps its pair (no second native is made).
+template <class T>
+bool jsb_ctor_native(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    if (!jsb::ctor_this(cx, args, &self)) return false;
+    T* native = nullptr;
+    if (!find_proxy_by_js(self)) {
+        native = new (std::nothrow) T();
+        if (!native) {
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+        native->autorelease();
+    }
+    return jsb::ctor_done(cx, args, self, native ? jsb::native_key(native) : nullptr,
+                          jsb::engine_class_name<T>());
+}
+
+// The finalizer of every bound class: the native side is never released by
+// garbage collection.
+void jsb_finalize(JS::GCContext* gcx, JSObject* obj);
+
+// ---------------------------------------------------------------------------
+// Callback closures
+
+namespace jsb {
+
+// Engine callback arguments as script values.
+template <class T>
+inline bool callback_arg(JSContext* cx, T* native, JS::MutableHandleValue out) {
+    return native_to_jsval<T>(cx, native, out);
+}
+bool callback_arg(JSContext* cx, cocos2d::Acceleration* acc, JS::MutableHandleValue out);
+
+bool callback_live(unsigned generation);
+void callback_report(JSContext* cx);
+JSObject* host_global();
+} // namespace jsb
+
+// The callable handed to the engine for a script function: it converts the
+// engine's arguments, calls the function with the `this` of the binding call,
+// reports an exception the call left pending and, for a bool callback,
+// returns the result by ToBoolean (false when the call failed). Copies share
+// the one wrapper, which unroots its values when the last copy goes.
+template <class Signature>
+class js_callback_lambda;
+
+template <class R, class... A>
+class js_callback_lambda<R(A...)> {
+public:
+    js_callback_lambda(JSContext* cx, std::shared_ptr<JSFunctionWrapper> wrapper)
+        : _cx(cx), _wrapper(std::move(wrapper)), _generation(js_roots_generation()) {}
+
+    R operator()(A... a) const {
+        // A callback the engine still holds after the VM was reset does nothing.
+        if (!jsb::callback_live(_generation)) return R();
+        JSContext* cx = _cx;
+        JSAutoRealm realm(cx, jsb::host_global());
+        JS::RootedValueVector argv(cx);
+        bool ok = argv.resize(sizeof...(A));
+        [[maybe_unused]] size_t i = 0;
+        ((ok = ok && jsb::callback_arg(cx, a, argv[i++])), ...);
+        JS::RootedValue rval(cx);
+        if (ok) ok = _wrapper->invoke(JS::HandleValueArray(argv), &rval);
+        if (!ok) jsb::callback_report(cx);
+        if constexpr (std::is_same<R, bool>::value) {
+            return ok && JS::ToBoolean(rval);
+        } else {
+            return R();
+        }
+    }
+
+private:
+    JSContext* _cx;
+    std::shared_ptr<JSFunctionWrapper> _wrapper;
+    unsigned _generation;
+};
+
+// An engine callback for a script value: a closure around the function when
+// the value is a function, else an empty callback.
+template <class R, class... A>
+std::function<R(A...)> make_js_callback(JSContext* cx, JS::HandleObject thisObj, JS::HandleValue fval) {
+    if (!fval.isObject() || !JS::IsCallable(&fval.toObject())) return std::function<R(A...)>();
+    auto wrapper = std::make_shared<JSFunctionWrapper>(cx, thisObj, fval);
+    return js_callback_lambda<R(A...)>(cx, std::move(wrapper));
+}
+
+// ---------------------------------------------------------------------------
+// Class registration
+
+struct JSBClassSpec {
+    const char* scriptName;     // the name on the namespace object
+    const char* typeKey;        // the native class's run-time type name
+    const char* parentTypeKey;  // the parent class's, or null
+    JSNative constructor;
+    const JSFunctionSpec* methods;  // never null (terminator only when empty)
+    const JSFunctionSpec* statics;  // null when the class has no static functions
+};
+
+// Defines the class on ns (two reserved slots, "__nativeObj", the tables),
+// with the parent's prototype (from the registry) as the parent prototype,
+// and enters it into the class registry unless its key is there. Returns the
+// prototype (null when the engine refused the class).
+JSObject* jsb_register_class(JSContext* cx, JS::HandleObject ns, const JSBClassSpec& spec);
+
+// The prototype registered for T (null before the class is registered).
+template <class T>
+inline JSObject* jsb_prototype_of() {
+    JSTypeRecord* r = type_record_of<T>();
+    return r ? r->prototype.get() : nullptr;
+}
+
+// The named prototype globals other binding modules read. Each reads the
+// class registry, so it always gives the prototype of the running VM (and
+// follows it when the collector moves it).
+class JSBPrototypeRef {
+public:
+    explicit JSBPrototypeRef(const std::type_info& type) : _type(type) {}
+    JSObject* get() const;
+    operator JSObject*() const { return get(); }
+
+private:
+    const std::type_info& _type;
+};
+
+#define LV_PROTOTYPE_GLOBALS(X) \
+    X(Action) X(ActionInterval) X(Animation) X(BezierBy) X(BezierTo) X(CallFuncN) X(CardinalSplineTo) \
+    X(CatmullRomBy) X(CatmullRomTo) X(Component) X(DrawNode) X(Event) X(EventListener) X(EventTouch) \
+    X(FileUtils) X(GLProgram) X(Label) X(Layer) X(Menu) X(MenuItem) X(Node) X(NodeGrid) X(RenderTexture) \
+    X(Scene) X(Scheduler) X(Sprite) X(SpriteBatchNode) X(SpriteFrame) X(TMXLayer) X(Texture2D) X(Touch) \
+    X(ProtectedNode) X(TextFieldTTF) X(EventCustom) X(EventListenerCustom)
+
+#define LV_DECLARE_PROTOTYPE_GLOBAL(Class) extern const JSBPrototypeRef js_cocos2dx_##Class##_proto;
+LV_PROTOTYPE_GLOBALS(LV_DECLARE_PROTOTYPE_GLOBAL)
+#undef LV_DECLARE_PROTOTYPE_GLOBAL
