@@ -12,10 +12,21 @@
 #define LV_HAVE_AUDIO 1
 #endif
 
+#ifdef LV_HAVE_EVENT_DISPATCHER
+namespace {
+// The dispatcher's custom events, when the dispatcher has them.
+template <class D>
+auto dispatchCustom(D* d, const char* name, int) -> decltype(d->dispatchCustomEvent(name, nullptr), void()) {
+    d->dispatchCustomEvent(name, nullptr);
+}
+template <class D>
+void dispatchCustom(D*, const char*, long) {}
+} // namespace
+#endif
+
 void lv_dispatch_custom_event(cocos2d::Director* director, const char* name) {
 #ifdef LV_HAVE_EVENT_DISPATCHER
-    if (cocos2d::EventDispatcher* dispatcher = director->getEventDispatcher())
-        dispatcher->dispatchCustomEvent(name, nullptr);
+    if (cocos2d::EventDispatcher* dispatcher = director->getEventDispatcher()) dispatchCustom(dispatcher, name, 0);
 #else
     (void)director;
     (void)name;

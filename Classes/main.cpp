@@ -8,6 +8,8 @@ int main(int argc, char** argv) {
     (void)lv::platform::commandLineArguments();
     (void)argc;
     (void)argv;
+    // Interrupt and termination end the game like closing its window.
+    lv::platform::installQuitSignals();
     int exitCode;
     {
         AppDelegate app;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -35,7 +36,20 @@ std::vector<std::string> commandLineArguments() {
 
 namespace {
 ScreenSize g_override = {0, 0};
+volatile sig_atomic_t g_quit = 0;
+void onQuitSignal(int) { g_quit = 1; }
+} // namespace
+
+void installQuitSignals() {
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
 }
+
+bool quitRequested() { return g_quit != 0; }
 
 void overrideScreenSize(ScreenSize size) { g_override = size; }
 

@@ -14,6 +14,12 @@ namespace platform {
 // from main's parameters).
 std::vector<std::string> commandLineArguments();
 
+// --- ending the program
+// After this, an interrupt or termination signal asks the program to end
+// (quitRequested turns true) instead of killing it.
+void installQuitSignals();
+bool quitRequested();
+
 // --- screen
 struct ScreenSize {
     int width;

@@ -1,11 +1,13 @@
 #include "platform/desktop/CCGLViewImpl.h"
 
+#include <chrono>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "platform/CCApplication.h"
+#include "platform/lv_platform.h"
 
 namespace cocos2d {
 
@@ -81,6 +83,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
         return false;
     }
     ++s_openWindows;
+    _openedAt = std::chrono::steady_clock::now();
     glfwSetWindowUserPointer(_window, this);
     glfwSetWindowPos(_window, int(rect.origin.x), int(rect.origin.y));
     glfwMakeContextCurrent(_window);
@@ -106,6 +109,9 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
 void GLViewImpl::end() {
     _glReady = false;
     if (!_window) return;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _openedAt).count();
+    cocos2d::log("window \"%s\" closed after %u frames in %.1f s (%.1f frames per second lately)",
+                 getViewName().c_str(), _swapCount, seconds, getRecentFrameRate());
     glfwSetWindowUserPointer(_window, nullptr);
     glfwDestroyWindow(_window);
     _window = nullptr;
@@ -114,13 +120,22 @@ void GLViewImpl::end() {
 
 bool GLViewImpl::isOpenGLReady() { return _glReady; }
 
+double GLViewImpl::getRecentFrameRate() const {
+    if (_recentSwaps.size() < 2) return 0.0;
+    double span = std::chrono::duration<double>(_recentSwaps.back() - _recentSwaps.front()).count();
+    return span > 0 ? double(_recentSwaps.size() - 1) / span : 0.0;
+}
+
 void GLViewImpl::swapBuffers() {
     if (!_window) return;
     glfwSwapBuffers(_window);
     ++_swapCount;
+    _recentSwaps.push_back(std::chrono::steady_clock::now());
+    if (_recentSwaps.size() > kRecentFrames + 1) _recentSwaps.pop_front();
 }
 
 bool GLViewImpl::windowShouldClose() {
+    if (lv::platform::quitRequested()) return true;
     if (!_window) return false;
     // While the director does not draw (in the background), nothing else
     // asks the window system for its events.

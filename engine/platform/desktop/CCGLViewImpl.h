@@ -1,6 +1,8 @@
 #pragma once
 // The desktop game window: a GLFW window with an OpenGL context of the
 // attributes set with GLView::setGLContextAttrs.
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <string>
 #include "platform/CCGLView.h"
@@ -37,6 +39,8 @@ public:
     void setClearColor(const Color4F& color) { _clearColor = color; }
     const Color4F& getClearColor() const { return _clearColor; }
     unsigned int getSwapCount() const { return _swapCount; }
+    // Frames per second over the last (up to) 120 frames shown.
+    double getRecentFrameRate() const;
 
     // Without a window system (tests): views open no window and succeed.
     static void setHeadless(bool headless);
@@ -68,6 +72,9 @@ protected:
     bool _glReady;
     bool _iconified;
     unsigned int _swapCount;
+    std::chrono::steady_clock::time_point _openedAt;
+    static constexpr size_t kRecentFrames = 120;
+    std::deque<std::chrono::steady_clock::time_point> _recentSwaps;
     double _mouseX;
     double _mouseY;
 };
