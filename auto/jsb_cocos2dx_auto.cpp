@@ -35,11 +35,23 @@ constexpr int compare(const char* a, const char* b) {
 }
 
 constexpr const char* kPending[] = {
+#define LV_PENDING_CONSTRUCTOR(NativeType)
 #define LV_PENDING_NATIVE(nativeName) #nativeName,
 #include "jsb_pending_natives.inc"
 #undef LV_PENDING_NATIVE
+#undef LV_PENDING_CONSTRUCTOR
     "~"  // sentinel, after every native name
 };
+
+template <class T>
+struct PendingConstructor : std::false_type {};
+#define LV_PENDING_CONSTRUCTOR(NativeType) \
+    template <>                            \
+    struct PendingConstructor<NativeType> : std::true_type {};
+#define LV_PENDING_NATIVE(nativeName)
+#include "jsb_pending_natives.inc"
+#undef LV_PENDING_NATIVE
+#undef LV_PENDING_CONSTRUCTOR
 constexpr size_t kPendingCount = sizeof(kPending) / sizeof(kPending[0]) - 1;
 
 constexpr bool pendingSorted() {
@@ -68,9 +80,9 @@ constexpr bool isPending(const char* name) {
 enum CtorKind { LV_CTOR_OWN, LV_CTOR_REFUSING, LV_CTOR_SUBCLASS_ONLY };
 enum TableKind { LV_INSTANCE, LV_STATIC };
 
-// A class whose own constructor cannot be made from its default constructor
-// (it takes arguments) waits for its hand-written constructor: until then
-// constructing it is refused with an error.
+// A class whose own constructor converts arguments, or that has no default
+// constructor, waits for its constructor: until then constructing it is
+// refused with an error.
 template <class T>
 bool pendingConstructor(JSContext* cx, unsigned, JS::Value*) {
     JS_ReportErrorUTF8(cx, "%s : constructor not available yet", jsb::engine_class_name<T>());
@@ -88,7 +100,7 @@ constexpr JSNative constructorOf() {
         return refusing_constructor;
     } else if constexpr (kind == LV_CTOR_SUBCLASS_ONLY) {
         return subclass_only_constructor<T>;
-    } else if constexpr (defaultConstructible<T>()) {
+    } else if constexpr (defaultConstructible<T>() && !PendingConstructor<T>::value) {
         return jsb_default_constructor<T>;
     } else {
         return pendingConstructor<T>;
@@ -99,7 +111,7 @@ template <int kind, class T>
 constexpr const char* kindName() {
     if constexpr (kind == LV_CTOR_REFUSING) return "refusing";
     else if constexpr (kind == LV_CTOR_SUBCLASS_ONLY) return "subclass-only";
-    else if constexpr (defaultConstructible<T>()) return "own";
+    else if constexpr (defaultConstructible<T>() && !PendingConstructor<T>::value) return "own";
     else return "pending";
 }
 
