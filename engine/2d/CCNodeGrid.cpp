@@ -1,0 +1,16 @@
+#include "2d/CCNodeGrid.h"
+#include "base/lv_core_shells.h"
+
+cocos2d::NodeGrid* cocos2d::NodeGrid::create() {
+    auto* ret = new (std::nothrow) NodeGrid();
+    if (ret && ret->init()) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+cocos2d::NodeGrid::~NodeGrid() {
+}
+

@@ -1,0 +1,9 @@
+#include "actions/CCActionProgressTimer.h"
+#include "base/lv_core_shells.h"
+
+cocos2d::ProgressFromTo::~ProgressFromTo() {
+}
+
+cocos2d::ProgressTo::~ProgressTo() {
+}
+

@@ -1,0 +1,6 @@
+#include "base/CCEvent.h"
+#include "base/lv_core_shells.h"
+
+cocos2d::Event::~Event() {
+}
+

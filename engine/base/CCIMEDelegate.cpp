@@ -1,0 +1,3 @@
+#include "base/CCIMEDelegate.h"
+#include "base/lv_core_shells.h"
+

@@ -1,0 +1,3 @@
+#include "base/CCProtocols.h"
+#include "base/lv_core_shells.h"
+

@@ -1,0 +1,3 @@
+#include "physics/CCPhysicsBody.h"
+#include "base/lv_core_shells.h"
+

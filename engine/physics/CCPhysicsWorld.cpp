@@ -1,0 +1,3 @@
+#include "physics/CCPhysicsWorld.h"
+#include "base/lv_core_shells.h"
+

@@ -1,0 +1,3 @@
+#include "platform/CCImage.h"
+#include "base/lv_core_shells.h"
+
