@@ -169,3 +169,25 @@ function logSince(fn) {
   assertEq(node.getOnEnterCallback(), null, 'a callback has no script form');
   assertThrows(() => node.setOnEnterCallback(), 'js_cocos2dx_Node_setOnEnterCallback : wrong number of arguments: 0, was expecting 1');
 }
+
+// --- cc.Scene
+{
+  const scene = cc.Scene.create();
+  assert(scene instanceof cc.Scene && scene instanceof cc.Node);
+  assertThrows(() => scene.render(null), 'js_cocos2dx_Scene_render : Error processing arguments');
+  assertThrows(() => scene.render(new cc.Node()), 'js_cocos2dx_Scene_render : Error processing arguments');
+  assertThrows(() => scene.render({}), 'Invalid Native Object');
+  assertThrows(() => scene.onProjectionChanged(null), 'js_cocos2dx_Scene_onProjectionChanged : Error processing arguments');
+  assertThrows(() => scene.onProjectionChanged({}), 'Invalid Native Object');
+  assertEq(scene.init(), true);
+  assertEq(scene.initWithPhysics(), true);
+  assertEq(scene.initWithSize({ width: 4, height: 5 }), true);
+  assertEq(scene.getContentSize(), { width: 4, height: 5 });
+  assertThrows(() => scene.initWithSize(1), 'js_cocos2dx_Scene_initWithSize : Error processing arguments');
+  assert(cc.Scene.createWithPhysics() instanceof cc.Scene);
+  const bare = new cc.Scene();
+  assertEq(bare.getDefaultCamera(), null, 'a scene made by its constructor has no camera until init');
+  bare.init();
+  assert(bare.getDefaultCamera() instanceof cc.Camera);
+  assertThrows(() => cc.Scene.prototype.getDefaultCamera.call(new cc.Node()), 'js_cocos2dx_Scene_getDefaultCamera : Invalid Native Object');
+}
