@@ -1,25 +1,788 @@
-// Engine events reaching scripts.
+// Engine events reaching scripts, and the script debugger's server.
 #include "ScriptingCore.h"
+#include "ScriptingCore_events.h"
 
-int ScriptingCore::handleNodeEvent(void* data) { return 0; }
-int ScriptingCore::handleComponentEvent(void* data) { return 0; }
-int ScriptingCore::handleMenuClickedEvent(void* data) { return 0; }
-int ScriptingCore::handleTouchEvent(void* data) { return 0; }
-int ScriptingCore::handleTouchesEvent(void* data) { return 0; }
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
 
-bool ScriptingCore::dispatchTouchEvent(int, cocos2d::Touch*, cocos2d::Event*, void*, JS::MutableHandleValue) {
-    return false;
-}
-bool ScriptingCore::dispatchTouchesEvent(int, const std::vector<cocos2d::Touch*>&, cocos2d::Event*, void*,
-                                         JS::MutableHandleValue) {
-    return false;
-}
-bool ScriptingCore::dispatchTouchToObject(int, cocos2d::Touch*, JSObject*, JS::MutableHandleValue) { return false; }
-bool ScriptingCore::dispatchTouchesToObject(int, const std::vector<cocos2d::Touch*>&, JSObject*,
-                                            JS::MutableHandleValue) {
-    return false;
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "cocos2d_specifics.h"
+#include "js_bindings_config.h"
+#include "js_manual_conversions.h"
+#include "js_roots.h"
+#include "js_type_registry.h"
+#include "base/CCDirector.h"
+#include "base/CCRef.h"
+#include "base/CCScheduler.h"
+#include "base/CCScriptSupport.h"
+#include "base/CCTouch.h"
+#include "deprecated/CCArray.h"
+#include "2d/CCNode.h"
+#include "base/CCEvent.h"
+#include "jsb_glue.h"
+#include "platform/lv_platform.h"
+
+using namespace cocos2d;
+
+bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp);
+// The generated `update` of cc.Component (absent until those bindings exist).
+bool js_cocos2dx_Component_update(JSContext* cx, unsigned argc, JS::Value* vp) __attribute__((weak));
+
+namespace {
+
+// Registry key of the class a focus widget falls back to (the widget class is
+// registered by the UI bindings, under its run-time type name).
+const char* const kWidgetTypeKey = "N7cocos2d2ui6WidgetE";
+
+// A handler that throws shows only as a failed dispatch.
+void forgetPendingException(JSContext* cx) {
+    if (cx && JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
 }
 
-void ScriptingCore::enableDebugger(unsigned int) {}
-void ScriptingCore::debugProcessInput(const std::string&) {}
-void ScriptingCore::debugDrainInput() {}
+// Drops the pair of an engine object that travelled with a dispatch (and its
+// root).
+void dropPair(JSContext* cx, Ref* native) {
+    if (native) drop_proxy_of_native(cx, native);
+}
+
+bool isBooleanTrue(const JS::Value& v) { return v.isBoolean() && v.toBoolean(); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Event names
+
+std::string touchEventName(int code) {
+    switch (code) {
+        case 0: return "onTouchBegan";
+        case 1: return "onTouchMoved";
+        case 2: return "onTouchEnded";
+        case 3: return "onTouchCancelled";
+        default: return "";
+    }
+}
+
+std::string touchesEventName(int code) {
+    switch (code) {
+        case 0: return "onTouchesBegan";
+        case 1: return "onTouchesMoved";
+        case 2: return "onTouchesEnded";
+        case 3: return "onTouchesCancelled";
+        default: return "";
+    }
+}
+
+std::string mouseEventName(int code) {
+    switch (code) {
+        case 1: return "onMouseDown";
+        case 2: return "onMouseUp";
+        case 3: return "onMouseMove";
+        case 4: return "onMouseScroll";
+        default: return "";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Script objects of travelling natives
+
+JS::Value jsb_events::nativeToJsval(JSContext* cx, Ref* native, const char* fallbackTypeKey) {
+    if (!native) return JS::NullValue();
+    JSProxyRecord* rec = find_proxy_by_native(native);
+    if (!rec) {
+        JSTypeRecord* record = find_type_record(typeid(*native).name());
+        if (!record && fallbackTypeKey) record = find_type_record(fallbackTypeKey);
+        if (!record) return JS::NullValue();
+        rec = jsb::make_script_object(cx, record, native, nullptr);
+        forgetPendingException(cx);
+        if (!rec) return JS::NullValue();
+    }
+    return JS::ObjectOrNullValue(rec->jsObject);
+}
+
+namespace {
+
+template <class T>
+JS::Value travellingValue(JSContext* cx, T* native) {
+    JS::RootedValue v(cx);
+    if (!native_to_jsval<T>(cx, native, &v)) {
+        forgetPendingException(cx);
+        return JS::NullValue();
+    }
+    return v;
+}
+
+JS::Value touchValue(JSContext* cx, Touch* touch) { return travellingValue<Touch>(cx, touch); }
+JS::Value eventValue(JSContext* cx, Event* event) { return travellingValue<Event>(cx, event); }
+
+// The touches as a script array rooted under "touchArray"; the pairs made or
+// found for them are dropped by the caller. Null when no array can be made.
+bool makeTouchArray(JSContext* cx, const std::vector<Touch*>& touches, JS::Heap<JSObject*>* array) {
+    JSObject* arr = JS::NewArrayObject(cx, 0);
+    if (!arr) {
+        forgetPendingException(cx);
+        return false;
+    }
+    *array = arr;
+    js_add_object_root(cx, array, "touchArray");
+    JS::RootedObject jsArr(cx, arr);
+    uint32_t index = 0;
+    for (Touch* t : touches) {
+        JS::RootedValue v(cx, t ? touchValue(cx, t) : JS::NullValue());
+        if (!JS_SetElement(cx, jsArr, index, v)) {
+            forgetPendingException(cx);
+            break;
+        }
+        ++index;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The engine road
+
+namespace {
+
+struct LifeCycleHandler {
+    const char* name;
+    JSNative defaultNative;
+};
+
+} // namespace
+
+int ScriptingCore::handleNodeEvent(void* data) {
+    auto* d = static_cast<ScriptEventObjectData*>(data);
+    if (!d || !d->nativeObject || !d->action || !context) return 0;
+    int action = *d->action;
+    JSProxyRecord* proxy = find_proxy_by_native(d->nativeObject);
+    if (!proxy) return 0;
+    JSContext* cx = context;
+
+    LifeCycleHandler handler = {nullptr, nullptr};
+    switch (action) {
+        case kNodeOnEnter: handler = {"onEnter", js_cocos2dx_CCNode_onEnter}; break;
+        case kNodeOnExit: handler = {"onExit", js_cocos2dx_CCNode_onExit}; break;
+        case kNodeOnEnterTransitionDidFinish:
+            handler = {"onEnterTransitionDidFinish", js_cocos2dx_CCNode_onEnterTransitionDidFinish};
+            break;
+        case kNodeOnExitTransitionDidStart:
+            handler = {"onExitTransitionDidStart", js_cocos2dx_CCNode_onExitTransitionDidStart};
+            break;
+        case kNodeOnCleanup: jsb_events::unscheduleScriptTargets(proxy); return 0;
+        default: return 0;
+    }
+
+    int ret = 0;
+    JS::RootedObject obj(cx, proxy->jsObject);
+    if (obj && isFunctionOverridden(obj, handler.name, handler.defaultNative)) {
+        JS::RootedValue owner(cx, JS::ObjectValue(*obj));
+        JS::RootedValue arg(cx, JS::Int32Value(1));
+        JS::RootedValue rval(cx);
+        ret = callFunctionByName(owner, handler.name, JS::HandleValueArray(arg), &rval) ? 1 : 0;
+        forgetPendingException(cx);
+    }
+    // The handler may have dropped the pair (destroying the node).
+    proxy = find_proxy_by_native(d->nativeObject);
+    if (proxy) {
+        if (action == kNodeOnEnter) jsb_events::resumeScriptTargets(proxy);
+        else if (action == kNodeOnExit) jsb_events::pauseScriptTargets(proxy);
+    }
+    return ret;
+}
+
+namespace {
+
+// A component is no node: its script schedules live on the director's
+// scheduler, which is where they are paused and resumed.
+void forEachWrapperOfComponent(JSProxyRecord* proxy, bool resume) {
+    JSObject* obj = proxy->jsObject;
+    __Array* wrappers = obj ? JSScheduleWrapper::wrappersForTarget(obj) : nullptr;
+    if (!wrappers) return;
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler) return;
+    for (ssize_t i = 0; i < wrappers->count(); ++i) {
+        Ref* w = wrappers->getObjectAtIndex(i);
+        if (!w) continue;
+        if (resume) scheduler->resumeTarget(w);
+        else scheduler->pauseTarget(w);
+    }
+}
+
+} // namespace
+
+int ScriptingCore::handleComponentEvent(void* data) {
+    auto* d = static_cast<ScriptEventObjectData*>(data);
+    if (!d || !d->nativeObject || !d->action || !context) return 0;
+    int action = *d->action;
+    JSProxyRecord* proxy = find_proxy_by_native(d->nativeObject);
+    if (!proxy) return 0;
+    JSContext* cx = context;
+
+    LifeCycleHandler handler = {nullptr, nullptr};
+    switch (action) {
+        case kComponentOnEnter: handler = {"onEnter", js_cocos2dx_CCComponent_onEnter}; break;
+        case kComponentOnExit: handler = {"onExit", js_cocos2dx_CCComponent_onExit}; break;
+        case kComponentOnUpdate: handler = {"update", js_cocos2dx_Component_update}; break;
+        default: return 0;
+    }
+
+    int ret = 0;
+    JS::RootedObject obj(cx, proxy->jsObject);
+    if (obj && isFunctionOverridden(obj, handler.name, handler.defaultNative)) {
+        JS::RootedValue owner(cx, JS::ObjectValue(*obj));
+        JS::RootedValue arg(cx, JS::Int32Value(1));
+        JS::RootedValue rval(cx);
+        ret = callFunctionByName(owner, handler.name, JS::HandleValueArray(arg), &rval) ? 1 : 0;
+        forgetPendingException(cx);
+    }
+    proxy = find_proxy_by_native(d->nativeObject);
+    if (proxy) {
+        if (action == kComponentOnEnter) forEachWrapperOfComponent(proxy, true);
+        else if (action == kComponentOnExit) forEachWrapperOfComponent(proxy, false);
+    }
+    return ret;
+}
+
+int ScriptingCore::handleMenuClickedEvent(void* data) {
+    auto* d = static_cast<ScriptEventObjectData*>(data);
+    if (!d || !d->nativeObject || !context) return 0;
+    JSProxyRecord* proxy = find_proxy_by_native(d->nativeObject);
+    if (!proxy) return 0;
+    JSContext* cx = context;
+    JS::RootedObject obj(cx, proxy->jsObject);
+    JS::RootedValue arg(cx, JS::ObjectOrNullValue(obj));
+    JS::RootedValue rval(cx);
+    if (obj) {
+        call_reserved_slot_callback(cx, obj, arg, &rval);
+        forgetPendingException(cx);
+    }
+    return 1;
+}
+
+int ScriptingCore::handleTouchEvent(void* data) {
+    auto* d = static_cast<ScriptEventTouchData*>(data);
+    if (!d) return 0;
+    return jsb_events::dispatchTouchEvent(d->nativeObject, d->code, d->touch, d->event) ? 1 : 0;
+}
+
+int ScriptingCore::handleTouchesEvent(void* data) {
+    auto* d = static_cast<ScriptEventTouchesData*>(data);
+    if (!d || !d->touches) return 0;
+    return jsb_events::dispatchTouchesEvent(d->nativeObject, d->code, *d->touches, d->event) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The direct road
+
+bool jsb_events::dispatchTouchEvent(void* native, int code, Touch* touch, Event* event,
+                                    JS::MutableHandleValue* rval) {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!cx || !sc->globalObject) return false;
+    JSAutoRealm ar(cx, sc->globalObject);
+    std::string name = touchEventName(code);
+    bool ret = false;
+    JSProxyRecord* proxy = find_proxy_by_native(native);
+    if (proxy && proxy->jsObject) {
+        JS::RootedValueArray<2> args(cx);
+        args[0].set(touch ? touchValue(cx, touch) : JS::NullValue());
+        args[1].set(event ? eventValue(cx, event) : JS::NullValue());
+        JS::RootedValue owner(cx, JS::ObjectValue(*proxy->jsObject));
+        JS::RootedValue local(cx);
+        bool ok = sc->callFunctionByName(owner, name.c_str(), args, rval ? *rval : JS::MutableHandleValue(&local));
+        forgetPendingException(cx);
+        ret = rval ? ok : (ok && isBooleanTrue(local));
+    }
+    dropPair(cx, touch);
+    dropPair(cx, event);
+    return ret;
+}
+
+bool jsb_events::dispatchTouchesEvent(void* native, int code, const std::vector<Touch*>& touches, Event* event,
+                                      JS::MutableHandleValue* rval) {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!cx || !sc->globalObject) return false;
+    JSAutoRealm ar(cx, sc->globalObject);
+    std::string name = touchesEventName(code);
+    bool ret = false;
+    JS::Heap<JSObject*> array;
+    bool haveArray = makeTouchArray(cx, touches, &array);
+    JSProxyRecord* proxy = find_proxy_by_native(native);
+    if (haveArray && proxy && proxy->jsObject) {
+        JS::RootedValueArray<2> args(cx);
+        args[0].setObject(*array);
+        args[1].set(event ? eventValue(cx, event) : JS::NullValue());
+        JS::RootedValue owner(cx, JS::ObjectValue(*proxy->jsObject));
+        JS::RootedValue local(cx);
+        ret = sc->callFunctionByName(owner, name.c_str(), args, rval ? *rval : JS::MutableHandleValue(&local));
+        forgetPendingException(cx);
+    }
+    if (haveArray) js_remove_object_root(cx, &array);
+    for (Touch* t : touches) dropPair(cx, t);
+    dropPair(cx, event);
+    return ret;
+}
+
+bool jsb_events::dispatchMouseEvent(void* native, int code, Event* event, JS::MutableHandleValue* rval) {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!cx || !sc->globalObject) return false;
+    JSAutoRealm ar(cx, sc->globalObject);
+    std::string name = mouseEventName(code);
+    bool ret = false;
+    JSProxyRecord* proxy = find_proxy_by_native(native);
+    if (proxy && proxy->jsObject) {
+        JS::RootedValue arg(cx, event ? eventValue(cx, event) : JS::NullValue());
+        JS::RootedValue owner(cx, JS::ObjectValue(*proxy->jsObject));
+        JS::RootedValue local(cx);
+        bool ok = sc->callFunctionByName(owner, name.c_str(), JS::HandleValueArray(arg), rval ? *rval : JS::MutableHandleValue(&local));
+        forgetPendingException(cx);
+        ret = rval ? ok : (ok && isBooleanTrue(local));
+    }
+    dropPair(cx, event);
+    return ret;
+}
+
+bool jsb_events::dispatchKeyboardEvent(void* native, int keyCode, bool pressed, Event* event) {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!cx || !sc->globalObject) return false;
+    JSAutoRealm ar(cx, sc->globalObject);
+    JSProxyRecord* proxy = find_proxy_by_native(native);
+    if (!proxy || !proxy->jsObject) return false;
+    JS::RootedValueArray<2> args(cx);
+    args[0].set(int32_to_jsval(cx, int32_t(keyCode)));
+    args[1].set(event ? eventValue(cx, event) : JS::NullValue());
+    JS::RootedValue owner(cx, JS::ObjectValue(*proxy->jsObject));
+    JS::RootedValue rval(cx);
+    bool ret = sc->callFunctionByName(owner, pressed ? "_onKeyPressed" : "_onKeyReleased", args, &rval);
+    forgetPendingException(cx);
+    dropPair(cx, event);
+    return ret;
+}
+
+bool jsb_events::dispatchFocusEvent(void* native, Ref* widgetLoseFocus, Ref* widgetGetFocus) {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!cx || !sc->globalObject) return false;
+    JSAutoRealm ar(cx, sc->globalObject);
+    JSProxyRecord* proxy = find_proxy_by_native(native);
+    if (!proxy || !proxy->jsObject) return false;
+    // A widget whose script object a script made (and may still hold) keeps
+    // it; only the script objects made for this dispatch go again.
+    bool loseHadPair = !widgetLoseFocus || find_proxy_by_native(widgetLoseFocus);
+    bool getHadPair = !widgetGetFocus || find_proxy_by_native(widgetGetFocus);
+    JS::RootedValueArray<2> args(cx);
+    args[0].set(nativeToJsval(cx, widgetLoseFocus, kWidgetTypeKey));
+    args[1].set(nativeToJsval(cx, widgetGetFocus, kWidgetTypeKey));
+    JS::RootedValue owner(cx, JS::ObjectValue(*proxy->jsObject));
+    JS::RootedValue rval(cx);
+    bool ret = sc->callFunctionByName(owner, "onFocusChanged", args, &rval);
+    forgetPendingException(cx);
+    if (!loseHadPair) dropPair(cx, widgetLoseFocus);
+    if (!getHadPair && widgetGetFocus != widgetLoseFocus) dropPair(cx, widgetGetFocus);
+    return ret;
+}
+
+int jsb_events::dispatchTouchToObject(int code, Touch* touch, JSObject* target, JS::MutableHandleValue* rval) {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!cx || !sc->globalObject || !target) return 1;
+    JSAutoRealm ar(cx, sc->globalObject);
+    std::string name = touchEventName(code);
+    JS::RootedObject obj(cx, target);
+    JS::RootedValue arg(cx, touch ? touchValue(cx, touch) : JS::NullValue());
+    JS::RootedValue owner(cx, JS::ObjectValue(*obj));
+    JS::RootedValue local(cx);
+    sc->callFunctionByName(owner, name.c_str(), JS::HandleValueArray(arg), rval ? *rval : JS::MutableHandleValue(&local));
+    forgetPendingException(cx);
+    dropPair(cx, touch);
+    return 1;
+}
+
+int jsb_events::dispatchTouchesToObject(int code, const std::vector<Touch*>& touches, JSObject* target) {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!cx || !target) return 1;
+    // The array is made in the compartment the caller is in; the call enters
+    // the target's.
+    JS::RootedObject obj(cx, target);
+    std::string name = touchesEventName(code);
+    JS::Heap<JSObject*> array;
+    bool haveArray = makeTouchArray(cx, touches, &array);
+    if (haveArray) {
+        JS::RootedValue arg(cx, JS::ObjectValue(*array));
+        JS::RootedValue owner(cx, JS::ObjectValue(*obj));
+        JS::RootedValue rval(cx);
+        sc->callFunctionByName(owner, name.c_str(), JS::HandleValueArray(arg), &rval);
+        forgetPendingException(cx);
+        js_remove_object_root(cx, &array);
+    }
+    for (Touch* t : touches) dropPair(cx, t);
+    return 1;
+}
+
+// The forms the engine interface declares (with a result slot).
+bool ScriptingCore::dispatchTouchEvent(int eventCode, Touch* touch, Event* event, void* nativeObject,
+                                       JS::MutableHandleValue result) {
+    return jsb_events::dispatchTouchEvent(nativeObject, eventCode, touch, event, &result);
+}
+
+bool ScriptingCore::dispatchTouchesEvent(int eventCode, const std::vector<Touch*>& touches, Event* event,
+                                         void* nativeObject, JS::MutableHandleValue result) {
+    return jsb_events::dispatchTouchesEvent(nativeObject, eventCode, touches, event, &result);
+}
+
+bool ScriptingCore::dispatchTouchToObject(int eventCode, Touch* touch, JSObject* obj, JS::MutableHandleValue result) {
+    return jsb_events::dispatchTouchToObject(eventCode, touch, obj, &result) != 0;
+}
+
+bool ScriptingCore::dispatchTouchesToObject(int eventCode, const std::vector<Touch*>& touches, JSObject* obj,
+                                            JS::MutableHandleValue result) {
+    result.setUndefined();
+    return jsb_events::dispatchTouchesToObject(eventCode, touches, obj) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Schedules of a node's script object
+
+namespace {
+
+void pauseOrResume(JSProxyRecord* proxy, bool resume) {
+    if (!proxy || !proxy->jsObject || !proxy->native) return;
+    __Array* wrappers = JSScheduleWrapper::wrappersForTarget(proxy->jsObject);
+    if (!wrappers) return;
+    Node* node = static_cast<Node*>(static_cast<Ref*>(proxy->native));
+    // The count is read again after every wrapper.
+    for (ssize_t i = 0; i < wrappers->count(); ++i) {
+        Ref* w = wrappers->getObjectAtIndex(i);
+        if (!w) continue;
+        Scheduler* scheduler = node->getScheduler();
+        if (!scheduler) continue;
+        if (resume) scheduler->resumeTarget(w);
+        else scheduler->pauseTarget(w);
+    }
+}
+
+} // namespace
+
+void jsb_events::resumeScriptTargets(JSProxyRecord* proxy) { pauseOrResume(proxy, true); }
+void jsb_events::pauseScriptTargets(JSProxyRecord* proxy) { pauseOrResume(proxy, false); }
+
+void jsb_events::unscheduleScriptTargets(JSProxyRecord* proxy) {
+    if (!proxy || !proxy->jsObject) return;
+    JSObject* obj = proxy->jsObject;
+    __Array* wrappers = JSScheduleWrapper::wrappersForTarget(obj);
+    if (!wrappers) return;
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    for (ssize_t i = 0; i < wrappers->count(); ++i) {
+        Ref* w = wrappers->getObjectAtIndex(i);
+        if (!w) break;
+        if (scheduler) scheduler->unscheduleAllForTarget(w);
+    }
+    JSScheduleWrapper::removeAllWrappersForTarget(obj);
+}
+
+// ---------------------------------------------------------------------------
+// The script debugger
+//
+// A server thread accepts one client at a time and queues every piece of text
+// it receives; the main thread hands the queue to the debugger script's
+// "processInput" once a frame (and in the nested loop the script may enter),
+// and the script answers through _bufferWrite.
+
+namespace {
+
+// Process-wide and never destroyed: the detached server thread may still use
+// them while the process ends.
+struct DebuggerState {
+    std::vector<std::string> inputQueue;
+    std::mutex queueMutex;
+    std::string inData;
+    std::string outData;
+    std::mutex dataMutex;
+    lv::platform::Socket clientSocket = lv::platform::kInvalidSocket;
+    std::string address = "127.0.0.1";
+    std::atomic<unsigned> listeningPort{0};
+    bool serverStarted = false;
+};
+DebuggerState& dbg() {
+    static DebuggerState* state = new DebuggerState();
+    return *state;
+}
+
+uint32_t g_nestedLoopLevel = 0;
+
+void queueDebuggerInput(const std::string& str) {
+    std::lock_guard<std::mutex> lock(dbg().queueMutex);
+    dbg().inputQueue.push_back(str);
+}
+
+// Server thread: hands received text to the queue and sends pending output.
+void flushDebuggerBuffers() {
+    DebuggerState& d = dbg();
+    std::lock_guard<std::mutex> lock(d.dataMutex);
+    if (!d.inData.empty()) {
+        queueDebuggerInput(d.inData);
+        d.inData.clear();
+    }
+    if (!d.outData.empty()) {
+        lv::platform::sendAll(d.clientSocket, d.outData.data(), d.outData.size());
+        d.outData.clear();
+    }
+}
+
+void debuggerServerThread(std::string address, unsigned port) {
+    DebuggerState& d = dbg();
+    lv::platform::startSockets();
+    std::string service = std::to_string(port);
+    struct addrinfo hints;
+    memset(&hints, 0, sizeof hints);
+    hints.ai_flags = AI_PASSIVE;
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    const char* host = (address.empty() || address == "0.0.0.0") ? nullptr : address.c_str();
+    struct addrinfo* result = nullptr;
+    if (getaddrinfo(host, service.c_str(), &hints, &result) != 0) return;
+
+    lv::platform::Socket listener = lv::platform::kInvalidSocket;
+    for (struct addrinfo* rp = result; rp; rp = rp->ai_next) {
+        lv::platform::Socket s = socket(rp->ai_family, rp->ai_socktype, 0);
+        if (s == lv::platform::kInvalidSocket) continue;
+        int one = 1;
+        if (setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0) {
+            lv::platform::closeSocket(s);
+            freeaddrinfo(result);
+            return;
+        }
+        if (bind(s, rp->ai_addr, rp->ai_addrlen) == 0) {
+            listener = s;
+            break;
+        }
+        lv::platform::closeSocket(s);
+    }
+    freeaddrinfo(result);
+    if (listener == lv::platform::kInvalidSocket) return;
+    if (listen(listener, 1) != 0) {
+        lv::platform::closeSocket(listener);
+        return;
+    }
+    struct sockaddr_in bound;
+    socklen_t boundLen = sizeof bound;
+    if (getsockname(listener, reinterpret_cast<struct sockaddr*>(&bound), &boundLen) == 0)
+        d.listeningPort = ntohs(bound.sin_port);
+
+    for (;;) {
+        lv::platform::Socket client = accept(listener, nullptr, nullptr);
+        if (client == lv::platform::kInvalidSocket) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(d.dataMutex);
+            d.clientSocket = client;
+            d.inData = "connected";
+        }
+        flushDebuggerBuffers();
+        char buf[1024];
+        for (;;) {
+            ssize_t n = recv(client, buf, sizeof buf - 1, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            buf[n] = '\0';
+            {
+                std::lock_guard<std::mutex> lock(d.dataMutex);
+                d.inData.append(buf);  // up to the first NUL
+            }
+            flushDebuggerBuffers();
+        }
+        std::lock_guard<std::mutex> lock(d.dataMutex);
+        lv::platform::closeSocket(client);
+        d.clientSocket = lv::platform::kInvalidSocket;
+    }
+}
+
+// --- natives of the debugger's global object
+
+bool JSB_debug_bufferWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc == 1) {
+        JSUtf8String text(args[0], cx);
+        DebuggerState& d = dbg();
+        std::lock_guard<std::mutex> lock(d.dataMutex);
+        d.outData.append(text.get());
+        // Without a client the text is dropped.
+        lv::platform::sendAll(d.clientSocket, d.outData.data(), d.outData.size());
+        d.outData.clear();
+    }
+    return true;
+}
+
+void drainDebuggerInput();
+
+bool pumpDebuggerInput() {
+    drainDebuggerInput();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
+}
+
+bool JSB_debug_enterNestedEventLoop(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    uint32_t level = ++g_nestedLoopLevel;
+    while (g_nestedLoopLevel >= level) {
+        if (!pumpDebuggerInput()) break;
+        // A reset ends every nested loop: there is no debugger script left.
+        if (!ScriptingCore::getInstance()->debugGlobalObject) {
+            g_nestedLoopLevel = level - 1;
+            break;
+        }
+    }
+    args.rval().setNumber(double(g_nestedLoopLevel));
+    return true;
+}
+
+bool JSB_debug_exitNestedEventLoop(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (g_nestedLoopLevel > 0) --g_nestedLoopLevel;
+    args.rval().setNumber(double(g_nestedLoopLevel));
+    return true;
+}
+
+bool JSB_debug_getEventLoopNestLevel(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setNumber(double(g_nestedLoopLevel));
+    return true;
+}
+
+void drainDebuggerInput() {
+    DebuggerState& d = dbg();
+    size_t remaining;
+    {
+        std::lock_guard<std::mutex> lock(d.queueMutex);
+        remaining = d.inputQueue.size();
+    }
+    while (remaining > 0) {
+        std::string piece;
+        {
+            std::lock_guard<std::mutex> lock(d.queueMutex);
+            if (d.inputQueue.empty()) break;
+            piece = d.inputQueue.front();
+            d.inputQueue.erase(d.inputQueue.begin());
+            remaining = d.inputQueue.size();
+        }
+        ScriptingCore::getInstance()->debugProcessInput(piece);
+        // Strings queued meanwhile are handled in the same turn.
+        if (remaining == 0) {
+            std::lock_guard<std::mutex> lock(d.queueMutex);
+            remaining = d.inputQueue.size();
+        }
+    }
+}
+
+// The debugger ends with the VM it was started in.
+void stopDebuggerAtTeardown() {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    if (sc->runLoop) {
+        if (Scheduler* scheduler = Director::getInstance()->getScheduler()) scheduler->unscheduleUpdate(sc->runLoop);
+    }
+    if (sc->context && sc->debugGlobalObject) js_remove_object_root(sc->context, &sc->debugGlobalObject);
+    sc->debugGlobalObject = nullptr;
+}
+
+} // namespace
+
+void jsb_set_debugger_address(const std::string& address) {
+    std::lock_guard<std::mutex> lock(dbg().dataMutex);
+    dbg().address = address;
+}
+
+std::string jsb_debugger_address() {
+    std::lock_guard<std::mutex> lock(dbg().dataMutex);
+    return dbg().address;
+}
+
+unsigned jsb_debugger_listening_port() { return dbg().listeningPort; }
+
+uint32_t jsb_debugger_nest_level() { return g_nestedLoopLevel; }
+
+void ScriptingCore::enableDebugger(unsigned int port) {
+    if (debugGlobalObject || !context || !globalObject) return;
+    JSContext* cx = context;
+    JS::RootedObject mainGlobal(cx, globalObject);
+    JSAutoRealm arMain(cx, mainGlobal);
+
+    JSObject* dbgGlobal = createGlobalObject(cx, true);
+    if (!dbgGlobal) {
+        forgetPendingException(cx);
+        return;
+    }
+    debugGlobalObject = dbgGlobal;
+    js_add_object_root(cx, &debugGlobalObject, "ScriptingCore::debugGlobalObject");
+    addTeardownHook("script debugger", stopDebuggerAtTeardown);
+
+    JS::RootedObject debugGlobal(cx, debugGlobalObject);
+    {
+        JSAutoRealm arDebug(cx, debugGlobal);
+        const unsigned attrs = JSPROP_READONLY | JSPROP_PERMANENT;
+        JS_DefineFunction(cx, debugGlobal, "log", JSB_core_log, 0, attrs);
+        JS_DefineFunction(cx, debugGlobal, "_bufferWrite", JSB_debug_bufferWrite, 1, attrs);
+        JS_DefineFunction(cx, debugGlobal, "_enterNestedEventLoop", JSB_debug_enterNestedEventLoop, 0, attrs);
+        JS_DefineFunction(cx, debugGlobal, "_exitNestedEventLoop", JSB_debug_exitNestedEventLoop, 0, attrs);
+        JS_DefineFunction(cx, debugGlobal, "_getEventLoopNestLevel", JSB_debug_getEventLoopNestLevel, 0, attrs);
+
+        runScriptFile("script/jsb_debugger.js", debugGlobal, cx);
+
+        JS::RootedValue arg(cx, JS::ObjectOrNullValue(mainGlobal));
+        JS::RootedValue rval(cx);
+        if (!JS_WrapValue(cx, &arg) ||
+            !JS_CallFunctionName(cx, debugGlobal, "_prepareDebugger", JS::HandleValueArray(arg), &rval))
+            jsb_report_pending_exception(cx);
+    }
+
+    DebuggerState& d = dbg();
+    if (!d.serverStarted) {
+        // One server for the process: a debugger started again after a reset
+        // keeps the server (and its client) of the first start.
+        d.serverStarted = true;
+        std::thread(debuggerServerThread, jsb_debugger_address(), port).detach();
+    }
+    if (Scheduler* scheduler = Director::getInstance()->getScheduler()) {
+        scheduler->schedulePerFrame([](float dt) {
+            ScriptingCore* sc = ScriptingCore::getInstance();
+            if (sc->runLoop) sc->runLoop->update(dt);
+        }, runLoop, 0, false);
+    }
+}
+
+void ScriptingCore::debugProcessInput(const std::string& str) {
+    if (!context || !debugGlobalObject) return;
+    JSContext* cx = context;
+    JS::RootedObject debugGlobal(cx, debugGlobalObject);
+    JSAutoRealm ar(cx, debugGlobal);
+    JS::RootedValue arg(cx);
+    JSString* s = JS_NewStringCopyZ(cx, str.c_str());
+    if (!s) {
+        forgetPendingException(cx);
+        return;
+    }
+    arg.setString(s);
+    JS::RootedValue rval(cx);
+    if (!JS_CallFunctionName(cx, debugGlobal, "processInput", JS::HandleValueArray(arg), &rval))
+        forgetPendingException(cx);
+}
+
+void ScriptingCore::debugDrainInput() {
+    if (!context || !debugGlobalObject) return;
+    drainDebuggerInput();
+}

@@ -1,0 +1,404 @@
+#include "cocos2d_specifics.h"
+
+#include <cstdlib>
+#include <unordered_set>
+#include <vector>
+
+#include <js/GCHashTable.h>
+
+#include "ScriptingCore.h"
+#include "js_bindings_config.h"
+#include "jsb_glue.h"
+#include "js_proxy.h"
+#include "js_roots.h"
+#include "base/CCDirector.h"
+#include "base/CCScheduler.h"
+#include "deprecated/CCArray.h"
+#include "2d/CCComponent.h"
+#include "2d/CCNode.h"
+
+using namespace cocos2d;
+
+// ---------------------------------------------------------------------------
+// Tracing: the tables' keys and the wrappers' unrooted values are traced from
+// one extra-roots tracer per context, installed on first use in each VM.
+
+namespace {
+
+struct ScheduleWrapperEntry {
+    __Array* wrappers;  // retained by the entry
+};
+
+} // namespace
+
+namespace JS {
+template <>
+struct GCPolicy<ScheduleWrapperEntry*> : public IgnoreGCPolicy<ScheduleWrapperEntry*> {};
+} // namespace JS
+
+namespace {
+
+// Script objects move: the tables hash by the engine's stable cell ids and
+// are traced, so every key follows its object.
+using WrapperTable = JS::GCHashMap<JS::Heap<JSObject*>, ScheduleWrapperEntry*,
+                                   js::MovableCellHasher<JS::Heap<JSObject*>>, js::SystemAllocPolicy>;
+
+WrapperTable* g_scheduleWrappersByTarget = nullptr;
+WrapperTable* g_scheduleWrappersByCallback = nullptr;
+std::unordered_set<JSCallbackWrapper*> g_liveWrappers;
+
+JSContext* g_tracedContext = nullptr;
+unsigned g_tracedGeneration = 0;
+
+void traceEverything(JSTracer* trc, void*) {
+    JSScheduleWrapper::traceTables(trc);
+    JSCallbackWrapper::traceAll(trc);
+}
+
+void dropTablesAtTeardown();
+
+// Installs the tracer and the teardown hook for the current VM, once.
+void attachToCurrentVM() {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!cx) return;
+    if (g_tracedContext == cx && g_tracedGeneration == js_roots_generation()) return;
+    g_tracedContext = cx;
+    g_tracedGeneration = js_roots_generation();
+    JS_AddExtraGCRootsTracer(cx, traceEverything, nullptr);
+    sc->addTeardownHook("JSScheduleWrapper tables", dropTablesAtTeardown);
+}
+
+WrapperTable& table(WrapperTable*& t) {
+    attachToCurrentVM();
+    if (!t) t = new WrapperTable();
+    return *t;
+}
+
+ScheduleWrapperEntry* findEntry(WrapperTable* t, JSObject* key) {
+    if (!t || !key || t->empty()) return nullptr;
+    auto p = t->lookup(key);
+    return p ? p->value() : nullptr;
+}
+
+void freeEntry(ScheduleWrapperEntry* e) {
+    e->wrappers->removeAllObjects();
+    e->wrappers->release();
+    delete e;
+}
+
+void addToTable(WrapperTable*& t, JSObject* key, JSScheduleWrapper* wrapper) {
+    if (!key || !wrapper) return;
+    WrapperTable& tab = table(t);
+    ScheduleWrapperEntry* e = findEntry(t, key);
+    if (!e) {
+        e = new ScheduleWrapperEntry();
+        e->wrappers = __Array::create();
+        e->wrappers->retain();
+        // Out of memory while the table grows ends the process.
+        if (!tab.put(JS::Heap<JSObject*>(key), e)) exit(-1);
+    }
+    e->wrappers->addObject(wrapper);
+}
+
+void removeEntry(WrapperTable* t, JSObject* key) {
+    if (!t) return;
+    auto p = t->lookup(key);
+    if (p) t->remove(p);
+}
+
+// Every entry of a table, as (key, entry), in a stable snapshot.
+std::vector<std::pair<JSObject*, ScheduleWrapperEntry*>> entriesOf(WrapperTable* t) {
+    std::vector<std::pair<JSObject*, ScheduleWrapperEntry*>> out;
+    if (!t) return out;
+    for (auto r = t->all(); !r.empty(); r.popFront())
+        out.emplace_back(r.front().key().unbarrieredGet(), r.front().value());
+    return out;
+}
+
+void clearTable(WrapperTable*& t) {
+    for (auto& kv : entriesOf(t)) {
+        removeEntry(t, kv.first);
+        freeEntry(kv.second);
+    }
+}
+
+// At the end of a VM its script objects are gone: the schedules that call
+// them stop and the tables forget them (an object of the next VM may get the
+// same address).
+void dropTablesAtTeardown() {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    for (WrapperTable* t : {g_scheduleWrappersByTarget, g_scheduleWrappersByCallback}) {
+        for (auto& kv : entriesOf(t)) {
+            for (Ref* w : kv.second->wrappers->data)
+                if (scheduler && w) scheduler->unscheduleAllForTarget(w);
+        }
+    }
+    clearTable(g_scheduleWrappersByCallback);
+    clearTable(g_scheduleWrappersByTarget);
+    delete g_scheduleWrappersByCallback;
+    g_scheduleWrappersByCallback = nullptr;
+    delete g_scheduleWrappersByTarget;
+    g_scheduleWrappersByTarget = nullptr;
+    if (g_tracedContext) JS_RemoveExtraGCRootsTracer(g_tracedContext, traceEverything, nullptr);
+    g_tracedContext = nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// JSCallbackWrapper
+
+JSCallbackWrapper::JSCallbackWrapper()
+    : _jsCallback(JS::UndefinedValue()),
+      _jsThisObj(JS::UndefinedValue()),
+      _extraData(JS::UndefinedValue()),
+      _generation(js_roots_generation()),
+      _callbackRooted(false) {
+    g_liveWrappers.insert(this);
+    attachToCurrentVM();
+}
+
+JSCallbackWrapper::~JSCallbackWrapper() {
+    g_liveWrappers.erase(this);
+    if (_callbackRooted && isCurrent()) js_remove_value_root(ScriptingCore::getInstance()->context, &_jsCallback);
+}
+
+bool JSCallbackWrapper::isCurrent() const { return _generation == js_roots_generation(); }
+
+void JSCallbackWrapper::setCallbackFunction(JS::HandleValue func) {
+    // A wrapper made before a reset starts over in the current VM.
+    if (!isCurrent()) {
+        _generation = js_roots_generation();
+        _callbackRooted = false;
+        _jsThisObj = JS::UndefinedValue();
+        _extraData = JS::UndefinedValue();
+    }
+    _jsCallback = func;
+    if (!_callbackRooted) {
+        _callbackRooted = js_add_value_root(ScriptingCore::getInstance()->context, &_jsCallback,
+                                            "JSCallbackWrapper_callback_func");
+    }
+    attachToCurrentVM();
+}
+
+void JSCallbackWrapper::setCallbackThis(JS::HandleValue thisObj) {
+    if (!isCurrent()) return;
+    _jsThisObj = thisObj;
+}
+
+void JSCallbackWrapper::setExtraData(JS::HandleValue data) {
+    if (!isCurrent()) return;
+    _extraData = data;
+}
+
+JS::Value JSCallbackWrapper::getCallbackFunction() const {
+    return isCurrent() ? _jsCallback.get() : JS::UndefinedValue();
+}
+JS::Value JSCallbackWrapper::getCallbackThis() const { return isCurrent() ? _jsThisObj.get() : JS::UndefinedValue(); }
+JS::Value JSCallbackWrapper::getExtraData() const { return isCurrent() ? _extraData.get() : JS::UndefinedValue(); }
+
+void JSCallbackWrapper::traceAll(JSTracer* trc) {
+    unsigned gen = js_roots_generation();
+    for (JSCallbackWrapper* w : g_liveWrappers) {
+        if (w->_generation != gen) continue;
+        JS::TraceEdge(trc, &w->_jsThisObj, "JSCallbackWrapper this");
+        JS::TraceEdge(trc, &w->_extraData, "JSCallbackWrapper extra data");
+        if (!w->_callbackRooted) JS::TraceEdge(trc, &w->_jsCallback, "JSCallbackWrapper callback");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// JSScheduleWrapper
+
+JSScheduleWrapper::JSScheduleWrapper()
+    : _pTarget(nullptr), _pPureJSTarget(nullptr), _pureJSTargetRooted(false), _priority(0), _isUpdateSchedule(false) {}
+
+JSScheduleWrapper::~JSScheduleWrapper() {
+    if (_pureJSTargetRooted && isCurrent())
+        js_remove_object_root(ScriptingCore::getInstance()->context, &_pPureJSTarget);
+}
+
+void JSScheduleWrapper::setPureJSTarget(JSObject* pureJSTarget) {
+    if (!isCurrent()) return;
+    _pPureJSTarget = pureJSTarget;
+    if (pureJSTarget && !_pureJSTargetRooted) {
+        _pureJSTargetRooted =
+            js_add_object_root(ScriptingCore::getInstance()->context, &_pPureJSTarget, "Pure JS target");
+    }
+}
+
+JSObject* JSScheduleWrapper::getPureJSTarget() const { return isCurrent() ? _pPureJSTarget.get() : nullptr; }
+
+__Array* JSScheduleWrapper::wrappersForTarget(JSObject* jsTargetObj) {
+    ScheduleWrapperEntry* e = findEntry(g_scheduleWrappersByTarget, jsTargetObj);
+    return e ? e->wrappers : nullptr;
+}
+
+__Array* JSScheduleWrapper::wrappersForCallback(JS::HandleValue callback) {
+    if (!callback.isObject()) return nullptr;
+    ScheduleWrapperEntry* e = findEntry(g_scheduleWrappersByCallback, &callback.toObject());
+    return e ? e->wrappers : nullptr;
+}
+
+void JSScheduleWrapper::addWrapperForTarget(JSObject* jsTargetObj, JSScheduleWrapper* wrapper) {
+    addToTable(g_scheduleWrappersByTarget, jsTargetObj, wrapper);
+}
+
+void JSScheduleWrapper::addWrapperForCallback(JS::HandleValue callback, JSScheduleWrapper* wrapper) {
+    if (!callback.isObject()) return;
+    addToTable(g_scheduleWrappersByCallback, &callback.toObject(), wrapper);
+}
+
+void JSScheduleWrapper::removeAllWrappersForTarget(JSObject* jsTargetObj) {
+    ScheduleWrapperEntry* target = findEntry(g_scheduleWrappersByTarget, jsTargetObj);
+    if (!target) return;
+    removeEntry(g_scheduleWrappersByTarget, jsTargetObj);
+    // Hold the wrappers while they leave the callback table.
+    __Array* wrappers = target->wrappers;
+    for (auto& kv : entriesOf(g_scheduleWrappersByCallback)) {
+        __Array* arr = kv.second->wrappers;
+        for (Ref* w : wrappers->data) {
+            while (arr->containsObject(w)) arr->removeObject(w);
+        }
+        if (arr->count() == 0) {
+            removeEntry(g_scheduleWrappersByCallback, kv.first);
+            freeEntry(kv.second);
+        }
+    }
+    freeEntry(target);
+}
+
+void JSScheduleWrapper::removeWrapper(JSObject* jsTargetObj, JSScheduleWrapper* wrapper) {
+    // Keep the wrapper alive until both tables are done with it.
+    wrapper->retain();
+    if (ScheduleWrapperEntry* target = findEntry(g_scheduleWrappersByTarget, jsTargetObj)) {
+        target->wrappers->removeObject(wrapper);
+        if (target->wrappers->count() == 0) {
+            removeEntry(g_scheduleWrappersByTarget, jsTargetObj);
+            freeEntry(target);
+        }
+    }
+    for (auto& kv : entriesOf(g_scheduleWrappersByCallback)) {
+        __Array* arr = kv.second->wrappers;
+        if (!arr->containsObject(wrapper)) continue;
+        arr->removeObject(wrapper);
+        if (arr->count() == 0) {
+            removeEntry(g_scheduleWrappersByCallback, kv.first);
+            freeEntry(kv.second);
+        }
+        break;
+    }
+    wrapper->release();
+}
+
+void JSScheduleWrapper::removeAllWrappers() {
+    clearTable(g_scheduleWrappersByCallback);
+    clearTable(g_scheduleWrappersByTarget);
+}
+
+void JSScheduleWrapper::removeWrappersFromPriority(int minPriority) {
+    for (WrapperTable* t : {g_scheduleWrappersByCallback, g_scheduleWrappersByTarget}) {
+        for (auto& kv : entriesOf(t)) {
+            __Array* arr = kv.second->wrappers;
+            for (ssize_t i = arr->count() - 1; i >= 0; --i) {
+                auto* w = static_cast<JSScheduleWrapper*>(arr->getObjectAtIndex(i));
+                if (w && w->isUpdateSchedule() && w->getPriority() < minPriority) continue;
+                arr->removeObjectAtIndex(i);
+            }
+            if (arr->count() == 0) {
+                removeEntry(t, kv.first);
+                freeEntry(kv.second);
+            }
+        }
+    }
+}
+
+size_t JSScheduleWrapper::targetEntryCount() {
+    return g_scheduleWrappersByTarget ? g_scheduleWrappersByTarget->count() : 0;
+}
+size_t JSScheduleWrapper::callbackEntryCount() {
+    return g_scheduleWrappersByCallback ? g_scheduleWrappersByCallback->count() : 0;
+}
+
+void JSScheduleWrapper::traceTables(JSTracer* trc) {
+    if (g_scheduleWrappersByTarget) g_scheduleWrappersByTarget->trace(trc);
+    if (g_scheduleWrappersByCallback) g_scheduleWrappersByCallback->trace(trc);
+}
+
+void JSScheduleWrapper::scheduleFunc(float dt) {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!cx || !sc->globalObject || !isCurrent()) return;
+    JS::RootedValue arg(cx, JS::NumberValue(JS::CanonicalizeNaN(double(dt))));
+    JSAutoRealm ar(cx, sc->globalObject);
+    JS::RootedValue func(cx, _jsCallback);
+    if (func.isNullOrUndefined()) return;
+    JS::RootedValue thisVal(cx, _jsThisObj);
+    JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
+    JS::RootedValue rval(cx);
+    if (!JS_WrapValue(cx, &func) || !JS_CallFunctionValue(cx, thisObj, func, JS::HandleValueArray(arg), &rval))
+        jsb_report_pending_exception(cx);
+}
+
+void JSScheduleWrapper::update(float dt) {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!cx || !sc->globalObject || !isCurrent()) return;
+    JS::RootedValue arg(cx, JS::NumberValue(JS::CanonicalizeNaN(double(dt))));
+    JS::RootedValue owner(cx, _jsThisObj);
+    JSAutoRealm ar(cx, sc->globalObject);
+    if (!sc->callFunctionByName(owner, "update", JS::HandleValueArray(arg)) && JS_IsExceptionPending(cx))
+        jsb_report_pending_exception(cx);
+}
+
+// ---------------------------------------------------------------------------
+// Default life-cycle methods
+
+namespace {
+
+template <class T>
+T* nativeOfThis(JSContext* cx, const JS::CallArgs& args) {
+    JSObject* obj = jsb::this_object(cx, args);
+    if (!obj) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    T* native = nullptr;
+    return jsb::native_of<T>(obj, &native) == jsb::Native::Ok ? native : nullptr;
+}
+
+template <class T, void (T::*Method)()>
+bool lifeCycleNative(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* native = nativeOfThis<T>(cx, args);
+    if (!native) {
+        JS_ReportErrorUTF8(cx, "Invalid Native Object.");
+        return false;
+    }
+    ScriptingCore::getInstance()->markCalledFromScript(true);
+    (native->*Method)();
+    args.rval().setUndefined();
+    return true;
+}
+
+} // namespace
+
+bool js_cocos2dx_CCNode_onEnter(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return lifeCycleNative<Node, &Node::onEnter>(cx, argc, vp);
+}
+bool js_cocos2dx_CCNode_onExit(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return lifeCycleNative<Node, &Node::onExit>(cx, argc, vp);
+}
+bool js_cocos2dx_CCNode_onEnterTransitionDidFinish(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return lifeCycleNative<Node, &Node::onEnterTransitionDidFinish>(cx, argc, vp);
+}
+bool js_cocos2dx_CCNode_onExitTransitionDidStart(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return lifeCycleNative<Node, &Node::onExitTransitionDidStart>(cx, argc, vp);
+}
+bool js_cocos2dx_CCComponent_onEnter(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return lifeCycleNative<Component, &Component::onEnter>(cx, argc, vp);
+}
+bool js_cocos2dx_CCComponent_onExit(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return lifeCycleNative<Component, &Component::onExit>(cx, argc, vp);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Hand-written core bindings: the script callback holders, the schedule
+// wrappers through which scripts schedule their functions on the engine's
+// scheduler (with the tables that find them again), and the default
+// life-cycle methods of nodes and components.
+#include "js_engine.h"
+#include "base/CCRef.h"
+
+namespace cocos2d { class __Array; }
+
+// Holds a script function, its `this` and one extra value. The function is
+// rooted ("JSCallbackWrapper_callback_func"); the other two are kept alive
+// and up to date by the wrapper's tracer. Values of an earlier VM are
+// forgotten after a reset.
+class JSCallbackWrapper : public cocos2d::Ref {
+public:
+    JSCallbackWrapper();
+    ~JSCallbackWrapper() override;
+
+    void setCallbackFunction(JS::HandleValue func);
+    void setCallbackThis(JS::HandleValue thisObj);
+    void setExtraData(JS::HandleValue data);
+    // Undefined when unset or when set in an earlier VM.
+    JS::Value getCallbackFunction() const;
+    JS::Value getCallbackThis() const;
+    JS::Value getExtraData() const;
+
+    // Traces the `this` and extra values of every live wrapper.
+    static void traceAll(JSTracer* trc);
+
+protected:
+    bool isCurrent() const;
+
+    JS::Heap<JS::Value> _jsCallback;
+    JS::Heap<JS::Value> _jsThisObj;
+    JS::Heap<JS::Value> _extraData;
+    unsigned _generation;
+    bool _callbackRooted;
+};
+
+// One script schedule: the scheduler's target, whose selectors call the
+// script function.
+class JSScheduleWrapper : public JSCallbackWrapper {
+public:
+    JSScheduleWrapper();
+    ~JSScheduleWrapper() override;
+
+    // --- the wrapper tables (by target script object, by callback function)
+    // The target's wrappers in the order they were added; null when it has none.
+    static cocos2d::__Array* wrappersForTarget(JSObject* jsTargetObj);
+    static cocos2d::__Array* wrappersForCallback(JS::HandleValue callback);
+    static void addWrapperForTarget(JSObject* jsTargetObj, JSScheduleWrapper* wrapper);
+    static void addWrapperForCallback(JS::HandleValue callback, JSScheduleWrapper* wrapper);
+    // Drops every wrapper of the target from both tables (the caller has
+    // unscheduled them).
+    static void removeAllWrappersForTarget(JSObject* jsTargetObj);
+    static void removeWrapper(JSObject* jsTargetObj, JSScheduleWrapper* wrapper);
+    static void removeAllWrappers();
+    // Keeps only the update wrappers whose priority is below the minimum.
+    static void removeWrappersFromPriority(int minPriority);
+    // Entries in the two tables (tests).
+    static size_t targetEntryCount();
+    static size_t callbackEntryCount();
+
+    // --- the schedule
+    void setTarget(cocos2d::Ref* target) { _pTarget = target; }
+    cocos2d::Ref* getTarget() const { return _pTarget; }
+    void setPureJSTarget(JSObject* pureJSTarget);
+    JSObject* getPureJSTarget() const;
+    void setPriority(int priority) { _priority = priority; }
+    int getPriority() const { return _priority; }
+    void setUpdateSchedule(bool isUpdate) { _isUpdateSchedule = isUpdate; }
+    bool isUpdateSchedule() const { return _isUpdateSchedule; }
+
+    // Selectors: tick calls the script function with the delta, update calls
+    // the `update` of the wrapper's `this` with the delta.
+    void scheduleFunc(float dt);
+    void update(float dt);
+
+    // Traces the keys of both tables.
+    static void traceTables(JSTracer* trc);
+
+protected:
+    cocos2d::Ref* _pTarget;
+    JS::Heap<JSObject*> _pPureJSTarget;
+    bool _pureJSTargetRooted;
+    int _priority;
+    bool _isUpdateSchedule;
+};
+
+// Default life-cycle methods of cc.Node and cc.Component: mark the call as
+// coming from a script, then run the engine's own handler.
+bool js_cocos2dx_CCNode_onEnter(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_CCNode_onExit(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_CCNode_onEnterTransitionDidFinish(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_CCNode_onExitTransitionDidStart(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_CCComponent_onEnter(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_CCComponent_onExit(JSContext* cx, unsigned argc, JS::Value* vp);
