@@ -41,3 +41,13 @@ foreach(js ${LV_NET_JS_TESTS})
       ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json")
   endif()
 endforeach()
+
+# sys.localStorage keeps its values for a new process: two runs of the runner
+# on the same scratch directory, the second reading what the first wrote.
+if(TARGET jsb_test_runner)
+  set(LV_STORAGE_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_new_process)
+  add_test(NAME js/network/storage_new_process
+           COMMAND sh -c "rm -rf '${LV_STORAGE_WORK}' && \"$0\" --workdir '${LV_STORAGE_WORK}' --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_write.js' && \"$0\" --workdir '${LV_STORAGE_WORK}' --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_read.js'"
+                   $<TARGET_FILE:jsb_test_runner>)
+  set_tests_properties(js/network/storage_new_process PROPERTIES TIMEOUT 120)
+endif()

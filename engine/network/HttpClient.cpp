@@ -213,6 +213,7 @@ void HttpClient::reapFinishedWorkers() {
 void HttpClient::sendImmediate(HttpRequest* request) {
     if (!request) return;
     prepareMainThreadQueue();
+    stopNetworkThreadsAtExit();
     reapFinishedWorkers();
     request->retain();
     ++*_pending;

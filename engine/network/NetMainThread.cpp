@@ -1,7 +1,14 @@
 #include "network/NetMainThread.h"
 
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
+
+#include "network/HttpClient.h"
+#include "network/WebSocket.h"
 
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
@@ -66,6 +73,20 @@ void postToMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> guard(s_lock);
     s_queue.push_back(std::move(fn));
     postDrainLocked();
+}
+
+void stopNetworkThreadsAtExit() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    // Exit handlers run in reverse order: initialise the TLS library first
+    // (it registers its cleanup then), so that ours runs before its cleanup.
+    typedef int (*InitSsl)(uint64_t, const void*);
+    if (auto init = reinterpret_cast<InitSsl>(dlsym(RTLD_DEFAULT, "OPENSSL_init_ssl"))) init(0, nullptr);
+    atexit([] {
+        WebSocket::stopAllForExit();
+        HttpClient::destroyInstance();
+    });
 }
 
 size_t pendingMainThreadFunctions() {

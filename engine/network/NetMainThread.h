@@ -19,5 +19,10 @@ void prepareMainThreadQueue();
 // Functions posted and not run yet.
 size_t pendingMainThreadFunctions();
 
+// Main thread only, before a client starts its first thread: makes sure the
+// network threads are stopped at process exit before the TLS library's own
+// exit handler runs (a thread still inside it would crash the exit).
+void stopNetworkThreadsAtExit();
+
 } // namespace network
 } // namespace cocos2d

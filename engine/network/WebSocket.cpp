@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <unordered_set>
 
 #include "base/CCConsole.h"
 #include "network/NetMainThread.h"
@@ -14,6 +15,12 @@ namespace network {
 namespace {
 
 std::atomic<int> s_liveCount{0};
+
+// Every socket alive (main thread only).
+std::unordered_set<WebSocket*>& liveSockets() {
+    static std::unordered_set<WebSocket*> set;
+    return set;
+}
 const char* const kProtocolName = "lumiverk-ws";
 // A message larger than this is refused (the connection is dropped).
 const size_t kMaxMessageSize = 64u * 1024u * 1024u;
@@ -30,11 +37,16 @@ const struct lws_protocols s_protocols[] = {
     {nullptr, nullptr, 0, 0, 0, nullptr, 0},
 };
 
+// Context creation initialises the TLS library and loads the trust store,
+// neither of which may run on two threads at once.
+std::mutex& contextLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 void setUpLibraryOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    lws_set_log_level(LLL_ERR, nullptr);
+    static std::once_flag once;
+    std::call_once(once, [] { lws_set_log_level(LLL_ERR, nullptr); });
 }
 
 bool startsWithNoCase(const std::string& s, const char* prefix) {
@@ -55,14 +67,28 @@ bool hasControlOrSpace(const std::string& s) {
 
 int WebSocket::liveCount() { return s_liveCount.load(); }
 
-WebSocket::WebSocket() : _token(std::make_shared<Token>(Token{this})) { ++s_liveCount; }
+WebSocket::WebSocket() : _token(std::make_shared<Token>(Token{this})) {
+    ++s_liveCount;
+    liveSockets().insert(this);
+}
 
 WebSocket::~WebSocket() {
+    liveSockets().erase(this);
     _token->owner = nullptr;
     _stop.store(true);
     wake();
     if (_thread.joinable()) _thread.join();
     --s_liveCount;
+}
+
+void WebSocket::stopAllForExit() {
+    for (WebSocket* ws : liveSockets()) {
+        ws->_token->owner = nullptr;
+        ws->_stop.store(true);
+        ws->wake();
+    }
+    for (WebSocket* ws : liveSockets())
+        if (ws->_thread.joinable()) ws->_thread.join();
 }
 
 void WebSocket::wake() {
@@ -91,6 +117,7 @@ void WebSocket::postErrorAndClose(ErrorCode code) {
 
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols) {
     prepareMainThreadQueue();
+    stopNetworkThreadsAtExit();
     _delegate = &delegate;
     _url = url;
     if (_thread.joinable()) return false;
@@ -205,10 +232,15 @@ void WebSocket::serviceThread() {
     info.gid = -1;
     info.uid = -1;
     info.user = this;
-    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    // Only a wss:// socket needs the TLS library (and its trust store).
+    info.options = _secure ? LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT : 0;
     info.timeout_secs = 10;
     info.connect_timeout_secs = 10;
-    struct lws_context* ctx = lws_create_context(&info);
+    struct lws_context* ctx;
+    {
+        std::lock_guard<std::mutex> guard(contextLock());
+        ctx = lws_create_context(&info);
+    }
     if (!ctx) {
         postErrorAndClose(ErrorCode::UNKNOWN);
         return;
@@ -245,7 +277,10 @@ void WebSocket::serviceThread() {
         std::lock_guard<std::mutex> guard(_lock);
         _context = nullptr;
     }
-    lws_context_destroy(ctx);
+    {
+        std::lock_guard<std::mutex> guard(contextLock());
+        lws_context_destroy(ctx);
+    }
     if (_stop.load()) return;
     if (_errorSeen) {
         postErrorAndClose(ErrorCode::CONNECTION_FAILURE);

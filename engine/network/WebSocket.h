@@ -65,6 +65,8 @@ public:
 
     // Total sockets alive in the process (for leak checks in tests).
     static int liveCount();
+    // Process exit: stops every service thread (no delegate call follows).
+    static void stopAllForExit();
 
     // Internal: the libwebsockets callback.
     int onServiceEvent(struct lws* wsi, int reason, void* in, size_t len);

@@ -1,0 +1,53 @@
+// Shared by the network script tests: where the test peers listen, and waits
+// measured in wall-clock time (the runner's frames take no time of their own).
+var NET = (function () {
+  var file = __test.env('LV_NET_PORTS_FILE');
+  var text = file ? __test.readFile(file) : null;
+  if (!text) throw new Error('the network test peers are not running (LV_NET_PORTS_FILE=' + file + ')');
+  var p = JSON.parse(text);
+  return {
+    http: 'http://127.0.0.1:' + p.http,
+    ws: 'ws://127.0.0.1:' + p.ws,
+    sio: 'ws://127.0.0.1:' + p.sio,
+    refused: p.refused,
+  };
+})();
+
+// One frame after a few milliseconds, so the network threads get time.
+async function netFrame() {
+  var t = Date.now();
+  while (Date.now() - t < 3) { /* let the network threads run */ }
+  await runFrames(1);
+}
+
+// Runs frames until pred() holds; fails after `seconds`.
+async function waitFor(pred, seconds, what) {
+  var end = Date.now() + (seconds === undefined ? 10 : seconds) * 1000;
+  while (!pred()) {
+    if (Date.now() > end) assert(false, 'timed out waiting for ' + (what || pred));
+    await netFrame();
+  }
+}
+
+// Runs frames for `seconds`.
+async function settle(seconds) {
+  var end = Date.now() + seconds * 1000;
+  while (Date.now() < end) await netFrame();
+}
+
+// True when reading the property throws (the object's native has ended).
+function nativeGone(obj, prop) {
+  try { void obj[prop]; return false; } catch (e) { return true; }
+}
+
+// Counts of named roots (0 when absent).
+function rootsNamed(name) {
+  return __test.rootNames()[name] || 0;
+}
+
+// Runs an async test body; a failure ends the file with its message.
+function runTest(body) {
+  body().catch(function (e) {
+    __test.fail('uncaught: ' + e + (e && e.stack ? '\n' + e.stack : ''));
+  });
+}

@@ -1,0 +1,52 @@
+// A VM reset with exchanges in flight: nothing reaches the old scripts,
+// nothing crashes, nothing stays rooted, and the new VM uses the network.
+require('network/net_util.js');
+
+if (__test.phase === 0) {
+  // Requests, sockets and clients mid-exchange, dropped by the script.
+  for (let i = 0; i < 3; i++) {
+    const x = new XMLHttpRequest();
+    x.open('GET', NET.http + '/slow?ms=300');
+    x.onreadystatechange = () => __test.fail('an XHR of the old VM called back');
+    x.send();
+    const ws = new WebSocket(NET.ws);
+    ws.onopen = function () { this.send('late'); };
+    ws.onmessage = () => __test.fail('a socket of the old VM called back');
+  }
+  const s = SocketIO.connect(NET.sio);
+  s.on('welcome', () => __test.fail('a socket.io client of the old VM called back'));
+  sys.localStorage.setItem('reset', 'survives');
+  __restartVM();
+} else if (__test.phase === 1) {
+  assertEq(sys.localStorage.getItem('reset'), 'survives');
+  runTest(async function () {
+    await settle(1.0);
+    __test.gc();
+    for (const name of ['XMLHttpRequest', 'onreadystateCallback', 'WebSocket', 'SocketIO',
+                        'JSB_SIOEvent_callback_func'])
+      assertEq(rootsNamed(name), 0, 'no ' + name + ' roots from the old VM');
+    // The network still serves the new VM.
+    let text = null;
+    const x = new XMLHttpRequest();
+    x.open('GET', NET.http + '/text');
+    x.onreadystatechange = () => { text = x.responseText; };
+    x.send();
+    const ws = new WebSocket(NET.ws);
+    let echoed = null;
+    ws.onopen = () => ws.send('new vm');
+    ws.onmessage = (e) => { echoed = e.data; ws.close(); };
+    const s = SocketIO.connect(NET.sio);
+    let welcome = null;
+    s.on('welcome', (d) => { welcome = d; s.disconnect(); });
+    await waitFor(() => text !== null && echoed !== null && welcome !== null, 15, 'the new VM\'s exchanges');
+    assertEq([text, echoed, JSON.parse(welcome)], ['hello world', 'new vm', { hello: 'world' }]);
+    // Reset once more, this time with a socket.io client still connected.
+    SocketIO.connect(NET.sio).on('connect', () => __restartVM());
+  });
+} else {
+  runTest(async function () {
+    await settle(0.5);
+    assertEq(rootsNamed('SocketIO'), 0);
+    assertEq(rootsNamed('JSB_SIOEvent_callback_func'), 0);
+  });
+}

@@ -1,0 +1,258 @@
+// XMLHttpRequest against the Python test server: ready states, status lines,
+// headers, text / JSON / ArrayBuffer bodies, failures, abort and lifetime.
+require('network/net_util.js');
+
+// Sends a request and resolves with what the callback saw (everything is
+// read inside the callback: the native ends once the exchange is delivered).
+function exchange(method, path, setup) {
+  return new Promise(function (resolve) {
+    const x = new XMLHttpRequest();
+    const seen = { calls: 0, states: [x.readyState] };
+    x.open(method, path.indexOf('://') > 0 ? path : NET.http + path);
+    seen.states.push(x.readyState);
+    x.onreadystatechange = function () {
+      seen.calls++;
+      seen.states.push(x.readyState);
+      seen.status = x.status;
+      seen.statusText = x.statusText;
+      seen.responseText = x.responseText;
+      seen.response = x.response;
+      seen.all = x.getAllResponseHeaders();
+      seen.header = function (n) { return this.headers[n]; };
+      seen.headers = {};
+      for (const n of ['X-Test', 'x-test', 'Content-Type', 'Content-Length', 'Missing'])
+        seen.headers[n] = x.getResponseHeader(n);
+      resolve(seen);
+    };
+    const body = setup ? setup(x) : undefined;
+    if (body === undefined) x.send(); else x.send(body);
+    seen.states.push(x.readyState);
+  });
+}
+
+// Starts an exchange that must never call back; resolves once its native has
+// ended (the engine delivered the failure and dropped it).
+async function expectNoCallback(url, setup, seconds) {
+  const x = new XMLHttpRequest();
+  let called = false;
+  x.open('GET', url);
+  x.onreadystatechange = function () { called = true; };
+  if (setup) setup(x);
+  x.send();
+  assertEq(x.readyState, 1);
+  const t0 = Date.now();
+  await waitFor(() => nativeGone(x, 'readyState'), seconds || 10, 'the failed exchange of ' + url);
+  assert(!called, 'no callback for ' + url);
+  assertThrows(() => x.status, 'Invalid getter call for property status');
+  return Date.now() - t0;
+}
+
+runTest(async function () {
+  // --- the class
+  assertEq(typeof XMLHttpRequest, 'function');
+  const P = XMLHttpRequest.prototype;
+  for (const m of ['open', 'abort', 'send', 'setRequestHeader', 'getAllResponseHeaders', 'getResponseHeader',
+                   'overrideMimeType']) {
+    const d = Object.getOwnPropertyDescriptor(P, m);
+    assert(d && d.enumerable && !d.configurable, m + ' enumerable and permanent');
+    assertEq(d.value.length, 0, m + '.length');
+    assertThrows(() => P[m].call(P), 'Invalid object call for function ' + m);
+    assertThrows(() => P[m].call({}), 'Invalid object call for function ' + m);
+  }
+  for (const p of ['onreadystatechange', 'responseType', 'withCredentials', 'readyState', 'status', 'statusText',
+                   'responseText', 'responseXML', 'response']) {
+    const d = Object.getOwnPropertyDescriptor(P, p);
+    assert(d && d.get && d.enumerable && !d.configurable, p + ' is an accessor on the prototype');
+    assertThrows(() => P[p], 'Invalid getter call for property ' + p);
+  }
+  assertThrows(() => { P.responseType = 'json'; }, 'Invalid setter call for property responseType');
+
+  // --- a fresh object
+  const f = new XMLHttpRequest();
+  assertEq([f.readyState, f.status, f.statusText, f.responseText, f.responseXML, f.response, f.responseType,
+            f.withCredentials, f.onreadystatechange, f.timeout],
+           [0, 0, '', '', null, '', '', true, null, 0]);
+  assertEq(Object.keys(f), [], 'no per-object properties');
+  f.readyState = 4;
+  assertEq(f.readyState, 0, 'read-only properties ignore writes');
+  f.withCredentials = false;
+  assertEq(f.withCredentials, false);
+  f.withCredentials = null;
+  assertEq(f.withCredentials, false, 'null is ignored');
+  const cb = function () {};
+  f.onreadystatechange = cb;
+  assertEq(f.onreadystatechange, cb);
+  f.onreadystatechange = null;
+  assertEq(f.onreadystatechange, cb, 'null keeps the callback');
+  assertEq(cb.readyState, undefined, 'reading the callback changes nothing on it');
+  f.onreadystatechange = undefined;
+  assertEq(f.onreadystatechange, null, 'undefined clears it');
+  assertThrows(() => { f.onreadystatechange = 5; }, 'Invalid value for property onreadystatechange');
+  assertThrows(() => { f.responseType = 4; }, 'Invalid response type');
+  f.responseType = 'bogus';
+  assertThrows(() => { f.timeout = -1; }, 'Invalid value for property timeout');
+  assertThrows(() => { f.timeout = 'soon'; }, 'Invalid value for property timeout');
+  f.timeout = 1500.7;
+  assertEq(f.timeout, 1500);
+  assertThrows(() => f.open('GET'), 'invalid call: MinXmlHttpRequest::open');
+  assertThrows(() => f.setRequestHeader('A'), 'invalid call: MinXmlHttpRequest::setRequestHeader');
+  assertThrows(() => f.setRequestHeader('A', 'b\r\nInjected: 1'), 'CR, LF and NUL are not allowed');
+  assertThrows(() => f.setRequestHeader('A\nB', 'b'), 'CR, LF and NUL are not allowed');
+  assertThrows(() => f.getResponseHeader(), /getResponseHeader/);
+  assertEq(f.getResponseHeader('X'), null);
+  assertEq(f.getAllResponseHeaders(), '');
+  assertEq(f.overrideMimeType('text/plain', 1, 2), undefined);
+  assertThrows(() => f.open({ toString() { throw new Error('bad method'); } }, 'x'), 'bad method');
+
+  // --- GET: states, status line, headers, body
+  const g = await exchange('GET', '/text');
+  assertEq(g.calls, 1);
+  assertEq(g.states, [0, 1, 1, 4], 'states: new, open, send, completion');
+  assertEq([g.status, g.statusText, g.responseText, g.response], [200, '200 OK', 'hello world', 'hello world']);
+  assertEq(g.headers['X-Test'], ' yes', 'the value keeps the blank after the colon');
+  assertEq(g.headers['x-test'], null, 'names are case-sensitive');
+  assertEq(g.headers['Missing'], null);
+  assertEq(g.headers['Content-Length'], ' 11');
+  assert(g.all.indexOf('X-Test:  yes\n') >= 0, 'getAllResponseHeaders: ' + JSON.stringify(g.all));
+  assert(g.all.indexOf('\r') < 0);
+  await settle(0.2);
+  assertEq(g.calls, 1, 'called exactly once');
+
+  // --- POST / PUT with headers; GET / delete bodies are not sent
+  const post = await exchange('POST', '/echo', function (x) {
+    x.setRequestHeader('X-A', '1');
+    x.setRequestHeader('X-A', 2);
+    x.setRequestHeader('x-a', 'lower');
+    x.setRequestHeader('Content-Type', 'text/plain; charset=utf-8');
+    return 'p\u00e9=1&q=2';
+  });
+  const echoed = JSON.parse(post.responseText);
+  assertEq(echoed.method, 'POST');
+  assertEq(echoed.body, 'p\u00e9=1&q=2');
+  const hv = (name) => echoed.headers.filter((h) => h[0] === name).map((h) => h[1]);
+  assertEq(hv('X-A'), ['1,2'], 'repeated names join with a comma');
+  assertEq(hv('x-a'), ['lower'], 'names compare exactly');
+  assertEq(hv('Content-Type'), ['text/plain; charset=utf-8']);
+  const put = JSON.parse((await exchange('PUT', '/echo', () => 'put body')).responseText);
+  assertEq([put.method, put.body], ['PUT', 'put body']);
+  const get = JSON.parse((await exchange('GET', '/echo', () => 'ignored body')).responseText);
+  assertEq([get.method, get.body], ['GET', '']);
+  const del = JSON.parse((await exchange('delete', '/echo', () => 'ignored')).responseText);
+  assertEq([del.method, del.body], ['DELETE', '']);
+  const num = JSON.parse((await exchange('post', '/echo', () => 42)).responseText);
+  assertEq(num.body, '42', 'the body is the string form');
+
+  // --- status lines
+  const nf = await exchange('GET', '/status/404');
+  assertEq([nf.calls, nf.status, nf.statusText, nf.responseText], [1, 404, '404 Not', 'status 404']);
+  const se = await exchange('GET', '/status/500');
+  assertEq([se.status, se.statusText], [500, '500 Internal']);
+  const nr = await exchange('GET', '/noreason');
+  assertEq([nr.status, nr.statusText, nr.responseText], [200, '200 ', 'no reason']);
+  const utf = await exchange('GET', '/utf8');
+  assertEq(utf.responseText, 'h\u00e9llo \u2713');
+
+  // --- JSON
+  const j1 = await exchange('GET', '/json', (x) => { x.responseType = 'json'; });
+  assertEq(j1.response, { name: 'lumiverk', list: [1, 2, 3] });
+  assertEq(typeof j1.responseText, 'string');
+  const j2 = await exchange('GET', '/data.json');
+  assertEq(j2.response, { name: 'lumiverk', list: [1, 2, 3] }, 'a url ending in .json answers parsed values');
+  const j3 = await exchange('GET', '/data.json', (x) => { x.responseType = 'text'; });
+  assertEq(typeof j3.response, 'string', 'text set after open undoes it');
+  const j4 = await exchange('GET', '/notjson.json');
+  assertEq(j4.response, 'this is { not json', 'invalid JSON answers the text');
+  const pre = new XMLHttpRequest();
+  pre.responseType = 'text';
+  pre.open('GET', NET.http + '/data.json');
+  assertEq(pre.responseType, '', 'responseType always reads as the empty string');
+  assertEq(pre.response, null, 'json before the completion is null');
+
+  // --- ArrayBuffer bodies keep NUL bytes; responseText stops at the first one
+  const bin = await exchange('GET', '/binary', (x) => {
+    x.responseType = 'arraybuffer';
+    assertEq(x.response, null, 'null before the completion');
+  });
+  assert(bin.response instanceof ArrayBuffer);
+  assertEq(Array.from(new Uint8Array(bin.response)), [97, 98, 0, 99, 100, 255]);
+  assertEq(bin.responseText, 'ab');
+
+  // --- failures: no callback, no status; the native ends after delivery
+  await expectNoCallback('http://127.0.0.1:' + NET.refused + '/');
+  await expectNoCallback('file:///etc/passwd');
+  await expectNoCallback('ftp://127.0.0.1:' + NET.refused + '/');
+  await expectNoCallback(NET.http + '/redirect?to=file:///etc/passwd');
+  await expectNoCallback(NET.http + '/echo', (x) => x.open('HEAD', NET.http + '/echo'));
+  const took = await expectNoCallback(NET.http + '/slow?ms=4000', (x) => { x.timeout = 300; });
+  assert(took < 3000, 'the time-out ended the exchange early (' + took + ' ms)');
+
+  // --- abort: a late completion is ignored, also after a new open
+  const a = new XMLHttpRequest();
+  let aborted = 0;
+  a.onreadystatechange = () => aborted++;
+  a.open('GET', NET.http + '/slow?ms=200');
+  a.send();
+  a.abort();
+  assertEq(a.readyState, 0);
+  await waitFor(() => nativeGone(a, 'readyState'), 10, 'the aborted exchange');
+  assertEq(aborted, 0, 'abort: no callback');
+
+  const r = new XMLHttpRequest();
+  const texts = [];
+  r.onreadystatechange = () => texts.push(r.responseText);
+  r.open('GET', NET.http + '/text');
+  r.send();
+  r.abort();
+  r.open('GET', NET.http + '/slow?ms=300');
+  assertEq(r.readyState, 1);
+  r.send();
+  await waitFor(() => texts.length > 0, 10, 'the second exchange');
+  await settle(0.3);
+  assertEq(texts, ['slow'], 'only the exchange of the last open reports');
+
+  // A second send without a new open is refused.
+  const twice = new XMLHttpRequest();
+  twice.open('GET', NET.http + '/text');
+  twice.send();
+  assertThrows(() => twice.send(), 'invalid call: MinXmlHttpRequest::send');
+  // send converts its one argument; a throwing conversion fails the call.
+  const bad = new XMLHttpRequest();
+  bad.open('POST', NET.http + '/echo');
+  assertThrows(() => bad.send({ toString() { throw new Error('no body'); } }), 'no body');
+
+  // --- an object not used in its first frame has lost its native
+  const late = new XMLHttpRequest();
+  await runFrames(1);
+  assertThrows(() => late.open('GET', NET.http + '/text'), 'Invalid object call for function open');
+  assertThrows(() => late.readyState, 'Invalid getter call for property readyState');
+  assertThrows(() => { late.responseType = 'json'; }, 'Invalid setter call for property responseType');
+
+  // --- dropped mid-exchange and collected: the callback still arrives, then
+  // nothing of it stays rooted
+  await settle(0.3);
+  const rootsBefore = [rootsNamed('XMLHttpRequest'), rootsNamed('onreadystateCallback')];
+  let dropped = 0;
+  (function () {
+    for (let i = 0; i < 5; i++) {
+      const x = new XMLHttpRequest();
+      x.open('GET', NET.http + '/slow?ms=150');
+      x.onreadystatechange = function () { if (x.status === 200) dropped++; };
+      x.send();
+    }
+  })();
+  __test.gc();
+  await waitFor(() => dropped === 5, 10, 'callbacks of dropped requests');
+  await settle(0.1);
+  __test.gc();
+  assertEq([rootsNamed('XMLHttpRequest'), rootsNamed('onreadystateCallback')], rootsBefore,
+           'no roots left behind');
+  assertEq(__test.takeReportedErrors(), []);
+
+  // A callback that throws is reported and leaves nothing pending.
+  await exchange('GET', '/text', (x) => {
+    const keep = x.onreadystatechange;
+    x.onreadystatechange = function () { keep(); throw new Error('callback failed'); };
+  });
+  const errs = __test.takeReportedErrors();
+  assert(errs.length === 1 && errs[0].indexOf('callback failed') >= 0, 'reported: ' + JSON.stringify(errs));
+});
