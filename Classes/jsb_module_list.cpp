@@ -1,6 +1,8 @@
 // The binding modules, in the order the program registers them. A module
 // whose bindings are not built yet is an empty callback that keeps its place.
 #include "jsb_module_list.h"
+#include "chipmunk/js_bindings_chipmunk_manual.h"
+#include "network/jsb_network.h"
 
 namespace {
 void pending_module(JSContext*, JS::HandleObject) {}
@@ -10,10 +12,8 @@ void pending_module(JSContext*, JS::HandleObject) {}
 #include "jsb_cocos2dx_auto.h"
 LV_PENDING(register_plist_parser_bindings)
 LV_PENDING(register_core_manual_bindings)
-LV_PENDING(register_localstorage_bindings)
 LV_PENDING(js_cocos2dx_extension_registerAll)
 LV_PENDING(register_extension_manual_bindings)
-LV_PENDING(register_chipmunk_bindings)
 LV_PENDING(register_opengl_bindings)
 LV_PENDING(js_cocos2dx_builder_registerAll)
 LV_PENDING(register_builder_manual_bindings)
@@ -23,9 +23,6 @@ LV_PENDING(js_cocos2dx_studio_registerAll)
 LV_PENDING(register_studio_manual_bindings)
 LV_PENDING(js_cocos2dx_spine_registerAll)
 LV_PENDING(register_spine_manual_bindings)
-LV_PENDING(register_xmlhttprequest_bindings)
-LV_PENDING(register_websocket_bindings)
-LV_PENDING(register_socketio_bindings)
 #include "jsb_lv_functions.h"
 #undef LV_PENDING
 

@@ -616,6 +616,11 @@ int main(int argc, char** argv) {
     for (auto& r : g_unhandled) fail("unhandled promise rejection: " + r.message);
 
     // Tear the VM down while the engine objects it knows are still alive.
+    for (auto& w : g_waits) {
+        js_remove_object_root(ScriptingCore::getInstance()->context, &w.promise);
+        js_heap_forget(w.promise);
+    }
+    g_waits.clear();
     ScriptEngineManager::destroyInstance();
     PoolManager::getInstance()->getCurrentPool()->clear();
 
