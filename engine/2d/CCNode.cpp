@@ -185,6 +185,12 @@ Node::Node()
 
 Node::~Node() {
     for (Node* child : _children) child->_parent = nullptr;
+    for (Node* n : _pointedAtBy) n->_parent = nullptr;
+    _pointedAtBy.clear();
+    if (_parent) {
+        auto& list = _parent->_pointedAtBy;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
     _children.clear();
     for (Component* c : _components) {
         if (c->getOwner() == this) c->setOwner(nullptr);
@@ -410,7 +416,19 @@ void Node::enumerateChildren(const std::string& name, std::function<bool(Node* n
 }
 
 void Node::setParent(Node* parent) {
+    for (const Node* n = parent; n; n = n->_parent) {
+        if (n == this) {
+            log("Node::setParent: a node cannot be its own ancestor");
+            return;
+        }
+    }
+    if (_parent) {
+        auto& list = _parent->_pointedAtBy;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
     _parent = parent;
+    // A parent that does not hold this node must still tell it when it goes.
+    if (parent && parent->_children.getIndex(this) < 0) parent->_pointedAtBy.push_back(this);
     markTransformDirty();
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 #include "base/CCRef.h"
 #include "base/CCScheduler.h"
@@ -151,6 +152,10 @@ public:
     virtual Vector<Node*>& getChildren() { return _children; }
     virtual const Vector<Node*>& getChildren() const { return _children; }
     virtual ssize_t getChildrenCount() const { return _children.size(); }
+    // Points the node at a parent (addChild and the removals do this; the
+    // parent's child list is not changed). A parent that would make the node
+    // its own ancestor is refused. A parent that goes away first leaves the
+    // node without a parent.
     virtual void setParent(Node* parent);
     virtual Node* getParent() { return _parent; }
     virtual const Node* getParent() const { return _parent; }
@@ -376,6 +381,8 @@ protected:
 
     Vector<Node*> _children;
     Node* _parent;
+    // Nodes whose parent pointer names this node without being its children.
+    std::vector<Node*> _pointedAtBy;
     int _tag;
     std::string _name;
     void* _userData;

@@ -1,0 +1,85 @@
+// Every installed native of every core class, called with random argument
+// counts and values on paired, unpaired and wrong-class receivers, must
+// either succeed or throw a catchable error; the process never crashes.
+// Fixed seed, bounded number of calls.
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/core_class_table.js');
+
+let seed = 0x2545F491;
+function random() {
+  // xorshift32
+  seed ^= seed << 13; seed >>>= 0;
+  seed ^= seed >>> 17;
+  seed ^= seed << 5; seed >>>= 0;
+  return seed / 4294967296;
+}
+function pick(list) { return list[Math.floor(random() * list.length)]; }
+
+// Objects of every class that can be made, some of them in a tree.
+const instances = [];
+for (const row of CORE_CLASS_TABLE) {
+  const C = cc[row[0]];
+  if (row[3] !== 'own') continue;
+  try { instances.push(new C()); } catch (e) { /* waits for its constructor */ }
+}
+const scene = cc.Scene.create();
+const tree = [scene, scene.getDefaultCamera()];
+for (let i = 0; i < 6; ++i) {
+  const n = new cc.Node();
+  pick(tree).addChild(n, i, 'n' + i);
+  tree.push(n);
+}
+instances.push(...tree, cc.Director.getInstance().getScheduler());
+
+const values = [0, 1, -1, 2.5, 1e10, -1e10, NaN, Infinity, '', 'text', '12', null, undefined, true, false,
+                {}, [], [1, 2], new Array(16).fill(1), { x: 1, y: 2, z: 3 }, { width: 3, height: 4 },
+                { r: 1, g: 2, b: 3 }, { a: 1, b: 0, c: 0, d: 1, tx: 0, ty: 0 },
+                function () { return true; }, function () { throw new Error('cb'); },
+                { valueOf() { throw new Error('valueOf'); } }, Object.create(cc.Node.prototype)];
+function value() {
+  return random() < 0.4 ? pick(instances) : pick(values);
+}
+const classes = Object.getOwnPropertyNames(cc).map((n) => cc[n]).filter((C) => typeof C === 'function' && C.prototype);
+const receivers = () => [pick(instances), pick(instances), {}, undefined, 7, pick(classes).prototype];
+
+// The natives: prototype methods and static functions of every class. Methods
+// that would stop the frame loop or swap the engine's services are called
+// with wrong receivers and counts only.
+const calls = [];
+const sparing = ['popScene', 'popToRootScene', 'popToSceneStackLevel', 'setScheduler', 'pause', 'replaceScene',
+                 'runWithScene', 'pushScene', 'performFunctionInCocosThread'];
+for (const name of Object.getOwnPropertyNames(cc)) {
+  const C = cc[name];
+  if (typeof C !== 'function' || !C.prototype) continue;
+  for (const m of Object.getOwnPropertyNames(C.prototype)) {
+    if (m === 'constructor' || m === '__nativeObj') continue;
+    calls.push({ fn: C.prototype[m], where: name + '.' + m, spare: sparing.indexOf(m) >= 0 || m === 'ctor', cls: C });
+  }
+  for (const m of Object.getOwnPropertyNames(C)) {
+    if (typeof C[m] === 'function') calls.push({ fn: C[m], where: name + '::' + m, isStatic: true });
+  }
+}
+assert(calls.length > 150, 'the written natives are installed: ' + calls.length);
+
+let made = 0, failed = 0;
+const ROUNDS = 40;
+for (let round = 0; round < ROUNDS; ++round) {
+  for (const c of calls) {
+    for (const self of receivers()) {
+      const argc = Math.floor(random() * 6);
+      const args = [];
+      for (let i = 0; i < argc; ++i) args.push(value());
+      if (c.spare && self instanceof c.cls && argc === c.fn.length) continue;
+      try {
+        c.fn.apply(self, args);
+        ++made;
+      } catch (e) {
+        ++failed;
+        assert(e instanceof Error || typeof e === 'string' || e === undefined || typeof e === 'object',
+               c.where + ' threw ' + typeof e);
+      }
+    }
+  }
+  if (round % 4 === 3) __test.gc();
+}
+__test.takeReportedErrors();
+assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made + '/' + failed);
