@@ -117,6 +117,16 @@ bool T_frames(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// Real time passing, for exchanges with other processes.
+bool T_sleep(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int ms = 0;
+    if (argc > 0 && !JS::ToInt32(cx, args[0], &ms)) return false;
+    if (ms > 0) usleep(useconds_t(ms < 10000 ? ms : 10000) * 1000);
+    args.rval().setUndefined();
+    return true;
+}
+
 bool T_env(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string name;
@@ -323,6 +333,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("fail", T_fail, 1, 0),
     JS_FN("frames", T_frames, 1, 0),
     JS_FN("env", T_env, 1, 0),
+    JS_FN("sleep", T_sleep, 1, 0),
     JS_FN("stash", T_stash, 2, 0),
     JS_FN("takeLog", T_takeLog, 0, 0),
     JS_FN("takeReportedErrors", T_takeReportedErrors, 0, 0),
@@ -604,9 +615,11 @@ int main(int argc, char** argv) {
     for (; frames < maxFrames; ++frames) {
         ScriptingCore* sc = ScriptingCore::getInstance();
         if (!hasPendingWaits() && !director->isRestartPending()) break;
-        // The host runs promise jobs from the director's scheduler.
+        // The host runs promise jobs from the director's scheduler; the
+        // reactions to the waits that end now run before the next check.
         director->mainLoop();
         tickWaits();
+        runJobs();
         (void)sc;
     }
     if (frames >= maxFrames) fail("still waiting after " + std::to_string(maxFrames) + " frames");
