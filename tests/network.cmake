@@ -47,7 +47,7 @@ endforeach()
 if(TARGET jsb_test_runner)
   set(LV_STORAGE_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_new_process)
   add_test(NAME js/network/storage_new_process
-           COMMAND sh -c "rm -rf '${LV_STORAGE_WORK}' && \"$0\" --workdir '${LV_STORAGE_WORK}' --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_write.js' && \"$0\" --workdir '${LV_STORAGE_WORK}' --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_read.js'"
+           COMMAND sh -c "rm -rf '${LV_STORAGE_WORK}' && \"$0\" --workdir '${LV_STORAGE_WORK}' --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_write.js' && \"$0\" --workdir '${LV_STORAGE_WORK}' --reuse-workdir --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_read.js'"
                    $<TARGET_FILE:jsb_test_runner>)
   set_tests_properties(js/network/storage_new_process PROPERTIES TIMEOUT 120)
 endif()

@@ -518,7 +518,7 @@ public:
 
 void usage() {
     fprintf(stderr,
-            "usage: jsb_test_runner [--workdir DIR] [--search-path DIR]... [--max-frames N]\n"
+            "usage: jsb_test_runner [--workdir DIR [--reuse-workdir]] [--search-path DIR]... [--max-frames N]\n"
             "                       [--encode SRC OUT] FILE.js...\n");
 }
 
@@ -531,10 +531,12 @@ void jsb_test_runner_add_module(sc_register_sth callback) { TestApp::extraModule
 int main(int argc, char** argv) {
     std::vector<std::string> searchPaths;
     std::string workdir, encodeSrc, encodeOut;
+    bool reuseWorkdir = false;
     long maxFrames = 60 * 60 * 5;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--workdir" && i + 1 < argc) workdir = argv[++i];
+        else if (a == "--reuse-workdir") reuseWorkdir = true;
         else if (a == "--search-path" && i + 1 < argc) searchPaths.push_back(argv[++i]);
         else if (a == "--max-frames" && i + 1 < argc) maxFrames = atol(argv[++i]);
         else if (a == "--encode" && i + 2 < argc) {
@@ -560,7 +562,7 @@ int main(int argc, char** argv) {
         // A scratch directory of an earlier run (it carries the marker) starts
         // empty again; any other existing directory is used as it is.
         std::string marker = workdir + "/.lv-test-workdir";
-        if (access(marker.c_str(), F_OK) == 0) {
+        if (!reuseWorkdir && access(marker.c_str(), F_OK) == 0) {
             std::string cmd = "rm -rf '" + workdir + "'";
             if (workdir.find('\'') != std::string::npos || system(cmd.c_str()) != 0) {
                 fprintf(stderr, "cannot clear %s\n", workdir.c_str());
