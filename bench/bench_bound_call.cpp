@@ -1,0 +1,88 @@
+// The cost of one bound call: node.setTag(1), node.getPosition(),
+// node.addChild(c) + node.removeChild(c), against an empty native function
+// and against a plain script method on a plain object. Each figure is the
+// median of repeated runs of a tight script loop, printed per call and as a
+// ratio to the empty native. Nothing here is a test.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ScriptingCore.h"
+#include "jsb_module_list.h"
+#include "base/CCDirector.h"
+#include "base/CCScriptSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool emptyNative(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    return true;
+}
+
+double medianNsPerCall(ScriptingCore* sc, const std::string& setup, const std::string& body, int calls, int runs) {
+    std::vector<double> samples;
+    JS::RootedValue rval(sc->context);
+    std::string prepare = setup + "\nthis.__bench = function (n) { for (let i = 0; i < n; ++i) { " + body + " } };";
+    if (!sc->evaluateString(prepare.c_str(), &rval)) {
+        fprintf(stderr, "setup failed: %s\n", setup.c_str());
+        return -1;
+    }
+    std::string run = "__bench(" + std::to_string(calls) + ")";
+    sc->evaluateString("__bench(1000)", &rval);  // warm up the JIT
+    for (int r = 0; r < runs; ++r) {
+        auto t0 = Clock::now();
+        if (!sc->evaluateString(run.c_str(), &rval)) return -1;
+        samples.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / calls);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = argc > 1 ? atoi(argv[1]) : 15;
+    const int calls = 200000;
+    cocos2d::Director::getInstance();
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    queue_binding_modules(sc);
+    sc->startVM();
+    if (!sc->isRunning()) {
+        fprintf(stderr, "VM did not start: %s\n", sc->startFailure().c_str());
+        return 1;
+    }
+    cocos2d::ScriptEngineManager::getInstance()->setScriptEngine(sc);
+    JSContext* cx = sc->context;
+    JSAutoRealm ar(cx, sc->globalObject);
+    JS::RootedObject global(cx, sc->globalObject);
+    JS_DefineFunction(cx, global, "__emptyNative", emptyNative, 0, 0);
+
+    const char* nodeSetup = "var node = new cc.Node(); var kid = new cc.Node();";
+    double empty = medianNsPerCall(sc, "var o = {};", "__emptyNative(1);", calls, runs);
+    double plain = medianNsPerCall(sc, "var o = { f(x) { this.x = x; } };", "o.f(1);", calls, runs);
+    double setTag = medianNsPerCall(sc, nodeSetup, "node.setTag(1);", calls, runs);
+    double getTag = medianNsPerCall(sc, nodeSetup, "node.getTag();", calls, runs);
+    double getPosition = medianNsPerCall(sc, nodeSetup, "node.getPosition();", calls, runs);
+    double addRemove = medianNsPerCall(sc, nodeSetup, "node.addChild(kid); node.removeChild(kid, false);", calls / 4, runs);
+
+    printf("%-40s %10s %12s\n", "call", "ns/call", "x empty");
+    auto row = [&](const char* what, double ns) { printf("%-40s %10.1f %12.2f\n", what, ns, ns / empty); };
+    row("empty native", empty);
+    row("plain script method", plain);
+    row("node.setTag(1)", setTag);
+    row("node.getTag()", getTag);
+    row("node.getPosition()", getPosition);
+    row("node.addChild(kid) + removeChild(kid)", addRemove);
+    printf("target: a plain accessor costs no more than 3 x an empty native: %s\n",
+           setTag <= 3 * empty && getTag <= 3 * empty ? "met" : "not met");
+
+    JS::RootedValue ignored(cx);
+    sc->evaluateString("node = kid = null;", &ignored);
+    cocos2d::ScriptEngineManager::destroyInstance();
+    return 0;
+}
