@@ -10,8 +10,8 @@ void pending_module(JSContext*, JS::HandleObject) {}
 
 #define LV_PENDING(name) static void name(JSContext* cx, JS::HandleObject g) { pending_module(cx, g); }
 #include "jsb_cocos2dx_auto.h"
-LV_PENDING(register_plist_parser_bindings)
-LV_PENDING(register_core_manual_bindings)
+#include "cocos2d_specifics_extras.h"
+#include "cocos2d_specifics_core.h"
 LV_PENDING(js_cocos2dx_extension_registerAll)
 LV_PENDING(register_extension_manual_bindings)
 LV_PENDING(register_opengl_bindings)
