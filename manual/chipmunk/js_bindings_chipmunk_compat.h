@@ -624,9 +624,13 @@ inline void SpaceSetIterations(cpSpace* s, int32_t v) {
     cpSpaceSetIterations(s, v);
 }
 inline void SpaceSetGravity(cpSpace* s, cpVect g) { cpSpaceSetGravity(s, g); }
+static const int32_t kMaxSpatialHashCells = 1 << 20;
 inline void SpaceUseSpatialHash(cpSpace* s, double dim, int32_t count) {
     if (!unlocked(s)) return;
     if (!(dim > 0.0) || !fin(dim) || count <= 0) { refuse("The cell size and count must be positive."); return; }
+    // The table is allocated at once: a count beyond what any scene needs
+    // would only exhaust memory.
+    if (count > kMaxSpatialHashCells) { refuse("The cell count is too large."); return; }
     cpSpaceUseSpatialHash(s, dim, count);
 }
 

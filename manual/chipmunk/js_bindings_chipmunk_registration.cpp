@@ -26,6 +26,11 @@ struct IdEntry {
 std::unordered_map<int32_t, IdEntry> g_idToNative;
 std::unordered_map<void*, int32_t> g_nativeToId;
 int32_t g_nextId = 1;
+std::vector<void (*)(void*, uint32_t)> g_deathListeners;
+
+void notifyDeath(void* native, uint32_t kind) {
+    for (auto fn : g_deathListeners) fn(native, kind);
+}
 
 int32_t newId() {
     // Ids are never reused; skip anything still taken after a wrap.
@@ -217,6 +222,7 @@ int32_t jsb_handle_register(void* handle, uint32_t kind) {
         IdEntry& e = g_idToNative[it->second];
         if (e.kind == kind || kind == JSB_CP_KIND_ANY) return it->second;
         // Same address, another kind: a new native took the place of a dead one.
+        notifyDeath(handle, e.kind);
         g_idToNative.erase(it->second);
         g_nativeToId.erase(it);
     }
@@ -229,8 +235,16 @@ int32_t jsb_handle_register(void* handle, uint32_t kind) {
 void jsb_handle_unregister(void* handle) {
     auto it = g_nativeToId.find(handle);
     if (it == g_nativeToId.end()) return;
+    auto entry = g_idToNative.find(it->second);
+    if (entry != g_idToNative.end()) notifyDeath(handle, entry->second.kind);
     g_idToNative.erase(it->second);
     g_nativeToId.erase(it);
+}
+
+void jsb_handle_add_death_listener(void (*fn)(void* native, uint32_t kind)) {
+    for (auto f : g_deathListeners)
+        if (f == fn) return;
+    g_deathListeners.push_back(fn);
 }
 
 int32_t jsb_handle_id(void* handle) {

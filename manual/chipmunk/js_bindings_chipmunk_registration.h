@@ -108,6 +108,9 @@ void jsb_c_class_record_unroot(JSContext* cx, jsb_c_class_record* rec);
 int32_t jsb_handle_register(void* handle, uint32_t kind);
 // The native died: its id is refused from now on.
 void jsb_handle_unregister(void* handle);
+// Calls fn(native, kind) whenever a live native dies (just before its id is
+// dropped, while its memory is still there). Adding a listener twice keeps one.
+void jsb_handle_add_death_listener(void (*fn)(void* native, uint32_t kind));
 // The id of a live native, or 0.
 int32_t jsb_handle_id(void* handle);
 // Whether the native is live (and of the kind, unless kind is ANY).
