@@ -13,6 +13,7 @@
 #include <js/friend/ErrorMessages.h>
 
 #include "base/CCConsole.h"
+#include "base/ccUTF8.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
 #include "platform/CCApplication.h"
@@ -136,16 +137,7 @@ void jsb_report_error(JSContext* cx, const std::string& message) {
 std::string jsb_format(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string out;
-    if (n > 0) {
-        out.resize(size_t(n) + 1);
-        vsnprintf(&out[0], out.size(), format, args);
-        out.resize(size_t(n));
-    }
+    std::string out = StringUtils::vformat(format, args);
     va_end(args);
     return out;
 }

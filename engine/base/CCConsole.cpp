@@ -1,4 +1,5 @@
 #include "base/CCConsole.h"
+#include "base/ccUTF8.h"
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -28,16 +29,7 @@ void logText(const std::string& line) {
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (n > 0) {
-        std::vector<char> buf(size_t(n) + 1);
-        vsnprintf(buf.data(), buf.size(), format, args);
-        line.assign(buf.data(), size_t(n));
-    }
+    std::string line = StringUtils::vformat(format, args);
     va_end(args);
     logText(line);
 }

@@ -90,9 +90,7 @@ bool utf16ToUtf8(const char16_t* s, size_t n, std::string& out, bool lenient) {
 
 namespace StringUtils {
 
-std::string format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string vformat(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = vsnprintf(nullptr, 0, format, copy);
@@ -103,6 +101,13 @@ std::string format(const char* format, ...) {
         vsnprintf(&ret[0], ret.size(), format, args);
         ret.resize(size_t(n));
     }
+    return ret;
+}
+
+std::string format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string ret = vformat(format, args);
     va_end(args);
     return ret;
 }

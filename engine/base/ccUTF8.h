@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdarg>
 // UTF-8 / UTF-16 conversion helpers and string formatting.
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@ namespace StringUtils {
 
 // printf-style formatting into a std::string.
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string vformat(const char* format, va_list args);
 
 // Strict conversions: false (and out untouched) on malformed input.
 bool UTF8ToUTF16(const std::string& utf8, std::u16string& outUtf16);
