@@ -75,6 +75,15 @@ a.setParent(p);
 assert(a.getParent() === p);
 assertEq(p.getChildrenCount(), 0);
 assertThrows(() => a.setParent(null), 'js_cocos2dx_Node_setParent : Error processing arguments');
+// A parent pointer never makes a node its own ancestor.
+const q = new cc.Node();
+q.setParent(a);
+__test.takeLog();
+a.setParent(q);
+a.setParent(a);
+assertEq(__test.takeLog().length, 2, 'both refused');
+assert(a.getParent() === p && q.getParent() === a);
+assertEq(q.getScene(), null);
 
 // Identity.
 root.setTag(-3.9);
