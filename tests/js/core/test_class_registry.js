@@ -5,6 +5,15 @@ require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/core_class_table.j
 
 const SCRIPT = 0, NATIVE = 1, PARENT = 2, KIND = 3, METHODS = 4, STATICS = 5;
 
+// The natives not written yet: their entries are not installed.
+const PENDING = new Set();
+{
+  const text = __test.readFile(__test.env('LV_TEST_SOURCE_DIR') + '/../auto/jsb_pending_natives.inc');
+  for (const m of text.matchAll(/^LV_PENDING_NATIVE\((\w+)\)/gm)) PENDING.add(m[1]);
+  assert(PENDING.size > 0 && PENDING.size < 1553);
+}
+const installedOf = (entries) => (entries || []).filter((e) => !PENDING.has(e[1])).map((e) => e[0]);
+
 // The prototype of every native class (two classes share "ParticleSystem": the
 // later one owns the name, the earlier one is its prototype's parent).
 function prototypes() {
@@ -20,24 +29,17 @@ function prototypes() {
   return protos;
 }
 
-// `list` holds the installed names in the table's order, leaving out only
-// entries whose natives are not written yet.
-function assertInOrder(installed, table, what) {
-  let j = 0;
-  for (const name of installed) {
-    while (j < table.length && table[j] !== name) ++j;
-    assert(j < table.length, what + ': "' + name + '" is not in the table, or out of order');
-    ++j;
-  }
-}
-
-function ownMethods(obj, skip) {
-  return Object.getOwnPropertyNames(obj).filter((n) => skip.indexOf(n) < 0);
+// Own names in definition order; other binding modules may add names of their
+// own afterwards (a name they define again keeps its place), so only the names
+// of the table count.
+function ownMethods(obj, skip, table) {
+  return Object.getOwnPropertyNames(obj).filter((n) => skip.indexOf(n) < 0 && (!table || table.indexOf(n) >= 0));
 }
 
 function checkClasses() {
   assertEq(CORE_CLASS_TABLE.length, 247);
-  assertEq(__test.typeRecordCount(), 247, 'one registry record per core class');
+  // One record per core class (other binding modules add their own).
+  assert(__test.typeRecordCount() >= 247, 'registry records: ' + __test.typeRecordCount());
   const protos = prototypes();
   const kinds = { own: 0, refusing: 0, 'subclass-only': 0 };
   for (const row of CORE_CLASS_TABLE) {
@@ -52,11 +54,11 @@ function checkClasses() {
     assertEq(proto.__nativeObj, true);
     assertEq(delete proto.__nativeObj, false);
 
-    // Instance methods in table order; "ctor" exactly where the table has it.
-    const names = row[METHODS].map((m) => m[0]);
-    const installed = ownMethods(proto, ['constructor', '__nativeObj']);
-    assertInOrder(installed, names, row[NATIVE] + ' methods');
-    assertEq(installed.indexOf('ctor') >= 0, names.indexOf('ctor') >= 0, row[NATIVE] + ' has "ctor"');
+    // The written instance methods, all of them and in table order; "ctor" last.
+    const names = installedOf(row[METHODS]);
+    const installed = ownMethods(proto, ['constructor', '__nativeObj'], names);
+    assertEq(installed, names, row[NATIVE] + ' methods');
+    assertEq(installed.indexOf('ctor') >= 0, row[METHODS].some((m) => m[0] === 'ctor'), row[NATIVE] + ' has "ctor"');
     if (installed.length) assert(installed.indexOf('ctor') < 0 || installed[installed.length - 1] === 'ctor');
     for (const n of installed) {
       const pd = Object.getOwnPropertyDescriptor(proto, n);
@@ -66,9 +68,9 @@ function checkClasses() {
     // Static functions in table order.
     const ctor = row[NATIVE] === 'ParticleSystem' ? null : cc[row[SCRIPT]];
     if (ctor) {
-      const statics = ownMethods(ctor, ['prototype', 'length', 'name']);
-      if (row[STATICS] === null) assertEq(statics, [], row[NATIVE] + ' has no static functions');
-      else assertInOrder(statics, row[STATICS].map((m) => m[0]), row[NATIVE] + ' statics');
+      const staticNames = installedOf(row[STATICS]);
+      const statics = ownMethods(ctor, ['prototype', 'length', 'name'], staticNames);
+      assertEq(statics, staticNames, row[NATIVE] + ' statics');
       assertEq(ctor.length, 0);
       assertEq(ctor.name, row[SCRIPT]);
     }
@@ -78,8 +80,10 @@ function checkClasses() {
   // The classes whose natives are all written carry their whole tables.
   for (const name of ['Node', 'Scene', 'Scheduler']) {
     const row = CORE_CLASS_TABLE.find((r) => r[NATIVE] === name);
-    assertEq(ownMethods(cc[name].prototype, ['constructor', '__nativeObj']), row[METHODS].map((m) => m[0]));
-    assertEq(ownMethods(cc[name], ['prototype', 'length', 'name']), (row[STATICS] || []).map((m) => m[0]));
+    const names = row[METHODS].map((m) => m[0]);
+    const statics = (row[STATICS] || []).map((m) => m[0]);
+    assertEq(ownMethods(cc[name].prototype, ['constructor', '__nativeObj'], names), names);
+    assertEq(ownMethods(cc[name], ['prototype', 'length', 'name'], statics), statics);
   }
   // Declared lengths: the shortest accepted call.
   assertEq(cc.Node.prototype.addChild.length, 1);
@@ -171,9 +175,11 @@ if (__test.phase === 0) {
   checkClasses();
   checkConstructors.call(this);
   checkRenamed();
+  __test.stash('records', String(__test.typeRecordCount()));
   __restartVM();
 } else {
   // A fresh VM: the registry was emptied and filled again.
+  assertEq(String(__test.typeRecordCount()), __test.stash('records'));
   checkClasses();
   const n = new cc.Node();
   n.setTag(3);
