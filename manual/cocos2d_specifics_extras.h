@@ -50,9 +50,15 @@ private:
     bool _isStoringCharacters = false;
     std::string _currentValue;
     bool _failed = false;
-    // Open containers ('d' dict, 'a' array) and whether a dict awaits a value.
-    std::vector<char> _stack;
+    // Open containers ('d' dict, 'a' array, with their entry counts), whether
+    // a dict awaits the value of a key, whether the root value is complete.
+    struct Container {
+        char kind;
+        size_t count;
+    };
+    std::vector<Container> _stack;
     bool _awaitingValue = false;
+    bool _rootDone = false;
 };
 
 bool js_PlistParser_getInstance(JSContext* cx, unsigned argc, JS::Value* vp);

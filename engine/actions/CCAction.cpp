@@ -1,5 +1,6 @@
 #include "actions/CCAction.h"
 #include "base/lv_core_shells.h"
+#include "actions/CCActionInterval.h"
 
 namespace cocos2d {
 
@@ -48,6 +49,39 @@ bool Speed::initWithAction(ActionInterval* action, float speed) {
     _speed = speed;
     return true;
 }
+
+Speed* Speed::create(ActionInterval* action, float speed) {
+    auto* ret = new (std::nothrow) Speed();
+    if (!ret) return nullptr;
+    if (!ret->initWithAction(action, speed)) {
+        delete ret;
+        return nullptr;
+    }
+    ret->autorelease();
+    return ret;
+}
+
+Speed* Speed::clone() const {
+    if (!_innerAction) return nullptr;
+    auto* inner = dynamic_cast<ActionInterval*>(_innerAction->clone());
+    return inner ? Speed::create(inner, _speed) : nullptr;
+}
+
+void Speed::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    if (_innerAction) _innerAction->startWithTarget(target);
+}
+
+void Speed::step(float dt) {
+    if (_innerAction) _innerAction->step(dt * _speed);
+}
+
+void Speed::stop() {
+    if (_innerAction && _innerAction->getTarget()) _innerAction->stop();
+    Action::stop();
+}
+
+bool Speed::isDone() const { return !_innerAction || _innerAction->isDone(); }
 
 Speed::~Speed() {
     if (_innerAction) _innerAction->release();

@@ -67,9 +67,16 @@ public:
     Speed() {}
     ~Speed() override;
     // The inner action is retained.
+    static Speed* create(ActionInterval* action, float speed);
     ActionInterval* getInnerAction() const { return _innerAction; }
     void setInnerAction(ActionInterval* action);
     bool initWithAction(ActionInterval* action, float speed);
+    // The inner action runs with its time scaled by the speed.
+    Speed* clone() const override;
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    void stop() override;
+    bool isDone() const override;
 
 protected:
     ActionInterval* _innerAction{nullptr};

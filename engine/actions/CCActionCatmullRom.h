@@ -16,43 +16,76 @@ public:
     void addControlPoint(const Vec2& point) { _points.push_back(point); }
     ssize_t count() const { return ssize_t(_points.size()); }
     const std::vector<Vec2>& getControlPoints() const { return _points; }
+    // The point at an index clamped to the array (the origin when empty).
+    Vec2 getControlPointAtIndex(ssize_t index) const;
+    PointArray* clone() const;
 
 protected:
     std::vector<Vec2> _points;
 };
 
+// A point on the cardinal spline through p1 and p2 (p0 and p3 shape it).
+Vec2 ccCardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, float tension, float t);
+
+// Moves the target through the control points along a cardinal spline.
+// With no points nothing moves; with one the target goes to that point.
 class CardinalSplineTo : public ActionInterval {
 public:
     CardinalSplineTo() {}
     ~CardinalSplineTo() override;
+    static CardinalSplineTo* create(float duration, PointArray* points, float tension);
+    bool initWithDuration(float duration, PointArray* points, float tension);
     // The control points (retained; null until initialised).
     PointArray* getPoints() const { return _points; }
     void setPoints(PointArray* points);
-    virtual void updatePosition(Vec2& newPosition) { _lastPosition = newPosition; }
+    float getTension() const { return _tension; }
+    virtual void updatePosition(Vec2& newPosition);
+    CardinalSplineTo* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
 
 protected:
     PointArray* _points{nullptr};
     Vec2 _lastPosition;
+    float _tension{0.0f};
+    float _deltaT{0.0f};
+    Vec2 _accumulatedDiff;
+    Vec2 _previousPosition;
 
 public:
 };
 
+// As CardinalSplineTo, the points taken relative to where the target starts.
 class CardinalSplineBy : public CardinalSplineTo {
 public:
     CardinalSplineBy() {}
     ~CardinalSplineBy() override;
+    static CardinalSplineBy* create(float duration, PointArray* points, float tension);
+    CardinalSplineBy* clone() const override;
+    void startWithTarget(Node* target) override;
+    void updatePosition(Vec2& newPosition) override;
+
+protected:
+    Vec2 _startPosition;
 };
 
+// Catmull-Rom splines: cardinal splines with tension 0.5.
 class CatmullRomTo : public CardinalSplineTo {
 public:
     CatmullRomTo() {}
     ~CatmullRomTo() override;
+    static CatmullRomTo* create(float dt, PointArray* points);
+    bool initWithDuration(float dt, PointArray* points);
+    CatmullRomTo* clone() const override;
 };
 
 class CatmullRomBy : public CardinalSplineBy {
 public:
     CatmullRomBy() {}
     ~CatmullRomBy() override;
+    static CatmullRomBy* create(float dt, PointArray* points);
+    bool initWithDuration(float dt, PointArray* points);
+    CatmullRomBy* clone() const override;
 };
 
 } // namespace cocos2d

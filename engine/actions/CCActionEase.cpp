@@ -1,7 +1,144 @@
 #include "actions/CCActionEase.h"
+
+#include <cmath>
+
 #include "base/lv_core_shells.h"
 
 namespace cocos2d {
+
+namespace tweenfunc {
+
+namespace {
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kHalfPi = kPi / 2.0f;
+constexpr float kBack = 1.70158f;
+constexpr float kBackInOut = kBack * 1.525f;
+} // namespace
+
+float easeIn(float t, float rate) { return std::pow(t, rate); }
+float easeOut(float t, float rate) { return std::pow(t, 1.0f / rate); }
+float easeInOut(float t, float rate) {
+    t *= 2.0f;
+    if (t < 1.0f) return 0.5f * std::pow(t, rate);
+    return 1.0f - 0.5f * std::pow(2.0f - t, rate);
+}
+float expoEaseIn(float t) { return t == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)) - 0.001f; }
+float expoEaseOut(float t) { return t == 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t); }
+float expoEaseInOut(float t) {
+    if (t == 0.0f || t == 1.0f) return t;
+    if (t < 0.5f) return 0.5f * std::pow(2.0f, 10.0f * (t * 2.0f - 1.0f));
+    return 0.5f * (2.0f - std::pow(2.0f, -10.0f * (t * 2.0f - 1.0f)));
+}
+float sineEaseIn(float t) { return 1.0f - std::cos(t * kHalfPi); }
+float sineEaseOut(float t) { return std::sin(t * kHalfPi); }
+float sineEaseInOut(float t) { return -0.5f * (std::cos(kPi * t) - 1.0f); }
+float elasticEaseIn(float t, float period) {
+    if (t == 0.0f || t == 1.0f) return t;
+    float s = period / 4.0f;
+    t -= 1.0f;
+    return -std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * kPi / period);
+}
+float elasticEaseOut(float t, float period) {
+    if (t == 0.0f || t == 1.0f) return t;
+    float s = period / 4.0f;
+    return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * kPi / period) + 1.0f;
+}
+float elasticEaseInOut(float t, float period) {
+    if (t == 0.0f || t == 1.0f) return t;
+    t = t * 2.0f;
+    if (period == 0.0f) period = 0.3f * 1.5f;
+    float s = period / 4.0f;
+    t -= 1.0f;
+    if (t < 0.0f) return -0.5f * std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * kPi / period);
+    return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * kPi / period) * 0.5f + 1.0f;
+}
+float bounceEaseOut(float t) {
+    if (t < 1.0f / 2.75f) return 7.5625f * t * t;
+    if (t < 2.0f / 2.75f) {
+        t -= 1.5f / 2.75f;
+        return 7.5625f * t * t + 0.75f;
+    }
+    if (t < 2.5f / 2.75f) {
+        t -= 2.25f / 2.75f;
+        return 7.5625f * t * t + 0.9375f;
+    }
+    t -= 2.625f / 2.75f;
+    return 7.5625f * t * t + 0.984375f;
+}
+float bounceEaseIn(float t) { return 1.0f - bounceEaseOut(1.0f - t); }
+float bounceEaseInOut(float t) {
+    if (t < 0.5f) return bounceEaseIn(t * 2.0f) * 0.5f;
+    return bounceEaseOut(t * 2.0f - 1.0f) * 0.5f + 0.5f;
+}
+float backEaseIn(float t) { return t * t * ((kBack + 1.0f) * t - kBack); }
+float backEaseOut(float t) {
+    t -= 1.0f;
+    return t * t * ((kBack + 1.0f) * t + kBack) + 1.0f;
+}
+float backEaseInOut(float t) {
+    t *= 2.0f;
+    if (t < 1.0f) return (t * t * ((kBackInOut + 1.0f) * t - kBackInOut)) / 2.0f;
+    t -= 2.0f;
+    return (t * t * ((kBackInOut + 1.0f) * t + kBackInOut)) / 2.0f + 1.0f;
+}
+float quadraticIn(float t) { return t * t; }
+float quadraticOut(float t) { return -t * (t - 2.0f); }
+float quadraticInOut(float t) {
+    t *= 2.0f;
+    if (t < 1.0f) return t * t * 0.5f;
+    t -= 1.0f;
+    return -0.5f * (t * (t - 2.0f) - 1.0f);
+}
+float quartEaseIn(float t) { return t * t * t * t; }
+float quartEaseOut(float t) {
+    t -= 1.0f;
+    return -(t * t * t * t - 1.0f);
+}
+float quartEaseInOut(float t) {
+    t *= 2.0f;
+    if (t < 1.0f) return 0.5f * t * t * t * t;
+    t -= 2.0f;
+    return -0.5f * (t * t * t * t - 2.0f);
+}
+float quintEaseIn(float t) { return t * t * t * t * t; }
+float quintEaseOut(float t) {
+    t -= 1.0f;
+    return t * t * t * t * t + 1.0f;
+}
+float quintEaseInOut(float t) {
+    t *= 2.0f;
+    if (t < 1.0f) return 0.5f * t * t * t * t * t;
+    t -= 2.0f;
+    return 0.5f * (t * t * t * t * t + 2.0f);
+}
+float circEaseIn(float t) { return -(std::sqrt(1.0f - t * t) - 1.0f); }
+float circEaseOut(float t) {
+    t -= 1.0f;
+    return std::sqrt(1.0f - t * t);
+}
+float circEaseInOut(float t) {
+    t *= 2.0f;
+    if (t < 1.0f) return -0.5f * (std::sqrt(1.0f - t * t) - 1.0f);
+    t -= 2.0f;
+    return 0.5f * (std::sqrt(1.0f - t * t) + 1.0f);
+}
+float cubicEaseIn(float t) { return t * t * t; }
+float cubicEaseOut(float t) {
+    t -= 1.0f;
+    return t * t * t + 1.0f;
+}
+float cubicEaseInOut(float t) {
+    t *= 2.0f;
+    if (t < 1.0f) return 0.5f * t * t * t;
+    t -= 2.0f;
+    return 0.5f * (t * t * t + 2.0f);
+}
+float bezieratFunction(float a, float b, float c, float d, float t) {
+    float u = 1.0f - t;
+    return u * u * u * a + 3.0f * t * u * u * b + 3.0f * t * t * u * c + t * t * t * d;
+}
+
+} // namespace tweenfunc
 
 ActionEase::~ActionEase() {
     if (_inner) _inner->release();
@@ -15,116 +152,550 @@ bool ActionEase::initWithAction(ActionInterval* action) {
     _inner = action;
     return true;
 }
+
+void ActionEase::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (_inner) _inner->startWithTarget(target);
+}
+
+void ActionEase::stop() {
+    if (_inner && _inner->getTarget()) _inner->stop();
+    ActionInterval::stop();
+}
+
+void ActionEase::update(float time) {
+    if (_inner) _inner->update(time);
+}
+
+EaseRateAction::~EaseRateAction() {
+}
+
+bool EaseRateAction::initWithAction(ActionInterval* action, float rate) {
+    if (!ActionEase::initWithAction(action)) return false;
+    _rate = rate;
+    return true;
+}
+
+EaseElastic::~EaseElastic() {
+}
+
+bool EaseElastic::initWithAction(ActionInterval* action, float period) {
+    if (!ActionEase::initWithAction(action)) return false;
+    _period = period;
+    return true;
+}
+
+EaseBounce::~EaseBounce() {
+}
+
+EaseBezierAction::~EaseBezierAction() {
+}
+
+EaseBezierAction* EaseBezierAction::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseBezierAction();
+    if (!ret) return nullptr;
+    if (!ret->initWithAction(action)) {
+        delete ret;
+        return nullptr;
+    }
+    ret->autorelease();
+    return ret;
+}
+
+void EaseBezierAction::setBezierParamer(float p0, float p1, float p2, float p3) {
+    _p0 = p0;
+    _p1 = p1;
+    _p2 = p2;
+    _p3 = p3;
+}
+
+EaseBezierAction* EaseBezierAction::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    EaseBezierAction* ret = inner ? EaseBezierAction::create(inner) : nullptr;
+    if (ret) ret->setBezierParamer(_p0, _p1, _p2, _p3);
+    return ret;
+}
+
+void EaseBezierAction::update(float time) {
+    if (_inner) _inner->update(tweenfunc::bezieratFunction(_p0, _p1, _p2, _p3, time));
+}
+
+namespace {
+template <class E>
+E* finish_ease(E* ret, bool ok) {
+    if (!ret) return nullptr;
+    if (!ok) {
+        delete ret;
+        return nullptr;
+    }
+    ret->autorelease();
+    return ret;
+}
+} // namespace
+
+EaseExponentialIn::~EaseExponentialIn() {
+}
+EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseExponentialIn();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseExponentialIn* EaseExponentialIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseExponentialIn::create(inner) : nullptr;
+}
+void EaseExponentialIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::expoEaseIn(time));
+}
+
+EaseExponentialOut::~EaseExponentialOut() {
+}
+EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseExponentialOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseExponentialOut* EaseExponentialOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseExponentialOut::create(inner) : nullptr;
+}
+void EaseExponentialOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::expoEaseOut(time));
+}
+
+EaseExponentialInOut::~EaseExponentialInOut() {
+}
+EaseExponentialInOut* EaseExponentialInOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseExponentialInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseExponentialInOut* EaseExponentialInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseExponentialInOut::create(inner) : nullptr;
+}
+void EaseExponentialInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::expoEaseInOut(time));
+}
+
+EaseSineIn::~EaseSineIn() {
+}
+EaseSineIn* EaseSineIn::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseSineIn();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseSineIn* EaseSineIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseSineIn::create(inner) : nullptr;
+}
+void EaseSineIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::sineEaseIn(time));
+}
+
+EaseSineOut::~EaseSineOut() {
+}
+EaseSineOut* EaseSineOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseSineOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseSineOut* EaseSineOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseSineOut::create(inner) : nullptr;
+}
+void EaseSineOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::sineEaseOut(time));
+}
+
+EaseSineInOut::~EaseSineInOut() {
+}
+EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseSineInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseSineInOut* EaseSineInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseSineInOut::create(inner) : nullptr;
+}
+void EaseSineInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::sineEaseInOut(time));
+}
+
+EaseBackIn::~EaseBackIn() {
+}
+EaseBackIn* EaseBackIn::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseBackIn();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseBackIn* EaseBackIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseBackIn::create(inner) : nullptr;
+}
+void EaseBackIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::backEaseIn(time));
+}
+
+EaseBackOut::~EaseBackOut() {
+}
+EaseBackOut* EaseBackOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseBackOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseBackOut* EaseBackOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseBackOut::create(inner) : nullptr;
+}
+void EaseBackOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::backEaseOut(time));
+}
+
+EaseBackInOut::~EaseBackInOut() {
+}
+EaseBackInOut* EaseBackInOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseBackInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseBackInOut* EaseBackInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseBackInOut::create(inner) : nullptr;
+}
+void EaseBackInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::backEaseInOut(time));
+}
+
+EaseQuadraticActionIn::~EaseQuadraticActionIn() {
+}
+EaseQuadraticActionIn* EaseQuadraticActionIn::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseQuadraticActionIn();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseQuadraticActionIn* EaseQuadraticActionIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseQuadraticActionIn::create(inner) : nullptr;
+}
+void EaseQuadraticActionIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::quadraticIn(time));
+}
+
+EaseQuadraticActionOut::~EaseQuadraticActionOut() {
+}
+EaseQuadraticActionOut* EaseQuadraticActionOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseQuadraticActionOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseQuadraticActionOut* EaseQuadraticActionOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseQuadraticActionOut::create(inner) : nullptr;
+}
+void EaseQuadraticActionOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::quadraticOut(time));
+}
+
+EaseQuadraticActionInOut::~EaseQuadraticActionInOut() {
+}
+EaseQuadraticActionInOut* EaseQuadraticActionInOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseQuadraticActionInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseQuadraticActionInOut* EaseQuadraticActionInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseQuadraticActionInOut::create(inner) : nullptr;
+}
+void EaseQuadraticActionInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::quadraticInOut(time));
+}
+
+EaseQuarticActionIn::~EaseQuarticActionIn() {
+}
+EaseQuarticActionIn* EaseQuarticActionIn::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseQuarticActionIn();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseQuarticActionIn* EaseQuarticActionIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseQuarticActionIn::create(inner) : nullptr;
+}
+void EaseQuarticActionIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::quartEaseIn(time));
+}
+
+EaseQuarticActionOut::~EaseQuarticActionOut() {
+}
+EaseQuarticActionOut* EaseQuarticActionOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseQuarticActionOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseQuarticActionOut* EaseQuarticActionOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseQuarticActionOut::create(inner) : nullptr;
+}
+void EaseQuarticActionOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::quartEaseOut(time));
+}
+
+EaseQuarticActionInOut::~EaseQuarticActionInOut() {
+}
+EaseQuarticActionInOut* EaseQuarticActionInOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseQuarticActionInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseQuarticActionInOut* EaseQuarticActionInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseQuarticActionInOut::create(inner) : nullptr;
+}
+void EaseQuarticActionInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::quartEaseInOut(time));
+}
+
+EaseQuinticActionIn::~EaseQuinticActionIn() {
+}
+EaseQuinticActionIn* EaseQuinticActionIn::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseQuinticActionIn();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseQuinticActionIn* EaseQuinticActionIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseQuinticActionIn::create(inner) : nullptr;
+}
+void EaseQuinticActionIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::quintEaseIn(time));
+}
+
+EaseQuinticActionOut::~EaseQuinticActionOut() {
+}
+EaseQuinticActionOut* EaseQuinticActionOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseQuinticActionOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseQuinticActionOut* EaseQuinticActionOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseQuinticActionOut::create(inner) : nullptr;
+}
+void EaseQuinticActionOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::quintEaseOut(time));
+}
+
+EaseQuinticActionInOut::~EaseQuinticActionInOut() {
+}
+EaseQuinticActionInOut* EaseQuinticActionInOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseQuinticActionInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseQuinticActionInOut* EaseQuinticActionInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseQuinticActionInOut::create(inner) : nullptr;
+}
+void EaseQuinticActionInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::quintEaseInOut(time));
+}
+
+EaseCircleActionIn::~EaseCircleActionIn() {
+}
+EaseCircleActionIn* EaseCircleActionIn::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseCircleActionIn();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseCircleActionIn* EaseCircleActionIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseCircleActionIn::create(inner) : nullptr;
+}
+void EaseCircleActionIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::circEaseIn(time));
+}
+
+EaseCircleActionOut::~EaseCircleActionOut() {
+}
+EaseCircleActionOut* EaseCircleActionOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseCircleActionOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseCircleActionOut* EaseCircleActionOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseCircleActionOut::create(inner) : nullptr;
+}
+void EaseCircleActionOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::circEaseOut(time));
+}
+
+EaseCircleActionInOut::~EaseCircleActionInOut() {
+}
+EaseCircleActionInOut* EaseCircleActionInOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseCircleActionInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseCircleActionInOut* EaseCircleActionInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseCircleActionInOut::create(inner) : nullptr;
+}
+void EaseCircleActionInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::circEaseInOut(time));
+}
+
+EaseCubicActionIn::~EaseCubicActionIn() {
+}
+EaseCubicActionIn* EaseCubicActionIn::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseCubicActionIn();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseCubicActionIn* EaseCubicActionIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseCubicActionIn::create(inner) : nullptr;
+}
+void EaseCubicActionIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::cubicEaseIn(time));
+}
+
+EaseCubicActionOut::~EaseCubicActionOut() {
+}
+EaseCubicActionOut* EaseCubicActionOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseCubicActionOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseCubicActionOut* EaseCubicActionOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseCubicActionOut::create(inner) : nullptr;
+}
+void EaseCubicActionOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::cubicEaseOut(time));
+}
+
+EaseCubicActionInOut::~EaseCubicActionInOut() {
+}
+EaseCubicActionInOut* EaseCubicActionInOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseCubicActionInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseCubicActionInOut* EaseCubicActionInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseCubicActionInOut::create(inner) : nullptr;
+}
+void EaseCubicActionInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::cubicEaseInOut(time));
+}
+
+EaseBounceIn::~EaseBounceIn() {
+}
+EaseBounceIn* EaseBounceIn::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseBounceIn();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseBounceIn* EaseBounceIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseBounceIn::create(inner) : nullptr;
+}
+void EaseBounceIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::bounceEaseIn(time));
+}
+
+EaseBounceOut::~EaseBounceOut() {
+}
+EaseBounceOut* EaseBounceOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseBounceOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseBounceOut* EaseBounceOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseBounceOut::create(inner) : nullptr;
+}
+void EaseBounceOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::bounceEaseOut(time));
+}
+
+EaseBounceInOut::~EaseBounceInOut() {
+}
+EaseBounceInOut* EaseBounceInOut::create(ActionInterval* action) {
+    auto* ret = new (std::nothrow) EaseBounceInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action));
+}
+EaseBounceInOut* EaseBounceInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseBounceInOut::create(inner) : nullptr;
+}
+void EaseBounceInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::bounceEaseInOut(time));
+}
+
+EaseIn::~EaseIn() {
+}
+EaseIn* EaseIn::create(ActionInterval* action, float rate) {
+    auto* ret = new (std::nothrow) EaseIn();
+    return finish_ease(ret, ret && ret->initWithAction(action, rate));
+}
+EaseIn* EaseIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseIn::create(inner, _rate) : nullptr;
+}
+void EaseIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::easeIn(time, _rate));
+}
+
+EaseOut::~EaseOut() {
+}
+EaseOut* EaseOut::create(ActionInterval* action, float rate) {
+    auto* ret = new (std::nothrow) EaseOut();
+    return finish_ease(ret, ret && ret->initWithAction(action, rate));
+}
+EaseOut* EaseOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseOut::create(inner, _rate) : nullptr;
+}
+void EaseOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::easeOut(time, _rate));
+}
+
+EaseInOut::~EaseInOut() {
+}
+EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
+    auto* ret = new (std::nothrow) EaseInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action, rate));
+}
+EaseInOut* EaseInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseInOut::create(inner, _rate) : nullptr;
+}
+void EaseInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::easeInOut(time, _rate));
+}
+
+EaseElasticIn::~EaseElasticIn() {
+}
+EaseElasticIn* EaseElasticIn::create(ActionInterval* action) { return create(action, 0.3f); }
+EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
+    auto* ret = new (std::nothrow) EaseElasticIn();
+    return finish_ease(ret, ret && ret->initWithAction(action, period));
+}
+EaseElasticIn* EaseElasticIn::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseElasticIn::create(inner, _period) : nullptr;
+}
+void EaseElasticIn::update(float time) {
+    if (_inner) _inner->update(tweenfunc::elasticEaseIn(time, _period));
+}
+
+EaseElasticOut::~EaseElasticOut() {
+}
+EaseElasticOut* EaseElasticOut::create(ActionInterval* action) { return create(action, 0.3f); }
+EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
+    auto* ret = new (std::nothrow) EaseElasticOut();
+    return finish_ease(ret, ret && ret->initWithAction(action, period));
+}
+EaseElasticOut* EaseElasticOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseElasticOut::create(inner, _period) : nullptr;
+}
+void EaseElasticOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::elasticEaseOut(time, _period));
+}
+
+EaseElasticInOut::~EaseElasticInOut() {
+}
+EaseElasticInOut* EaseElasticInOut::create(ActionInterval* action) { return create(action, 0.3f); }
+EaseElasticInOut* EaseElasticInOut::create(ActionInterval* action, float period) {
+    auto* ret = new (std::nothrow) EaseElasticInOut();
+    return finish_ease(ret, ret && ret->initWithAction(action, period));
+}
+EaseElasticInOut* EaseElasticInOut::clone() const {
+    auto* inner = _inner ? dynamic_cast<ActionInterval*>(_inner->clone()) : nullptr;
+    return inner ? EaseElasticInOut::create(inner, _period) : nullptr;
+}
+void EaseElasticInOut::update(float time) {
+    if (_inner) _inner->update(tweenfunc::elasticEaseInOut(time, _period));
+}
+
 } // namespace cocos2d
-
-cocos2d::EaseElastic::~EaseElastic() {
-}
-
-cocos2d::EaseElasticOut::~EaseElasticOut() {
-}
-
-cocos2d::EaseQuadraticActionInOut::~EaseQuadraticActionInOut() {
-}
-
-cocos2d::EaseBackOut::~EaseBackOut() {
-}
-
-cocos2d::EaseQuadraticActionOut::~EaseQuadraticActionOut() {
-}
-
-cocos2d::EaseSineInOut::~EaseSineInOut() {
-}
-
-cocos2d::EaseElasticInOut::~EaseElasticInOut() {
-}
-
-cocos2d::EaseBounce::~EaseBounce() {
-}
-
-cocos2d::EaseRateAction::~EaseRateAction() {
-}
-
-cocos2d::EaseOut::~EaseOut() {
-}
-
-cocos2d::EaseIn::~EaseIn() {
-}
-
-cocos2d::EaseExponentialInOut::~EaseExponentialInOut() {
-}
-
-cocos2d::EaseBackInOut::~EaseBackInOut() {
-}
-
-cocos2d::EaseExponentialOut::~EaseExponentialOut() {
-}
-
-cocos2d::EaseElasticIn::~EaseElasticIn() {
-}
-
-cocos2d::EaseCircleActionInOut::~EaseCircleActionInOut() {
-}
-
-cocos2d::EaseQuarticActionOut::~EaseQuarticActionOut() {
-}
-
-cocos2d::EaseCubicActionIn::~EaseCubicActionIn() {
-}
-
-cocos2d::EaseBounceOut::~EaseBounceOut() {
-}
-
-cocos2d::EaseCircleActionIn::~EaseCircleActionIn() {
-}
-
-cocos2d::EaseSineIn::~EaseSineIn() {
-}
-
-cocos2d::EaseBounceIn::~EaseBounceIn() {
-}
-
-cocos2d::EaseQuinticActionIn::~EaseQuinticActionIn() {
-}
-
-cocos2d::EaseQuinticActionInOut::~EaseQuinticActionInOut() {
-}
-
-cocos2d::EaseQuarticActionInOut::~EaseQuarticActionInOut() {
-}
-
-cocos2d::EaseCircleActionOut::~EaseCircleActionOut() {
-}
-
-cocos2d::EaseCubicActionInOut::~EaseCubicActionInOut() {
-}
-
-cocos2d::EaseBackIn::~EaseBackIn() {
-}
-
-cocos2d::EaseQuarticActionIn::~EaseQuarticActionIn() {
-}
-
-cocos2d::EaseInOut::~EaseInOut() {
-}
-
-cocos2d::EaseExponentialIn::~EaseExponentialIn() {
-}
-
-cocos2d::EaseQuinticActionOut::~EaseQuinticActionOut() {
-}
-
-cocos2d::EaseCubicActionOut::~EaseCubicActionOut() {
-}
-
-cocos2d::EaseBezierAction::~EaseBezierAction() {
-}
-
-cocos2d::EaseSineOut::~EaseSineOut() {
-}
-
-cocos2d::EaseBounceInOut::~EaseBounceInOut() {
-}
-
-cocos2d::EaseQuadraticActionIn::~EaseQuadraticActionIn() {
-}
-

@@ -6,6 +6,15 @@
 
 namespace cocos2d {
 
+// A cubic Bezier path relative to where it starts (BezierBy) or absolute (BezierTo).
+typedef struct _ccBezierConfig {
+    Vec2 endPosition;
+    Vec2 controlPoint_1;
+    Vec2 controlPoint_2;
+} ccBezierConfig;
+
+// An action over a duration: step() advances the elapsed time and calls
+// update() with the fraction done, from 0 to 1.
 class ActionInterval : public FiniteTimeAction {
 public:
     ActionInterval() {}
@@ -26,16 +35,36 @@ protected:
 public:
 };
 
+// Moves the target by a distance. Several moves on one node add up.
 class MoveBy : public ActionInterval {
 public:
     MoveBy() {}
     ~MoveBy() override;
+    static MoveBy* create(float duration, const Vec2& deltaPosition);
+    bool initWithDuration(float duration, const Vec2& deltaPosition);
+    MoveBy* clone() const override;
+    MoveBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    Vec2 _positionDelta;
+    Vec2 _startPosition;
+    Vec2 _previousPosition;
 };
 
+// Moves the target to a position.
 class MoveTo : public MoveBy {
 public:
     MoveTo() {}
     ~MoveTo() override;
+    static MoveTo* create(float duration, const Vec2& position);
+    bool initWithDuration(float duration, const Vec2& position);
+    MoveTo* clone() const override;
+    void startWithTarget(Node* target) override;
+
+protected:
+    Vec2 _endPosition;
 };
 
 class JumpBy : public ActionInterval {
@@ -74,20 +103,32 @@ public:
     ~FadeOut() override;
 };
 
+// Waits.
 class DelayTime : public ActionInterval {
 public:
     DelayTime() {}
     ~DelayTime() override;
+    static DelayTime* create(float d);
+    DelayTime* clone() const override;
+    DelayTime* reverse() const override;
+    void update(float time) override { (void)time; }
 };
 
+// Runs the inner action again and again, never done.
 class RepeatForever : public ActionInterval {
 public:
     RepeatForever() {}
     ~RepeatForever() override;
+    static RepeatForever* create(ActionInterval* action);
     // The inner action is retained.
     ActionInterval* getInnerAction() const { return _innerAction; }
     void setInnerAction(ActionInterval* action);
     bool initWithAction(ActionInterval* action);
+    RepeatForever* clone() const override;
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    void stop() override;
+    bool isDone() const override { return false; }
 
 protected:
     ActionInterval* _innerAction{nullptr};
@@ -113,18 +154,27 @@ public:
     ~JumpTo() override;
 };
 
+// Runs the inner action a number of times, one after the other.
 class Repeat : public ActionInterval {
 public:
     Repeat() {}
     ~Repeat() override;
+    static Repeat* create(FiniteTimeAction* action, unsigned int times);
     // The inner action is retained.
     FiniteTimeAction* getInnerAction() const { return _innerAction; }
     void setInnerAction(FiniteTimeAction* action);
     bool initWithAction(FiniteTimeAction* action, unsigned int times);
+    unsigned int getTimes() const { return _times; }
+    Repeat* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+    void stop() override;
 
 protected:
     FiniteTimeAction* _innerAction{nullptr};
     unsigned int _times{0};
+    unsigned int _loop{0};       // the run in progress
+    bool _innerRunning{false};
 
 public:
 };
@@ -153,16 +203,36 @@ public:
     ~RotateTo() override;
 };
 
+// Moves the target along a cubic Bezier curve relative to its start.
 class BezierBy : public ActionInterval {
 public:
     BezierBy() {}
     ~BezierBy() override;
+    static BezierBy* create(float t, const ccBezierConfig& c);
+    bool initWithDuration(float t, const ccBezierConfig& c);
+    const ccBezierConfig& getConfig() const { return _config; }
+    BezierBy* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    ccBezierConfig _config;
+    Vec2 _startPosition;
+    Vec2 _previousPosition;
 };
 
+// Moves the target along a cubic Bezier curve to an absolute end point.
 class BezierTo : public BezierBy {
 public:
     BezierTo() {}
     ~BezierTo() override;
+    static BezierTo* create(float t, const ccBezierConfig& c);
+    bool initWithDuration(float t, const ccBezierConfig& c);
+    BezierTo* clone() const override;
+    void startWithTarget(Node* target) override;
+
+protected:
+    ccBezierConfig _toConfig;
 };
 
 class ScaleTo : public ActionInterval {
@@ -171,6 +241,7 @@ public:
     ~ScaleTo() override;
 };
 
+// Runs its actions side by side; lasts as long as the longest.
 class Spawn : public ActionInterval {
 public:
     Spawn() {}
@@ -180,9 +251,14 @@ public:
     static Spawn* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
     bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
     const Vector<FiniteTimeAction*>& getActions() const { return _actions; }
+    Spawn* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+    void stop() override;
 
 protected:
     Vector<FiniteTimeAction*> _actions;
+    std::vector<bool> _finished;
 
 public:
 };
@@ -217,6 +293,7 @@ public:
     ~RotateBy() override;
 };
 
+// Runs its actions one after the other; lasts as long as all of them.
 class Sequence : public ActionInterval {
 public:
     Sequence() {}
@@ -226,9 +303,14 @@ public:
     static Sequence* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
     bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
     const Vector<FiniteTimeAction*>& getActions() const { return _actions; }
+    Sequence* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+    void stop() override;
 
 protected:
     Vector<FiniteTimeAction*> _actions;
+    int _current{-1};  // the action in progress (-1 before the first)
 
 public:
 };
