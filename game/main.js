@@ -1,16 +1,21 @@
 // The sample game: a scene of a few nodes that move every frame, a key and a
 // touch handler, and the R key (or a click in the top-left corner) that
-// restarts the game from scratch. Parts of the engine the bindings do not
-// offer yet are skipped; the game still boots, saves its state and runs.
+// restarts the game from scratch. Every second the game writes its state to
+// saves/state.plist. Parts of the engine the bindings do not offer yet are
+// skipped; the game still boots, saves its state and runs.
 
 var game = cc.game;
 game.launches = (game.launches || 0) + 1;
 cc.log('sample game: launch on ' + __getOS() + ', engine ' + __getVersion());
 
 // --- the save file, through the program's own `lv` functions
+var started = String(new Date());
+function saveState() {
+    lv._writeToFile({ started: started, os: __getOS(), frames: game.frames, seconds: game.time },
+                    game.saveDir + '/state.plist');
+}
 lv._createDirectory(game.saveDir);
-lv._writeToFile({ started: String(new Date()), os: __getOS(), launches: game.launches },
-                game.saveDir + '/state.plist');
+saveState();
 
 // The game's clear colour: a dark teal.
 var CLEAR = { r: 0, g: 80, b: 96, a: 255 };
@@ -22,7 +27,8 @@ function restart() {
 
 function buildScene() {
     var director = cc.director || (cc.Director && cc.Director.getInstance && cc.Director.getInstance());
-    if (!director || !cc.Scene || !cc.Node) {
+    var run = director && (director.runScene || director.runWithScene);
+    if (!director || !run || !cc.Scene || !cc.Node) {
         cc.log('sample game: no scene bindings yet; running without a scene');
         return null;
     }
@@ -33,7 +39,8 @@ function buildScene() {
     var movers = [];
     for (var i = 0; i < 5; i++) {
         var node = new cc.Node();
-        node.setPosition(size.width * (i + 1) / 6, size.height / 2);
+        node.setPositionX(size.width * (i + 1) / 6);
+        node.setPositionY(size.height / 2);
         node.speed = 40 + 20 * i;
         scene.addChild(node);
         movers.push(node);
@@ -49,11 +56,11 @@ function buildScene() {
             if (y > size.height || y < 0) { n.speed = -n.speed; y = Math.max(0, Math.min(size.height, y)); }
             n.setPositionY(y);
         }
-        if (game.frames % 300 === 0) cc.log('sample game: ' + game.frames + ' frames, ' + game.time.toFixed(1) + ' s');
+        if (game.frames % 60 === 0) saveState();
     };
     if (scene.scheduleUpdate) scene.scheduleUpdate();
 
-    if (cc.EventListener && cc.eventManager) {
+    if (cc.EventListener && cc.EventListener.create && cc.eventManager) {
         // R restarts; any other key nudges the nodes.
         cc.eventManager.addListener(cc.EventListener.create({
             event: cc.EventListener.KEYBOARD,
@@ -73,8 +80,7 @@ function buildScene() {
         }), scene);
     }
 
-    if (director.runScene) director.runScene(scene);
-    else if (director.runWithScene) director.runWithScene(scene);
+    run.call(director, scene);
     return scene;
 }
 
