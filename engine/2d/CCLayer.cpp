@@ -1,5 +1,6 @@
 #include "2d/CCLayer.h"
 #include "base/lv_core_shells.h"
+#include "base/CCConsole.h"
 
 cocos2d::Layer* cocos2d::Layer::create() {
     auto* ret = new (std::nothrow) Layer();
@@ -56,3 +57,44 @@ cocos2d::LayerGradient* cocos2d::LayerGradient::create() {
 cocos2d::LayerGradient::~LayerGradient() {
 }
 
+
+namespace cocos2d {
+
+LayerMultiplex* LayerMultiplex::create() { return createWithArray(Vector<Layer*>()); }
+
+LayerMultiplex* LayerMultiplex::createWithArray(const Vector<Layer*>& arrayOfLayers) {
+    auto* ret = new (std::nothrow) LayerMultiplex();
+    if (ret && ret->initWithArray(arrayOfLayers)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+bool LayerMultiplex::initWithArray(const Vector<Layer*>& arrayOfLayers) {
+    if (!Layer::init()) return false;
+    _layers = arrayOfLayers;
+    _enabledLayer = 0;
+    if (!_layers.empty()) addChild(_layers.at(0));
+    return true;
+}
+
+void LayerMultiplex::addLayer(Layer* layer) {
+    if (layer) _layers.pushBack(layer);
+}
+
+void LayerMultiplex::switchTo(int n) {
+    if (n < 0 || n >= _layers.size()) {
+        log("LayerMultiplex::switchTo: layer %d out of range", n);
+        return;
+    }
+    if (_enabledLayer < _layers.size()) removeChild(_layers.at(_enabledLayer), true);
+    _enabledLayer = n;
+    addChild(_layers.at(n));
+}
+
+// The layer left is not kept apart: it stays in the list (and alive).
+void LayerMultiplex::switchToAndReleaseMe(int n) { switchTo(n); }
+
+} // namespace cocos2d

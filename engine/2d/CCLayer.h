@@ -24,6 +24,20 @@ class LayerMultiplex : public Layer {
 public:
     LayerMultiplex() {}
     ~LayerMultiplex() override;
+    static LayerMultiplex* create();
+    static LayerMultiplex* createWithArray(const Vector<Layer*>& arrayOfLayers);
+    bool initWithArray(const Vector<Layer*>& arrayOfLayers);
+    void addLayer(Layer* layer);
+    // Shows layer n instead of the current one (an index outside the layers
+    // is ignored).
+    void switchTo(int n);
+    void switchToAndReleaseMe(int n);
+    int getEnabledLayer() const { return _enabledLayer; }
+    const Vector<Layer*>& getLayers() const { return _layers; }
+
+protected:
+    int _enabledLayer{0};
+    Vector<Layer*> _layers;
 };
 
 class LayerColor : public Layer {

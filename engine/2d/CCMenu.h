@@ -4,13 +4,32 @@
 #include "base/lv_core_forward.h"
 #include "2d/CCLayer.h"
 #include "2d/CCNode.h"
+#include "base/CCValue.h"
+#include "base/CCVector.h"
 
 namespace cocos2d {
+
+class MenuItem;
 
 class Menu : public Layer {
 public:
     Menu() {}
     ~Menu() override;
+    static Menu* create();
+    static Menu* createWithArray(const Vector<MenuItem*>& arrayOfItems);
+    static Menu* createWithItem(MenuItem* item);
+    bool init() override;
+    bool initWithArray(const Vector<MenuItem*>& arrayOfItems);
+
+    // Layouts of the items (the menu's children), centred on the menu's origin.
+    void alignItemsVertically();
+    void alignItemsVerticallyWithPadding(float padding);
+    void alignItemsHorizontally();
+    void alignItemsHorizontallyWithPadding(float padding);
+    // Item counts per row (per column); counts that do not match the items
+    // are tolerated: missing counts put one item per row, extra ones are unused.
+    void alignItemsInColumnsWithArray(const ValueVector& rows);
+    void alignItemsInRowsWithArray(const ValueVector& columns);
     virtual bool isEnabled() const { return _enabled; }
     virtual void setEnabled(bool value) { _enabled = value; }
 

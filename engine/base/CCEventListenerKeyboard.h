@@ -12,10 +12,10 @@ public:
     ~EventListenerKeyboard() override;
     static EventListenerKeyboard* create();
     bool init();
-    bool checkAvailable() override { return _onKeyPressed != nullptr || _onKeyReleased != nullptr; }
+    bool checkAvailable() override { return onKeyPressed != nullptr || onKeyReleased != nullptr; }
 
-    std::function<void(int, Event*)> _onKeyPressed;
-    std::function<void(int, Event*)> _onKeyReleased;
+    std::function<void(int, Event*)> onKeyPressed;
+    std::function<void(int, Event*)> onKeyReleased;
 };
 
 } // namespace cocos2d

@@ -16,8 +16,9 @@ public:
     EventCode getEventCode() const { return _eventCode; }
     void setEventCode(EventCode eventCode) { _eventCode = eventCode; }
     const std::vector<Touch*>& getTouches() const { return _touches; }
-    // Not retained: the touches live as long as the dispatch that carries them.
-    void setTouches(const std::vector<Touch*>& touches) { _touches = touches; }
+    // The event holds (retains) its touches until they are replaced or the
+    // event goes.
+    void setTouches(const std::vector<Touch*>& touches);
 
 protected:
     EventCode _eventCode{EventCode::BEGAN};

@@ -1,0 +1,3 @@
+#include "base/CCEventKeyboard.h"
+
+cocos2d::EventKeyboard::~EventKeyboard() {}

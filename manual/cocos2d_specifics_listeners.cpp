@@ -1,0 +1,205 @@
+// The event-listener factories (each callback member hands its event to the
+// script host, which calls the listener script object's handler of the same
+// name) and the touch list of cc.EventTouch.
+#include "cocos2d_specifics_core.h"
+
+#include "ScriptingCore.h"
+#include "ScriptingCore_events.h"
+#include "js_bindings_config.h"
+#include "jsb_glue.h"
+#include "base/CCEventListenerFocus.h"
+#include "base/CCEventListenerKeyboard.h"
+#include "base/CCEventListenerMouse.h"
+#include "base/CCEventListenerTouch.h"
+#include "base/CCEventTouch.h"
+#include "base/CCTouch.h"
+
+using namespace cocos2d;
+
+namespace {
+
+template <class T>
+bool factoryResult(JSContext* cx, const JS::CallArgs& args, T* listener) {
+    args.rval().setNull();
+    if (!listener) return true;
+    JSProxyRecord* rec = proxy_for_native<T>(cx, listener);
+    if (!rec) return !JS_IsExceptionPending(cx);
+    if (JSObject* obj = rec->jsObject) args.rval().setObject(*obj);
+    return true;
+}
+
+bool noArguments(JSContext* cx, unsigned argc) {
+    if (argc == 0) return true;
+    JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
+    return false;
+}
+
+// A focus widget as the engine object it is (a widget is a node).
+Ref* widgetRef(ui::Widget* widget) { return reinterpret_cast<Ref*>(widget); }
+
+} // namespace
+
+bool js_cocos2dx_EventListenerTouchOneByOne_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!noArguments(cx, argc)) return false;
+    auto* listener = EventListenerTouchOneByOne::create();
+    if (listener) {
+        listener->onTouchBegan = [listener](Touch* touch, Event* event) -> bool {
+            ScriptingCore* sc = ScriptingCore::getInstance();
+            if (!sc->context) return false;
+            JS::RootedValue result(sc->context, JS::NullValue());
+            JS::MutableHandleValue slot(&result);
+            bool ok = jsb_events::dispatchTouchEvent(listener, 0, touch, event, &slot);
+            // Only the boolean true claims the touch.
+            return ok && result.isBoolean() && result.toBoolean();
+        };
+        listener->onTouchMoved = [listener](Touch* t, Event* e) { jsb_events::dispatchTouchEvent(listener, 1, t, e); };
+        listener->onTouchEnded = [listener](Touch* t, Event* e) { jsb_events::dispatchTouchEvent(listener, 2, t, e); };
+        listener->onTouchCancelled = [listener](Touch* t, Event* e) {
+            jsb_events::dispatchTouchEvent(listener, 3, t, e);
+        };
+    }
+    return factoryResult(cx, args, listener);
+}
+
+bool js_cocos2dx_EventListenerTouchAllAtOnce_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!noArguments(cx, argc)) return false;
+    auto* listener = EventListenerTouchAllAtOnce::create();
+    if (listener) {
+        listener->onTouchesBegan = [listener](const std::vector<Touch*>& t, Event* e) {
+            jsb_events::dispatchTouchesEvent(listener, 0, t, e);
+        };
+        listener->onTouchesMoved = [listener](const std::vector<Touch*>& t, Event* e) {
+            jsb_events::dispatchTouchesEvent(listener, 1, t, e);
+        };
+        listener->onTouchesEnded = [listener](const std::vector<Touch*>& t, Event* e) {
+            jsb_events::dispatchTouchesEvent(listener, 2, t, e);
+        };
+        listener->onTouchesCancelled = [listener](const std::vector<Touch*>& t, Event* e) {
+            jsb_events::dispatchTouchesEvent(listener, 3, t, e);
+        };
+    }
+    return factoryResult(cx, args, listener);
+}
+
+bool js_cocos2dx_EventListenerMouse_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!noArguments(cx, argc)) return false;
+    auto* listener = EventListenerMouse::create();
+    if (listener) {
+        listener->onMouseDown = [listener](Event* e) { jsb_events::dispatchMouseEvent(listener, 1, e); };
+        listener->onMouseUp = [listener](Event* e) { jsb_events::dispatchMouseEvent(listener, 2, e); };
+        listener->onMouseMove = [listener](Event* e) { jsb_events::dispatchMouseEvent(listener, 3, e); };
+        listener->onMouseScroll = [listener](Event* e) { jsb_events::dispatchMouseEvent(listener, 4, e); };
+    }
+    return factoryResult(cx, args, listener);
+}
+
+bool js_cocos2dx_EventListenerKeyboard_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!noArguments(cx, argc)) return false;
+    auto* listener = EventListenerKeyboard::create();
+    if (listener) {
+        listener->onKeyPressed = [listener](int key, Event* e) {
+            jsb_events::dispatchKeyboardEvent(listener, key, true, e);
+        };
+        listener->onKeyReleased = [listener](int key, Event* e) {
+            jsb_events::dispatchKeyboardEvent(listener, key, false, e);
+        };
+    }
+    return factoryResult(cx, args, listener);
+}
+
+bool js_cocos2dx_EventListenerFocus_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!noArguments(cx, argc)) return false;
+    auto* listener = EventListenerFocus::create();
+    if (listener) {
+        listener->onFocusChanged = [listener](ui::Widget* lose, ui::Widget* get) {
+            jsb_events::dispatchFocusEvent(listener, widgetRef(lose), widgetRef(get));
+        };
+    }
+    return factoryResult(cx, args, listener);
+}
+
+// ---------------------------------------------------------------------------
+// cc.EventTouch
+
+bool js_cocos2dx_EventTouch_getTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JSObject* self = jsb::this_object(cx, args);
+    if (!self) JS_ClearPendingException(cx);
+    EventTouch* event = nullptr;
+    bool ok = self && jsb::native_of<EventTouch>(self, &event) == jsb::Native::Ok;
+    JSB_PRECONDITION2(ok, cx, false, "js_cocos2dx_EventTouch_getTouches : Invalid Native Object");
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "js_cocos2dx_EventTouch_getTouches : wrong number of arguments: %d, was expecting %d",
+                           int(argc), 0);
+        return false;
+    }
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array) {
+        JS_ClearPendingException(cx);
+        args.rval().setNull();
+        return true;
+    }
+    // Copied: making script objects may run the collector, never the engine.
+    std::vector<Touch*> touches = event->getTouches();
+    uint32_t i = 0;
+    for (Touch* t : touches) {
+        JS::RootedValue v(cx);
+        if (t) {
+            JSProxyRecord* rec = proxy_for_native<Touch>(cx, t);
+            if (rec && rec->jsObject)
+                v.setObject(*rec->jsObject);
+            else if (JS_IsExceptionPending(cx))
+                return false;
+        } else {
+            v.setNull();
+        }
+        if (!JS_SetElement(cx, array, i++, v)) {
+            JS_ClearPendingException(cx);
+            break;
+        }
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool js_cocos2dx_EventTouch_setTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JSObject* self = jsb::this_object(cx, args);
+    if (!self) JS_ClearPendingException(cx);
+    EventTouch* event = nullptr;
+    bool ok = self && jsb::native_of<EventTouch>(self, &event) == jsb::Native::Ok;
+    JSB_PRECONDITION2(ok, cx, false, "js_cocos2dx_EventTouch_setTouches : Invalid Native Object");
+    if (argc != 1) {
+        JS_ReportErrorUTF8(cx, "js_cocos2dx_EventTouch_setTouches : wrong number of arguments: %d, was expecting %d",
+                           int(argc), 1);
+        return false;
+    }
+    // Anything but an array is refused (and the touches stay as they were).
+    bool isArray = false;
+    JS::RootedObject array(cx, args[0].isObject() ? &args[0].toObject() : nullptr);
+    if (array && !JS::IsArrayObject(cx, array, &isArray)) JS_ClearPendingException(cx);
+    if (!isArray) {
+        JS_ReportErrorUTF8(cx, "js_cocos2dx_EventTouch_setTouches : Error processing arguments");
+        return false;
+    }
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length)) return false;
+    std::vector<Touch*> touches;
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue v(cx);
+        if (!JS_GetElement(cx, array, i, &v)) {
+            if (JS_IsExceptionPending(cx)) return false;
+            continue;
+        }
+        Touch* t = nullptr;
+        if (v.isObject() && jsb::native_of<Touch>(&v.toObject(), &t) == jsb::Native::Ok) touches.push_back(t);
+    }
+    event->setTouches(touches);
+    args.rval().setUndefined();
+    return true;
+}

@@ -1,0 +1,403 @@
+// Node, layer and scene initialisers, cc.CallFunc, the menu-item factories
+// (whose script callbacks live in the items' reserved slots), menus and the
+// layer multiplexer.
+#include "cocos2d_specifics_core.h"
+
+#include <memory>
+
+#include "ScriptingCore.h"
+#include "cocos2d_specifics.h"
+#include "cocos2d_specifics_extras.h"
+#include "js_bindings_config.h"
+#include "js_manual_conversions.h"
+#include "jsb_glue.h"
+#include "2d/CCLayer.h"
+#include "2d/CCMenu.h"
+#include "2d/CCMenuItem.h"
+#include "2d/CCScene.h"
+#include "actions/CCActionInstant.h"
+
+using namespace cocos2d;
+
+namespace {
+
+template <class T>
+T* nativeOfThis(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject self) {
+    JSObject* obj = jsb::this_object(cx, args);
+    if (!obj) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    self.set(obj);
+    T* native = nullptr;
+    return jsb::native_of<T>(obj, &native) == jsb::Native::Ok ? native : nullptr;
+}
+
+// The native of an argument as a T; null when it has none or another class.
+template <class T>
+T* nativeOfArg(JS::HandleValue v) {
+    if (!v.isObject()) return nullptr;
+    T* native = nullptr;
+    return jsb::native_of<T>(&v.toObject(), &native) == jsb::Native::Ok ? native : nullptr;
+}
+
+template <class T>
+bool objectResult(JSContext* cx, const JS::CallArgs& args, T* native) {
+    args.rval().setNull();
+    if (!native) return true;
+    JSProxyRecord* rec = proxy_for_native<T>(cx, native);
+    if (!rec) return !JS_IsExceptionPending(cx);
+    if (JSObject* obj = rec->jsObject) args.rval().setObject(*obj);
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// init
+
+bool js_cocos2dx_CCNode_init(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_cocos2dx_CCLayer_init(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Layer* layer = nativeOfThis<Layer>(cx, args, &self);
+    JSB_PRECONDITION2(layer, cx, false, "js_cocos2dx_CCLayer_init : Invalid Native Object");
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "js_cocos2dx_CCLayer_init : wrong number of arguments: %d, was expecting %d", int(argc), 0);
+        return false;
+    }
+    args.rval().setBoolean(layer->init());
+    return true;
+}
+
+bool js_cocos2dx_CCScene_init(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Scene* scene = nativeOfThis<Scene>(cx, args, &self);
+    JSB_PRECONDITION2(scene, cx, false, "js_cocos2dx_Scene_init : Invalid Native Object");
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "js_cocos2dx_Scene_init : wrong number of arguments: %d, was expecting %d", int(argc), 0);
+        return false;
+    }
+    args.rval().setBoolean(scene->init());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// cc.CallFunc
+
+namespace {
+
+// The engine callable of a CallFunc: calls the function with `this` and
+// (target node[, extra data]). Copies share the wrapper, which goes with
+// the last copy.
+std::function<void(Node*)> callFuncCallable(JSContext* cx, const JS::CallArgs& args) {
+    auto* raw = new JSCallbackWrapper();
+    unsigned generation = js_roots_generation();
+    // A wrapper whose VM is gone is left alone: its script fields cannot be
+    // cleared without the VM.
+    std::shared_ptr<JSCallbackWrapper> wrapper(raw, [generation](JSCallbackWrapper* w) {
+        if (jsb::callback_live(generation)) w->release();
+    });
+    wrapper->setCallbackFunction(args[0]);
+    if (args.length() >= 2) wrapper->setCallbackThis(args[1]);
+    if (args.length() >= 3) wrapper->setExtraData(args[2]);
+    return [wrapper, generation](Node* node) {
+        if (!jsb::callback_live(generation)) return;
+        ScriptingCore* sc = ScriptingCore::getInstance();
+        JSContext* cx = sc->context;
+        JSAutoRealm realm(cx, sc->globalObject);
+        JS::RootedValue func(cx, wrapper->getCallbackFunction());
+        if (func.isUndefined()) return;
+        JS::RootedValue thisVal(cx, wrapper->getCallbackThis());
+        JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
+        JS::RootedValue extra(cx, wrapper->getExtraData());
+        JS::RootedValueVector argv(cx);
+        if (node) {
+            JS::RootedValue nodeVal(cx);
+            if (!native_to_jsval<Node>(cx, node, &nodeVal)) {
+                jsb::callback_report(cx);
+                return;
+            }
+            if (!argv.append(nodeVal)) return;
+            if (!extra.isUndefined() && !argv.append(extra)) return;
+        }
+        JS::RootedValue rval(cx);
+        if (!JS_CallFunctionValue(cx, thisObj, func, JS::HandleValueArray(argv), &rval)) jsb::callback_report(cx);
+    };
+}
+
+bool isFunction(JS::HandleValue v) { return v.isObject() && JS::IsCallable(&v.toObject()); }
+
+void storeCallFuncSlots(JSObject* obj, const JS::CallArgs& args) {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    sc->setReservedSlot(0, obj, args[0]);
+    if (args.length() >= 2) sc->setReservedSlot(1, obj, args[1]);
+}
+
+} // namespace
+
+bool js_cocos2dx_CallFunc_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 1 || argc > 3) {
+        JS_ReportErrorUTF8(cx, "Invalid number of arguments");
+        return false;
+    }
+    JSB_PRECONDITION2(isFunction(args[0]), cx, false, "js_cocos2dx_CallFunc_create : Error processing arguments");
+    CallFuncN* action = CallFuncN::create(callFuncCallable(cx, args));
+    if (!action) {
+        args.rval().setNull();
+        return true;
+    }
+    JSProxyRecord* rec = proxy_for_native<CallFunc>(cx, action);
+    if (!rec || !rec->jsObject) {
+        args.rval().setNull();
+        return !JS_IsExceptionPending(cx);
+    }
+    JS::RootedObject obj(cx, rec->jsObject);
+    storeCallFuncSlots(obj, args);
+    args.rval().setObject(*obj);
+    return true;
+}
+
+bool js_cocos2dx_CallFunc_initWithFunction(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    CallFuncN* action = nativeOfThis<CallFuncN>(cx, args, &self);
+    JSB_PRECONDITION2(action, cx, false, "Invalid Native Object");
+    if (argc < 1 || argc > 3) {
+        JS_ReportErrorUTF8(cx, "Invalid number of arguments");
+        return false;
+    }
+    JSB_PRECONDITION2(isFunction(args[0]), cx, false, "Error processing arguments");
+    action->initWithFunction(callFuncCallable(cx, args));
+    storeCallFuncSlots(self, args);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Menu items
+
+// The script object of a menu item with its callback and `this` in its
+// reserved slots: the item's own object when it has one, else a new one of
+// the class of its dynamic type.
+template <class T>
+JSObject* bind_menu_item(JSContext* cx, T* item, JS::HandleValue callback, JS::HandleValue thisValue) {
+    if (JSProxyRecord* rec = find_proxy_by_native(jsb::native_key(item))) {
+        JS::RootedObject obj(cx, rec->jsObject);
+        store_callback_in_reserved_slots(obj, callback, thisValue);
+        return obj;
+    }
+    JSTypeRecord* typeRecord = type_record_for_native<T>(item);
+    if (!typeRecord) return nullptr;
+    std::string rootName = jsb::demangled_name(typeid(*item));
+    JSProxyRecord* rec = jsb::make_script_object(cx, typeRecord, jsb::native_key(item), rootName.c_str());
+    if (!rec) return nullptr;
+    JS::RootedObject obj(cx, rec->jsObject);
+    store_callback_in_reserved_slots(obj, callback, thisValue);
+    return obj;
+}
+
+namespace {
+
+template <class T>
+bool itemResult(JSContext* cx, const JS::CallArgs& args, T* item, JS::HandleValue callback, JS::HandleValue thisValue) {
+    args.rval().setNull();
+    if (!item) return true;
+    JSObject* obj = bind_menu_item<T>(cx, item, callback, thisValue);
+    if (!obj) return !JS_IsExceptionPending(cx);
+    args.rval().setObject(*obj);
+    return true;
+}
+
+// A menu item's text: the string's UTF-8, anything else the empty text.
+std::string utf8Text(JSContext* cx, JS::HandleValue v) {
+    if (!v.isString()) return "";
+    std::string out;
+    if (!jsval_to_string(cx, v, &out)) {
+        JS_ClearPendingException(cx);
+        return "";
+    }
+    return out;
+}
+
+} // namespace
+
+bool js_cocos2dx_CCMenuItem_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc == 0) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments");
+        return false;
+    }
+    JS::RootedValue thisValue(cx, argc == 2 ? args[1] : JS::UndefinedValue());
+    return itemResult<MenuItem>(cx, args, MenuItem::create(), args[0], thisValue);
+}
+
+bool js_cocos2dx_CCMenuItemFont_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 1 || argc > 3) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d or %d or %d", int(argc), 1, 2, 3);
+        return false;
+    }
+    std::string text = utf8Text(cx, args[0]);
+    return itemResult<MenuItemFont>(cx, args, MenuItemFont::create(text), args.get(1), args.get(2));
+}
+
+bool js_cocos2dx_CCMenuItemLabel_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 1 || argc > 3) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d or %d or %d", int(argc), 1, 2, 3);
+        return false;
+    }
+    Node* label = nativeOfArg<Node>(args[0]);
+    JSB_PRECONDITION2(label, cx, false, "Invalid Native Object");
+    return itemResult<MenuItemLabel>(cx, args, MenuItemLabel::create(label), args.get(1), args.get(2));
+}
+
+bool js_cocos2dx_CCMenuItemAtlasFont_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 5) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments");
+        return false;
+    }
+    std::string value = utf8Text(cx, args[0]);
+    std::string charMap = utf8Text(cx, args[1]);
+    int32_t width = 0, height = 0, startChar = 0;
+    bool ok = jsval_to_int32(cx, args[2], &width);
+    ok = jsval_to_int32(cx, args[3], &height) && ok;
+    ok = jsval_to_int32(cx, args[4], &startChar) && ok;
+    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    MenuItemAtlasFont* item = MenuItemAtlasFont::create(value, charMap, width, height, char(startChar));
+    JS::RootedValue callback(cx, argc >= 6 ? args[5] : JS::UndefinedValue());
+    JS::RootedValue thisValue(cx, argc == 7 ? args[6] : JS::UndefinedValue());
+    return itemResult<MenuItemAtlasFont>(cx, args, item, callback, thisValue);
+}
+
+bool js_cocos2dx_CCMenuItemSprite_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 2 || argc > 5) {
+        JS_ReportErrorUTF8(cx, "Invalid number of arguments. Expecting: 2 <= args <= 5");
+        return false;
+    }
+    Node* normal = nativeOfArg<Node>(args[0]);
+    Node* selected = nativeOfArg<Node>(args[1]);
+    JSB_PRECONDITION2(normal && selected, cx, false, "Invalid Native Object");
+    Node* disabled = nullptr;
+    JS::RootedValue callback(cx), thisValue(cx);
+    if (argc >= 3) {
+        if (!isFunction(args[2])) {
+            disabled = nativeOfArg<Node>(args[2]);
+            JSB_PRECONDITION2(disabled, cx, false, "Invalid Native Object");
+            callback.set(args.get(3));
+            thisValue.set(args.get(4));
+        } else {
+            callback.set(args[2]);
+            if (argc == 4) thisValue.set(args[3]);
+        }
+    }
+    MenuItemSprite* item = MenuItemSprite::create(normal, selected, disabled);
+    return itemResult<MenuItemSprite>(cx, args, item, callback, thisValue);
+}
+
+bool js_cocos2dx_CCMenuItemToggle_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc == 0) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments");
+        return false;
+    }
+    MenuItemToggle* toggle = MenuItemToggle::create();
+    if (!toggle) {
+        args.rval().setNull();
+        return true;
+    }
+    for (unsigned i = 0; i < argc; ++i) {
+        MenuItem* item = nativeOfArg<MenuItem>(args[i]);
+        JSB_PRECONDITION2(item, cx, false, "Invalid Native Object");
+        toggle->addSubItem(item);
+    }
+    toggle->setSelectedIndex(0);
+    return objectResult<MenuItemToggle>(cx, args, toggle);
+}
+
+bool js_cocos2dx_CCMenuItem_setCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1 && argc != 2) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d or %d", int(argc), 1, 2);
+        return false;
+    }
+    JS::RootedObject self(cx);
+    MenuItem* item = nativeOfThis<MenuItem>(cx, args, &self);
+    JSB_PRECONDITION2(item, cx, false, "Invalid Native Object");
+    if (args[0].isUndefined()) {
+        JS_ReportErrorUTF8(cx, "The callback function is undefined.");
+        return false;
+    }
+    JS::RootedValue thisValue(cx, argc == 2 ? args[1] : JS::UndefinedValue());
+    bind_menu_item<MenuItem>(cx, item, args[0], thisValue);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Menus and the layer multiplexer
+
+bool js_cocos2dx_CCMenu_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Menu* menu = nullptr;
+    if (argc == 0) {
+        menu = Menu::create();
+    } else {
+        Vector<MenuItem*> items;
+        for (unsigned i = 0; i < argc; ++i) {
+            MenuItem* item = nativeOfArg<MenuItem>(args[i]);
+            JSB_PRECONDITION2(item, cx, false, "Invalid Native Object");
+            items.pushBack(item);
+        }
+        menu = Menu::createWithArray(items);
+    }
+    return objectResult<Menu>(cx, args, menu);
+}
+
+namespace {
+
+bool alignItems(JSContext* cx, unsigned argc, JS::Value* vp, bool columns, const char* error) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Menu* menu = nativeOfThis<Menu>(cx, args, &self);
+    JSB_PRECONDITION2(menu, cx, false, "Invalid Native Object");
+    ValueVector counts;
+    if (!jsvals_to_ValueVector(cx, args.array(), argc, &counts)) {
+        jsb_report_error(cx, error);
+        return false;
+    }
+    if (columns)
+        menu->alignItemsInColumnsWithArray(counts);
+    else
+        menu->alignItemsInRowsWithArray(counts);
+    args.rval().setUndefined();
+    return true;
+}
+
+} // namespace
+
+bool js_cocos2dx_CCMenu_alignItemsInColumns(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return alignItems(cx, argc, vp, true, "Error in js_cocos2dx_CCMenu_alignItemsInColumns");
+}
+
+bool js_cocos2dx_CCMenu_alignItemsInRows(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return alignItems(cx, argc, vp, false, "Error in js_cocos2dx_CCMenu_alignItemsInRows");
+}
+
+bool js_cocos2dx_CCLayerMultiplex_create(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Vector<Layer*> layers;
+    bool ok = jsval_args_to_ref_vector_Layer(cx, argc, args.array(), &layers);
+    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    return objectResult<LayerMultiplex>(cx, args, LayerMultiplex::createWithArray(layers));
+}

@@ -1,0 +1,554 @@
+// Script schedules: cc.Node's schedule natives and cc.Scheduler's target
+// forms. Every schedule is a JSScheduleWrapper that the engine scheduler
+// calls; the wrapper tables find the wrappers again.
+#include "cocos2d_specifics_core.h"
+
+#include <memory>
+
+#include "ScriptingCore.h"
+#include "cocos2d_specifics.h"
+#include "js_bindings_config.h"
+#include "js_manual_conversions.h"
+#include "jsb_glue.h"
+#include "base/CCScheduler.h"
+#include "deprecated/CCArray.h"
+#include "2d/CCNode.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// The receiver's native as a T, or null.
+template <class T>
+T* nativeOfThis(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject self) {
+    JSObject* obj = jsb::this_object(cx, args);
+    if (!obj) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    self.set(obj);
+    T* native = nullptr;
+    return jsb::native_of<T>(obj, &native) == jsb::Native::Ok ? native : nullptr;
+}
+
+bool isFunction(JSContext* cx, JS::HandleValue v) {
+    return v.isObject() && JS::IsCallable(&v.toObject());
+}
+
+// A number argument (the engine's number conversion).
+bool toNumber(JSContext* cx, JS::HandleValue v, double* out) {
+    if (v.isNumber()) {
+        *out = v.toNumber();
+        return true;
+    }
+    return JS::ToNumber(cx, v, out);
+}
+
+// A repeat count: the number truncated, its low 32 bits (-1 gives 4294967295).
+bool toRepeat(JSContext* cx, JS::HandleValue v, unsigned int* out) {
+    uint32_t n;
+    if (!JS::ToUint32(cx, v, &n)) return false;
+    *out = n;
+    return true;
+}
+
+bool sameValue(const JS::Value& a, const JS::Value& b) { return a.asRawBits() == b.asRawBits(); }
+
+// The wrappers of a target in order (copied: callers may change the tables).
+std::vector<JSScheduleWrapper*> wrappersOf(JSObject* target) {
+    std::vector<JSScheduleWrapper*> out;
+    __Array* arr = target ? JSScheduleWrapper::wrappersForTarget(target) : nullptr;
+    if (!arr) return out;
+    for (ssize_t i = 0; i < arr->count(); ++i) {
+        auto* w = dynamic_cast<JSScheduleWrapper*>(arr->getObjectAtIndex(i));
+        if (w) out.push_back(w);
+    }
+    return out;
+}
+
+struct RetainedWrappers {
+    std::vector<JSScheduleWrapper*> list;
+    explicit RetainedWrappers(std::vector<JSScheduleWrapper*> l) : list(std::move(l)) {
+        for (auto* w : list) w->retain();
+    }
+    ~RetainedWrappers() {
+        for (auto* w : list) w->release();
+    }
+};
+
+enum class Form { Node, Scheduler };
+
+// The wrapper of (target, callback): the target's first wrapper with that
+// callback, else a new one entered in both tables.
+JSScheduleWrapper* findOrCreateWrapper(JSContext* cx, JS::HandleObject target, JS::HandleValue callback,
+                                       JS::HandleValue thisValue, Node* node, Form form, bool isUpdate) {
+    for (JSScheduleWrapper* w : wrappersOf(target)) {
+        if (sameValue(w->getCallbackFunction(), callback)) return w;
+    }
+    auto* wrapper = new JSScheduleWrapper();
+    wrapper->autorelease();
+    wrapper->setCallbackThis(thisValue);
+    wrapper->setCallbackFunction(callback);
+    if (form == Form::Node) wrapper->setTarget(node);
+    wrapper->setUpdateSchedule(isUpdate);
+    if (form == Form::Scheduler && !find_proxy_by_js(target)) wrapper->setPureJSTarget(target);
+    JSScheduleWrapper::addWrapperForCallback(callback, wrapper);
+    JSScheduleWrapper::addWrapperForTarget(target, wrapper);
+    return wrapper;
+}
+
+// The per-frame schedule of an update wrapper. The callable holds the wrapper.
+void schedulePerFrame(Scheduler* scheduler, JSScheduleWrapper* wrapper, int priority, bool paused) {
+    wrapper->retain();
+    unsigned generation = js_roots_generation();
+    std::shared_ptr<JSScheduleWrapper> held(wrapper, [generation](JSScheduleWrapper* w) {
+        if (jsb::callback_live(generation)) w->release();
+    });
+    scheduler->schedulePerFrame([held](float dt) { held->update(dt); }, wrapper, priority, paused);
+}
+
+const SEL_SCHEDULE kTick = schedule_selector(JSScheduleWrapper::scheduleFunc);
+
+// Reads target.update: false when the query fails (the native then ends
+// quietly); undefined when there is none.
+bool readUpdate(JSContext* cx, JS::HandleObject target, JS::MutableHandleValue out) {
+    bool has = false;
+    if (!JS_HasProperty(cx, target, "update", &has)) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    out.setUndefined();
+    if (has && !JS_GetProperty(cx, target, "update", out)) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// cc.Node
+
+bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Node* node = nativeOfThis<Node>(cx, args, &self);
+    JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
+    // More than four arguments schedule nothing: refused before any wrapper.
+    if (argc == 0 || argc > 4) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments");
+        return false;
+    }
+    double interval = 0, delay = 0;
+    unsigned int repeat = kRepeatForever;
+    bool ok = isFunction(cx, args[0]);
+    if (argc >= 2) ok = toNumber(cx, args[1], &interval) && ok;
+    if (argc >= 3) ok = toRepeat(cx, args[2], &repeat) && ok;
+    if (argc >= 4) ok = toNumber(cx, args[3], &delay) && ok;
+    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+
+    Scheduler* scheduler = node->getScheduler();
+    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
+    JS::RootedValue thisValue(cx, JS::ObjectValue(*self));
+    JSScheduleWrapper* wrapper = findOrCreateWrapper(cx, self, args[0], thisValue, node, Form::Node, false);
+    bool paused = !node->isRunning();
+    if (argc <= 2)
+        scheduler->schedule(kTick, wrapper, float(interval), paused);
+    else
+        scheduler->schedule(kTick, wrapper, float(interval), repeat, float(delay), paused);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Node* node = nativeOfThis<Node>(cx, args, &self);
+    JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
+    if (argc == 0) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments");
+        return false;
+    }
+    double delay = 0;
+    bool ok = isFunction(cx, args[0]);
+    if (argc >= 2) ok = toNumber(cx, args[1], &delay) && ok;
+    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+
+    Scheduler* scheduler = node->getScheduler();
+    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
+    JS::RootedValue thisValue(cx, JS::ObjectValue(*self));
+    JSScheduleWrapper* wrapper = findOrCreateWrapper(cx, self, args[0], thisValue, node, Form::Node, false);
+    scheduler->schedule(kTick, wrapper, 0.0f, 0, float(delay), !node->isRunning());
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Node* node = nativeOfThis<Node>(cx, args, &self);
+    JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
+    args.rval().setUndefined();
+    if (argc != 1) return true;
+    __Array* arr = JSScheduleWrapper::wrappersForCallback(args[0]);
+    if (!arr) return true;
+    for (ssize_t i = 0; i < arr->count(); ++i) {
+        auto* w = dynamic_cast<JSScheduleWrapper*>(arr->getObjectAtIndex(i));
+        if (!w || w->getTarget() != node) continue;
+        w->retain();
+        if (Scheduler* scheduler = node->getScheduler()) scheduler->unschedule(kTick, w);
+        JSScheduleWrapper::removeWrapper(self, w);
+        w->release();
+        break;
+    }
+    return true;
+}
+
+namespace {
+
+bool nodeScheduleUpdate(JSContext* cx, const JS::CallArgs& args, JS::HandleObject self, Node* node, int priority,
+                        bool setPriority) {
+    args.rval().setUndefined();
+    JS::RootedValue update(cx);
+    if (!readUpdate(cx, self, &update)) return true;
+    Scheduler* scheduler = node->getScheduler();
+    if (!scheduler) return true;
+    JS::RootedValue thisValue(cx, JS::ObjectValue(*self));
+    JSScheduleWrapper* wrapper = findOrCreateWrapper(cx, self, update, thisValue, node, Form::Node, true);
+    if (setPriority) wrapper->setPriority(priority);
+    schedulePerFrame(scheduler, wrapper, priority, !node->isRunning());
+    return true;
+}
+
+} // namespace
+
+bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Node* node = nativeOfThis<Node>(cx, args, &self);
+    JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
+        return false;
+    }
+    return nodeScheduleUpdate(cx, args, self, node, 0, false);
+}
+
+bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Node* node = nativeOfThis<Node>(cx, args, &self);
+    JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
+    if (argc != 1) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
+        return false;
+    }
+    int32_t priority = 0;
+    bool ok = jsval_to_int32(cx, args[0], &priority);
+    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    return nodeScheduleUpdate(cx, args, self, node, priority, true);
+}
+
+bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Node* node = nativeOfThis<Node>(cx, args, &self);
+    if (!node) {
+        JS_ReportErrorUTF8(cx, "Invalid Native Object");
+        return false;
+    }
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
+        return false;
+    }
+    node->unscheduleUpdate();
+    args.rval().setUndefined();
+    RetainedWrappers wrappers(wrappersOf(self));
+    for (JSScheduleWrapper* w : wrappers.list) {
+        if (!w->isUpdateSchedule()) continue;
+        if (Scheduler* scheduler = node->getScheduler()) scheduler->unscheduleUpdate(w);
+        JSScheduleWrapper::removeWrapper(self, w);
+        break;
+    }
+    return true;
+}
+
+bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Node* node = nativeOfThis<Node>(cx, args, &self);
+    if (!node) {
+        JS_ReportErrorUTF8(cx, "Invalid Native Object");
+        return false;
+    }
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
+        return false;
+    }
+    node->unscheduleAllCallbacks();
+    args.rval().setUndefined();
+    RetainedWrappers wrappers(wrappersOf(self));
+    if (wrappers.list.empty()) return true;
+    for (JSScheduleWrapper* w : wrappers.list) {
+        if (Scheduler* scheduler = node->getScheduler()) scheduler->unscheduleAllForTarget(w);
+    }
+    JSScheduleWrapper::removeAllWrappersForTarget(self);
+    return true;
+}
+
+bool js_cocos2dx_CCNode_pause(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Node* node = nativeOfThis<Node>(cx, args, &self);
+    JSB_PRECONDITION2(node, cx, false, "js_cocos2dx_Node_pause : Invalid Native Object");
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "js_cocos2dx_Node_pause : wrong number of arguments: %d, was expecting %d", int(argc), 0);
+        return false;
+    }
+    for (JSScheduleWrapper* w : wrappersOf(self))
+        if (Scheduler* scheduler = node->getScheduler()) scheduler->pauseTarget(w);
+    node->pause();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_cocos2dx_CCNode_resume(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Node* node = nativeOfThis<Node>(cx, args, &self);
+    JSB_PRECONDITION2(node, cx, false, "js_cocos2dx_Node_resume : Invalid Native Object");
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "js_cocos2dx_Node_resume : wrong number of arguments: %d, was expecting %d", int(argc), 0);
+        return false;
+    }
+    for (JSScheduleWrapper* w : wrappersOf(self))
+        if (Scheduler* scheduler = node->getScheduler()) scheduler->resumeTarget(w);
+    node->resume();
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// cc.Scheduler
+
+namespace {
+
+// The target argument as an object; false after the error exit.
+bool targetArg(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject out) {
+    if (!v.isObject()) return false;
+    out.set(&v.toObject());
+    return true;
+}
+
+} // namespace
+
+bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
+    if (argc < 2) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments");
+        return false;
+    }
+    JS::RootedObject target(cx);
+    double interval = 0, delay = 0;
+    unsigned int repeat = kRepeatForever;
+    bool paused = false;
+    bool ok = targetArg(cx, args[0], &target);
+    ok = isFunction(cx, args[1]) && ok;
+    if (argc >= 3) ok = toNumber(cx, args[2], &interval) && ok;
+    if (argc >= 4) ok = toRepeat(cx, args[3], &repeat) && ok;
+    if (argc >= 5) ok = toNumber(cx, args[4], &delay) && ok;
+    if (argc >= 6) paused = JS::ToBoolean(args[5]);
+    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+
+    JSScheduleWrapper* wrapper =
+        findOrCreateWrapper(cx, target, args[1], args[0], nullptr, Form::Scheduler, false);
+    scheduler->schedule(kTick, wrapper, float(interval), repeat, float(delay), paused);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
+    if (argc == 0) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments");
+        return false;
+    }
+    JS::RootedObject target(cx);
+    int32_t priority = 0;
+    bool paused = false;
+    bool ok = targetArg(cx, args[0], &target);
+    if (argc >= 2) ok = jsval_to_int32(cx, args[1], &priority) && ok;
+    if (argc >= 3) paused = JS::ToBoolean(args[2]);
+    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+
+    args.rval().setUndefined();
+    JS::RootedValue update(cx);
+    if (!readUpdate(cx, target, &update)) return true;
+    JSScheduleWrapper* wrapper = findOrCreateWrapper(cx, target, update, args[0], nullptr, Form::Scheduler, true);
+    wrapper->setPriority(priority);
+    schedulePerFrame(scheduler, wrapper, priority, paused);
+    return true;
+}
+
+namespace {
+
+// Common head of the target natives: the scheduler of `this` (report only),
+// the count, the target.
+Scheduler* schedulerTargetCall(JSContext* cx, const JS::CallArgs& args, unsigned expected,
+                               JS::MutableHandleObject target, bool logged, const char* fn, int line) {
+    JS::RootedObject self(cx);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    if (!scheduler) {
+        if (logged) {
+            cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", __FILE__, line, fn);
+            cocos2d::log("Invalid Native Object");
+        }
+        jsb_report_error(cx, "Invalid Native Object");
+        return nullptr;
+    }
+    if (args.length() != expected) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(args.length()), int(expected));
+        return nullptr;
+    }
+    if (expected > 0 && !targetArg(cx, args[0], target)) {
+        cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", __FILE__, line, fn);
+        cocos2d::log("Error processing arguments");
+        jsb_report_error(cx, "Error processing arguments");
+        return nullptr;
+    }
+    return scheduler;
+}
+
+} // namespace
+
+bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject target(cx);
+    Scheduler* scheduler = schedulerTargetCall(cx, args, 2, &target, false, __func__, __LINE__);
+    if (!scheduler) return false;
+    args.rval().setUndefined();
+    RetainedWrappers wrappers(wrappersOf(target));
+    for (JSScheduleWrapper* w : wrappers.list) {
+        if (!sameValue(w->getCallbackFunction(), args[1])) continue;
+        scheduler->unschedule(kTick, w);
+        JSScheduleWrapper::removeWrapper(target, w);
+        break;
+    }
+    return true;
+}
+
+bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject target(cx);
+    Scheduler* scheduler = schedulerTargetCall(cx, args, 1, &target, false, __func__, __LINE__);
+    if (!scheduler) return false;
+    args.rval().setUndefined();
+    RetainedWrappers wrappers(wrappersOf(target));
+    for (JSScheduleWrapper* w : wrappers.list) {
+        if (!w->isUpdateSchedule()) continue;
+        scheduler->unscheduleUpdate(w);
+        JSScheduleWrapper::removeWrapper(target, w);
+        break;
+    }
+    return true;
+}
+
+bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject target(cx);
+    Scheduler* scheduler = schedulerTargetCall(cx, args, 1, &target, false, __func__, __LINE__);
+    if (!scheduler) return false;
+    args.rval().setUndefined();
+    RetainedWrappers wrappers(wrappersOf(target));
+    if (wrappers.list.empty()) return true;
+    for (JSScheduleWrapper* w : wrappers.list) scheduler->unscheduleAllForTarget(w);
+    JSScheduleWrapper::removeAllWrappersForTarget(target);
+    return true;
+}
+
+bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
+        return false;
+    }
+    scheduler->unscheduleAll();
+    JSScheduleWrapper::removeAllWrappers();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
+    if (argc != 1) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
+        return false;
+    }
+    int32_t minPriority = 0;
+    bool ok = jsval_to_int32(cx, args[0], &minPriority);
+    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    scheduler->unscheduleAllWithMinPriority(minPriority);
+    JSScheduleWrapper::removeWrappersFromPriority(minPriority);
+    args.rval().setUndefined();
+    return true;
+}
+
+namespace {
+
+bool pauseOrResumeTarget(JSContext* cx, unsigned argc, JS::Value* vp, bool pause, const char* fn, int line) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject target(cx);
+    Scheduler* scheduler = schedulerTargetCall(cx, args, 1, &target, true, fn, line);
+    if (!scheduler) return false;
+    args.rval().setUndefined();
+    for (JSScheduleWrapper* w : wrappersOf(target)) {
+        if (pause)
+            scheduler->pauseTarget(w);
+        else
+            scheduler->resumeTarget(w);
+    }
+    return true;
+}
+
+} // namespace
+
+bool js_cocos2dx_CCScheduler_pauseTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return pauseOrResumeTarget(cx, argc, vp, true, __func__, __LINE__);
+}
+
+bool js_cocos2dx_CCScheduler_resumeTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return pauseOrResumeTarget(cx, argc, vp, false, __func__, __LINE__);
+}
+
+bool js_cocos2dx_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
+    if (argc != 1) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
+        return false;
+    }
+    JS::RootedObject target(cx);
+    JSB_PRECONDITION2(targetArg(cx, args[0], &target), cx, false, "Error processing arguments");
+    args.rval().setUndefined();
+    // A target never scheduled: no answer at all.
+    __Array* arr = JSScheduleWrapper::wrappersForTarget(target);
+    if (!arr) return true;
+    Ref* first = arr->count() > 0 ? arr->getObjectAtIndex(0) : nullptr;
+    args.rval().setBoolean(first ? scheduler->isTargetPaused(first) : false);
+    return true;
+}
