@@ -25,6 +25,13 @@ JSTable* g_jsProxyTable = nullptr;
 JSProxyRecord* g_jsOrderHead = nullptr;       // script-table records in insertion order
 JSProxyRecord* g_jsOrderTail = nullptr;
 size_t g_pairCount = 0;
+const JSClassOps* g_slotClassOps = nullptr;
+
+inline bool hasProxySlot(JSObject* obj) {
+    if (!obj || !g_slotClassOps) return false;
+    const JSClass* clasp = JS::GetClass(obj);
+    return clasp->cOps == g_slotClassOps && JSCLASS_RESERVED_SLOTS(clasp) > JSB_PROXY_SLOT;
+}
 
 JSTable& jsTable() {
     if (!g_jsProxyTable) g_jsProxyTable = new JSTable();
@@ -46,7 +53,11 @@ void unlinkOrder(JSProxyRecord* r) {
 }
 
 void removeJsRecord(JSProxyRecord* r) {
-    if (g_jsProxyTable) {
+    JSObject* obj = r->jsObject.unbarrieredGet();
+    if (hasProxySlot(obj)) {
+        JS::Value v = JS::GetReservedSlot(obj, JSB_PROXY_SLOT);
+        if (!v.isUndefined() && v.toPrivate() == r) JS::SetReservedSlot(obj, JSB_PROXY_SLOT, JS::UndefinedValue());
+    } else if (g_jsProxyTable) {
         JSObject* key = r->jsObject.unbarrieredGet();
         if (auto p = g_jsProxyTable->lookup(key)) {
             if (p->value() == r) g_jsProxyTable->remove(p);
@@ -58,7 +69,13 @@ void removeJsRecord(JSProxyRecord* r) {
 
 } // namespace
 
+void js_proxy_set_slot_class_ops(const JSClassOps* ops) { g_slotClassOps = ops; }
+
 JSProxyRecord* find_proxy_by_js(JSObject* obj) {
+    if (hasProxySlot(obj)) {
+        JS::Value v = JS::GetReservedSlot(obj, JSB_PROXY_SLOT);
+        return v.isUndefined() ? nullptr : static_cast<JSProxyRecord*>(v.toPrivate());
+    }
     if (!g_jsProxyTable || g_jsProxyTable->empty()) return nullptr;
     auto p = g_jsProxyTable->lookup(obj);
     return p ? p->value() : nullptr;
@@ -84,7 +101,11 @@ JSProxyRecord* new_proxy_pair(void* native, JSObject* obj) {
     HASH_ADD(hh, g_nativeProxyTable, native, sizeof(void*), nat);
 
     JSProxyRecord* js = newRecord(native, obj);
-    if (!jsTable().put(JS::Heap<JSObject*>(obj), js)) exit(-1);
+    if (hasProxySlot(obj)) {
+        JS::SetReservedSlot(obj, JSB_PROXY_SLOT, JS::PrivateValue(js));
+    } else if (!jsTable().put(JS::Heap<JSObject*>(obj), js)) {
+        exit(-1);
+    }
     js->prev = g_jsOrderTail;
     if (g_jsOrderTail) g_jsOrderTail->next = js; else g_jsOrderHead = js;
     g_jsOrderTail = js;
@@ -134,14 +155,20 @@ void drop_all_proxies(JSContext* cx) {
 
 size_t proxy_pair_count() { return g_pairCount; }
 
+// The pairing slot of the bound classes is not one of their script slots.
+static uint32_t scriptSlotCount(JSObject* obj) {
+    uint32_t n = JSCLASS_RESERVED_SLOTS(JS::GetClass(obj));
+    return hasProxySlot(obj) ? JSB_PROXY_SLOT : n;
+}
+
 bool get_reserved_slot(JSObject* obj, uint32_t idx, JS::MutableHandleValue ret) {
-    if (!obj || idx >= JSCLASS_RESERVED_SLOTS(JS::GetClass(obj))) return false;
+    if (!obj || idx >= scriptSlotCount(obj)) return false;
     ret.set(JS::GetReservedSlot(obj, idx));
     return true;
 }
 
 bool set_reserved_slot(JSObject* obj, uint32_t idx, JS::HandleValue value) {
-    if (!obj || idx >= JSCLASS_RESERVED_SLOTS(JS::GetClass(obj))) return false;
+    if (!obj || idx >= scriptSlotCount(obj)) return false;
     JS::SetReservedSlot(obj, idx, value);
     return true;
 }

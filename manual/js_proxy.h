@@ -11,6 +11,12 @@ struct JSProxyRecord {
     JSProxyRecord* next;
 };
 
+// Objects of the bound classes (the classes made with the ops given here)
+// keep their script-table record in reserved slot JSB_PROXY_SLOT, so looking
+// them up is a slot read; other objects are found through the hash table.
+constexpr uint32_t JSB_PROXY_SLOT = 2;
+void js_proxy_set_slot_class_ops(const JSClassOps* ops);
+
 JSProxyRecord* find_proxy_by_js(JSObject* obj);
 JSProxyRecord* find_proxy_by_native(void* native);
 // Records a pair and returns its script-table record, whose jsObject field the

@@ -203,10 +203,13 @@ JSObject* jsb_register_class(JSContext* cx, JS::HandleObject ns, const JSBClassS
     JSClass* clasp = static_cast<JSClass*>(calloc(1, sizeof(JSClass)));
     if (!clasp) return nullptr;
     clasp->name = spec.scriptName;
-    // Two reserved slots, no private data. The finalizer does nothing, so it
-    // may run off the main thread and nursery objects need not call it.
-    clasp->flags = JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_BACKGROUND_FINALIZE | JSCLASS_SKIP_NURSERY_FINALIZE;
+    // Two reserved slots for scripts' callbacks plus the pairing slot, no
+    // private data. The finalizer does nothing, so it may run off the main
+    // thread and nursery objects need not call it.
+    clasp->flags = JSCLASS_HAS_RESERVED_SLOTS(JSB_PROXY_SLOT + 1) | JSCLASS_BACKGROUND_FINALIZE |
+                   JSCLASS_SKIP_NURSERY_FINALIZE;
     clasp->cOps = &kClassOps;
+    js_proxy_set_slot_class_ops(&kClassOps);
 
     JS::RootedObject parentProto(cx);
     if (spec.parentTypeKey) {
