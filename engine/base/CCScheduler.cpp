@@ -31,8 +31,13 @@ struct Scheduler::Timer {
     }
 
     void fire(float dt) {
-        if (selector && selectorTarget)
-            (selectorTarget->*selector)(dt);
+        if (selector && selectorTarget) {
+            // The selector may drop the target's last owner.
+            Ref* target = selectorTarget;
+            target->retain();
+            (target->*selector)(dt);
+            target->release();
+        }
         else if (callback)
             callback(dt);
     }
@@ -325,7 +330,8 @@ void Scheduler::update(float dt) {
         std::lock_guard<std::mutex> lock(_performMutex);
         functions.swap(_functionsToPerform);
     }
-    for (auto& f : functions) f();
+    for (auto& f : functions)
+        if (f) f();
 
     // Work on snapshots: callbacks may schedule and unschedule anything.
     std::vector<std::shared_ptr<UpdateEntry>> updates(_updates);
