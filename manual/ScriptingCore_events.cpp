@@ -693,7 +693,7 @@ void drainDebuggerInput() {
 // The debugger ends with the VM it was started in.
 void stopDebuggerAtTeardown() {
     ScriptingCore* sc = ScriptingCore::getInstance();
-    if (sc->runLoop) {
+    if (sc->runLoop && sc->debugGlobalObject) {
         if (Scheduler* scheduler = Director::getInstance()->getScheduler()) scheduler->unscheduleUpdate(sc->runLoop);
     }
     if (sc->context && sc->debugGlobalObject) js_remove_object_root(sc->context, &sc->debugGlobalObject);

@@ -127,7 +127,9 @@ void clearTable(WrapperTable*& t) {
 // them stop and the tables forget them (an object of the next VM may get the
 // same address).
 void dropTablesAtTeardown() {
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    bool empty = (!g_scheduleWrappersByTarget || g_scheduleWrappersByTarget->empty()) &&
+                 (!g_scheduleWrappersByCallback || g_scheduleWrappersByCallback->empty());
+    Scheduler* scheduler = empty ? nullptr : Director::getInstance()->getScheduler();
     for (WrapperTable* t : {g_scheduleWrappersByTarget, g_scheduleWrappersByCallback}) {
         for (auto& kv : entriesOf(t)) {
             for (Ref* w : kv.second->wrappers->data)
