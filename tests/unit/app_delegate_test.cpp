@@ -14,6 +14,9 @@
 #include "LVGLVIew.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
+#include "base/CCEventCustom.h"
+#include "base/CCEventListenerCustom.h"
+#include "base/lv_event_listeners.h"
 #include "platform/CCFileUtils.h"
 #include "platform/lv_platform.h"
 
@@ -132,6 +135,18 @@ TEST_F(AppDelegateTest, BackgroundStopsAndPausesForegroundResumes) {
     audio->playBackgroundMusic("music.mp3", true);
     unsigned int effect = audio->playEffect("hit.wav");
     ASSERT_TRUE(director->isAnimating());
+    // Each custom event comes after the director's stop or start and before
+    // the audio is paused or resumed.
+    std::vector<std::string> seen;
+    auto record = [&](EventCustom* e) {
+        seen.push_back(e->getEventName() + (director->isAnimating() ? ":animating" : ":stopped") +
+                       (audio->isBackgroundMusicPlaying() ? ":music" : ":quiet"));
+    };
+    EventListenerCustom* hide = EventListenerCustom::create("game_on_hide", record);
+    EventListenerCustom* show = EventListenerCustom::create("game_on_show", record);
+    ASSERT_NE(director->getEventDispatcher(), nullptr);
+    lv_addEventListenerWithFixedPriority(director->getEventDispatcher(), hide, 1);
+    lv_addEventListenerWithFixedPriority(director->getEventDispatcher(), show, 1);
     app.onEnterBackground();
     EXPECT_FALSE(director->isAnimating());
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
@@ -140,6 +155,9 @@ TEST_F(AppDelegateTest, BackgroundStopsAndPausesForegroundResumes) {
     EXPECT_TRUE(director->isAnimating());
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(audio->getEffectState(effect), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"game_on_hide:stopped:music", "game_on_show:animating:quiet"}));
+    lv_removeEventListener(director->getEventDispatcher(), hide);
+    lv_removeEventListener(director->getEventDispatcher(), show);
     audio->stopBackgroundMusic();
     audio->stopAllEffects();
 }

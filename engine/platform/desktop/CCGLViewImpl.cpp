@@ -8,6 +8,12 @@
 #include "base/CCDirector.h"
 #include "platform/CCApplication.h"
 #include "platform/lv_platform.h"
+#include "base/CCEventCustom.h"
+#include "base/CCEventKeyboard.h"
+#include "base/CCEventMouse.h"
+#include "base/CCEventTouch.h"
+#include "base/CCTouch.h"
+#include "base/lv_event_listeners.h"
 
 namespace cocos2d {
 
@@ -161,6 +167,63 @@ void GLViewImpl::clearFrame() {
 
 static GLViewImpl* viewOf(GLFWwindow* window) { return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window)); }
 
+namespace {
+
+void deliver(Event* event) {
+    Director* director = Director::getInstance();
+    if (EventDispatcher* dispatcher = director->getEventDispatcher()) lv_dispatchEvent(dispatcher, event);
+}
+
+// The left button is the one touch of the desktop (id 0).
+Touch* s_mouseTouch = nullptr;
+
+void deliverTouch(EventTouch::EventCode code, float x, float y) {
+    if (!s_mouseTouch) return;
+    s_mouseTouch->setTouchInfo(0, x, y);
+    EventTouch* event = new EventTouch();
+    event->setEventCode(code);
+    event->setTouches({s_mouseTouch});
+    deliver(event);
+    event->release();
+}
+
+void deliverMouse(EventMouse::MouseEventType type, GLViewImpl* view, float x, float y, int button) {
+    EventMouse* event = new EventMouse(type);
+    // Scripts see the cursor in GL coordinates (origin at the bottom left).
+    event->setCursorPosition(x, view->getFrameSize().height - y);
+    event->setMouseButton(button);
+    deliver(event);
+    event->release();
+}
+
+// Key codes as scripts know them (letters and digits by their characters).
+int scriptKeyCode(int key) {
+    if ((key >= GLFW_KEY_A && key <= GLFW_KEY_Z) || (key >= GLFW_KEY_0 && key <= GLFW_KEY_9)) return key;
+    switch (key) {
+        case GLFW_KEY_SPACE: return 32;
+        case GLFW_KEY_ENTER: return 13;
+        case GLFW_KEY_ESCAPE: return 27;
+        case GLFW_KEY_BACKSPACE: return 8;
+        case GLFW_KEY_TAB: return 9;
+        case GLFW_KEY_LEFT: return 37;
+        case GLFW_KEY_UP: return 38;
+        case GLFW_KEY_RIGHT: return 39;
+        case GLFW_KEY_DOWN: return 40;
+        case GLFW_KEY_LEFT_SHIFT: case GLFW_KEY_RIGHT_SHIFT: return 16;
+        case GLFW_KEY_LEFT_CONTROL: case GLFW_KEY_RIGHT_CONTROL: return 17;
+        case GLFW_KEY_LEFT_ALT: case GLFW_KEY_RIGHT_ALT: return 18;
+        default: return key;
+    }
+}
+
+} // namespace
+
+void lv_dispatch_custom_event_now(const std::string& name) {
+    EventCustom* event = new EventCustom(name);
+    deliver(event);
+    event->release();
+}
+
 void GLViewImpl::onIconify(GLFWwindow* window, int iconified) {
     GLViewImpl* view = viewOf(window);
     if (!view || view->_iconified == (iconified != 0)) return;
@@ -176,8 +239,22 @@ void GLViewImpl::onMouseButton(GLFWwindow* window, int button, int action, int m
     if (!view) return;
     int b = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : button == GLFW_MOUSE_BUTTON_MIDDLE ? 2 : button;
     float zoom = view->getFrameZoomFactor() > 0 ? view->getFrameZoomFactor() : 1.0f;
-    if (inputHooks().mouseButton)
-        inputHooks().mouseButton(b, action == GLFW_PRESS, float(view->_mouseX / zoom), float(view->_mouseY / zoom));
+    float x = float(view->_mouseX / zoom), y = float(view->_mouseY / zoom);
+    bool pressed = action == GLFW_PRESS;
+    if (inputHooks().mouseButton) {
+        inputHooks().mouseButton(b, pressed, x, y);
+        return;
+    }
+    deliverMouse(pressed ? EventMouse::MouseEventType::MOUSE_DOWN : EventMouse::MouseEventType::MOUSE_UP, view, x, y, b);
+    if (b != 0) return;
+    if (pressed && !s_mouseTouch) {
+        s_mouseTouch = new Touch();
+        deliverTouch(EventTouch::EventCode::BEGAN, x, y);
+    } else if (!pressed && s_mouseTouch) {
+        deliverTouch(EventTouch::EventCode::ENDED, x, y);
+        s_mouseTouch->release();
+        s_mouseTouch = nullptr;
+    }
 }
 
 void GLViewImpl::onCursorPos(GLFWwindow* window, double x, double y) {
@@ -186,17 +263,37 @@ void GLViewImpl::onCursorPos(GLFWwindow* window, double x, double y) {
     view->_mouseX = x;
     view->_mouseY = y;
     float zoom = view->getFrameZoomFactor() > 0 ? view->getFrameZoomFactor() : 1.0f;
-    if (inputHooks().mouseMove) inputHooks().mouseMove(float(x / zoom), float(y / zoom));
+    if (inputHooks().mouseMove) {
+        inputHooks().mouseMove(float(x / zoom), float(y / zoom));
+        return;
+    }
+    deliverMouse(EventMouse::MouseEventType::MOUSE_MOVE, view, float(x / zoom), float(y / zoom), -1);
+    if (s_mouseTouch) deliverTouch(EventTouch::EventCode::MOVED, float(x / zoom), float(y / zoom));
 }
 
 void GLViewImpl::onScroll(GLFWwindow* window, double x, double y) {
-    if (!viewOf(window)) return;
-    if (inputHooks().mouseScroll) inputHooks().mouseScroll(float(x), float(y));
+    GLViewImpl* view = viewOf(window);
+    if (!view) return;
+    if (inputHooks().mouseScroll) {
+        inputHooks().mouseScroll(float(x), float(y));
+        return;
+    }
+    EventMouse* event = new EventMouse(EventMouse::MouseEventType::MOUSE_SCROLL);
+    event->setScrollData(float(x), float(-y));
+    deliver(event);
+    event->release();
 }
 
 void GLViewImpl::onKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
     if (!viewOf(window)) return;
-    if (inputHooks().key) inputHooks().key(key, action);
+    if (inputHooks().key) {
+        inputHooks().key(key, action);
+        return;
+    }
+    if (action == GLFW_REPEAT) return;
+    EventKeyboard* event = new EventKeyboard(scriptKeyCode(key), action == GLFW_PRESS);
+    deliver(event);
+    event->release();
 }
 
 } // namespace cocos2d

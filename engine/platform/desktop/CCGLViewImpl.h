@@ -46,8 +46,10 @@ public:
     static void setHeadless(bool headless);
     static bool isHeadless();
 
-    // Input reaches the engine through these hooks (set by the event
-    // system); the view only translates the window system's callbacks.
+    // Input goes to the director's event dispatcher: the left button as the
+    // touch with id 0 (and as mouse events), the other buttons, the cursor and
+    // the wheel as mouse events, keys as keyboard events. A hook set here
+    // takes the input instead (tests, tools).
     struct InputHooks {
         // button: 0 left, 1 right, 2 middle; x, y in view coordinates (origin
         // at the top left of the frame).
@@ -78,5 +80,9 @@ protected:
     double _mouseX;
     double _mouseY;
 };
+
+// Dispatches a custom event without user data through the director's event
+// dispatcher.
+void lv_dispatch_custom_event_now(const std::string& name);
 
 } // namespace cocos2d
