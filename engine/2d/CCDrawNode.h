@@ -12,10 +12,21 @@ public:
     DrawNode() {}
     ~DrawNode() override;
     virtual const BlendFunc& getBlendFunc() const { return _blendFunc; }
+    // One filled polygon with a border (kept; nothing is rendered here).
+    void drawPolygon(Vec2* verts, int count, const Color4F& fillColor, float borderWidth, const Color4F& borderColor);
+    struct Polygon {
+        std::vector<Vec2> vertices;
+        Color4F fillColor;
+        float borderWidth;
+        Color4F borderColor;
+    };
+    const std::vector<Polygon>& getPolygons() const { return _polygons; }
+    void clear() { _polygons.clear(); }
     virtual void setBlendFunc(const BlendFunc& value) { _blendFunc = value; }
 
 protected:
     BlendFunc _blendFunc{BlendFunc::ALPHA_PREMULTIPLIED};
+    std::vector<Polygon> _polygons;
 };
 
 } // namespace cocos2d

@@ -25,3 +25,30 @@ int Label::getStringLength() const {
 }
 } // namespace cocos2d
 
+
+namespace cocos2d {
+
+Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment alignment,
+                            int maxLineWidth) {
+    auto* ret = new (std::nothrow) Label(nullptr, alignment);
+    if (!ret) return nullptr;
+    if (!ret->setTTFConfig(ttfConfig)) {
+        delete ret;
+        return nullptr;
+    }
+    ret->setMaxLineWidth(float(maxLineWidth));
+    ret->setHorizontalAlignment(alignment);
+    ret->setString(text);
+    ret->autorelease();
+    return ret;
+}
+
+bool Label::setTTFConfig(const TTFConfig& ttfConfig) {
+    if (ttfConfig.fontFilePath.empty() || !(ttfConfig.fontSize >= 1.0f)) return false;
+    _customGlyphs = (ttfConfig.glyphs == GlyphCollection::CUSTOM && ttfConfig.customGlyphs) ? ttfConfig.customGlyphs : "";
+    _ttfConfig = ttfConfig;
+    _ttfConfig.customGlyphs = _customGlyphs.empty() ? nullptr : _customGlyphs.c_str();
+    return true;
+}
+
+} // namespace cocos2d

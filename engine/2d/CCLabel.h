@@ -7,9 +7,40 @@
 
 namespace cocos2d {
 
+enum class GlyphCollection { DYNAMIC, NEHE, ASCII, CUSTOM };
+
+// A TrueType font description. customGlyphs points at text the caller keeps
+// alive for the call that takes the configuration (the label copies it).
+typedef struct _ttfConfig {
+    std::string fontFilePath;
+    float fontSize;
+    GlyphCollection glyphs;
+    const char* customGlyphs;
+    bool distanceFieldEnabled;
+    int outlineSize;
+
+    _ttfConfig(const char* filePath = "", float size = 12, GlyphCollection glyphCollection = GlyphCollection::DYNAMIC,
+               const char* customGlyphCollection = nullptr, bool useDistanceField = false, int outline = 0)
+        : fontFilePath(filePath),
+          fontSize(size),
+          glyphs(glyphCollection),
+          customGlyphs(customGlyphCollection),
+          distanceFieldEnabled(useDistanceField),
+          outlineSize(outline) {}
+} TTFConfig;
+
 class Label : public SpriteBatchNode {
 public:
     static Label* create();
+    // A label in a TrueType font (no glyphs are rendered here; the
+    // configuration, text, alignment and width are kept). Null when the
+    // configuration names no font file or a size below 1.
+    static Label* createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
+                                TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0);
+    virtual bool setTTFConfig(const TTFConfig& ttfConfig);
+    // The configuration in use; its customGlyphs points into the label.
+    const TTFConfig& getTTFConfig() const { return _ttfConfig; }
+    const std::string& getCustomGlyphs() const { return _customGlyphs; }
     ~Label() override;
     // Label(atlas, hAlignment, vAlignment, useDistanceField, useA8Shader): the
     // font atlas is not kept (no font rendering here).
@@ -25,6 +56,8 @@ public:
 
 protected:
     std::string _text;
+    TTFConfig _ttfConfig;
+    std::string _customGlyphs;
     TextHAlignment _hAlignment;
     TextVAlignment _vAlignment;
     bool _useDistanceField;

@@ -11,6 +11,13 @@ cocos2d::NodeGrid* cocos2d::NodeGrid::create() {
     return nullptr;
 }
 
+void cocos2d::NodeGrid::setGrid(GridBase* grid) {
+    if (grid) grid->retain();
+    if (_nodeGrid) _nodeGrid->release();
+    _nodeGrid = grid;
+}
+
 cocos2d::NodeGrid::~NodeGrid() {
+    if (_nodeGrid) _nodeGrid->release();
 }
 

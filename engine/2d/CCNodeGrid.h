@@ -11,6 +11,12 @@ public:
     static NodeGrid* create();
     NodeGrid() {}
     ~NodeGrid() override;
+    // The grid the children are drawn through (retained; null for none).
+    void setGrid(GridBase* grid);
+    GridBase* getGrid() const { return _nodeGrid; }
+
+protected:
+    GridBase* _nodeGrid{nullptr};
 };
 
 } // namespace cocos2d

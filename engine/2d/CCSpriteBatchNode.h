@@ -14,11 +14,14 @@ public:
     virtual void setTexture(Texture2D* texture);
     virtual void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
     virtual const BlendFunc& getBlendFunc() const { return _blendFunc; }
+    // The sprites below the batch node, depth first in child order.
+    const std::vector<Sprite*>& getDescendants() const;
     ~SpriteBatchNode() override;
 
 protected:
     Texture2D* _texture{nullptr};
     BlendFunc _blendFunc{BlendFunc::ALPHA_PREMULTIPLIED};
+    mutable std::vector<Sprite*> _descendants;
 
 public:
 };

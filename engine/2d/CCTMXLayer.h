@@ -7,6 +7,15 @@
 
 namespace cocos2d {
 
+// Flags in the top bits of a tile's GID.
+typedef enum TMXTileFlags_ {
+    kTMXTileHorizontalFlag = 0x80000000,
+    kTMXTileVerticalFlag = 0x40000000,
+    kTMXTileDiagonalFlag = 0x20000000,
+    kTMXFlipedAll = (kTMXTileHorizontalFlag | kTMXTileVerticalFlag | kTMXTileDiagonalFlag),
+    kTMXFlippedMask = ~(kTMXFlipedAll)
+} TMXTileFlags;
+
 class TMXLayer : public SpriteBatchNode {
 public:
     TMXLayer() {}
@@ -15,8 +24,19 @@ public:
     TMXTilesetInfo* getTileSet() const { return _tileSet; }
     void setTileSet(TMXTilesetInfo* info);
 
+    // The tile GIDs (flags in the top bits), row by row: null when the layer
+    // has none. Setting tiles also sets the layer size.
+    uint32_t* getTiles() const { return _tiles.empty() ? nullptr : const_cast<uint32_t*>(_tiles.data()); }
+    size_t getTileCount() const { return _tiles.size(); }
+    void setTiles(const Size& layerSize, const std::vector<uint32_t>& tiles);
+    // The GID at a tile position (column x, row y) without its flags, and the
+    // flags; 0 and no flags outside the layer.
+    uint32_t getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags = nullptr);
+    void setTileGID(uint32_t gid, const Vec2& tileCoordinate);
+
 protected:
     TMXTilesetInfo* _tileSet{nullptr};
+    std::vector<uint32_t> _tiles;
 
 public:
     virtual const std::string& getLayerName() const { return _layerName; }

@@ -5,10 +5,12 @@
 #include <vector>
 #include "base/CCData.h"
 #include "base/CCValue.h"
+#include "base/CCRef.h"
 
 namespace cocos2d {
 
-class FileUtils {
+// An engine object like the others, so that scripts can hold it.
+class FileUtils : public Ref {
 public:
     static FileUtils* getInstance();
     static void destroyInstance();

@@ -36,6 +36,16 @@ public:
     static const char* ATTRIBUTE_NAME_TEX_COORD;
 
     bool initWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray);
+    // Reads both shader files (through the file utilities); false when one is missing.
+    bool initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename);
+    // The GL program object (0: none made, as without a GL context).
+    GLuint getProgram() const { return _program; }
+    void setUniformLocationWith1f(GLint location, GLfloat f1);
+    void setUniformLocationWith2f(GLint location, GLfloat f1, GLfloat f2);
+    void setUniformLocationWith3f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3);
+    void setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4);
+    // The floats last set at a location (empty when none).
+    std::vector<GLfloat> getUniformLocationFloats(GLint location) const;
     const std::string& getVertexSource() const { return _vertexSource; }
     const std::string& getFragmentSource() const { return _fragmentSource; }
     // Without a GL context nothing is compiled: no uniform or attribute is known.
@@ -43,6 +53,8 @@ public:
     VertexAttrib* getVertexAttrib(const std::string& name);
 
 protected:
+    GLuint _program{0};
+    std::unordered_map<GLint, std::vector<GLfloat>> _floatUniforms;
     std::string _vertexSource;
     std::string _fragmentSource;
     std::unordered_map<std::string, Uniform> _uniforms;

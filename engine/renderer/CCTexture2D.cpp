@@ -33,3 +33,5 @@ void Texture2D::setImageSize(int pixelsWide, int pixelsHigh, PixelFormat format)
 }
 } // namespace cocos2d
 
+
+void cocos2d::Texture2D::setTexParameters(const TexParams& texParams) { _texParams = texParams; }

@@ -15,6 +15,16 @@ public:
     enum class PixelFormat { AUTO, BGRA8888, RGBA8888, RGB888, RGB565, A8, I8, AI88, RGBA4444, RGB5A1, PVRTC4, PVRTC4A, PVRTC2, PVRTC2A, ETC, S3TC_DXT1, S3TC_DXT3, S3TC_DXT5, ATC_RGB, ATC_EXPLICIT_ALPHA, ATC_INTERPOLATED_ALPHA, DEFAULT = AUTO, NONE = -1 };
 
     static void setDefaultAlphaPixelFormat(PixelFormat format);
+
+    // Filtering and wrapping (GL enum values).
+    typedef struct _TexParams {
+        GLuint minFilter;
+        GLuint magFilter;
+        GLuint wrapS;
+        GLuint wrapT;
+    } TexParams;
+    void setTexParameters(const TexParams& texParams);
+    const TexParams& getTexParameters() const { return _texParams; }
     static PixelFormat getDefaultAlphaPixelFormat();
 
     PixelFormat getPixelFormat() const { return _pixelFormat; }
@@ -31,6 +41,7 @@ public:
 
 protected:
     PixelFormat _pixelFormat{PixelFormat::NONE};
+    TexParams _texParams{0x2601, 0x2601, 0x812F, 0x812F};
     int _pixelsWide{0};
     int _pixelsHigh{0};
     unsigned int _name{0};

@@ -1,0 +1,22 @@
+#pragma once
+// The GL state the engine keeps between draws.
+#include <cstdint>
+
+namespace cocos2d {
+namespace GL {
+
+enum {
+    VERTEX_ATTRIB_FLAG_NONE = 0,
+    VERTEX_ATTRIB_FLAG_POSITION = 1 << 0,
+    VERTEX_ATTRIB_FLAG_COLOR = 1 << 1,
+    VERTEX_ATTRIB_FLAG_TEX_COORD = 1 << 2,
+    VERTEX_ATTRIB_FLAG_POS_COLOR_TEX = (VERTEX_ATTRIB_FLAG_POSITION | VERTEX_ATTRIB_FLAG_COLOR | VERTEX_ATTRIB_FLAG_TEX_COORD),
+};
+
+// Enables the vertex attributes whose bits are set and disables the others
+// (kept as state; the draws of this engine read it).
+void enableVertexAttribs(uint32_t flags);
+uint32_t enabledVertexAttribs();
+
+} // namespace GL
+} // namespace cocos2d

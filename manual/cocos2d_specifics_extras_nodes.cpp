@@ -1,0 +1,335 @@
+// Extra methods of nodes, draw nodes, labels, grids, render textures,
+// sprites and sprite batches.
+#include "cocos2d_specifics_extras.h"
+#include "cocos2d_specifics_extras_common.h"
+
+#include <cmath>
+#include <memory>
+
+#include "js_manual_conversions.h"
+#include "2d/CCDrawNode.h"
+#include "2d/CCGrid.h"
+#include "2d/CCLabel.h"
+#include "2d/CCNode.h"
+#include "2d/CCNodeGrid.h"
+#include "2d/CCRenderTexture.h"
+#include "2d/CCSprite.h"
+#include "2d/CCSpriteBatchNode.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// Point-like setters: one object, or two numbers.
+template <class V>
+bool two_form_setter(JSContext* cx, unsigned argc, JS::Value* vp, const char* function,
+                     bool (*convert)(JSContext*, JS::HandleValue, V*), void (*apply)(Node*, const V&),
+                     V (*make)(float, float)) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = nullptr;
+    if (jsb_extras::this_native<Node>(cx, args, &node) != jsb::Native::Ok) {
+        JSB_REPORT_ERROR(cx, "Invalid Native Object");
+        return false;
+    }
+    V value;
+    if (argc == 1) {
+        if (!convert(cx, args[0], &value)) return LV_ERROR_PAIR(cx, function, "Error processing arguments");
+    } else if (argc == 2) {
+        double a = 0, b = 0;
+        bool ok = JS::ToNumber(cx, args[0], &a);
+        ok = ok && JS::ToNumber(cx, args[1], &b);
+        if (!ok) return LV_ERROR_PAIR(cx, function, "Error processing arguments");
+        value = make(float(a), float(b));
+    } else {
+        JSB_REPORT_ERROR(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
+        return false;
+    }
+    apply(node, value);
+    args.rval().setUndefined();
+    return true;
+}
+
+} // namespace
+
+bool js_cocos2dx_CCNode_setPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return two_form_setter<Vec2>(
+        cx, argc, vp, "js_cocos2dx_CCNode_setPosition", jsval_to_point,
+        [](Node* n, const Vec2& p) { n->setPosition(p); }, [](float a, float b) { return Vec2(a, b); });
+}
+
+bool js_cocos2dx_CCNode_setAnchorPoint(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return two_form_setter<Vec2>(
+        cx, argc, vp, "js_cocos2dx_CCNode_setAnchorPoint", jsval_to_point,
+        [](Node* n, const Vec2& p) { n->setAnchorPoint(p); }, [](float a, float b) { return Vec2(a, b); });
+}
+
+bool js_cocos2dx_CCNode_setContentSize(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return two_form_setter<Size>(
+        cx, argc, vp, "js_cocos2dx_CCNode_setContentSize", jsval_to_Size,
+        [](Node* n, const Size& s) { n->setContentSize(s); }, [](float a, float b) { return Size(a, b); });
+}
+
+bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = nullptr;
+    if (jsb_extras::this_native<Node>(cx, args, &node) != jsb::Native::Ok)
+        return LV_ERROR_PAIR(cx, "js_cocos2dx_CCNode_setColor", "js_cocos2dx_Node_setColor : Invalid Native Object");
+    if (argc != 1) {
+        JSB_REPORT_ERROR(cx, "js_cocos2dx_Node_setColor : wrong number of arguments: %d, was expecting %d", int(argc),
+                         1);
+        return false;
+    }
+    Color3B color;
+    if (!jsval_to_Color3B(cx, args[0], &color))
+        return LV_ERROR_PAIR(cx, "js_cocos2dx_CCNode_setColor", "js_cocos2dx_Node_setColor : Error processing arguments");
+    node->setColor(color);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_cocos2dx_CCDrawNode_drawPolygon(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static const char* fn = "js_cocos2dx_CCDrawNode_drawPolygon";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    DrawNode* node = nullptr;
+    if (jsb_extras::this_native<DrawNode>(cx, args, &node) != jsb::Native::Ok) {
+        JSB_REPORT_ERROR(cx, "Invalid Native Object");
+        return false;
+    }
+    if (argc != 4) {
+        JSB_REPORT_ERROR(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 4);
+        return false;
+    }
+    bool isArray = false;
+    JS::RootedObject array(cx);
+    if (args[0].isObject()) {
+        array = &args[0].toObject();
+        if (!JS::IsArrayObject(cx, array, &isArray)) return false;
+    }
+    if (!isArray) return LV_ERROR_PAIR(cx, fn, "Vertex should be anArray object");
+    Color4F fill, border;
+    double width = 0;
+    bool ok = jsval_to_Color4F(cx, args[1], &fill);
+    ok = ok && JS::ToNumber(cx, args[2], &width);
+    ok = ok && jsval_to_Color4F(cx, args[3], &border);
+    if (!ok) return LV_ERROR_PAIR(cx, fn, "Error parsing arguments");
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length)) return false;
+    // Points are gathered as they convert: a huge declared length with holes
+    // fails at its first hole rather than allocating for every index.
+    std::vector<Vec2> points;
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue element(cx);
+        if (!JS_GetElement(cx, array, i, &element)) return LV_ERROR_PAIR(cx, fn, "JS_GetElement fails.");
+        Vec2 p;
+        if (!jsval_to_point(cx, element, &p)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
+        points.push_back(p);
+    }
+    node->drawPolygon(points.empty() ? nullptr : points.data(), int(points.size()), fill, float(width), border);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Labels
+
+bool jsval_to_TTFConfig(JSContext* cx, JS::HandleValue v, _ttfConfig* ret, std::string* customGlyphs) {
+    if (!v.isObject()) return false;
+    JS::RootedObject obj(cx, &v.toObject());
+    JS::RootedValue path(cx), size(cx), glyphs(cx), custom(cx), distance(cx);
+    if (!JS_GetProperty(cx, obj, "fontFilePath", &path) || !JS_GetProperty(cx, obj, "fontSize", &size) ||
+        !JS_GetProperty(cx, obj, "glyphs", &glyphs) || !JS_GetProperty(cx, obj, "customGlyphs", &custom) ||
+        !JS_GetProperty(cx, obj, "distanceFieldEnable", &distance))
+        return false;
+    double fontSize = 0, glyphCode = 0;
+    std::string filePath, customText;
+    if (!JS::ToNumber(cx, size, &fontSize) || !JS::ToNumber(cx, glyphs, &glyphCode) ||
+        !jsval_to_string(cx, path, &filePath) || !jsval_to_string(cx, custom, &customText))
+        return false;
+    // Truncated toward zero, as 32-bit integers (NaN and out of range give 0).
+    auto toInt = [](double d) -> int {
+        if (!std::isfinite(d) || d <= -2147483649.0 || d >= 2147483648.0) return 0;
+        return int(std::trunc(d));
+    };
+    ret->fontFilePath = filePath;
+    ret->fontSize = float(toInt(fontSize));
+    int glyphCollection = toInt(glyphCode);
+    ret->glyphs = GlyphCollection(glyphCollection);
+    *customGlyphs = customText;
+    ret->customGlyphs = (glyphCollection == 3 && !customGlyphs->empty()) ? customGlyphs->c_str() : nullptr;
+    ret->distanceFieldEnabled = JS::ToBoolean(distance);
+    return true;
+}
+
+bool js_cocos2dx_Label_createWithTTF(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 2) {
+        // Too few arguments: refused without a message, as a catchable error.
+        JS_ReportErrorUTF8(cx, "%s", "js_cocos2dx_Label_createWithTTF : wrong number of arguments");
+        return false;
+    }
+    if (argc > 4) {
+        JSB_REPORT_ERROR(cx, "js_cocos2dx_Label_createWithTTF : wrong number of arguments");
+        return false;
+    }
+    TTFConfig config("");
+    std::string customGlyphs, text;
+    int32_t alignment = 0, maxWidth = 0;
+    bool ok = jsval_to_TTFConfig(cx, args[0], &config, &customGlyphs);
+    ok = ok && jsval_to_string(cx, args[1], &text);
+    if (ok && argc >= 3) ok = jsval_to_int32(cx, args[2], &alignment);
+    if (ok && argc == 4) ok = jsval_to_int32(cx, args[3], &maxWidth);
+    if (!ok)
+        return LV_ERROR_PAIR(cx, "js_cocos2dx_Label_createWithTTF",
+                             "js_cocos2dx_Label_createWithTTF : Error processing arguments");
+    Label* label = Label::createWithTTF(config, text, TextHAlignment(alignment), maxWidth);
+    JS::RootedValue v(cx);
+    if (!native_to_jsval<Label>(cx, label, &v)) return false;
+    args.rval().set(v);
+    return true;
+}
+
+bool js_cocos2dx_Label_setTTFConfig(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Label* label = nullptr;
+    if (jsb_extras::this_native<Label>(cx, args, &label) != jsb::Native::Ok)
+        return LV_ERROR_PAIR(cx, "js_cocos2dx_Label_setTTFConfig",
+                             "js_cocos2dx_Label_setTTFConfig : Invalid Native Object");
+    if (argc != 1) {
+        JSB_REPORT_ERROR(cx, "js_cocos2dx_Label_setTTFConfig : wrong number of arguments");
+        return false;
+    }
+    TTFConfig config("");
+    std::string customGlyphs;
+    if (!args[0].isObject() || !jsval_to_TTFConfig(cx, args[0], &config, &customGlyphs))
+        return LV_ERROR_PAIR(cx, "js_cocos2dx_Label_setTTFConfig",
+                             "js_cocos2dx_Label_setTTFConfig : Error processing arguments");
+    label->setTTFConfig(config);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Grids, render textures, sprites, batches
+
+bool js_cocos2dx_NodeGrid_setGrid(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static const char* fn = "js_cocos2dx_NodeGrid_setGrid";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    NodeGrid* node = nullptr;
+    if (jsb_extras::this_native<NodeGrid>(cx, args, &node) != jsb::Native::Ok)
+        return LV_ERROR_PAIR(cx, fn, "js_cocos2dx_NodeGrid_setGrid : Invalid Native Object");
+    if (argc != 1) {
+        JSB_REPORT_ERROR(cx, "js_cocos2dx_NodeGrid_setGrid : wrong number of arguments: %d, was expecting %d",
+                         int(argc), 1);
+        return false;
+    }
+    GridBase* grid = nullptr;
+    if (args[0].isNull()) {
+        grid = nullptr;
+    } else if (args[0].isObject()) {
+        jsb::Native r = jsb::native_of<GridBase>(&args[0].toObject(), &grid);
+        if (r == jsb::Native::Unpaired) return LV_ERROR_PAIR(cx, fn, "Invalid Native Object");
+        if (r == jsb::Native::WrongClass)
+            return LV_ERROR_PAIR(cx, fn, "js_cocos2dx_NodeGrid_setGrid : Error processing arguments");
+    } else {
+        return LV_ERROR_PAIR(cx, fn, "js_cocos2dx_NodeGrid_setGrid : Error processing arguments");
+    }
+    node->setGrid(grid);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx, jsb::this_object(cx, args));
+    RenderTexture* rt = nullptr;
+    if (!self || jsb::native_of<RenderTexture>(self, &rt) != jsb::Native::Ok)
+        return LV_ERROR_PAIR(cx, "js_cocos2dx_RenderTexture_saveToFile",
+                             "js_cocos2dx_RenderTexture_saveToFile : Invalid Native Object");
+    auto wrongCount = [cx]() {
+        JSB_REPORT_ERROR(cx, "js_cocos2dx_RenderTexture_saveToFile : wrong number of arguments");
+        return false;
+    };
+    if (argc == 0 || argc > 4) return wrongCount();
+    std::string name;
+    if (!jsval_to_string(cx, args[0], &name)) return wrongCount();
+    auto makeCallback = [cx, &self](JS::HandleValue fval) -> RenderTexture::SaveCallback {
+        if (!fval.isObject() || !JS::IsCallable(&fval.toObject())) return nullptr;
+        auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, fval);
+        return [cx, wrapper](RenderTexture* texture, const std::string& path) {
+            JSAutoRealm realm(cx, jsb::host_global());
+            JS::RootedValueArray<2> argv(cx);
+            JS::RootedValue tv(cx);
+            if (texture && !native_to_jsval<RenderTexture>(cx, texture, &tv)) tv.setNull();
+            argv[0].set(tv);
+            argv[1].set(string_to_jsval(cx, path));
+            JS::RootedValue rval(cx);
+            if (!wrapper->invoke(JS::HandleValueArray(argv), &rval)) jsb::callback_report(cx);
+        };
+    };
+    bool result = false;
+    int32_t format = 0;
+    if (argc == 1) {
+        result = rt->saveToFile(name, true);
+    } else if (argc == 2) {
+        if (jsval_to_int32(cx, args[1], &format)) {
+            result = rt->saveToFile(name, ImageFormat(format), true);
+        } else {
+            if (JS_IsExceptionPending(cx)) return false;
+            if (args[1].isObject() && JS::IsCallable(&args[1].toObject()))
+                cocos2d::log("saveToFile: a callback must come after the RGBA flag; it is not called");
+            result = rt->saveToFile(name, JS::ToBoolean(args[1]));
+        }
+    } else if (argc == 3) {
+        if (jsval_to_int32(cx, args[1], &format)) {
+            result = rt->saveToFile(name, ImageFormat(format), JS::ToBoolean(args[2]));
+        } else {
+            if (JS_IsExceptionPending(cx)) return false;
+            result = rt->saveToFile(name, JS::ToBoolean(args[1]), makeCallback(args[2]));
+        }
+    } else {
+        if (!jsval_to_int32(cx, args[1], &format)) {
+            if (JS_IsExceptionPending(cx)) return false;
+            return wrongCount();
+        }
+        result = rt->saveToFile(name, ImageFormat(format), JS::ToBoolean(args[2]), makeCallback(args[3]));
+    }
+    if (JS_IsExceptionPending(cx)) return false;
+    args.rval().setBoolean(result);
+    return true;
+}
+
+bool js_cocos2dx_Sprite_textureLoaded(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Sprite* sprite = nullptr;
+    if (jsb_extras::this_native<Sprite>(cx, args, &sprite) != jsb::Native::Ok) {
+        JSB_REPORT_ERROR(cx, "Invalid Native Object");
+        return false;
+    }
+    args.rval().setBoolean(sprite->getTexture() != nullptr);
+    return true;
+}
+
+bool js_cocos2dx_SpriteBatchNode_getDescendants(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    SpriteBatchNode* batch = nullptr;
+    if (jsb_extras::this_native<SpriteBatchNode>(cx, args, &batch) != jsb::Native::Ok)
+        return LV_ERROR_PAIR(cx, "js_cocos2dx_SpriteBatchNode_getDescendants",
+                             "js_cocos2dx_SpriteBatchNode_getDescendants : Invalid Native Object");
+    if (argc != 0) {
+        JSB_REPORT_ERROR(cx,
+                         "js_cocos2dx_SpriteBatchNode_getDescendants : wrong number of arguments: %d, was expecting %d",
+                         int(argc), 0);
+        return false;
+    }
+    std::vector<Sprite*> sprites = batch->getDescendants();
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, sprites.size()));
+    if (!array) return false;
+    uint32_t i = 0;
+    for (Sprite* s : sprites) {
+        JS::RootedValue v(cx);
+        if (!native_to_jsval<Sprite>(cx, s, &v)) return false;
+        if (!JS_SetElement(cx, array, i++, v)) return false;
+    }
+    args.rval().setObject(*array);
+    return true;
+}
