@@ -13,6 +13,7 @@
 #include "base/CCDirector.h"
 #include "base/CCEventListenerTouch.h"
 #include "base/lv_event_listeners.h"
+#include "2d/CCNode.h"
 
 using namespace cocos2d;
 
@@ -36,7 +37,11 @@ void forget(JSTouchDelegate* d) {
     list.erase(std::remove(list.begin(), list.end(), d), list.end());
 }
 
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* dispatcher() {
+    // The director's dispatcher comes with the node services.
+    ensureNodeSupport();
+    return Director::getInstance()->getEventDispatcher();
+}
 
 // Keeps the delegate alive while one of its handlers runs (the handler may
 // unregister it).
@@ -56,10 +61,10 @@ JSTouchDelegate::JSTouchDelegate()
       _touchListenerAllAtOnce(nullptr) {}
 
 JSTouchDelegate::~JSTouchDelegate() {
-    if (_needUnroot && _generation == js_roots_generation())
-        js_remove_object_root(ScriptingCore::getInstance()->context, &_obj);
-    else
-        js_heap_forget(_obj);
+    bool current = _generation == js_roots_generation() && ScriptingCore::getInstance()->context;
+    if (_needUnroot && current) js_remove_object_root(ScriptingCore::getInstance()->context, &_obj);
+    // The field is emptied without the collector only once its VM is gone.
+    if (!current) js_heap_forget(_obj);
 }
 
 // The target is rooted while registered, paired or not: its handlers are
@@ -105,7 +110,10 @@ void JSTouchDelegate::unregisterTouchDelegate() {
     if (_needUnroot && _generation == js_roots_generation())
         js_remove_object_root(ScriptingCore::getInstance()->context, &_obj);
     _needUnroot = false;
-    js_heap_forget(_obj);
+    if (_generation == js_roots_generation() && ScriptingCore::getInstance()->context)
+        _obj = nullptr;
+    else
+        js_heap_forget(_obj);
     EventDispatcher* d = dispatcher();
     lv_removeEventListener(d, _touchListenerAllAtOnce);
     lv_removeEventListener(d, _touchListenerOneByOne);

@@ -19,6 +19,7 @@
 #include "base/lv_event_listeners.h"
 #include "deprecated/CCArray.h"
 #include "2d/CCMenuItem.h"
+#include "2d/CCNode.h"
 
 void jsb_test_runner_add_module(sc_register_sth callback);
 
@@ -45,7 +46,10 @@ bool P_activate(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* dispatcher() {
+    ensureNodeSupport();
+    return Director::getInstance()->getEventDispatcher();
+}
 
 // touch(code, [[id, x, y], ...]): one touch event through the dispatcher.
 bool P_touch(JSContext* cx, unsigned argc, JS::Value* vp) {
