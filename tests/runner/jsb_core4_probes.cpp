@@ -142,7 +142,7 @@ bool P_slot(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     JS::RootedObject obj(cx, &args[0].toObject());
-    if (JS::GetClass(obj)->flags & JSCLASS_RESERVED_SLOTS_MASK) {
+    if (JSCLASS_RESERVED_SLOTS(JS::GetClass(obj)) > uint32_t(i)) {
         args.rval().set(JS::GetReservedSlot(obj, uint32_t(i)));
     } else {
         args.rval().setUndefined();
