@@ -221,6 +221,10 @@ struct Arg<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::v
             if (!jsval_to_ssize_t(c.cx, v, &n)) return Conv::Fail;
             s = static_cast<I>(n);
         } else {
+            if (v.isInt32()) {  // the common case, without a call
+                s = static_cast<I>(v.toInt32());
+                return Conv::Ok;
+            }
             int32_t n;
             if (!jsval_to_int32(c.cx, v, &n)) return Conv::Fail;
             s = static_cast<I>(n);

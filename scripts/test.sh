@@ -8,3 +8,5 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$BUILD" -j"$(nproc)"
 # Tests that need a display start their own Xvfb; nothing here needs $DISPLAY.
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 300
+# The fuzz tests again, under AddressSanitizer.
+bash scripts/test-asan.sh

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the script test runner with AddressSanitizer and runs the fuzz tests
+# (every bound native called with random arguments and receivers) under it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${ASAN_BUILD_DIR:-build-asan}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address -fno-omit-frame-pointer" \
+  -DCMAKE_C_FLAGS="-fsanitize=address -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
+ninja -C "$BUILD" -j"$(nproc)" jsb_test_runner
+# The engine library is not instrumented; leaks at exit are its own business.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz' --timeout 600
