@@ -65,7 +65,11 @@ void PhysicsDebugNode::setSpace(cpSpace* space) {
     if (!space) _primitives.clear();
 }
 
-void PhysicsDebugNode::setSpaceCheck(bool (*check)(cpSpace*)) { g_spaceCheck = check; }
+PhysicsDebugNode::SpaceCheck PhysicsDebugNode::setSpaceCheck(SpaceCheck check) {
+    SpaceCheck previous = g_spaceCheck;
+    g_spaceCheck = check;
+    return previous;
+}
 
 void PhysicsDebugNode::spaceGone(cpSpace* space) {
     if (!space) return;

@@ -46,7 +46,9 @@ public:
 
     // Set by the physics bindings: whether a space may be walked (not
     // destroyed). Without a check every non-null space is walked.
-    static void setSpaceCheck(bool (*check)(cpSpace*));
+    // Returns the check it replaces.
+    typedef bool (*SpaceCheck)(cpSpace*);
+    static SpaceCheck setSpaceCheck(SpaceCheck check);
     // The space is about to be freed: every node that shows it lets go.
     static void spaceGone(cpSpace* space);
 

@@ -743,7 +743,14 @@ void spaceEmpty(cpSpace* space) {
     // 2. pending script post-step callbacks of this space are dropped
     for (PostStepRecord* r : g_postSteps)
         if (r->space == space) r->cancelled = true;
-    // 3. members leave (the iterations also run the queued callbacks, which
+    // 3. sleeping bodies wake up first: the library keeps the joints of a
+    //    sleeping body out of the space's list, and removing the body later
+    //    would wake it and put them back after they were collected
+    std::vector<cpBody*> sleepers;
+    cpSpaceEachBody(space, collectBodyOf, &sleepers);
+    for (cpBody* b : sleepers)
+        if (cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC && cpBodyIsSleeping(b)) cpBodyActivate(b);
+    // 4. members leave (the iterations also run the queued callbacks, which
     //    only free the cancelled records)
     std::vector<cpShape*> shapes;
     std::vector<cpConstraint*> constraints;

@@ -1,0 +1,208 @@
+// Physics figures: steps of a space with N circles on a floor, driven from
+// script through the host, against the same space stepped from C++ with no
+// script in the loop; and the cost of a collision-handler call into script.
+// Prints minimum and median over repeated runs; nothing here is a test.
+//
+//   bench_physics [N circles = 1000] [steps per run = 60] [runs = 7]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <chipmunk/chipmunk.h>
+
+#include "ScriptingCore.h"
+#include "jsb_module_list.h"
+#include "base/CCScriptSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t0) { return std::chrono::duration<double, std::micro>(Clock::now() - t0).count(); }
+
+struct Figures {
+    std::vector<double> samples;
+    void add(double v) { samples.push_back(v); }
+    double min() { std::sort(samples.begin(), samples.end()); return samples.front(); }
+    double median() { std::sort(samples.begin(), samples.end()); return samples[samples.size() / 2]; }
+    void print(const char* what, const char* unit) {
+        printf("%-46s min %10.2f %s   median %10.2f %s   (%zu runs)\n", what, min(), unit, median(), unit,
+               samples.size());
+    }
+};
+
+const double kDt = 1.0 / 60.0;
+const int kWarmSteps = 60;
+
+// The same scene in both forms: a floor and N circles of radius 5 in a grid
+// of 40 columns, dropped from just above the floor.
+const char* kScript = R"JS(
+var bench = {
+  build: function (n, handler) {
+    var space = new cp.Space();
+    space.setGravity({x: 0, y: -100});
+    space.setIterations(10);
+    var floor = space.addStaticShape(new cp.SegmentShape(space.getStaticBody(), {x: -1000, y: 0}, {x: 1000, y: 0}, 0));
+    floor.setFriction(1);
+    floor.setCollisionType(1);
+    var moment = cp.momentForCircle(1, 0, 5, {x: 0, y: 0});
+    for (var i = 0; i < n; i++) {
+      var body = space.addBody(new cp.Body(1, moment));
+      body.setPos({x: (i % 40) * 11 - 220, y: 6 + Math.floor(i / 40) * 11});
+      var shape = space.addShape(new cp.CircleShape(body, 5, {x: 0, y: 0}));
+      shape.setFriction(1);
+      shape.setCollisionType(1);
+    }
+    bench.calls = 0;
+    if (handler === 'object')
+      space.addCollisionHandler(1, 1, null, function (arb, space) { bench.calls++; return true; }, null, null);
+    else if (handler === 'handle')
+      cp.spaceAddCollisionHandler(space.getHandle(), 1, 1, null, function (arb, space) { bench.calls++; return true; },
+                                  null, null);
+    bench.space = space;
+    bench.step(60);
+    bench.calls = 0;
+  },
+  step: function (k) {
+    var space = bench.space;
+    for (var i = 0; i < k; i++) space.step(1 / 60);
+  },
+  drop: function () { bench.space = null; }
+};
+)JS";
+
+struct NativeWorld {
+    cpSpace* space = cpSpaceNew();
+    std::vector<cpBody*> bodies;
+    std::vector<cpShape*> shapes;
+    explicit NativeWorld(int n) {
+        cpSpaceSetGravity(space, cpv(0, -100));
+        cpSpaceSetIterations(space, 10);
+        cpShape* floor = cpSpaceAddShape(space, cpSegmentShapeNew(cpSpaceGetStaticBody(space), cpv(-1000, 0),
+                                                                  cpv(1000, 0), 0));
+        cpShapeSetFriction(floor, 1);
+        cpShapeSetCollisionType(floor, 1);
+        shapes.push_back(floor);
+        double moment = cpMomentForCircle(1, 0, 5, cpvzero);
+        for (int i = 0; i < n; i++) {
+            cpBody* b = cpSpaceAddBody(space, cpBodyNew(1, moment));
+            cpBodySetPosition(b, cpv((i % 40) * 11 - 220, 6 + (i / 40) * 11));
+            cpShape* s = cpSpaceAddShape(space, cpCircleShapeNew(b, 5, cpvzero));
+            cpShapeSetFriction(s, 1);
+            cpShapeSetCollisionType(s, 1);
+            bodies.push_back(b);
+            shapes.push_back(s);
+        }
+        for (int i = 0; i < kWarmSteps; i++) cpSpaceStep(space, kDt);
+    }
+    ~NativeWorld() {
+        for (cpShape* s : shapes) {
+            cpSpaceRemoveShape(space, s);
+            cpShapeFree(s);
+        }
+        for (cpBody* b : bodies) {
+            cpSpaceRemoveBody(space, b);
+            cpBodyFree(b);
+        }
+        cpSpaceFree(space);
+    }
+};
+
+bool eval(ScriptingCore* sc, const std::string& code, JS::MutableHandleValue out) {
+    if (!sc->evaluateString(code.c_str(), out, "bench_physics")) {
+        fprintf(stderr, "script failed: %s\n", code.c_str());
+        return false;
+    }
+    return true;
+}
+
+double number(ScriptingCore* sc, const char* expr) {
+    JS::RootedValue v(sc->context);
+    if (!eval(sc, expr, &v) || !v.isNumber()) return 0;
+    return v.toNumber();
+}
+
+void collect(ScriptingCore* sc) {
+    JS::PrepareForFullGC(sc->context);
+    JS::NonIncrementalGC(sc->context, JS::GCOptions::Normal, JS::GCReason::API);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int n = argc > 1 ? atoi(argv[1]) : 1000;
+    int steps = argc > 2 ? atoi(argv[2]) : 60;
+    int runs = argc > 3 ? atoi(argv[3]) : 7;
+    if (n < 1 || steps < 1 || runs < 1) {
+        fprintf(stderr, "usage: bench_physics [circles] [steps per run] [runs]\n");
+        return 2;
+    }
+
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    queue_binding_modules(sc);
+    sc->startVM();
+    if (!sc->isRunning()) {
+        fprintf(stderr, "VM did not start: %s\n", sc->startFailure().c_str());
+        return 1;
+    }
+    cocos2d::ScriptEngineManager::getInstance()->setScriptEngine(sc);
+    JSContext* cx = sc->context;
+    JS::RootedObject global(cx, sc->globalObject);
+    JSAutoRealm realm(cx, global);
+    JS::RootedValue rv(cx);
+    if (!eval(sc, kScript, &rv)) return 1;
+
+    printf("space of %d circles on a floor, %d steps of 1/60 s per run, %d runs\n", n, steps, runs);
+
+    // C++ only.
+    Figures native;
+    for (int r = 0; r < runs; r++) {
+        NativeWorld w(n);
+        auto t0 = Clock::now();
+        for (int i = 0; i < steps; i++) cpSpaceStep(w.space, kDt);
+        native.add(since(t0) / steps);
+    }
+
+    // From script, with no handler, then with a pre-solve handler in each form.
+    struct Mode {
+        const char* name;
+        const char* handler;
+        Figures perStep;
+        Figures callsPerStep;
+    } modes[] = {{"script loop, no handler", "null", {}, {}},
+                 {"script loop, pre-solve handler (object form)", "'object'", {}, {}},
+                 {"script loop, pre-solve handler (handle form)", "'handle'", {}, {}}};
+    for (int r = 0; r < runs; r++) {
+        for (Mode& m : modes) {
+            char build[128];
+            snprintf(build, sizeof build, "bench.build(%d, %s)", n, m.handler);
+            if (!eval(sc, build, &rv)) return 1;
+            char step[64];
+            snprintf(step, sizeof step, "bench.step(%d)", steps);
+            auto t0 = Clock::now();
+            if (!eval(sc, step, &rv)) return 1;
+            m.perStep.add(since(t0) / steps);
+            m.callsPerStep.add(number(sc, "bench.calls") / steps);
+            eval(sc, "bench.drop()", &rv);
+            collect(sc);
+        }
+    }
+
+    native.print("C++ cpSpaceStep (no script)", "us/step");
+    for (Mode& m : modes) m.perStep.print(m.name, "us/step");
+    double nativeMed = native.median(), scriptMed = modes[0].perStep.median();
+    printf("%-46s %10.1f (C++) vs %10.1f (script)\n", "steps per second (median)", 1e6 / nativeMed, 1e6 / scriptMed);
+    printf("%-46s %10.3f\n", "ratio script / C++ step time (median)", scriptMed / nativeMed);
+    for (int i = 1; i < 3; i++) {
+        double calls = modes[i].callsPerStep.median();
+        double extra = modes[i].perStep.median() - scriptMed;
+        printf("%-46s %10.0f calls/step, %8.3f us per call\n",
+               i == 1 ? "handler cost (object form)" : "handler cost (handle form)", calls,
+               calls > 0 ? extra / calls : 0.0);
+    }
+    sc->teardownVM();
+    return 0;
+}
