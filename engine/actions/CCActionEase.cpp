@@ -22,7 +22,10 @@ float easeInOut(float t, float rate) {
     if (t < 1.0f) return 0.5f * std::pow(t, rate);
     return 1.0f - 0.5f * std::pow(2.0f - t, rate);
 }
-float expoEaseIn(float t) { return t == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)) - 0.001f; }
+float expoEaseIn(float t) {
+    if (t == 0.0f || t == 1.0f) return t;  // ends exactly where the inner action ends
+    return std::pow(2.0f, 10.0f * (t - 1.0f)) - 0.001f;
+}
 float expoEaseOut(float t) { return t == 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t); }
 float expoEaseInOut(float t) {
     if (t == 0.0f || t == 1.0f) return t;

@@ -32,6 +32,7 @@ bool ActionInterval::initWithDuration(float d) {
     // A zero duration would divide by zero in step().
     _duration = (d == 0.0f) ? 1.1920929e-07f : d;
     _elapsed = 0.0f;
+    _elapsedExact = 0.0;
     _firstTick = true;
     return true;
 }
@@ -39,18 +40,20 @@ bool ActionInterval::initWithDuration(float d) {
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     _elapsed = 0.0f;
+    _elapsedExact = 0.0;
     _firstTick = true;
 }
 
 void ActionInterval::step(float dt) {
     if (_firstTick) {
         _firstTick = false;
-        _elapsed = 0.0f;
+        _elapsedExact = 0.0;
     } else {
-        _elapsed += dt;
+        _elapsedExact += double(dt);
     }
-    float t = _duration > 0.0f ? _elapsed / _duration : 1.0f;
-    update(clamp01(t));
+    _elapsed = float(_elapsedExact);
+    double t = _duration > 0.0f ? _elapsedExact / double(_duration) : 1.0;
+    update(clamp01(float(t >= 1.0 ? 1.0 : t)));
 }
 
 // --- MoveBy / MoveTo

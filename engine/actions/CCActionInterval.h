@@ -23,12 +23,15 @@ public:
     float getElapsed() const { return _elapsed; }
     virtual void setAmplitudeRate(float amp) { _amplitudeRate = amp; }
     virtual float getAmplitudeRate() const { return _amplitudeRate; }
-    bool isDone() const override { return !_firstTick && _elapsed >= _duration; }
+    bool isDone() const override { return !_firstTick && _elapsedExact >= double(_duration); }
     void step(float dt) override;
     void startWithTarget(Node* target) override;
 
 protected:
     float _elapsed{0.0f};
+    // The elapsed time summed in double precision, so that steps of a fixed
+    // frame time end an action on the frame the durations add up to.
+    double _elapsedExact{0.0};
     bool _firstTick{true};
     float _amplitudeRate{1.0f};
 
