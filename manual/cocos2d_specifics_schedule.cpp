@@ -85,8 +85,9 @@ JSScheduleWrapper* findOrCreateWrapper(JSContext* cx, JS::HandleObject target, J
     for (JSScheduleWrapper* w : wrappersOf(target)) {
         if (sameValue(w->getCallbackFunction(), callback)) return w;
     }
+    // Owned by the two tables alone (not by the autorelease pool, which may
+    // outlive the VM the wrapper's values belong to).
     auto* wrapper = new JSScheduleWrapper();
-    wrapper->autorelease();
     wrapper->setCallbackThis(thisValue);
     wrapper->setCallbackFunction(callback);
     if (form == Form::Node) wrapper->setTarget(node);
@@ -94,6 +95,7 @@ JSScheduleWrapper* findOrCreateWrapper(JSContext* cx, JS::HandleObject target, J
     if (form == Form::Scheduler && !find_proxy_by_js(target)) wrapper->setPureJSTarget(target);
     JSScheduleWrapper::addWrapperForCallback(callback, wrapper);
     JSScheduleWrapper::addWrapperForTarget(target, wrapper);
+    wrapper->release();
     return wrapper;
 }
 
