@@ -13,6 +13,7 @@
 #include "AppDelegate.h"
 #include "LVGLVIew.h"
 #include "audio/SimpleAudioEngine.h"
+#include "2d/CCNode.h"
 #include "base/CCDirector.h"
 #include "base/CCEventCustom.h"
 #include "base/CCEventListenerCustom.h"
@@ -144,6 +145,7 @@ TEST_F(AppDelegateTest, BackgroundStopsAndPausesForegroundResumes) {
     };
     EventListenerCustom* hide = EventListenerCustom::create("game_on_hide", record);
     EventListenerCustom* show = EventListenerCustom::create("game_on_show", record);
+    Node::create();  // the engine's event dispatcher comes with the first node
     ASSERT_NE(director->getEventDispatcher(), nullptr);
     lv_addEventListenerWithFixedPriority(director->getEventDispatcher(), hide, 1);
     lv_addEventListenerWithFixedPriority(director->getEventDispatcher(), show, 1);
