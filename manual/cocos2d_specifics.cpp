@@ -163,7 +163,14 @@ JSCallbackWrapper::JSCallbackWrapper()
 
 JSCallbackWrapper::~JSCallbackWrapper() {
     g_liveWrappers.erase(this);
-    if (_callbackRooted && isCurrent()) js_remove_value_root(ScriptingCore::getInstance()->context, &_jsCallback);
+    if (!isCurrent()) {
+        // The values belong to a VM that is gone: no barrier may reach it.
+        js_heap_forget(_jsCallback);
+        js_heap_forget(_jsThisObj);
+        js_heap_forget(_extraData);
+        return;
+    }
+    if (_callbackRooted) js_remove_value_root(ScriptingCore::getInstance()->context, &_jsCallback);
 }
 
 bool JSCallbackWrapper::isCurrent() const { return _generation == js_roots_generation(); }
@@ -173,8 +180,9 @@ void JSCallbackWrapper::setCallbackFunction(JS::HandleValue func) {
     if (!isCurrent()) {
         _generation = js_roots_generation();
         _callbackRooted = false;
-        _jsThisObj = JS::UndefinedValue();
-        _extraData = JS::UndefinedValue();
+        js_heap_forget(_jsCallback);
+        js_heap_forget(_jsThisObj);
+        js_heap_forget(_extraData);
     }
     _jsCallback = func;
     if (!_callbackRooted) {
@@ -217,8 +225,11 @@ JSScheduleWrapper::JSScheduleWrapper()
     : _pTarget(nullptr), _pPureJSTarget(nullptr), _pureJSTargetRooted(false), _priority(0), _isUpdateSchedule(false) {}
 
 JSScheduleWrapper::~JSScheduleWrapper() {
-    if (_pureJSTargetRooted && isCurrent())
-        js_remove_object_root(ScriptingCore::getInstance()->context, &_pPureJSTarget);
+    if (!isCurrent()) {
+        js_heap_forget(_pPureJSTarget);
+        return;
+    }
+    if (_pureJSTargetRooted) js_remove_object_root(ScriptingCore::getInstance()->context, &_pPureJSTarget);
 }
 
 void JSScheduleWrapper::setPureJSTarget(JSObject* pureJSTarget) {

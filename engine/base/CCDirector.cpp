@@ -70,7 +70,13 @@ void Director::setOpenGLView(GLView* view) {
     if (view) view->retain();
     if (_openGLView) _openGLView->release();
     _openGLView = view;
+    if (view) view->setClearColor(_clearColor);
     _nextDeltaTimeZero = true;
+}
+
+void Director::setClearColor(const Color4F& color) {
+    _clearColor = color;
+    if (_openGLView) _openGLView->setClearColor(color);
 }
 
 void Director::setAnimationInterval(double interval) {

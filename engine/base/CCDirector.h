@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "base/CCRef.h"
+#include "base/ccTypes.h"
 #include "platform/CCPlatformMacros.h"
 #include "math/CCGeometry.h"
 
@@ -61,6 +62,9 @@ public:
     // --- view (retained)
     GLView* getOpenGLView() const { return _openGLView; }
     void setOpenGLView(GLView* view);
+    // The colour the view clears every frame to (kept for a view set later).
+    void setClearColor(const Color4F& color);
+    const Color4F& getClearColor() const { return _clearColor; }
 
     // --- timing
     virtual void setAnimationInterval(double interval);
@@ -127,6 +131,7 @@ public:
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
 
 protected:
+    Color4F _clearColor = Color4F(0.0f, 0.0f, 0.0f, 1.0f);
     void calculateDeltaTime();
     void drawScene();
     void setNextScene();

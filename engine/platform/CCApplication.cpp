@@ -44,7 +44,10 @@ int Application::run() {
         clock::time_point now = clock::now();
         std::chrono::duration<double> since = now - last;
         if (since.count() >= interval) {
-            last = now;
+            // Frames follow a fixed cadence; after a long stall the cadence
+            // restarts instead of running a burst of catch-up frames.
+            last += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
+            if (now - last > std::chrono::duration<double>(interval)) last = now;
             director->mainLoop();
         } else {
             double wait = std::min(interval - since.count(), 0.001);

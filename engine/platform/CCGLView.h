@@ -4,6 +4,7 @@
 #include <string>
 #include "base/CCRef.h"
 #include "math/CCGeometry.h"
+#include "base/ccTypes.h"
 
 namespace cocos2d {
 
@@ -35,6 +36,9 @@ public:
     virtual void pollEvents() {}
     // Called by the director before drawing a frame (clears the buffers).
     virtual void clearFrame() {}
+    // The colour each frame is cleared to.
+    virtual void setClearColor(const Color4F& color) { _clearColor = color; }
+    virtual const Color4F& getClearColor() const { return _clearColor; }
     virtual void setIMEKeyboardState(bool open) {}
 
     virtual const Size& getFrameSize() const { return _screenSize; }
@@ -55,6 +59,7 @@ public:
     const std::string& getViewName() const { return _viewName; }
 
 protected:
+    Color4F _clearColor = Color4F(0.0f, 0.0f, 0.0f, 1.0f);
     void updateDesignResolutionSize();
 
     static GLContextAttrs _glContextAttrs;

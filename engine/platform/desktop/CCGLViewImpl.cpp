@@ -47,7 +47,6 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, Rect rect, f
 
 GLViewImpl::GLViewImpl()
     : _window(nullptr),
-      _clearColor(0.0f, 0.0f, 0.0f, 1.0f),
       _glReady(false),
       _iconified(false),
       _swapCount(0),

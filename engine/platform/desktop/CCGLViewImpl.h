@@ -36,8 +36,6 @@ public:
     GLFWwindow* getWindow() const { return _window; }
     const Rect& getWindowRect() const { return _windowRect; }
     // The colour every frame starts with (opaque black unless set).
-    void setClearColor(const Color4F& color) { _clearColor = color; }
-    const Color4F& getClearColor() const { return _clearColor; }
     unsigned int getSwapCount() const { return _swapCount; }
     // Frames per second over the last (up to) 120 frames shown.
     double getRecentFrameRate() const;
@@ -70,7 +68,6 @@ protected:
 
     GLFWwindow* _window;
     Rect _windowRect;
-    Color4F _clearColor;
     bool _glReady;
     bool _iconified;
     unsigned int _swapCount;
