@@ -157,6 +157,32 @@ inline void BodySleepWithGroup(cpBody* b, cpBody* group) {
         refuse("Cannot use a non-sleeping body as a group identifier.");
         return;
     }
+    cpBody* root = group ? group->sleeping.root : nullptr;
+    if (cpBodyIsSleeping(b)) {
+        if (b->sleeping.root != root) refuse("The body is already sleeping and it's group cannot be reassigned.");
+        return;
+    }
+    // A sleeping group wakes as a whole, and the library keeps the contacts
+    // and joints of a sleeping body only with bodies that sleep and wake
+    // together with it: a body touching or jointed to any other moving body
+    // must join that body's sleeping group (or wait for the space to put the
+    // whole pile to sleep).
+    auto together = [&](cpBody* other) {
+        return other == b || cpBodyGetType(other) == CP_BODY_TYPE_STATIC ||
+               (root && other->space == b->space && other->sleeping.root == root);
+    };
+    for (cpArbiter* arb = b->arbiterList; arb; arb = arb->body_a == b ? arb->thread_a.next : arb->thread_b.next) {
+        if (!together(arb->body_a == b ? arb->body_b : arb->body_a)) {
+            refuse("A body touching an awake body or a body of another sleeping group cannot be put to sleep.");
+            return;
+        }
+    }
+    for (cpConstraint* c = b->constraintList; c; c = c->a == b ? c->next_a : c->next_b) {
+        if (!together(c->a == b ? c->b : c->a)) {
+            refuse("A body jointed to an awake body or a body of another sleeping group cannot be put to sleep.");
+            return;
+        }
+    }
     cpBodySleepWithGroup(b, group);
 }
 inline void BodySleep(cpBody* b) { BodySleepWithGroup(b, nullptr); }

@@ -8,6 +8,9 @@
 // Error, and no native returns success with an exception left pending (a
 // probe call after every successful call would throw it).
 
+// LV_FUZZ_SEED picks the run. Seeds 8, 10 and 16 once corrupted the sleeping
+// groups (script sleep calls on bodies touching awake ones: crash on wake,
+// endless contact list); test_physics_sleep.js covers that directly.
 // ---- a reproducible random source
 let seed = Number(__test.env('LV_FUZZ_SEED') || 20240611) >>> 0;
 function rnd() {
