@@ -60,7 +60,21 @@ function buildScene() {
     };
     if (scene.scheduleUpdate) scene.scheduleUpdate();
 
-    if (cc.EventListener && cc.EventListener.create && cc.eventManager) {
+    if (cc.registerTargetedDelegate) {
+        // A click or touch reverses the movers; one in the top-left corner
+        // restarts the game.
+        cc.registerTargetedDelegate(0, true, {
+            onTouchBegan: function (touch) {
+                var p = touch.getLocation();
+                if (p.x < 100 && p.y > size.height - 100) {
+                    restart();
+                    return true;
+                }
+                for (var i = 0; i < movers.length; i++) movers[i].speed = -movers[i].speed;
+                return true;
+            }
+        });
+    } else if (cc.EventListener && cc.EventListener.create && cc.eventManager) {
         // R restarts; any other key nudges the nodes.
         cc.eventManager.addListener(cc.EventListener.create({
             event: cc.EventListener.KEYBOARD,

@@ -15,7 +15,7 @@ fi
 SECONDS_TO_RUN=${SECONDS_TO_RUN:-5}
 OUT="$(pwd)/$BUILD/screenshot.png"
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
-  cd '$GAME_DIR' && '$(pwd)/$BUILD/lumiverk' & pid=\$!
+  cd '$GAME_DIR' && { exec '$(pwd)/$BUILD/lumiverk' & pid=\$!; }
   sleep $SECONDS_TO_RUN
   import -window root '$OUT' || true
   kill \$pid 2>/dev/null; wait \$pid 2>/dev/null || true"
