@@ -252,18 +252,26 @@ bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc,
     return nodeScheduleUpdate(cx, args, self, node, priority, true);
 }
 
+// The node of `this` for a native that takes no arguments; null after
+// reporting when there is none or arguments were given.
+static Node* nodeWithoutArguments(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject self) {
+    Node* node = nativeOfThis<Node>(cx, args, self);
+    if (!node) {
+        JS_ReportErrorUTF8(cx, "Invalid Native Object");
+        return nullptr;
+    }
+    if (args.length() != 0) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(args.length()), 0);
+        return nullptr;
+    }
+    return node;
+}
+
 bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(cx, args, &self);
-    if (!node) {
-        JS_ReportErrorUTF8(cx, "Invalid Native Object");
-        return false;
-    }
-    if (argc != 0) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
-        return false;
-    }
+    Node* node = nodeWithoutArguments(cx, args, &self);
+    if (!node) return false;
     node->unscheduleUpdate();
     args.rval().setUndefined();
     RetainedWrappers wrappers(wrappersOf(self));
@@ -279,15 +287,8 @@ bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value
 bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(cx, args, &self);
-    if (!node) {
-        JS_ReportErrorUTF8(cx, "Invalid Native Object");
-        return false;
-    }
-    if (argc != 0) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
-        return false;
-    }
+    Node* node = nodeWithoutArguments(cx, args, &self);
+    if (!node) return false;
     node->unscheduleAllCallbacks();
     args.rval().setUndefined();
     RetainedWrappers wrappers(wrappersOf(self));

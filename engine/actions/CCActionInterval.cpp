@@ -82,14 +82,18 @@ void MoveBy::startWithTarget(Node* target) {
     _previousPosition = _startPosition = target->getPosition();
 }
 
+// Moves the target to start + offset. Whatever else moved the node since the
+// last step is kept: the start follows it.
+static void placeRelative(Node* target, Vec2& start, Vec2& previous, const Vec2& offset) {
+    start = start + (target->getPosition() - previous);
+    Vec2 next = start + offset;
+    target->setPosition(next);
+    previous = next;
+}
+
 void MoveBy::update(float t) {
     if (!_target) return;
-    // Whatever else moved the node since the last step is kept.
-    Vec2 current = _target->getPosition();
-    _startPosition = _startPosition + (current - _previousPosition);
-    Vec2 next = _startPosition + _positionDelta * t;
-    _target->setPosition(next);
-    _previousPosition = next;
+    placeRelative(_target, _startPosition, _previousPosition, _positionDelta * t);
 }
 
 MoveTo::~MoveTo() {
@@ -349,11 +353,7 @@ void BezierBy::update(float t) {
     if (!_target) return;
     float x = bezierat(0.0f, _config.controlPoint_1.x, _config.controlPoint_2.x, _config.endPosition.x, t);
     float y = bezierat(0.0f, _config.controlPoint_1.y, _config.controlPoint_2.y, _config.endPosition.y, t);
-    Vec2 current = _target->getPosition();
-    _startPosition = _startPosition + (current - _previousPosition);
-    Vec2 next = _startPosition + Vec2(x, y);
-    _target->setPosition(next);
-    _previousPosition = next;
+    placeRelative(_target, _startPosition, _previousPosition, Vec2(x, y));
 }
 
 BezierTo::~BezierTo() {
