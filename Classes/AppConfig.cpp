@@ -81,7 +81,10 @@ void AppConfig::readConfigFile() {
             initialViewSize = cocos2d::Size(width, height);
         }
         auto name = init.FindMember("name");
-        if (name != init.MemberEnd() && name->value.IsString()) viewName = textOf(name->value);
+        if (name != init.MemberEnd() && name->value.IsString()) {
+            viewName = textOf(name->value);
+            viewNameConfigured = true;
+        }
         auto land = init.FindMember("isLandscape");
         if (land != init.MemberEnd() && land->value.IsBool()) landscape = land->value.GetBool();
         auto entry = init.FindMember("entry");

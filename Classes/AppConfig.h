@@ -22,6 +22,8 @@ public:
 
     cocos2d::Size getInitialViewSize() const { return initialViewSize; }
     std::string getViewName() const { return viewName; }
+    // True when "config.json" names the view (the game's name).
+    bool isViewNameConfigured() const { return viewNameConfigured; }
     std::string getEntryFile() const { return entryFile; }
     bool isLandscape() const { return landscape; }
     bool isWindowTop() const { return windowTop; }
@@ -49,6 +51,7 @@ private:
     std::vector<ScreenSizeEntry> screenSizes;
     cocos2d::Size initialViewSize;
     std::string viewName;
+    bool viewNameConfigured = false;
     std::string entryFile;
     bool landscape;
     bool windowTop;

@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include <cstdio>
+
 #include "AppConfig.h"
 #include "LVGLVIew.h"
 #include "ScriptingCore.h"
@@ -8,8 +10,25 @@
 #include "base/CCDirector.h"
 #include "base/CCScriptSupport.h"
 #include "lv_engine_parts.h"
+#include "lv_game_folder.h"
 
 using namespace cocos2d;
+
+namespace {
+
+void runGameScript(ScriptingCore* sc, JS::HandleObject global, const std::string& path) {
+    // A missing script would fail without a word; the launch goes on without
+    // it (the window stays open), but the developer learns which file it was.
+    if (!lv::scriptFileExists(path)) {
+        fprintf(stderr, "%s: file not found\n", lv::scriptPathForMessage(path).c_str());
+        fflush(stderr);
+        return;
+    }
+    // Compile errors and uncaught exceptions go to the host's error reporter.
+    sc->runScriptFile(path.c_str(), global, sc->context);
+}
+
+} // namespace
 
 AppDelegate::AppDelegate() {}
 
@@ -45,13 +64,13 @@ bool AppDelegate::onLaunched() {
         return false;
     }
     JS::RootedObject global(sc->context, sc->globalObject);
-    sc->runScriptFile("script/jsb_boot.js", global, sc->context);
+    runGameScript(sc, global, lv::kBootScript);
     ScriptEngineManager::getInstance()->setScriptEngine(sc);
     std::string entry = AppConfig::getInstance()->getEntryFile();
     // The boot script may have restarted or stopped the host.
     if (sc->isRunning()) {
         global = sc->globalObject;
-        sc->runScriptFile(entry.c_str(), global, sc->context);
+        runGameScript(sc, global, entry);
     }
     return true;
 }

@@ -1,13 +1,93 @@
-// The process entry: the application runs the game until its window closes.
+// The process entry: finds the game (the folder given on the command line, or
+// the current directory), gives it its own writable directory, and runs it
+// until its window closes.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "AppConfig.h"
 #include "AppDelegate.h"
+#include "lv_game_folder.h"
 #include "platform/lv_platform.h"
 
+namespace {
+
+void printUsage(FILE* out) {
+    fprintf(out,
+            "usage: lumiverk [GAME_DIR]\n"
+            "Runs the game in GAME_DIR (default: the current directory): its %s, then its\n"
+            "entry script (%s unless config.json names another).\n"
+            "\n"
+            "  -h, --help   show this text and exit\n"
+            "\n"
+            "Script errors are written to standard error as \"file:line: message\" with the\n"
+            "script stack; the engine's log (console.log, cc.log) goes there too.\n"
+            "\n"
+            "Environment:\n"
+            "  LV_WRITABLE_PATH  the game's writable directory (local storage, saves)\n"
+            "  XDG_DATA_HOME     otherwise the writable directory is\n"
+            "                    $XDG_DATA_HOME/lumiverk/<game>/ (default ~/.local/share/lumiverk/<game>/),\n"
+            "                    <game> being the name in config.json or the game folder's name\n",
+            lv::kBootScript, AppConfig::kDefaultEntryFile);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    // The program has no command-line options; the arguments are read and
-    // left unused.
-    (void)lv::platform::commandLineArguments();
-    (void)argc;
-    (void)argv;
+    std::string gameDir = ".";
+    bool haveDir = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            printUsage(stdout);
+            return 0;
+        }
+        if (a == "--") {
+            if (i + 1 < argc && !haveDir) {
+                gameDir = argv[++i];
+                haveDir = true;
+            }
+            if (i + 1 < argc) {
+                fprintf(stderr, "lumiverk: unexpected argument \"%s\" (one game folder at most)\n", argv[i + 1]);
+                return 2;
+            }
+            break;
+        }
+        if (a.size() > 1 && a[0] == '-') {
+            fprintf(stderr, "lumiverk: unknown option \"%s\" (see lumiverk --help)\n", a.c_str());
+            return 2;
+        }
+        if (haveDir) {
+            fprintf(stderr, "lumiverk: unexpected argument \"%s\" (one game folder at most)\n", a.c_str());
+            return 2;
+        }
+        gameDir = a;
+        haveDir = true;
+    }
+
+    // The game folder is the working directory: the engine finds the game's
+    // scripts and resources there, and so do the game's relative paths.
+    if (chdir(gameDir.c_str()) != 0) {
+        fprintf(stderr, "lumiverk: cannot enter the game folder %s: %s\n", gameDir.c_str(), strerror(errno));
+        return 1;
+    }
+    char cwd[PATH_MAX];
+    std::string gameFolder = getcwd(cwd, sizeof cwd) ? cwd : gameDir;
+
+    std::string entry = AppConfig::getInstance()->getEntryFile();
+    if (!lv::scriptFileExists(lv::kBootScript) && !lv::scriptFileExists(entry)) {
+        fprintf(stderr, "lumiverk: no game in %s (neither %s nor %s found; see lumiverk --help)\n",
+                gameFolder.c_str(), lv::kBootScript, entry.c_str());
+        AppConfig::destroyInstance();
+        return 1;
+    }
+    lv::chooseGameWritablePath(gameFolder);
+
     // Interrupt and termination end the game like closing its window.
     lv::platform::installQuitSignals();
     int exitCode;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_args.h"
 #include "ScriptingCore.h"
 #include "jsb_module_list.h"
 #include "base/CCDirector.h"
@@ -46,7 +47,11 @@ double medianNsPerCall(ScriptingCore* sc, const std::string& setup, const std::s
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = argc > 1 ? atoi(argv[1]) : 15;
+    std::vector<bench::Number> numbers = {{"RUNS", "repeated runs, of which the median is shown", 15}};
+    int status = bench::parseArgs(argc, argv, "bench_bound_call",
+                                  "Prints the cost of one bound call against an empty native and a plain script method.", numbers);
+    if (status >= 0) return status;
+    int runs = int(numbers[0].value);
     const int calls = 200000;
     cocos2d::Director::getInstance();
     ScriptingCore* sc = ScriptingCore::getInstance();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_args.h"
 #include "ScriptingCore.h"
 #include "jsb_module_list.h"
 #include "base/CCRef.h"
@@ -33,7 +34,11 @@ struct Obj : cocos2d::Ref {};
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = argc > 1 ? atoi(argv[1]) : 20;
+    std::vector<bench::Number> numbers = {{"RUNS", "repeated runs, of which the median is shown", 20}};
+    int status = bench::parseArgs(argc, argv, "bench_host",
+                                  "Prints the script host figures: VM start and teardown, pair lookups.", numbers);
+    if (status >= 0) return status;
+    int runs = int(numbers[0].value);
     ScriptingCore* sc = ScriptingCore::getInstance();
     Figures start, teardown;
     for (int i = 0; i < runs; ++i) {

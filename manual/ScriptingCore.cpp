@@ -92,41 +92,87 @@ const JSClass global_class = {"global", JSCLASS_GLOBAL_FLAGS, &global_class_ops}
 
 void setScriptErrorObserver(ScriptErrorObserver observer) { g_errorObserver = std::move(observer); }
 
-void reportScriptError(JSContext* cx, const char* message, JSErrorReport* report) {
-    // The host's reporter shows nothing; an observer (the test runner, a
-    // developer tool) may be installed to see the reports.
-    if (!g_errorObserver) return;
-    std::string file = report && report->filename ? report->filename : "";
-    unsigned line = report ? report->lineno : 0;
-    g_errorObserver(message ? message : "", file, line);
+std::string formatScriptError(const std::string& message, const std::string& file, unsigned line) {
+    std::string text;
+    if (!file.empty()) {
+        text = file;
+        if (line) text += ":" + std::to_string(line);
+        text += ": ";
+    }
+    // The script stack follows the first line, one frame a line, indented.
+    size_t end = message.find('\n');
+    text += message.substr(0, end);
+    while (end != std::string::npos) {
+        size_t start = end + 1;
+        end = message.find('\n', start);
+        std::string frame = message.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!frame.empty()) text += "\n    " + frame;
+    }
+    return text;
 }
 
-void jsb_report_pending_exception(JSContext* cx) {
-    if (!cx || !JS_IsExceptionPending(cx)) return;
+void reportScriptError(JSContext* cx, const char* message, JSErrorReport* report) {
+    std::string file = report && report->filename ? report->filename : "";
+    unsigned line = report ? report->lineno : 0;
+    // An observer (the test runner, a developer tool) takes the reports
+    // instead; otherwise every report goes to standard error, so that a
+    // script error never passes without a trace.
+    if (g_errorObserver) {
+        g_errorObserver(message ? message : "", file, line);
+        return;
+    }
+    std::string text = formatScriptError(message ? message : "", file, line);
+    fprintf(stderr, "%s\n", text.c_str());
+    fflush(stderr);
+}
+
+namespace {
+
+// Takes the pending exception off the context as the reporter shows it: the
+// message (its script stack on the lines after the first), the file and the
+// line. False when nothing was pending.
+bool takePendingError(JSContext* cx, std::string* message, std::string* file, unsigned* line) {
+    if (!cx || !JS_IsExceptionPending(cx)) return false;
+    *message = "uncaught exception";
+    file->clear();
+    *line = 0;
     JS::ExceptionStack stack(cx);
     if (!JS::StealPendingExceptionStack(cx, &stack)) {
         JS_ClearPendingException(cx);
-        return;
+        return true;
     }
     JS::ErrorReportBuilder builder(cx);
     if (builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
-        std::string message = builder.toStringResult().c_str();
-        // Observers also get where the error came from.
-        if (g_errorObserver && stack.stack()) {
+        if (const char* text = builder.toStringResult().c_str()) *message = text;
+        if (JSErrorReport* report = builder.report()) {
+            if (report->filename) *file = report->filename;
+            *line = report->lineno;
+        }
+        if (stack.stack()) {
             JS::RootedObject savedFrame(cx, stack.stack());
             JS::RootedString trace(cx);
             if (JS::BuildStackString(cx, nullptr, savedFrame, &trace) && trace) {
                 JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, trace);
-                if (chars && *chars.get()) message += std::string("\n") + chars.get();
+                if (chars && *chars.get()) *message += std::string("\n") + chars.get();
             }
-            JS_ClearPendingException(cx);
         }
-        reportScriptError(cx, message.c_str(), builder.report());
-    } else {
-        JS_ClearPendingException(cx);
-        reportScriptError(cx, "uncaught exception", nullptr);
     }
+    // Building the report may run script (toString), which may throw again.
     JS_ClearPendingException(cx);
+    return true;
+}
+
+} // namespace
+
+void jsb_report_pending_exception(JSContext* cx) {
+    std::string message, file;
+    unsigned line = 0;
+    if (!takePendingError(cx, &message, &file, &line)) return;
+    // The reporter's interface is the engine's: a message and an error report.
+    JSErrorReport report;
+    report.filename = file.empty() ? nullptr : file.c_str();
+    report.lineno = line;
+    reportScriptError(cx, message.c_str(), &report);
 }
 
 void jsb_report_error(JSContext* cx, const std::string& message) {
@@ -484,8 +530,13 @@ bool jsb_encode_script_file(JSContext* cx, const std::string& sourcePath, const 
     if (!srcBuf.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) return false;
     RefPtr<JS::Stencil> stencil = JS::CompileGlobalScriptToStencil(cx, options, srcBuf);
     if (!stencil) {
-        if (error) *error = "compile error in " + sourcePath;
-        JS_ClearPendingException(cx);
+        std::string message, file;
+        unsigned line = 0;
+        if (takePendingError(cx, &message, &file, &line))
+            message = formatScriptError(message, file.empty() ? fullPath : file, line);
+        else
+            message = fullPath + ": cannot be compiled";
+        if (error) *error = message;
         return false;
     }
     JS::TranscodeBuffer buffer;

@@ -19,10 +19,16 @@ typedef void (*sc_register_sth)(JSContext* cx, JS::HandleObject global);
 typedef sc_register_sth RegistrationCallback;
 
 
-// Sees every script error the host reports (the host itself shows none).
+// Every script error the host reports (a compile error, an exception left
+// uncaught by a script file or by a callback the engine made) is written to
+// standard error as formatScriptError shows it. An observer, when one is set,
+// takes the reports instead. The message's first line is the error; the
+// lines after it are the script stack.
 using ScriptErrorObserver = std::function<void(const std::string& message, const std::string& file, unsigned line)>;
 void setScriptErrorObserver(ScriptErrorObserver observer);
 void reportScriptError(JSContext* cx, const char* message, JSErrorReport* report);
+// "file:line: message", then the stack frames one a line, indented.
+std::string formatScriptError(const std::string& message, const std::string& file, unsigned line);
 
 class SimpleRunLoop : public cocos2d::Ref {
 public:

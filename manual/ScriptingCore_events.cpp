@@ -43,9 +43,16 @@ namespace {
 // registered by the UI bindings, under its run-time type name).
 const char* const kWidgetTypeKey = "N7cocos2d2ui6WidgetE";
 
-// A handler that throws shows only as a failed dispatch.
+// A failure of the host's own work on a dispatch (making an argument) is
+// dropped: the dispatch goes on without it.
 void forgetPendingException(JSContext* cx) {
     if (cx && JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+}
+
+// A handler that throws fails its dispatch, and its error goes to the host's
+// reporter: it does not reach the engine, nor stay pending for the next call.
+void reportHandlerFailure(JSContext* cx) {
+    if (cx && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
 }
 
 // Drops the pair of an engine object that travelled with a dispatch (and its
@@ -189,7 +196,7 @@ int ScriptingCore::handleNodeEvent(void* data) {
         JS::RootedValue arg(cx, JS::Int32Value(1));
         JS::RootedValue rval(cx);
         ret = callFunctionByName(owner, handler.name, JS::HandleValueArray(arg), &rval) ? 1 : 0;
-        forgetPendingException(cx);
+        reportHandlerFailure(cx);
     }
     // The handler may have dropped the pair (destroying the node).
     proxy = find_proxy_by_native(d->nativeObject);
@@ -243,7 +250,7 @@ int ScriptingCore::handleComponentEvent(void* data) {
         JS::RootedValue arg(cx, JS::Int32Value(1));
         JS::RootedValue rval(cx);
         ret = callFunctionByName(owner, handler.name, JS::HandleValueArray(arg), &rval) ? 1 : 0;
-        forgetPendingException(cx);
+        reportHandlerFailure(cx);
     }
     proxy = find_proxy_by_native(d->nativeObject);
     if (proxy) {
@@ -264,7 +271,7 @@ int ScriptingCore::handleMenuClickedEvent(void* data) {
     JS::RootedValue rval(cx);
     if (obj) {
         call_reserved_slot_callback(cx, obj, arg, &rval);
-        forgetPendingException(cx);
+        reportHandlerFailure(cx);
     }
     return 1;
 }
@@ -300,7 +307,7 @@ bool jsb_events::dispatchTouchEvent(void* native, int code, Touch* touch, Event*
         JS::RootedValue owner(cx, JS::ObjectValue(*proxy->jsObject));
         JS::RootedValue local(cx);
         bool ok = sc->callFunctionByName(owner, name.c_str(), args, rval ? *rval : JS::MutableHandleValue(&local));
-        forgetPendingException(cx);
+        reportHandlerFailure(cx);
         ret = rval ? ok : (ok && isBooleanTrue(local));
     }
     dropPair(cx, touch);
@@ -326,7 +333,7 @@ bool jsb_events::dispatchTouchesEvent(void* native, int code, const std::vector<
         JS::RootedValue owner(cx, JS::ObjectValue(*proxy->jsObject));
         JS::RootedValue local(cx);
         ret = sc->callFunctionByName(owner, name.c_str(), args, rval ? *rval : JS::MutableHandleValue(&local));
-        forgetPendingException(cx);
+        reportHandlerFailure(cx);
     }
     if (haveArray) js_remove_object_root(cx, &array);
     for (Touch* t : touches) dropPair(cx, t);
@@ -347,7 +354,7 @@ bool jsb_events::dispatchMouseEvent(void* native, int code, Event* event, JS::Mu
         JS::RootedValue owner(cx, JS::ObjectValue(*proxy->jsObject));
         JS::RootedValue local(cx);
         bool ok = sc->callFunctionByName(owner, name.c_str(), JS::HandleValueArray(arg), rval ? *rval : JS::MutableHandleValue(&local));
-        forgetPendingException(cx);
+        reportHandlerFailure(cx);
         ret = rval ? ok : (ok && isBooleanTrue(local));
     }
     dropPair(cx, event);
@@ -367,7 +374,7 @@ bool jsb_events::dispatchKeyboardEvent(void* native, int keyCode, bool pressed, 
     JS::RootedValue owner(cx, JS::ObjectValue(*proxy->jsObject));
     JS::RootedValue rval(cx);
     bool ret = sc->callFunctionByName(owner, pressed ? "_onKeyPressed" : "_onKeyReleased", args, &rval);
-    forgetPendingException(cx);
+    reportHandlerFailure(cx);
     dropPair(cx, event);
     return ret;
 }
@@ -389,7 +396,7 @@ bool jsb_events::dispatchFocusEvent(void* native, Ref* widgetLoseFocus, Ref* wid
     JS::RootedValue owner(cx, JS::ObjectValue(*proxy->jsObject));
     JS::RootedValue rval(cx);
     bool ret = sc->callFunctionByName(owner, "onFocusChanged", args, &rval);
-    forgetPendingException(cx);
+    reportHandlerFailure(cx);
     if (!loseHadPair) dropPair(cx, widgetLoseFocus);
     if (!getHadPair && widgetGetFocus != widgetLoseFocus) dropPair(cx, widgetGetFocus);
     return ret;
@@ -406,7 +413,7 @@ int jsb_events::dispatchTouchToObject(int code, Touch* touch, JSObject* target, 
     JS::RootedValue owner(cx, JS::ObjectValue(*obj));
     JS::RootedValue local(cx);
     sc->callFunctionByName(owner, name.c_str(), JS::HandleValueArray(arg), rval ? *rval : JS::MutableHandleValue(&local));
-    forgetPendingException(cx);
+    reportHandlerFailure(cx);
     dropPair(cx, touch);
     return 1;
 }
@@ -426,7 +433,7 @@ int jsb_events::dispatchTouchesToObject(int code, const std::vector<Touch*>& tou
         JS::RootedValue owner(cx, JS::ObjectValue(*obj));
         JS::RootedValue rval(cx);
         sc->callFunctionByName(owner, name.c_str(), JS::HandleValueArray(arg), &rval);
-        forgetPendingException(cx);
+        reportHandlerFailure(cx);
         js_remove_object_root(cx, &array);
     }
     for (Touch* t : touches) dropPair(cx, t);
@@ -779,7 +786,7 @@ void ScriptingCore::debugProcessInput(const std::string& str) {
     arg.setString(s);
     JS::RootedValue rval(cx);
     if (!JS_CallFunctionName(cx, debugGlobal, "processInput", JS::HandleValueArray(arg), &rval))
-        forgetPendingException(cx);
+        reportHandlerFailure(cx);
 }
 
 void ScriptingCore::debugDrainInput() {

@@ -4,7 +4,8 @@
 #include "js_engine.h"
 #include "base/CCConsole.h"
 
-// Logs the pending exception through the engine's log (if any) and clears it.
+// Hands the pending exception (with its script stack) to the host's error
+// reporter, which writes it to standard error, and clears it.
 void jsb_report_pending_exception(JSContext* cx);
 // Throws an Error with the text unless an exception is already pending.
 void jsb_report_error(JSContext* cx, const std::string& message);

@@ -7,4 +7,15 @@ if(TARGET lumiverk)
                    $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/window)
   # Measures the frame rate: runs alone so other tests do not starve it.
   set_tests_properties(app/window PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+  # What a game developer sees: script errors on standard error, the game
+  # folder argument, --help, and each game's own writable directory.
+  foreach(mode errors folders)
+    add_test(NAME app/program_${mode}
+             COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
+                     bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/program/run_program_test.sh
+                     $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/program_${mode} ${mode})
+    # One virtual X server starts at a time (xvfb-run -a can pick a busy number).
+    set_tests_properties(app/program_${mode} PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
+  endforeach()
 endif()

@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <list>
 #include <map>
 #include <string>
@@ -42,6 +44,11 @@ bool g_launched = false;
 std::map<std::string, std::string> g_stash;  // survives resets
 std::vector<std::string> g_logLines;         // since the last takeLog()
 std::vector<std::string> g_reportedErrors;   // since the last takeReportedErrors()
+int g_assertionThrows = 0;  // thrown assertion failures that reached the reporter
+
+// What the prelude's assertions throw after counting the failure; the runner
+// counts it once, not again as a script error or an unhandled rejection.
+const char* const kAssertionPrefix = "Assertion failed: ";
 
 struct FrameWait {
     int framesLeft;
@@ -91,11 +98,42 @@ bool argString(JSContext* cx, const JS::CallArgs& args, unsigned i, std::string*
 
 // --- test natives -----------------------------------------------------------
 
+// "file:line" of the innermost frame of the test's own scripts (the
+// assertion's caller, not the prelude), or "" when there is none.
+std::string testLocation(JSContext* cx) {
+    JS::RootedObject stack(cx);
+    if (!JS::CaptureCurrentStack(cx, &stack) || !stack) {
+        JS_ClearPendingException(cx);
+        return "";
+    }
+    JS::RootedString text(cx);
+    if (!JS::BuildStackString(cx, nullptr, stack, &text) || !text) {
+        JS_ClearPendingException(cx);
+        return "";
+    }
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, text);
+    std::string frames = chars ? chars.get() : "";
+    // Frames read "function@file:line:column", innermost first.
+    size_t start = 0;
+    while (start < frames.size()) {
+        size_t end = frames.find('\n', start);
+        std::string frame = frames.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? frames.size() : end + 1;
+        size_t at = frame.find('@');
+        std::string where = at == std::string::npos ? frame : frame.substr(at + 1);
+        size_t column = where.find_last_of(':');
+        if (column != std::string::npos) where.erase(column);
+        if (!where.empty() && where.compare(0, 11, "prelude.js:") != 0) return where;
+    }
+    return "";
+}
+
 bool T_fail(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string msg;
     argString(cx, args, 0, &msg);
-    fail("assertion: " + msg);
+    std::string where = testLocation(cx);
+    fail((where.empty() ? "" : where + ": ") + "assertion: " + msg);
     args.rval().setUndefined();
     return true;
 }
@@ -358,8 +396,25 @@ const JSFunctionSpec test_functions[] = {
 // Assertions and waiting helpers every test file can use.
 const char* kPrelude = R"JS(
 (function (g) {
+  // Strings quoted, objects and arrays as JSON (String() where JSON has no
+  // form: functions, cycles, undefined), everything else as String() gives.
   function show(v) {
-    try { return typeof v === 'string' ? JSON.stringify(v) : String(v); } catch (e) { return '<value>'; }
+    try {
+      if (typeof v === 'string') return JSON.stringify(v);
+      if (v && typeof v === 'object') {
+        const json = JSON.stringify(v);
+        if (json !== undefined) return json;
+      }
+      return String(v);
+    } catch (e) {
+      try { return String(v); } catch (e2) { return '<value>'; }
+    }
+  }
+  // Counts the failure and makes what the assertion throws (the runner does
+  // not count it again when nothing catches it).
+  function failure(text) {
+    __test.fail(text);
+    return new Error('Assertion failed: ' + text);
   }
   function same(a, b) {
     if (Object.is(a, b)) return true;
@@ -373,18 +428,16 @@ const char* kPrelude = R"JS(
     return false;
   }
   g.assert = function (cond, msg) {
-    if (!cond) { __test.fail(msg || 'assert'); throw new Error('Assertion failed: ' + (msg || '')); }
+    if (!cond) throw failure(msg || 'assert');
   };
   g.assertEq = function (actual, expected, msg) {
     if (!same(actual, expected)) {
-      const text = (msg ? msg + ': ' : '') + 'expected ' + show(expected) + ', got ' + show(actual);
-      __test.fail(text); throw new Error('Assertion failed: ' + text);
+      throw failure((msg ? msg + ': ' : '') + 'expected ' + show(expected) + ', got ' + show(actual));
     }
   };
   g.assertClose = function (actual, expected, eps, msg) {
     if (!(Math.abs(actual - expected) <= (eps === undefined ? 1e-6 : eps))) {
-      const text = (msg ? msg + ': ' : '') + 'expected ~' + expected + ', got ' + actual;
-      __test.fail(text); throw new Error('Assertion failed: ' + text);
+      throw failure((msg ? msg + ': ' : '') + 'expected ~' + expected + ', got ' + actual);
     }
   };
   // fn must throw; when pattern is given the message must contain it (string)
@@ -393,12 +446,11 @@ const char* kPrelude = R"JS(
     let threw = false, err;
     try { fn(); } catch (e) { threw = true; err = e; }
     const text = err && err.message !== undefined ? err.message : String(err);
-    if (!threw) { __test.fail((msg || 'assertThrows') + ': nothing thrown'); throw new Error('Assertion failed: nothing thrown'); }
+    if (!threw) throw failure((msg || 'assertThrows') + ': nothing thrown');
     if (pattern !== undefined) {
       const ok = pattern instanceof RegExp ? pattern.test(text) : text.indexOf(pattern) >= 0;
       if (!ok) {
-        const t = (msg || 'assertThrows') + ': message ' + show(text) + ' does not match ' + show(String(pattern));
-        __test.fail(t); throw new Error('Assertion failed: ' + t);
+        throw failure((msg || 'assertThrows') + ': message ' + show(text) + ' does not match ' + show(String(pattern)));
       }
     }
     return err;
@@ -410,8 +462,7 @@ const char* kPrelude = R"JS(
       if (pred()) return true;
       await __test.frames(1);
     }
-    __test.fail('waitUntil timed out: ' + (what || pred));
-    throw new Error('waitUntil timed out: ' + (what || pred));
+    throw failure('waitUntil timed out: ' + (what || pred));
   };
   g.__test.phase = %PHASE%;
 })(this);
@@ -430,6 +481,8 @@ void trackRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
     if (state == JS::PromiseRejectionHandlingState::Unhandled) {
         JS::RootedValue reason(cx, JS::GetPromiseResult(promise));
         std::string msg = valueToString(cx, reason);
+        // An assertion that failed in an async test was counted already.
+        if (msg.compare(0, 7 + strlen(kAssertionPrefix), std::string("Error: ") + kAssertionPrefix) == 0) return;
         if (reason.isObject()) {
             JS::RootedObject r(cx, &reason.toObject());
             JS::RootedValue stack(cx);
@@ -499,8 +552,15 @@ public:
         sc->evaluateString(prelude.c_str(), &ignored, "prelude.js");
 
         for (auto& file : g_files) {
+            if (access(file.c_str(), R_OK) != 0) {
+                fail(file + ": file not found");
+                continue;
+            }
             JS::RootedObject global(sc->context, sc->globalObject);
-            if (!sc->runScriptFile(file.c_str(), global, sc->context)) fail("script did not run to its end: " + file);
+            int assertionsBefore = g_assertionThrows;
+            // A file ended by a failed assertion counts once, as that assertion.
+            if (!sc->runScriptFile(file.c_str(), global, sc->context) && g_assertionThrows == assertionsBefore)
+                fail("script did not run to its end: " + file);
             runJobs();
             // A restart requested by the script happens in the next frame.
             if (!sc->isRunning()) break;
@@ -516,10 +576,27 @@ public:
     }
 };
 
-void usage() {
-    fprintf(stderr,
+void usage(FILE* out) {
+    fprintf(out,
             "usage: jsb_test_runner [--workdir DIR [--reuse-workdir]] [--search-path DIR]... [--max-frames N]\n"
             "                       [--encode SRC OUT] FILE.js...\n");
+}
+
+// A bad command line: names what is wrong, shows the usage, exit status 2.
+int badUsage(const std::string& what) {
+    fprintf(stderr, "jsb_test_runner: %s\n", what.c_str());
+    usage(stderr);
+    return 2;
+}
+
+// A whole decimal number from 1 up.
+bool parseFrameCount(const char* text, long* out) {
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < 1) return false;
+    *out = v;
+    return true;
 }
 
 
@@ -535,29 +612,33 @@ int main(int argc, char** argv) {
     long maxFrames = 60 * 60 * 5;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--workdir" && i + 1 < argc) workdir = argv[++i];
-        else if (a == "--reuse-workdir") reuseWorkdir = true;
-        else if (a == "--search-path" && i + 1 < argc) searchPaths.push_back(argv[++i]);
-        else if (a == "--max-frames" && i + 1 < argc) maxFrames = atol(argv[++i]);
-        else if (a == "--encode" && i + 2 < argc) {
+        // True when the option's n values follow it.
+        auto values = [&](int n) { return i + n < argc; };
+        if (a == "--workdir" || a == "--search-path" || a == "--max-frames") {
+            if (!values(1)) return badUsage("option " + a + " needs a value");
+            std::string v = argv[++i];
+            if (a == "--workdir") workdir = v;
+            else if (a == "--search-path") searchPaths.push_back(v);
+            else if (!parseFrameCount(v.c_str(), &maxFrames))
+                return badUsage("--max-frames takes a whole number of frames from 1 up, not \"" + v + "\"");
+        } else if (a == "--encode") {
+            if (!values(2)) return badUsage("option --encode needs a source file and an output file");
             encodeSrc = argv[++i];
             encodeOut = argv[++i];
+        } else if (a == "--reuse-workdir") {
+            reuseWorkdir = true;
         } else if (a == "-h" || a == "--help") {
-            usage();
+            usage(stdout);
             return 0;
-        } else if (!a.empty() && a[0] == '-') {
-            usage();
-            return 2;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return badUsage("unknown option " + a);
         } else {
             char* real = realpath(a.c_str(), nullptr);
             g_files.push_back(real ? real : a);
             free(real);
         }
     }
-    if (g_files.empty() && encodeSrc.empty()) {
-        usage();
-        return 2;
-    }
+    if (g_files.empty() && encodeSrc.empty()) return badUsage("no script file given");
     if (!workdir.empty()) {
         // A scratch directory of an earlier run (it carries the marker) starts
         // empty again; any other existing directory is used as it is.
@@ -586,9 +667,15 @@ int main(int argc, char** argv) {
         g_logLines.push_back(line);
         if (g_logLines.size() > 10000) g_logLines.erase(g_logLines.begin(), g_logLines.begin() + 5000);
     });
+    // The runner takes the host's reports: it keeps them for the scripts and
+    // the exit status, and shows them as the program does.
     setScriptErrorObserver([](const std::string& message, const std::string& file, unsigned line) {
+        if (message.compare(0, 7 + strlen(kAssertionPrefix), std::string("Error: ") + kAssertionPrefix) == 0) {
+            ++g_assertionThrows;
+            return;
+        }
         g_reportedErrors.push_back(message);
-        fprintf(stderr, "%s:%u: %s\n", file.c_str(), line, message.c_str());
+        fprintf(stderr, "%s\n", formatScriptError(message, file, line).c_str());
         fflush(stderr);
     });
 
