@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 #include <js/BuildId.h>
 #include <js/Debug.h>
+#include <js/Promise.h>
 #include <js/experimental/JSStencil.h>
 #include <js/friend/ErrorMessages.h>
 
@@ -39,6 +41,22 @@ std::vector<sc_register_sth> g_registrationCallbacks;
 std::unordered_map<std::string, RefPtr<JS::Stencil>> g_compiledScripts;
 
 ScriptErrorObserver g_errorObserver;
+
+// Promises rejected with nobody to handle the rejection yet; what is still
+// unhandled after a round of promise jobs is reported.
+std::vector<std::unique_ptr<JS::PersistentRootedObject>> g_unhandledRejections;
+
+void trackRejection(JSContext* cx, bool, JS::HandleObject promise, JS::PromiseRejectionHandlingState state, void*) {
+    if (state == JS::PromiseRejectionHandlingState::Unhandled) {
+        g_unhandledRejections.push_back(std::make_unique<JS::PersistentRootedObject>(cx, promise));
+        return;
+    }
+    for (auto it = g_unhandledRejections.begin(); it != g_unhandledRejections.end(); ++it)
+        if (it->get()->get() == promise) {
+            g_unhandledRejections.erase(it);
+            return;
+        }
+}
 
 bool s_engineStarted = false;
 bool s_engineFailed = false;
@@ -128,52 +146,56 @@ void reportScriptError(JSContext* cx, const char* message, JSErrorReport* report
 
 namespace {
 
-// Takes the pending exception off the context as the reporter shows it: the
-// message (its script stack on the lines after the first), the file and the
-// line. False when nothing was pending.
-bool takePendingError(JSContext* cx, std::string* message, std::string* file, unsigned* line) {
+// Takes the pending exception off the context and hands it to show(message,
+// report) as the reporter shows it: the message (prefix first, the script
+// stack on the lines after the first) and the engine's error report (file
+// and line; null when none can be made). False when nothing was pending.
+template <class Show>
+bool takePendingError(JSContext* cx, const char* prefix, Show&& show) {
     if (!cx || !JS_IsExceptionPending(cx)) return false;
-    *message = "uncaught exception";
-    file->clear();
-    *line = 0;
     JS::ExceptionStack stack(cx);
     if (!JS::StealPendingExceptionStack(cx, &stack)) {
         JS_ClearPendingException(cx);
+        show(std::string("uncaught exception"), nullptr);
         return true;
     }
     JS::ErrorReportBuilder builder(cx);
-    if (builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
-        if (const char* text = builder.toStringResult().c_str()) *message = text;
-        if (JSErrorReport* report = builder.report()) {
-            if (report->filename) *file = report->filename;
-            *line = report->lineno;
-        }
-        if (stack.stack()) {
-            JS::RootedObject savedFrame(cx, stack.stack());
-            JS::RootedString trace(cx);
-            if (JS::BuildStackString(cx, nullptr, savedFrame, &trace) && trace) {
-                JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, trace);
-                if (chars && *chars.get()) *message += std::string("\n") + chars.get();
-            }
+    if (!builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
+        JS_ClearPendingException(cx);
+        show(std::string("uncaught exception"), nullptr);
+        return true;
+    }
+    const char* text = builder.toStringResult().c_str();
+    std::string message = std::string(prefix) + (text ? text : "uncaught exception");
+    // An error thrown elsewhere (a rejected promise's reason) carries the
+    // stack of its own making.
+    JS::RootedObject savedFrame(cx, stack.stack());
+    if (!savedFrame && stack.exception().isObject()) {
+        JS::RootedObject error(cx, &stack.exception().toObject());
+        savedFrame = JS::ExceptionStackOrNull(error);
+    }
+    if (savedFrame) {
+        JS::RootedString trace(cx);
+        if (JS::BuildStackString(cx, nullptr, savedFrame, &trace) && trace) {
+            JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, trace);
+            if (chars && *chars.get()) message += std::string("\n") + chars.get();
         }
     }
     // Building the report may run script (toString), which may throw again.
     JS_ClearPendingException(cx);
+    show(message, builder.report());
     return true;
+}
+
+void reportTakenError(JSContext* cx, const char* prefix) {
+    takePendingError(cx, prefix, [cx](const std::string& message, JSErrorReport* report) {
+        reportScriptError(cx, message.c_str(), report);
+    });
 }
 
 } // namespace
 
-void jsb_report_pending_exception(JSContext* cx) {
-    std::string message, file;
-    unsigned line = 0;
-    if (!takePendingError(cx, &message, &file, &line)) return;
-    // The reporter's interface is the engine's: a message and an error report.
-    JSErrorReport report;
-    report.filename = file.empty() ? nullptr : file.c_str();
-    report.lineno = line;
-    reportScriptError(cx, message.c_str(), &report);
-}
+void jsb_report_pending_exception(JSContext* cx) { reportTakenError(cx, ""); }
 
 void jsb_report_error(JSContext* cx, const std::string& message) {
     if (!cx || JS_IsExceptionPending(cx)) return;
@@ -257,6 +279,7 @@ void ScriptingCore::createVM() {
     JS_SetNativeStackQuota(cx, 500000, 0, 0);
     // Promise jobs are queued by the engine and run by runPendingJobs().
     js::UseInternalJobQueues(cx);
+    JS::SetPromiseRejectionTrackerCallback(cx, trackRejection, nullptr);
     if (!JS::InitSelfHostedCode(cx)) {
         JS_DestroyContext(cx);
         _startFailure = "the JavaScript engine's self-hosted code could not be initialised";
@@ -296,6 +319,7 @@ void ScriptingCore::createVM() {
 void ScriptingCore::destroyContext() {
     if (!context) return;
     Director::getInstance()->getScheduler()->unschedule("ScriptingCore.promiseJobs", this);
+    g_unhandledRejections.clear();
     forgetCompiledScripts();
     js_roots_detach(context);
     globalObject = nullptr;
@@ -329,6 +353,14 @@ void ScriptingCore::runPendingJobs() {
     JSAutoRealm ar(context, globalObject);
     js::RunJobs(context);
     if (JS_IsExceptionPending(context)) jsb_report_pending_exception(context);
+    // A rejection nobody handled during the round is an uncaught error too.
+    std::vector<std::unique_ptr<JS::PersistentRootedObject>> unhandled;
+    unhandled.swap(g_unhandledRejections);
+    for (auto& promise : unhandled) {
+        JS::RootedValue reason(context, JS::GetPromiseResult(*promise));
+        JS_SetPendingException(context, reason, JS::ExceptionStackBehavior::DoNotCapture);
+        reportTakenError(context, "unhandled promise rejection: ");
+    }
 }
 
 void ScriptingCore::addTeardownHook(const std::string& key, std::function<void()> hook) {
@@ -530,13 +562,12 @@ bool jsb_encode_script_file(JSContext* cx, const std::string& sourcePath, const 
     if (!srcBuf.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) return false;
     RefPtr<JS::Stencil> stencil = JS::CompileGlobalScriptToStencil(cx, options, srcBuf);
     if (!stencil) {
-        std::string message, file;
-        unsigned line = 0;
-        if (takePendingError(cx, &message, &file, &line))
-            message = formatScriptError(message, file.empty() ? fullPath : file, line);
-        else
-            message = fullPath + ": cannot be compiled";
-        if (error) *error = message;
+        std::string shown = fullPath + ": cannot be compiled";
+        takePendingError(cx, "", [&](const std::string& message, JSErrorReport* report) {
+            bool named = report && report->filename;
+            shown = formatScriptError(message, named ? report->filename : fullPath, report ? report->lineno : 0);
+        });
+        if (error) *error = shown;
         return false;
     }
     JS::TranscodeBuffer buffer;

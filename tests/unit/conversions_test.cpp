@@ -218,13 +218,19 @@ TEST_F(Conversions, ReadersNeverSucceedWithAnExceptionPending) {
     for (const char* code : inputs) {
         JS::RootedValue v(cx, eval(code));
         ValueMap map;
-        if (jsval_to_ValueMap(cx, v, &map)) EXPECT_FALSE(JS_IsExceptionPending(cx)) << code;
+        if (jsval_to_ValueMap(cx, v, &map)) {
+            EXPECT_FALSE(JS_IsExceptionPending(cx)) << code;
+        }
         JS_ClearPendingException(cx);
         ValueVector vec;
-        if (jsval_to_ValueVector(cx, v, &vec)) EXPECT_FALSE(JS_IsExceptionPending(cx)) << code;
+        if (jsval_to_ValueVector(cx, v, &vec)) {
+            EXPECT_FALSE(JS_IsExceptionPending(cx)) << code;
+        }
         JS_ClearPendingException(cx);
         Value one;
-        if (jsval_to_Value(cx, v, &one)) EXPECT_FALSE(JS_IsExceptionPending(cx)) << code;
+        if (jsval_to_Value(cx, v, &one)) {
+            EXPECT_FALSE(JS_IsExceptionPending(cx)) << code;
+        }
         JS_ClearPendingException(cx);
     }
 }

@@ -34,36 +34,39 @@ struct Decoded {
     std::vector<png_byte> firstRow;
 };
 
+// Reads the image after its signature; libpng's errors jump back here, so
+// the file is opened and closed by the caller.
+bool readPng(FILE* fp, Decoded* d) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, fp);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    d->width = png_get_image_width(png, info);
+    d->height = png_get_image_height(png, info);
+    d->colorType = png_get_color_type(png, info);
+    std::vector<png_byte> row(png_get_rowbytes(png, info));
+    for (png_uint_32 y = 0; y < d->height; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        if (y == 0) d->firstRow = row;
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 Decoded decodePng(const std::string& path) {
     Decoded d;
     FILE* fp = fopen(path.c_str(), "rb");
     if (!fp) return d;
     png_byte sig[8];
-    if (fread(sig, 1, 8, fp) != 8 || png_sig_cmp(sig, 0, 8)) {
-        fclose(fp);
-        return d;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        fclose(fp);
-        return Decoded();
-    }
-    png_init_io(png, fp);
-    png_set_sig_bytes(png, 8);
-    png_read_info(png, info);
-    d.width = png_get_image_width(png, info);
-    d.height = png_get_image_height(png, info);
-    d.colorType = png_get_color_type(png, info);
-    std::vector<png_byte> row(png_get_rowbytes(png, info));
-    for (png_uint_32 y = 0; y < d.height; ++y) {
-        png_read_row(png, row.data(), nullptr);
-        if (y == 0) d.firstRow = row;
-    }
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
+    bool ok = fread(sig, 1, 8, fp) == 8 && !png_sig_cmp(sig, 0, 8) && readPng(fp, &d);
     fclose(fp);
+    if (!ok) return Decoded();
     d.ok = true;
     return d;
 }

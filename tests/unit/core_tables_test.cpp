@@ -75,7 +75,9 @@ TEST(CoreTables, ClassCountsAndKinds) {
 TEST(CoreTables, ParentsComeFirstAndNativesAreDistinct) {
     std::set<std::string> seen;
     for (const auto& r : classRows()) {
-        if (r.parent != "LV_NO_PARENT") EXPECT_TRUE(seen.count(r.parent)) << r.native << " before its parent " << r.parent;
+        if (r.parent != "LV_NO_PARENT") {
+            EXPECT_TRUE(seen.count(r.parent)) << r.native << " before its parent " << r.parent;
+        }
         EXPECT_TRUE(seen.insert(r.native).second) << "twice: " << r.native;
     }
     for (const auto& c : ctorRows()) EXPECT_TRUE(seen.count(c)) << c;

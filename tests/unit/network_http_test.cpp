@@ -78,7 +78,9 @@ TEST(HttpClient, MethodsBodiesAndHeaders) {
         EXPECT_NE(r.body.find(std::string("\"method\": \"") + c.method + "\""), std::string::npos) << r.body;
         EXPECT_NE(r.body.find("[\"X-One\", \"1\"]"), std::string::npos) << r.body;
         EXPECT_NE(r.body.find("[\"X-Two\", \"two words\"]"), std::string::npos) << r.body;
-        if (c.bodySent) EXPECT_NE(r.body.find("\"body\": \"a=1&b=\\u00e9\""), std::string::npos) << r.body;
+        if (c.bodySent) {
+            EXPECT_NE(r.body.find("\"body\": \"a=1&b=\\u00e9\""), std::string::npos) << r.body;
+        }
     }
 }
 

@@ -39,7 +39,7 @@ rungame() {
   local name=$1 dir=$2 mark=$3
   shift 3
   # "." runs the program without a folder, in the current directory.
-  if [ "$dir" = . ]; then "$BIN" "$@"; else "$BIN" "$dir" "$@"; fi >"$name.out" 2>"$name.err" &
+  (if [ "$dir" = . ]; then exec "$BIN" "$@"; else exec "$BIN" "$dir" "$@"; fi) >"$name.out" 2>"$name.err" &
   local pid=$!
   for _ in $(seq 1 150); do
     [ -d "$dir/marks/$mark" ] && break
@@ -171,7 +171,7 @@ folders() {
     cat >$g/main.js <<JS
 var before = sys.localStorage.getItem('owner');
 sys.localStorage.setItem('owner', '$g');
-lv._createDirectory('marks/' + (before === null ? 'fresh' : 'saw-' + before));
+lv._createDirectory('marks/' + (before ? 'saw-' + before : 'fresh'));
 JS
   done
   echo '{"init_cfg": {"name": "Beta: the game"}}' >beta/config.json
