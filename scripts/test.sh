@@ -8,11 +8,13 @@ BUILD=${BUILD_DIR:-build}
 bash scripts/configure.sh "$BUILD"
 ninja -C "$BUILD" -j"$(nproc)"
 # The game and the tests share this build: configuring again must leave the
-# compile commands as they were, with nothing to rebuild.
+# compile commands as they were, with nothing to rebuild. (A dry run cannot
+# tell: it would always re-check the source globs and so re-run CMake.)
 bash scripts/configure.sh "$BUILD"
-if ! ninja -n -C "$BUILD" | grep -q "no work to do"; then
-  echo "FAIL: a second configure of $BUILD leaves work to do:" >&2
-  ninja -n -d explain -C "$BUILD" 2>&1 | head -20 >&2
+again=$(ninja -C "$BUILD" -d explain 2>&1)
+if ! grep -q "no work to do" <<<"$again"; then
+  echo "FAIL: a second configure of $BUILD left work to do:" >&2
+  grep -E "explain|Building|Linking" <<<"$again" | head -20 >&2
   exit 1
 fi
 # Tests that need a display start their own Xvfb; nothing here needs $DISPLAY.
