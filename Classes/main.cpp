@@ -26,7 +26,7 @@ void printUsage(FILE* out) {
             "  -h, --help   show this text and exit\n"
             "\n"
             "Script errors are written to standard error as \"file:line: message\" with the\n"
-            "script stack; the engine's log (console.log, cc.log) goes there too.\n"
+            "script stack; the engine's log (console.log) goes there too.\n"
             "\n"
             "Environment:\n"
             "  LV_WRITABLE_PATH  the game's writable directory (local storage, saves)\n"

@@ -3,7 +3,8 @@
 # small games this script makes in a scratch directory, and checks what a game
 # developer sees:
 #   errors   a syntax error, an uncaught exception at top level and in a
-#            scheduled callback, a missing entry or boot script: each is named
+#            scheduled callback, a promise rejection nobody handles, a missing
+#            entry or boot script: each is named
 #            on standard error (file and line, or the missing file), once per
 #            occurrence, and the program keeps running;
 #   folders  --help, a bad option, a folder without a game, and the writable
@@ -109,12 +110,20 @@ cc.Director.getInstance().getScheduler().scheduleCallbackForTarget(target, funct
   if (calls === 4) lv._createDirectory('marks/fourth');
 });
 log('the host log function writes nothing');
+(async function later() {
+  await null;
+  throw new RangeError('async boom');
+})();
 JS
   rungame scheduled scheduled fourth
   for n in 1 2 3; do
     expect scheduled "^$WORK/scheduled/main.js:5: TypeError: tick $n failed$"
   done
   count scheduled 'tick [0-9]+ failed' 3
+  # A rejection nobody handles is an uncaught error too, reported once.
+  expect scheduled "^$WORK/scheduled/main.js:11: unhandled promise rejection: RangeError: async boom$"
+  expect scheduled "^    later@$WORK/scheduled/main.js:11:"
+  count scheduled 'async boom' 1
   if grep -q "writes nothing" scheduled.err scheduled.out; then fail "scheduled: log() wrote something"; fi
 
   # An entry script (named by config.json) that does not exist: one line
