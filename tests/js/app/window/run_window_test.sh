@@ -14,6 +14,9 @@ fail() { echo "FAIL: $*"; [ -f "$WORK/program.log" ] && sed 's/^/  log: /' "$WOR
 
 rm -rf "$WORK" && mkdir -p "$WORK" && cp -r "$SRC/game/." "$WORK/" || fail "cannot prepare $WORK"
 cd "$WORK"
+# The game's writable directory stays in the scratch directory.
+export XDG_DATA_HOME="$WORK/xdg"
+unset LV_WRITABLE_PATH
 [ ! -e config.json ] || fail "the test game must run without config.json"
 "$BIN" >program.log 2>&1 &
 pid=$!
