@@ -288,8 +288,9 @@ MenuItemAtlasFont* MenuItemAtlasFont::create(const std::string& value, const std
 
 bool MenuItemAtlasFont::initWithString(const std::string& value, const std::string& charMapFile, int itemWidth,
                                        int itemHeight, char startCharMap, const ccMenuCallback& callback) {
+    // A map that cannot be read leaves the item without a label (but usable).
     LabelAtlas* label = LabelAtlas::create(value, charMapFile, itemWidth, itemHeight, (unsigned char)startCharMap);
-    if (!label) return false;
+    if (!label && _label) setLabel(nullptr);
     _charMapFile = charMapFile;
     _itemWidth = itemWidth;
     _itemHeight = itemHeight;

@@ -120,7 +120,7 @@ public:
     ~MenuItemAtlasFont() override;
     static MenuItemAtlasFont* create(const std::string& value, const std::string& charMapFile, int itemWidth,
                                      int itemHeight, char startCharMap);
-    // False when the character map cannot be read.
+    // An item without a label when the character map cannot be read.
     bool initWithString(const std::string& value, const std::string& charMapFile, int itemWidth, int itemHeight,
                         char startCharMap, const ccMenuCallback& callback);
     const std::string& getCharMapFile() const { return _charMapFile; }

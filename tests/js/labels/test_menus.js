@@ -99,7 +99,8 @@ function item(w, h) {
   assertEq(sizeOf(af), [20, 14]);
   assertEq(af.initWithString('1', MAP_IMAGE, 10, 14, '5', f), true);
   assertEq(__labels.atlasFont(af).start, 5, 'a one-digit string is its value, not its character code');
-  assertEq(af.initWithString('1', 'labels/fixtures/none.png', 10, 14, 48, f), false, 'an unreadable map');
+  assertEq(af.initWithString('1', 'labels/fixtures/none.png', 10, 14, 48, f), true, 'an unreadable map');
+  assertEq([af.getLabel(), sizeOf(af)], [null, [10, 14]], '... leaves no label (and the size it had)');
 
   // --- cc.MenuItemSprite and cc.MenuItemImage: the image fitting the state.
   const normal = new cc.Node(), selected = new cc.Node(), disabled = new cc.Node();
