@@ -1,6 +1,8 @@
 // The sample game: a scene of a few nodes that move every frame, a key and a
 // touch handler, and the R key (or a click in the top-left corner) that
-// restarts the game from scratch. Every second the game writes its state to
+// restarts the game from scratch; a title and a menu of labels that starts
+// and stops a dancer's sequence of eased moves and pushes a second scene,
+// whose own menu pops it again. Every second the game writes its state to
 // saves/state.plist. Parts of the engine the bindings do not offer yet are
 // skipped; the game still boots, saves its state and runs.
 
@@ -94,8 +96,74 @@ function buildScene() {
         }), scene);
     }
 
+    if (cc.Label && cc.Menu) buildMenu(director, scene, size);
+
     run.call(director, scene);
     return scene;
+}
+
+// A menu item showing a label in the game's font.
+function labelItem(text, onClick) {
+    var item = new cc.MenuItemLabel();
+    item.initWithLabel(cc.Label.createWithSystemFont(text, 'Arial', 28), onClick);
+    return item;
+}
+
+// The title, the dancer and the menu of the first scene.
+function buildMenu(director, scene, size) {
+    var title = cc.Label.createWithSystemFont('Lumiverk', 'Arial', 48);
+    title.setPosition(size.width / 2, size.height - 60);
+    title.setTextColor({ r: 255, g: 230, b: 120, a: 255 });
+    title.enableShadow();
+    scene.addChild(title);
+
+    var status = cc.Label.createWithSystemFont('Press Start', 'Arial', 20);
+    status.setPosition(size.width / 2, size.height - 110);
+    scene.addChild(status);
+
+    var dancer = new cc.Node();
+    dancer.setPosition(size.width / 2, size.height / 4);
+    scene.addChild(dancer);
+    var rounds = 0;
+
+    // Out along a sine-eased curve, back with a bounce, then count the round.
+    function dance() {
+        var out = cc.BezierBy.create(1.2, [{ x: 80, y: 120 }, { x: 200, y: 120 }, { x: 240, y: 0 }]).easing({ tag: 8 });
+        var back = cc.BezierBy.create(1.2, [{ x: -40, y: -80 }, { x: -200, y: -80 }, { x: -240, y: 0 }]).easing({ tag: 13 });
+        var counted = cc.CallFunc.create(function () { status.setString('Round ' + (++rounds)); });
+        return cc.Sequence.create([out, back, counted]).repeatForever();
+    }
+
+    var menu = new cc.Menu();
+    menu.initWithArray([
+        labelItem('Start', function () {
+            dancer.stopAllActions();
+            dancer.runAction(dance());
+            status.setString('Dancing');
+        }),
+        labelItem('Stop', function () {
+            dancer.stopAllActions();
+            status.setString('Stopped after ' + rounds + ' rounds');
+        }),
+        labelItem('Next scene', function () { pushSecondScene(director, size); })
+    ]);
+    menu.alignItemsVerticallyWithPadding(12);
+    scene.addChild(menu);
+    game.menu = menu;
+}
+
+// A gradient scene with one item that returns to the first scene.
+function pushSecondScene(director, size) {
+    if (typeof director.pushScene !== 'function') return;
+    var second = new cc.Scene();
+    second.addChild(cc.LayerGradient.create({ r: 0, g: 40, b: 80, a: 255 }, { r: 0, g: 120, b: 96, a: 255 }));
+    var note = cc.Label.createWithSystemFont('The second scene', 'Arial', 32);
+    note.setPosition(size.width / 2, size.height / 2 + 80);
+    second.addChild(note);
+    var menu = new cc.Menu();
+    menu.initWithArray([labelItem('Back', function () { director.popScene(); })]);
+    second.addChild(menu);
+    director.pushScene(second);
 }
 
 game.scene = buildScene();

@@ -1,46 +1,96 @@
 #include "2d/CCLabel.h"
-#include "base/lv_core_shells.h"
 
-cocos2d::Label* cocos2d::Label::create() {
-    auto* ret = new (std::nothrow) Label();
-    if (ret && ret->init()) {
-        ret->autorelease();
-        return ret;
+#include <algorithm>
+
+#include "2d/CCSprite.h"
+#include "base/lv_core_shells.h"
+#include "platform/CCFileUtils.h"
+#include "renderer/CCTexture2D.h"
+
+namespace cocos2d {
+
+namespace {
+// The box of one character of a system or TrueType font, in font sizes.
+const float kAdvancePerSize = 0.6f;
+const float kLineHeightPerSize = 1.2f;
+
+template <class T>
+T* autoreleased(T* label, bool ok) {
+    if (label && ok) {
+        label->autorelease();
+        return label;
     }
-    delete ret;
+    delete label;
     return nullptr;
 }
 
-cocos2d::Label::~Label() {
+bool fileExists(const std::string& name) {
+    if (name.empty()) return false;
+    FileUtils* files = FileUtils::getInstance();
+    return files->isFileExist(files->fullPathForFilename(name));
+}
+} // namespace
+
+Label::Label(void* atlas, TextHAlignment hAlignment, TextVAlignment vAlignment, bool useDistanceField,
+             bool useA8Shader)
+    : _hAlignment(hAlignment), _vAlignment(vAlignment), _useDistanceField(useDistanceField), _useA8Shader(useA8Shader) {
+    (void)atlas;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    updateContent();
 }
 
-namespace cocos2d {
-
-int Label::getStringLength() const {
-    // Characters, not bytes: count the bytes that start a UTF-8 sequence.
-    int n = 0;
-    for (unsigned char ch : _text)
-        if ((ch & 0xC0) != 0x80) ++n;
-    return n;
+Label::~Label() {
+    if (_charMapTexture) _charMapTexture->release();
+    for (auto& letter : _letters) letter.second->release();
 }
-} // namespace cocos2d
 
+Label* Label::create() {
+    auto* ret = new (std::nothrow) Label();
+    return autoreleased(ret, ret && ret->init());
+}
 
-namespace cocos2d {
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* ret = new (std::nothrow) Label(nullptr, hAlignment, vAlignment);
+    if (!ret) return nullptr;
+    ret->setSystemFontName(font);
+    ret->setSystemFontSize(fontSize);
+    ret->setDimensions(dimensions.width, dimensions.height);
+    ret->setString(text);
+    return autoreleased(ret, true);
+}
 
 Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment alignment,
                             int maxLineWidth) {
     auto* ret = new (std::nothrow) Label(nullptr, alignment);
-    if (!ret) return nullptr;
-    if (!ret->setTTFConfig(ttfConfig)) {
-        delete ret;
-        return nullptr;
-    }
+    if (!ret || !ret->setTTFConfig(ttfConfig)) return autoreleased(ret, false);
     ret->setMaxLineWidth(float(maxLineWidth));
-    ret->setHorizontalAlignment(alignment);
     ret->setString(text);
-    ret->autorelease();
-    return ret;
+    return autoreleased(ret, true);
+}
+
+Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text, const TextHAlignment& alignment,
+                               int maxLineWidth, const Vec2& imageOffset) {
+    auto* ret = new (std::nothrow) Label(nullptr, alignment);
+    if (!ret || !ret->setBMFontFilePath(bmfontPath, imageOffset)) return autoreleased(ret, false);
+    ret->setMaxLineWidth(float(maxLineWidth));
+    ret->setString(text);
+    return autoreleased(ret, true);
+}
+
+Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
+    auto* ret = new (std::nothrow) Label();
+    return autoreleased(ret, ret && ret->setCharMap(texture, itemWidth, itemHeight, startCharMap));
+}
+
+Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
+    auto* ret = new (std::nothrow) Label();
+    return autoreleased(ret, ret && ret->setCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
+}
+
+Label* Label::createWithCharMap(const std::string& plistFile) {
+    auto* ret = new (std::nothrow) Label();
+    return autoreleased(ret, ret && ret->setCharMap(plistFile));
 }
 
 bool Label::setTTFConfig(const TTFConfig& ttfConfig) {
@@ -48,7 +98,237 @@ bool Label::setTTFConfig(const TTFConfig& ttfConfig) {
     _customGlyphs = (ttfConfig.glyphs == GlyphCollection::CUSTOM && ttfConfig.customGlyphs) ? ttfConfig.customGlyphs : "";
     _ttfConfig = ttfConfig;
     _ttfConfig.customGlyphs = _customGlyphs.empty() ? nullptr : _customGlyphs.c_str();
+    _currentLabelType = LabelType::TTF;
+    updateContent();
     return true;
+}
+
+bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset) {
+    std::shared_ptr<BMFontConfiguration> font = BMFontConfiguration::load(bmfontFilePath);
+    if (!font) return false;
+    _bmFont = font;
+    _bmFontPath = bmfontFilePath;
+    _bmImageOffset = imageOffset;
+    _currentLabelType = LabelType::BMFONT;
+    updateContent();
+    return true;
+}
+
+bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
+    if (!texture || itemWidth <= 0 || itemHeight <= 0) return false;
+    texture->retain();
+    if (_charMapTexture) _charMapTexture->release();
+    _charMapTexture = texture;
+    _charMapFile.clear();
+    _charMapItemWidth = itemWidth;
+    _charMapItemHeight = itemHeight;
+    _charMapStartChar = startCharMap;
+    _currentLabelType = LabelType::CHARMAP;
+    updateContent();
+    return true;
+}
+
+bool Label::setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
+    if (!fileExists(charMapFile) || itemWidth <= 0 || itemHeight <= 0) return false;
+    if (_charMapTexture) _charMapTexture->release();
+    _charMapTexture = nullptr;
+    _charMapFile = charMapFile;
+    _charMapItemWidth = itemWidth;
+    _charMapItemHeight = itemHeight;
+    _charMapStartChar = startCharMap;
+    _currentLabelType = LabelType::CHARMAP;
+    updateContent();
+    return true;
+}
+
+bool Label::setCharMap(const std::string& plistFile) {
+    if (!fileExists(plistFile)) return false;
+    FileUtils* files = FileUtils::getInstance();
+    ValueMap dict = files->getValueMapFromFile(plistFile);
+    auto number = [&](const char* key) {
+        auto it = dict.find(key);
+        return it == dict.end() ? 0 : it->second.asInt();
+    };
+    auto textureIt = dict.find("textureFilename");
+    if (textureIt == dict.end()) return false;
+    // The image is named relative to the plist.
+    std::string plistPath = files->fullPathForFilename(plistFile);
+    std::string image = plistPath.substr(0, plistPath.find_last_of('/') + 1) + textureIt->second.asString();
+    return setCharMap(image, number("itemWidth"), number("itemHeight"), number("firstChar"));
+}
+
+void Label::setSystemFontName(const std::string& systemFont) {
+    _systemFont = systemFont;
+    _currentLabelType = LabelType::STRING_TEXTURE;
+    updateContent();
+}
+
+void Label::setSystemFontSize(float fontSize) {
+    _systemFontSize = fontSize;
+    _currentLabelType = LabelType::STRING_TEXTURE;
+    updateContent();
+}
+
+void Label::setString(const std::string& text) {
+    _originalUTF8String = text;
+    updateContent();
+}
+
+int Label::getStringLength() const {
+    // Characters, not bytes: count the bytes that start a UTF-8 sequence.
+    int n = 0;
+    for (unsigned char ch : _originalUTF8String)
+        if ((ch & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int blurRadius) {
+    _shadowEnabled = true;
+    _shadowColor = shadowColor;
+    _shadowOffset = offset;
+    _shadowBlurRadius = blurRadius;
+}
+
+void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
+    _currLabelEffect = LabelEffect::OUTLINE;
+    _effectColor = outlineColor;
+    _outlineSize = outlineSize;
+}
+
+void Label::enableGlow(const Color4B& glowColor) {
+    _currLabelEffect = LabelEffect::GLOW;
+    _effectColor = glowColor;
+}
+
+void Label::disableEffect() {
+    _currLabelEffect = LabelEffect::NORMAL;
+    _shadowEnabled = false;
+    _outlineSize = 0;
+}
+
+void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    _hAlignment = hAlignment;
+    _vAlignment = vAlignment;
+    updateContent();
+}
+
+void Label::setLineBreakWithoutSpace(bool breakWithoutSpace) {
+    _lineBreakWithoutSpace = breakWithoutSpace;
+    updateContent();
+}
+
+void Label::setMaxLineWidth(float maxLineWidth) {
+    _maxLineWidth = maxLineWidth;
+    updateContent();
+}
+
+void Label::setDimensions(float width, float height) {
+    _labelWidth = width;
+    _labelHeight = height;
+    _labelDimensions = Size(width, height);
+    updateContent();
+}
+
+void Label::setLineHeight(float height) {
+    _lineHeight = height;
+    updateContent();
+}
+
+float Label::getLineHeight() const { return _lineHeight > 0 ? _lineHeight : fontLineHeight(); }
+
+void Label::setAdditionalKerning(float space) {
+    _additionalKerning = space;
+    updateContent();
+}
+
+float Label::fontAdvance(uint32_t code) const {
+    float advance = 0;
+    switch (_currentLabelType) {
+    case LabelType::BMFONT:
+        advance = _bmFont ? _bmFont->advance(code) : 0.0f;
+        break;
+    case LabelType::CHARMAP:
+        advance = float(_charMapItemWidth);
+        break;
+    case LabelType::TTF:
+        advance = _ttfConfig.fontSize * kAdvancePerSize;
+        break;
+    case LabelType::STRING_TEXTURE:
+        advance = _systemFontSize * kAdvancePerSize;
+        break;
+    }
+    return advance + _additionalKerning;
+}
+
+float Label::fontLineHeight() const {
+    switch (_currentLabelType) {
+    case LabelType::BMFONT:
+        return _bmFont ? _bmFont->getLineHeight() : 0.0f;
+    case LabelType::CHARMAP:
+        return float(_charMapItemHeight);
+    case LabelType::TTF:
+        return _ttfConfig.fontSize * kLineHeightPerSize;
+    case LabelType::STRING_TEXTURE:
+        break;
+    }
+    return _systemFontSize * kLineHeightPerSize;
+}
+
+void Label::updateContent() {
+    float wrapWidth = _labelWidth > 0 ? _labelWidth : _maxLineWidth;
+    _layout = layoutLabelText(_originalUTF8String, [this](uint32_t c) { return fontAdvance(c); }, getLineHeight(),
+                              wrapWidth, _lineBreakWithoutSpace);
+    float width = _labelWidth > 0 ? _labelWidth : _layout.width;
+    float height = _labelHeight > 0 ? _labelHeight : _layout.lineHeight * float(_layout.lineCount());
+    if (_originalUTF8String.empty() && _labelWidth <= 0 && _labelHeight <= 0) width = height = 0;
+    setContentSize(Size(width, height));
+    // Letters handed out follow the text; those past its end go.
+    for (auto it = _letters.begin(); it != _letters.end();) {
+        if (it->first < int(_layout.letters.size()) && _layout.letters[size_t(it->first)].code != '\n') {
+            placeLetter(it->first, it->second);
+            ++it;
+        } else {
+            if (it->second->getParent() == this) removeChild(it->second, true);
+            it->second->release();
+            it = _letters.erase(it);
+        }
+    }
+}
+
+void Label::placeLetter(int index, Sprite* sprite) const {
+    const LabelLetter& letter = _layout.letters[size_t(index)];
+    const Size& box = getContentSize();
+    float lineWidth = _layout.lineWidths[size_t(letter.line)];
+    float x = letter.x;
+    if (_hAlignment == TextHAlignment::CENTER)
+        x += (box.width - lineWidth) / 2.0f;
+    else if (_hAlignment == TextHAlignment::RIGHT)
+        x += box.width - lineWidth;
+    float textHeight = _layout.lineHeight * float(_layout.lineCount());
+    float top = box.height;
+    if (_vAlignment == TextVAlignment::CENTER)
+        top -= (box.height - textHeight) / 2.0f;
+    else if (_vAlignment == TextVAlignment::BOTTOM)
+        top -= box.height - textHeight;
+    float y = top - _layout.lineHeight * (float(letter.line) + 0.5f);
+    sprite->setContentSize(Size(letter.width, _layout.lineHeight));
+    sprite->setPosition(Vec2(x + letter.width / 2.0f, y));
+}
+
+Sprite* Label::getLetter(int letterIndex) {
+    if (letterIndex < 0 || letterIndex >= int(_layout.letters.size())) return nullptr;
+    if (_layout.letters[size_t(letterIndex)].code == '\n') return nullptr;
+    auto it = _letters.find(letterIndex);
+    if (it != _letters.end()) return it->second;
+    Sprite* sprite = Sprite::create();
+    if (!sprite) return nullptr;
+    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    placeLetter(letterIndex, sprite);
+    addChild(sprite);
+    // Kept by the label too, so a letter a script takes away stays valid here.
+    sprite->retain();
+    _letters[letterIndex] = sprite;
+    return sprite;
 }
 
 } // namespace cocos2d

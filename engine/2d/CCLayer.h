@@ -26,6 +26,7 @@ public:
     ~LayerMultiplex() override;
     static LayerMultiplex* create();
     static LayerMultiplex* createWithArray(const Vector<Layer*>& arrayOfLayers);
+    bool init() override;
     bool initWithArray(const Vector<Layer*>& arrayOfLayers);
     void addLayer(Layer* layer);
     // Shows layer n instead of the current one (an index outside the layers
@@ -40,43 +41,72 @@ protected:
     Vector<Layer*> _layers;
 };
 
+// A layer filled with one colour (the node's colour and opacity) over its
+// content size, which defaults to the window's.
 class LayerColor : public Layer {
 public:
     static LayerColor* create();
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
     LayerColor() {}
     ~LayerColor() override;
+    bool init() override;
+    bool initWithColor(const Color4B& color);
+    bool initWithColor(const Color4B& color, float width, float height);
+    void changeWidth(float w);
+    void changeHeight(float h);
+    void changeWidthAndHeight(float w, float h);
     virtual const BlendFunc& getBlendFunc() const { return _blendFunc; }
     virtual void setBlendFunc(const BlendFunc& value) { _blendFunc = value; }
+    // The colours of the four corners as drawn (bottom left, bottom right,
+    // top left, top right).
+    const Color4F* getSquareColors() const { return _squareColors; }
+    void setContentSize(const Size& size) override;
+    void updateDisplayedColor(const Color3B& parentColor) override;
+    void updateDisplayedOpacity(GLubyte parentOpacity) override;
 
 protected:
+    virtual void updateColor();
+
     BlendFunc _blendFunc{BlendFunc::ALPHA_PREMULTIPLIED};
+    Color4F _squareColors[4];
 };
 
+// A colour layer shaded from a start colour to an end colour along a vector;
+// with compressed interpolation the whole shade fits into the layer even
+// when the vector is not along an axis.
 class LayerGradient : public LayerColor {
 public:
     static LayerGradient* create();
+    static LayerGradient* create(const Color4B& start, const Color4B& end);
+    static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& v);
     LayerGradient() {}
     ~LayerGradient() override;
-    virtual bool isCompressedInterpolation() const { return _compressedInterpolation; }
-    virtual void setCompressedInterpolation(bool value) { _compressedInterpolation = value; }
-    virtual const Color4F& getEndColor() const { return _endColor; }
-    virtual void setEndColor(const Color4F& value) { _endColor = value; }
-    virtual GLubyte getEndOpacity() const { return _endOpacity; }
-    virtual void setEndOpacity(GLubyte value) { _endOpacity = value; }
-    virtual const Color4F& getStartColor() const { return _startColor; }
-    virtual void setStartColor(const Color4F& value) { _startColor = value; }
-    virtual GLubyte getStartOpacity() const { return _startOpacity; }
-    virtual void setStartOpacity(GLubyte value) { _startOpacity = value; }
-    virtual const Vec2& getVector() const { return _vector; }
-    virtual void setVector(const Vec2& value) { _vector = value; }
+    bool init() override;
+    bool initWithColor(const Color4B& start, const Color4B& end);
+    bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& v);
+    bool isCompressedInterpolation() const { return _compressedInterpolation; }
+    void setCompressedInterpolation(bool compress);
+    // The start colour is the node's colour.
+    const Color3B& getStartColor() const { return _realColor; }
+    void setStartColor(const Color3B& color);
+    const Color3B& getEndColor() const { return _endColor; }
+    void setEndColor(const Color3B& color);
+    GLubyte getStartOpacity() const { return _startOpacity; }
+    void setStartOpacity(GLubyte opacity);
+    GLubyte getEndOpacity() const { return _endOpacity; }
+    void setEndOpacity(GLubyte opacity);
+    const Vec2& getVector() const { return _alongVector; }
+    void setVector(const Vec2& alongVector);
 
 protected:
-    bool _compressedInterpolation{false};
-    Color4F _endColor;
-    GLubyte _endOpacity{255};
-    Color4F _startColor;
+    void updateColor() override;
+
+    Color3B _endColor;
     GLubyte _startOpacity{255};
-    Vec2 _vector{Vec2(0.0f, -1.0f)};
+    GLubyte _endOpacity{255};
+    Vec2 _alongVector{Vec2(0.0f, -1.0f)};
+    bool _compressedInterpolation{true};
 };
 
 } // namespace cocos2d

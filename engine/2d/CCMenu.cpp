@@ -4,10 +4,16 @@
 #include <vector>
 
 cocos2d::Menu::~Menu() {
+    stopListening();
+    if (_selectedItem) _selectedItem->release();
 }
 
 
 #include "2d/CCMenuItem.h"
+#include "base/CCDirector.h"
+#include "base/CCEventListenerTouch.h"
+#include "base/CCTouch.h"
+#include "base/lv_event_listeners.h"
 
 namespace cocos2d {
 
@@ -44,7 +50,15 @@ bool Menu::init() { return initWithArray(Vector<MenuItem*>()); }
 bool Menu::initWithArray(const Vector<MenuItem*>& arrayOfItems) {
     Layer::init();
     _enabled = true;
+    _state = State::WAITING;
+    setSelectedItem(nullptr);
+    // A menu covers the window and stands at its centre; its items are placed
+    // around that centre.
+    Size s = Director::getInstance()->getWinSize();
+    ignoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(s);
+    setPosition(Vec2(s.width / 2, s.height / 2));
     int z = 0;
     for (MenuItem* item : arrayOfItems) {
         if (item && !item->getParent()) addChild(item, z);
@@ -136,6 +150,118 @@ void Menu::alignItemsInRowsWithArray(const ValueVector& columns) {
             children.at(i)->setPosition(Vec2(x + c.second / 2.0f, win.height / 2.0f - h * float(k + 1)));
         x += c.second + kDefaultPadding;
     }
+}
+
+} // namespace cocos2d
+
+namespace cocos2d {
+
+// --- touches
+
+void Menu::onEnter() {
+    Layer::onEnter();
+    if (_touchListener) return;
+    auto* listener = EventListenerTouchOneByOne::create();
+    if (!listener) return;
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    listener->retain();
+    _touchListener = listener;
+    lv_addEventListenerWithSceneGraphPriority(Director::getInstance()->getEventDispatcher(), listener, this);
+}
+
+void Menu::onExit() {
+    if (_state == State::TRACKING_TOUCH) {
+        if (_selectedItem) _selectedItem->unselected();
+        setSelectedItem(nullptr);
+        _state = State::WAITING;
+    }
+    stopListening();
+    Layer::onExit();
+}
+
+void Menu::stopListening() {
+    if (!_touchListener) return;
+    // The handlers name this menu: they must not outlive its stay on the stage.
+    auto* listener = _touchListener;
+    _touchListener = nullptr;
+    listener->onTouchBegan = nullptr;
+    listener->onTouchMoved = nullptr;
+    listener->onTouchEnded = nullptr;
+    listener->onTouchCancelled = nullptr;
+    if (EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher())
+        lv_removeEventListener(dispatcher, listener);
+    listener->release();
+}
+
+void Menu::removeChild(Node* child, bool cleanup) {
+    if (child && child == _selectedItem) setSelectedItem(nullptr);
+    Layer::removeChild(child, cleanup);
+}
+
+void Menu::setSelectedItem(MenuItem* item) {
+    if (item) item->retain();
+    if (_selectedItem) _selectedItem->release();
+    _selectedItem = item;
+}
+
+MenuItem* Menu::getItemForTouch(Touch* touch) {
+    Vec2 location = touch->getLocation();
+    const Vector<Node*>& children = getChildren();
+    for (ssize_t i = children.size() - 1; i >= 0; --i) {
+        auto* item = dynamic_cast<MenuItem*>(children.at(i));
+        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        Vec2 local = item->convertToNodeSpace(location);
+        const Size& s = item->getContentSize();
+        if (local.x >= 0 && local.y >= 0 && local.x <= s.width && local.y <= s.height) return item;
+    }
+    return nullptr;
+}
+
+bool Menu::onTouchBegan(Touch* touch, Event*) {
+    if (_state != State::WAITING || !_visible || !_enabled) return false;
+    for (Node* c = _parent; c; c = c->getParent())
+        if (!c->isVisible()) return false;
+    MenuItem* item = getItemForTouch(touch);
+    if (!item) return false;
+    setSelectedItem(item);
+    _state = State::TRACKING_TOUCH;
+    item->selected();
+    return true;
+}
+
+void Menu::onTouchMoved(Touch* touch, Event*) {
+    if (_state != State::TRACKING_TOUCH) return;
+    MenuItem* current = getItemForTouch(touch);
+    if (current == _selectedItem) return;
+    if (_selectedItem) _selectedItem->unselected();
+    setSelectedItem(current);
+    if (current) current->selected();
+}
+
+void Menu::onTouchEnded(Touch*, Event*) {
+    if (_state != State::TRACKING_TOUCH) return;
+    // The item's callback may take the menu or the item off the stage.
+    retain();
+    _state = State::WAITING;
+    if (MenuItem* item = _selectedItem) {
+        item->retain();
+        setSelectedItem(nullptr);
+        item->unselected();
+        item->activate();
+        item->release();
+    }
+    release();
+}
+
+void Menu::onTouchCancelled(Touch*, Event*) {
+    if (_state != State::TRACKING_TOUCH) return;
+    if (_selectedItem) _selectedItem->unselected();
+    setSelectedItem(nullptr);
+    _state = State::WAITING;
 }
 
 } // namespace cocos2d

@@ -10,9 +10,17 @@
 namespace cocos2d {
 
 class MenuItem;
+class EventListenerTouchOneByOne;
+class Touch;
+class Event;
 
+// A layer of menu items. While it runs, a touch that begins on an enabled,
+// visible item selects it, moving off and on the item unselects and selects
+// it again, and the touch's end there activates it.
 class Menu : public Layer {
 public:
+    enum class State { WAITING, TRACKING_TOUCH };
+
     Menu() {}
     ~Menu() override;
     static Menu* create();
@@ -32,9 +40,29 @@ public:
     void alignItemsInRowsWithArray(const ValueVector& columns);
     virtual bool isEnabled() const { return _enabled; }
     virtual void setEnabled(bool value) { _enabled = value; }
+    void onEnter() override;
+    void onExit() override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    using Node::addChild;
+
+    // Touch handling (the listener's handlers while the menu runs).
+    bool onTouchBegan(Touch* touch, Event* event);
+    void onTouchMoved(Touch* touch, Event* event);
+    void onTouchEnded(Touch* touch, Event* event);
+    void onTouchCancelled(Touch* touch, Event* event);
+    State getState() const { return _state; }
+    MenuItem* getSelectedItem() const { return _selectedItem; }
 
 protected:
+    // The enabled, visible item under a touch (the topmost), or null.
+    MenuItem* getItemForTouch(Touch* touch);
+    void setSelectedItem(MenuItem* item);
+    void stopListening();
+
     bool _enabled{true};
+    State _state{State::WAITING};
+    MenuItem* _selectedItem{nullptr};  // retained while tracking a touch
+    EventListenerTouchOneByOne* _touchListener{nullptr};  // retained while listening
 };
 
 } // namespace cocos2d

@@ -37,3 +37,19 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 } // namespace cocos2d
 
+
+#include "2d/CCSpriteFrame.h"
+
+namespace cocos2d {
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
+    if (!spriteFrame) return nullptr;
+    Sprite* sprite = create();
+    if (!sprite) return nullptr;
+    sprite->setSpriteFrame(spriteFrame);
+    sprite->setTexture(spriteFrame->getTexture());
+    sprite->setTextureRect(spriteFrame->getRect());
+    sprite->setContentSize(spriteFrame->getOriginalSize());
+    return sprite;
+}
+} // namespace cocos2d

@@ -47,6 +47,10 @@ protected:
     bool _flippedX{false};
     bool _flippedY{false};
     Rect _textureRect;
+
+public:
+    // A sprite showing a frame (null for a null frame); it takes the frame's size.
+    static Sprite* createWithSpriteFrame(SpriteFrame* spriteFrame);
 };
 
 } // namespace cocos2d

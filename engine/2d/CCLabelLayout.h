@@ -1,0 +1,64 @@
+#pragma once
+// Text metrics of the labels: the lines and letter places of a text laid out
+// with one advance per character, and the bitmap-font description read from a
+// .fnt text file. Glyphs are not rendered here: system and TrueType fonts
+// measure each character as 0.6 of the font size wide and lines as 1.2 of
+// it high, bitmap fonts and character maps use their own advances.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/ccTypes.h"
+#include "math/CCGeometry.h"
+
+namespace cocos2d {
+
+// The code points of a UTF-8 text (a malformed byte counts as one character).
+std::vector<uint32_t> utf8CodePoints(const std::string& text);
+
+// One character of a laid-out text: its line and its box within that line.
+struct LabelLetter {
+    uint32_t code = 0;
+    int line = 0;
+    float x = 0;
+    float width = 0;
+};
+
+struct LabelLayout {
+    std::vector<LabelLetter> letters;  // one per code point ('\n' included)
+    std::vector<float> lineWidths;
+    float width = 0;                   // the widest line
+    float lineHeight = 0;
+    int lineCount() const { return int(lineWidths.size()); }
+};
+
+// Lays a text out in lines: '\n' ends a line; a positive maxWidth wraps at
+// spaces (or anywhere when breakWithoutSpace is set, or when a word alone is
+// wider than the line).
+LabelLayout layoutLabelText(const std::string& text, const std::function<float(uint32_t)>& advance,
+                            float lineHeight, float maxWidth, bool breakWithoutSpace);
+
+// A bitmap font: line height, base and the advance of each character.
+class BMFontConfiguration {
+public:
+    // The font of a .fnt text file found through the file utilities; null
+    // when it cannot be read or names no line height.
+    static std::shared_ptr<BMFontConfiguration> load(const std::string& fntFile);
+    float getLineHeight() const { return _lineHeight; }
+    float getBase() const { return _base; }
+    const std::string& getAtlasName() const { return _atlasName; }
+    // The advance of a character; 0 for a character the font does not have.
+    float advance(uint32_t code) const;
+    bool hasCharacter(uint32_t code) const { return _advances.count(code) != 0; }
+
+private:
+    float _lineHeight = 0;
+    float _base = 0;
+    std::string _atlasName;
+    std::unordered_map<uint32_t, float> _advances;
+};
+
+} // namespace cocos2d
