@@ -526,6 +526,14 @@ bool BezierBy::initWithDuration(float t, const ccBezierConfig& c) {
 
 BezierBy* BezierBy::clone() const { return BezierBy::create(_duration, _config); }
 
+BezierBy* BezierBy::reverse() const {
+    ccBezierConfig back;
+    back.endPosition = -_config.endPosition;
+    back.controlPoint_1 = _config.controlPoint_2 - _config.endPosition;
+    back.controlPoint_2 = _config.controlPoint_1 - _config.endPosition;
+    return BezierBy::create(_duration, back);
+}
+
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (!target) return;

@@ -284,6 +284,8 @@ public:
     bool initWithDuration(float t, const ccBezierConfig& c);
     const ccBezierConfig& getConfig() const { return _config; }
     BezierBy* clone() const override;
+    // The same curve travelled back to where it started.
+    BezierBy* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
@@ -301,6 +303,8 @@ public:
     static BezierTo* create(float t, const ccBezierConfig& c);
     bool initWithDuration(float t, const ccBezierConfig& c);
     BezierTo* clone() const override;
+    // A curve to a place has no way back to an unknown start.
+    BezierTo* reverse() const override { return nullptr; }
     void startWithTarget(Node* target) override;
 
 protected:
