@@ -1,6 +1,6 @@
 // Test-only natives on `__actions`: what the bound API cannot read or build
 // for the action tests. The vertices and tiles of a grid (the grid classes
-// bind no getters for them), the frame a sprite shows, and animations built
+// bind no getters for them), the frame a sprite shows and its flips, and animations built
 // from sprite frames. Registered by the runner for every VM.
 #include "ScriptingCore.h"
 #include "jsb_glue.h"
@@ -77,6 +77,18 @@ bool P_frameOf(JSContext* cx, unsigned argc, JS::Value* vp) {
     return native_to_jsval<SpriteFrame>(cx, sprite->getSpriteFrame(), args.rval());
 }
 
+// flipped(sprite): [flippedX, flippedY].
+bool P_flipped(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Sprite* sprite = nativeArg<Sprite>(cx, args, 0);
+    if (!sprite) return false;
+    JS::RootedObject a(cx, JS::NewArrayObject(cx, 2));
+    JS::RootedValue x(cx, JS::BooleanValue(sprite->isFlippedX())), y(cx, JS::BooleanValue(sprite->isFlippedY()));
+    if (!a || !JS_SetElement(cx, a, 0, x) || !JS_SetElement(cx, a, 1, y)) return false;
+    args.rval().setObject(*a);
+    return true;
+}
+
 // animation([[spriteFrame, delayUnits], ...], delayPerUnit, loops, restoreOriginalFrame)
 bool P_animation(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -121,6 +133,7 @@ const JSFunctionSpec probe_functions[] = {
     JS_FN("tile", P_tile<false>, 3, 0),
     JS_FN("originalTile", P_tile<true>, 3, 0),
     JS_FN("frameOf", P_frameOf, 1, 0),
+    JS_FN("flipped", P_flipped, 1, 0),
     JS_FN("animation", P_animation, 4, 0),
     JS_FS_END};
 
