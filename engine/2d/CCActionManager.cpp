@@ -155,6 +155,7 @@ void ActionManager::update(float dt) {
         if (e->paused || e->actions.empty()) continue;
         Vector<Action*> actions = e->actions;  // held while they step
         for (Action* a : actions) {
+            if (e->paused) break;                        // paused by an earlier step
             if (e->actions.getIndex(a) < 0) continue;  // removed by an earlier step
             a->step(dt);
             if (a->isDone() && e->actions.getIndex(a) >= 0) {

@@ -2,6 +2,10 @@
 #include "base/lv_core_shells.h"
 #include "actions/CCActionInterval.h"
 
+#include <algorithm>
+
+#include "base/CCDirector.h"
+
 namespace cocos2d {
 
 Action::~Action() {
@@ -32,8 +36,72 @@ void Action::stop() { setTarget(nullptr); }
 cocos2d::FiniteTimeAction::~FiniteTimeAction() {
 }
 
-cocos2d::Follow::~Follow() {
+namespace cocos2d {
+
+// --- Follow
+
+Follow::~Follow() {
+    if (_followedNode) _followedNode->release();
 }
+
+Follow* Follow::create(Node* followedNode, const Rect& rect) {
+    auto* ret = new (std::nothrow) Follow();
+    if (!ret) return nullptr;
+    if (!ret->initWithTarget(followedNode, rect)) {
+        delete ret;
+        return nullptr;
+    }
+    ret->autorelease();
+    return ret;
+}
+
+bool Follow::initWithTarget(Node* followedNode, const Rect& rect) {
+    if (!followedNode) return false;
+    followedNode->retain();
+    if (_followedNode) _followedNode->release();
+    _followedNode = followedNode;
+    _worldRect = rect;
+    _boundarySet = !rect.equals(Rect::ZERO);
+    _boundaryFullyCovered = false;
+
+    Size win = Director::getInstance()->getWinSize();
+    _fullScreenSize = Vec2(win.width, win.height);
+    _halfScreenSize = _fullScreenSize * 0.5f;
+    if (_boundarySet) {
+        _leftBoundary = -((rect.origin.x + rect.size.width) - _fullScreenSize.x);
+        _rightBoundary = -rect.origin.x;
+        _topBoundary = -rect.origin.y;
+        _bottomBoundary = -((rect.origin.y + rect.size.height) - _fullScreenSize.y);
+        // A world smaller than the screen: keep it centred on that axis.
+        if (_rightBoundary < _leftBoundary) _rightBoundary = _leftBoundary = (_leftBoundary + _rightBoundary) / 2;
+        if (_topBoundary < _bottomBoundary) _topBoundary = _bottomBoundary = (_topBoundary + _bottomBoundary) / 2;
+        _boundaryFullyCovered = _topBoundary == _bottomBoundary && _leftBoundary == _rightBoundary;
+    }
+    return true;
+}
+
+Follow* Follow::clone() const { return _followedNode ? Follow::create(_followedNode, _worldRect) : nullptr; }
+
+Follow* Follow::reverse() const { return clone(); }
+
+void Follow::step(float dt) {
+    (void)dt;
+    if (!_target || !_followedNode) return;
+    Vec2 pos = _halfScreenSize - _followedNode->getPosition();
+    if (_boundarySet) {
+        // The boundary is fixed; nothing can move when it fills the screen exactly.
+        if (_boundaryFullyCovered) return;
+        pos.x = std::min(std::max(pos.x, _leftBoundary), _rightBoundary);
+        pos.y = std::min(std::max(pos.y, _bottomBoundary), _topBoundary);
+    }
+    _target->setPosition(pos);
+}
+
+bool Follow::isDone() const { return !_followedNode || !_followedNode->isRunning(); }
+
+void Follow::stop() { Action::stop(); }
+
+} // namespace cocos2d
 
 namespace cocos2d {
 

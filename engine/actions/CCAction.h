@@ -51,15 +51,37 @@ protected:
 public:
 };
 
+// Keeps a followed node in the middle of the screen by moving the target (the
+// layer or scene that holds it) the other way; with a boundary rectangle the
+// target never shows what lies outside it. Done when the followed node stops
+// running.
 class Follow : public Action {
 public:
     Follow() {}
     ~Follow() override;
+    static Follow* create(Node* followedNode, const Rect& rect = Rect::ZERO);
+    // The followed node is retained.
+    bool initWithTarget(Node* followedNode, const Rect& rect = Rect::ZERO);
+    Node* getFollowedNode() const { return _followedNode; }
     virtual bool isBoundarySet() const { return _boundarySet; }
     virtual void setBoundarySet(bool value) { _boundarySet = value; }
+    Follow* clone() const override;
+    Follow* reverse() const override;
+    void step(float dt) override;
+    bool isDone() const override;
+    void stop() override;
 
 protected:
+    Node* _followedNode{nullptr};
     bool _boundarySet{false};
+    bool _boundaryFullyCovered{false};
+    Vec2 _halfScreenSize;
+    Vec2 _fullScreenSize;
+    float _leftBoundary{0.0f};
+    float _rightBoundary{0.0f};
+    float _topBoundary{0.0f};
+    float _bottomBoundary{0.0f};
+    Rect _worldRect;
 };
 
 class Speed : public Action {

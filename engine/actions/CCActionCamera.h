@@ -6,14 +6,19 @@
 
 namespace cocos2d {
 
+// The camera of an action: where the eye is, what it looks at and which way
+// is up. The base keeps the three points; orbiting subclasses move them.
 class ActionCamera : public ActionInterval {
 public:
     ActionCamera() {}
     ~ActionCamera() override;
+    ActionCamera* clone() const override;
+    ActionCamera* reverse() const override;
     virtual const Vec3& getCenter() const { return _center; }
     virtual void setCenter(const Vec3& value) { _center = value; }
     virtual const Vec3& getEye() const { return _eye; }
     virtual void setEye(const Vec3& value) { _eye = value; }
+    void setEye(float x, float y, float z) { _eye = Vec3(x, y, z); }
     virtual const Vec3& getUp() const { return _up; }
     virtual void setUp(const Vec3& value) { _up = value; }
 

@@ -701,4 +701,131 @@ void EaseElasticInOut::update(float time) {
     if (_inner) _inner->update(tweenfunc::elasticEaseInOut(time, _period));
 }
 
+
+
+// Reverses: the inner action runs backwards through the mirrored curve
+// (out(t) = 1 - in(1 - t), so an ease in reverses to the ease out).
+namespace {
+template <class E>
+E* reversed_ease(ActionInterval* inner) {
+    Action* back = inner ? inner->reverse() : nullptr;
+    auto* interval = dynamic_cast<ActionInterval*>(back);
+    return interval ? E::create(interval) : nullptr;
+}
+} // namespace
+
+ActionEase* EaseExponentialIn::reverse() const { return reversed_ease<EaseExponentialOut>(_inner); }
+
+ActionEase* EaseExponentialOut::reverse() const { return reversed_ease<EaseExponentialIn>(_inner); }
+
+ActionEase* EaseExponentialInOut::reverse() const { return reversed_ease<EaseExponentialInOut>(_inner); }
+
+ActionEase* EaseSineIn::reverse() const { return reversed_ease<EaseSineOut>(_inner); }
+
+ActionEase* EaseSineOut::reverse() const { return reversed_ease<EaseSineIn>(_inner); }
+
+ActionEase* EaseSineInOut::reverse() const { return reversed_ease<EaseSineInOut>(_inner); }
+
+ActionEase* EaseBackIn::reverse() const { return reversed_ease<EaseBackOut>(_inner); }
+
+ActionEase* EaseBackOut::reverse() const { return reversed_ease<EaseBackIn>(_inner); }
+
+ActionEase* EaseBackInOut::reverse() const { return reversed_ease<EaseBackInOut>(_inner); }
+
+ActionEase* EaseQuadraticActionIn::reverse() const { return reversed_ease<EaseQuadraticActionOut>(_inner); }
+
+ActionEase* EaseQuadraticActionOut::reverse() const { return reversed_ease<EaseQuadraticActionIn>(_inner); }
+
+ActionEase* EaseQuadraticActionInOut::reverse() const { return reversed_ease<EaseQuadraticActionInOut>(_inner); }
+
+ActionEase* EaseQuarticActionIn::reverse() const { return reversed_ease<EaseQuarticActionOut>(_inner); }
+
+ActionEase* EaseQuarticActionOut::reverse() const { return reversed_ease<EaseQuarticActionIn>(_inner); }
+
+ActionEase* EaseQuarticActionInOut::reverse() const { return reversed_ease<EaseQuarticActionInOut>(_inner); }
+
+ActionEase* EaseQuinticActionIn::reverse() const { return reversed_ease<EaseQuinticActionOut>(_inner); }
+
+ActionEase* EaseQuinticActionOut::reverse() const { return reversed_ease<EaseQuinticActionIn>(_inner); }
+
+ActionEase* EaseQuinticActionInOut::reverse() const { return reversed_ease<EaseQuinticActionInOut>(_inner); }
+
+ActionEase* EaseCircleActionIn::reverse() const { return reversed_ease<EaseCircleActionOut>(_inner); }
+
+ActionEase* EaseCircleActionOut::reverse() const { return reversed_ease<EaseCircleActionIn>(_inner); }
+
+ActionEase* EaseCircleActionInOut::reverse() const { return reversed_ease<EaseCircleActionInOut>(_inner); }
+
+ActionEase* EaseCubicActionIn::reverse() const { return reversed_ease<EaseCubicActionOut>(_inner); }
+
+ActionEase* EaseCubicActionOut::reverse() const { return reversed_ease<EaseCubicActionIn>(_inner); }
+
+ActionEase* EaseCubicActionInOut::reverse() const { return reversed_ease<EaseCubicActionInOut>(_inner); }
+
+ActionEase* EaseBounceIn::reverse() const { return reversed_ease<EaseBounceOut>(_inner); }
+
+ActionEase* EaseBounceOut::reverse() const { return reversed_ease<EaseBounceIn>(_inner); }
+
+ActionEase* EaseBounceInOut::reverse() const { return reversed_ease<EaseBounceInOut>(_inner); }
+
+ActionEase* EaseElasticIn::reverse() const {
+    auto* back = dynamic_cast<ActionInterval*>(_inner ? _inner->reverse() : nullptr);
+    return back ? EaseElasticOut::create(back, _period) : nullptr;
+}
+
+ActionEase* EaseElasticOut::reverse() const {
+    auto* back = dynamic_cast<ActionInterval*>(_inner ? _inner->reverse() : nullptr);
+    return back ? EaseElasticIn::create(back, _period) : nullptr;
+}
+
+ActionEase* EaseElasticInOut::reverse() const {
+    auto* back = dynamic_cast<ActionInterval*>(_inner ? _inner->reverse() : nullptr);
+    return back ? EaseElasticInOut::create(back, _period) : nullptr;
+}
+
+ActionEase* EaseIn::reverse() const {
+    auto* back = dynamic_cast<ActionInterval*>(_inner ? _inner->reverse() : nullptr);
+    return back ? EaseIn::create(back, 1.0f / _rate) : nullptr;
+}
+
+ActionEase* EaseOut::reverse() const {
+    auto* back = dynamic_cast<ActionInterval*>(_inner ? _inner->reverse() : nullptr);
+    return back ? EaseOut::create(back, 1.0f / _rate) : nullptr;
+}
+
+ActionEase* EaseInOut::reverse() const {
+    auto* back = dynamic_cast<ActionInterval*>(_inner ? _inner->reverse() : nullptr);
+    return back ? EaseInOut::create(back, _rate) : nullptr;
+}
+
+EaseBezierAction* EaseBezierAction::reverse() const {
+    auto* back = dynamic_cast<ActionInterval*>(_inner ? _inner->reverse() : nullptr);
+    EaseBezierAction* ret = back ? EaseBezierAction::create(back) : nullptr;
+    // The mirrored curve: 1 - B(1 - t) is the Bezier of the mirrored parameters.
+    if (ret) ret->setBezierParamer(1.0f - _p3, 1.0f - _p2, 1.0f - _p1, 1.0f - _p0);
+    return ret;
+}
+
+namespace {
+ActionEase* plain_ease(ActionInterval* inner) {
+    if (!inner) return nullptr;
+    auto* ret = new (std::nothrow) ActionEase();
+    if (!ret) return nullptr;
+    if (!ret->initWithAction(inner)) {
+        delete ret;
+        return nullptr;
+    }
+    ret->autorelease();
+    return ret;
+}
+} // namespace
+
+ActionEase* ActionEase::clone() const {
+    return plain_ease(dynamic_cast<ActionInterval*>(_inner ? _inner->clone() : nullptr));
+}
+
+ActionEase* ActionEase::reverse() const {
+    return plain_ease(dynamic_cast<ActionInterval*>(_inner ? _inner->reverse() : nullptr));
+}
+
 } // namespace cocos2d

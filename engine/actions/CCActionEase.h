@@ -52,6 +52,10 @@ public:
     bool initWithAction(ActionInterval* action);
     // The inner action (retained).
     virtual ActionInterval* getInnerAction() const { return _inner; }
+    // The plain ease passes time through: its copy and reverse wrap the inner
+    // action's copy and reverse.
+    ActionEase* clone() const override;
+    ActionEase* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     // The base passes the progress through unchanged.
@@ -101,6 +105,7 @@ public:
     static EaseBezierAction* create(ActionInterval* action);
     virtual void setBezierParamer(float p0, float p1, float p2, float p3);
     EaseBezierAction* clone() const override;
+    EaseBezierAction* reverse() const override;
     void update(float time) override;
 
 protected:
@@ -113,6 +118,7 @@ public:
     ~EaseExponentialIn() override;
     static EaseExponentialIn* create(ActionInterval* action);
     EaseExponentialIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -122,6 +128,7 @@ public:
     ~EaseExponentialOut() override;
     static EaseExponentialOut* create(ActionInterval* action);
     EaseExponentialOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -131,6 +138,7 @@ public:
     ~EaseExponentialInOut() override;
     static EaseExponentialInOut* create(ActionInterval* action);
     EaseExponentialInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -140,6 +148,7 @@ public:
     ~EaseSineIn() override;
     static EaseSineIn* create(ActionInterval* action);
     EaseSineIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -149,6 +158,7 @@ public:
     ~EaseSineOut() override;
     static EaseSineOut* create(ActionInterval* action);
     EaseSineOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -158,6 +168,7 @@ public:
     ~EaseSineInOut() override;
     static EaseSineInOut* create(ActionInterval* action);
     EaseSineInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -167,6 +178,7 @@ public:
     ~EaseBackIn() override;
     static EaseBackIn* create(ActionInterval* action);
     EaseBackIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -176,6 +188,7 @@ public:
     ~EaseBackOut() override;
     static EaseBackOut* create(ActionInterval* action);
     EaseBackOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -185,6 +198,7 @@ public:
     ~EaseBackInOut() override;
     static EaseBackInOut* create(ActionInterval* action);
     EaseBackInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -194,6 +208,7 @@ public:
     ~EaseQuadraticActionIn() override;
     static EaseQuadraticActionIn* create(ActionInterval* action);
     EaseQuadraticActionIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -203,6 +218,7 @@ public:
     ~EaseQuadraticActionOut() override;
     static EaseQuadraticActionOut* create(ActionInterval* action);
     EaseQuadraticActionOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -212,6 +228,7 @@ public:
     ~EaseQuadraticActionInOut() override;
     static EaseQuadraticActionInOut* create(ActionInterval* action);
     EaseQuadraticActionInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -221,6 +238,7 @@ public:
     ~EaseQuarticActionIn() override;
     static EaseQuarticActionIn* create(ActionInterval* action);
     EaseQuarticActionIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -230,6 +248,7 @@ public:
     ~EaseQuarticActionOut() override;
     static EaseQuarticActionOut* create(ActionInterval* action);
     EaseQuarticActionOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -239,6 +258,7 @@ public:
     ~EaseQuarticActionInOut() override;
     static EaseQuarticActionInOut* create(ActionInterval* action);
     EaseQuarticActionInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -248,6 +268,7 @@ public:
     ~EaseQuinticActionIn() override;
     static EaseQuinticActionIn* create(ActionInterval* action);
     EaseQuinticActionIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -257,6 +278,7 @@ public:
     ~EaseQuinticActionOut() override;
     static EaseQuinticActionOut* create(ActionInterval* action);
     EaseQuinticActionOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -266,6 +288,7 @@ public:
     ~EaseQuinticActionInOut() override;
     static EaseQuinticActionInOut* create(ActionInterval* action);
     EaseQuinticActionInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -275,6 +298,7 @@ public:
     ~EaseCircleActionIn() override;
     static EaseCircleActionIn* create(ActionInterval* action);
     EaseCircleActionIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -284,6 +308,7 @@ public:
     ~EaseCircleActionOut() override;
     static EaseCircleActionOut* create(ActionInterval* action);
     EaseCircleActionOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -293,6 +318,7 @@ public:
     ~EaseCircleActionInOut() override;
     static EaseCircleActionInOut* create(ActionInterval* action);
     EaseCircleActionInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -302,6 +328,7 @@ public:
     ~EaseCubicActionIn() override;
     static EaseCubicActionIn* create(ActionInterval* action);
     EaseCubicActionIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -311,6 +338,7 @@ public:
     ~EaseCubicActionOut() override;
     static EaseCubicActionOut* create(ActionInterval* action);
     EaseCubicActionOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -320,6 +348,7 @@ public:
     ~EaseCubicActionInOut() override;
     static EaseCubicActionInOut* create(ActionInterval* action);
     EaseCubicActionInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -329,6 +358,7 @@ public:
     ~EaseBounceIn() override;
     static EaseBounceIn* create(ActionInterval* action);
     EaseBounceIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -338,6 +368,7 @@ public:
     ~EaseBounceOut() override;
     static EaseBounceOut* create(ActionInterval* action);
     EaseBounceOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -347,6 +378,7 @@ public:
     ~EaseBounceInOut() override;
     static EaseBounceInOut* create(ActionInterval* action);
     EaseBounceInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -356,6 +388,7 @@ public:
     ~EaseIn() override;
     static EaseIn* create(ActionInterval* action, float rate);
     EaseIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -365,6 +398,7 @@ public:
     ~EaseOut() override;
     static EaseOut* create(ActionInterval* action, float rate);
     EaseOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -374,6 +408,7 @@ public:
     ~EaseInOut() override;
     static EaseInOut* create(ActionInterval* action, float rate);
     EaseInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -384,6 +419,7 @@ public:
     static EaseElasticIn* create(ActionInterval* action);
     static EaseElasticIn* create(ActionInterval* action, float period);
     EaseElasticIn* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -394,6 +430,7 @@ public:
     static EaseElasticOut* create(ActionInterval* action);
     static EaseElasticOut* create(ActionInterval* action, float period);
     EaseElasticOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 
@@ -404,6 +441,7 @@ public:
     static EaseElasticInOut* create(ActionInterval* action);
     static EaseElasticInOut* create(ActionInterval* action, float period);
     EaseElasticInOut* clone() const override;
+    ActionEase* reverse() const override;
     void update(float time) override;
 };
 

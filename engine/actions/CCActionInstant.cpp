@@ -22,6 +22,15 @@ cocos2d::Hide* cocos2d::Hide::create() {
 cocos2d::Hide::~Hide() {
 }
 
+void cocos2d::Hide::update(float time) {
+    (void)time;
+    if (_target) _target->setVisible(false);
+}
+
+cocos2d::Hide* cocos2d::Hide::clone() const { return Hide::create(); }
+
+cocos2d::ActionInstant* cocos2d::Hide::reverse() const { return Show::create(); }
+
 cocos2d::Show* cocos2d::Show::create() {
     auto* ret = new (std::nothrow) Show();
     if (ret) ret->autorelease();
@@ -30,6 +39,15 @@ cocos2d::Show* cocos2d::Show::create() {
 
 cocos2d::Show::~Show() {
 }
+
+void cocos2d::Show::update(float time) {
+    (void)time;
+    if (_target) _target->setVisible(true);
+}
+
+cocos2d::Show* cocos2d::Show::clone() const { return Show::create(); }
+
+cocos2d::ActionInstant* cocos2d::Show::reverse() const { return Hide::create(); }
 
 cocos2d::CallFunc::~CallFunc() {
 }
@@ -45,13 +63,63 @@ CallFunc* CallFunc::create(const std::function<void()>& func) {
     delete ret;
     return nullptr;
 }
+
+CallFunc* CallFunc::clone() const { return CallFunc::create(_function); }
 } // namespace cocos2d
 
-cocos2d::FlipX::~FlipX() {
+namespace cocos2d {
+
+FlipX::~FlipX() {
 }
 
-cocos2d::FlipY::~FlipY() {
+FlipX* FlipX::create(bool x) {
+    auto* ret = new (std::nothrow) FlipX();
+    if (!ret) return nullptr;
+    ret->initWithFlipX(x);
+    ret->autorelease();
+    return ret;
 }
+
+bool FlipX::initWithFlipX(bool x) {
+    _flipX = x;
+    return true;
+}
+
+void FlipX::update(float time) {
+    (void)time;
+    if (auto* sprite = dynamic_cast<Sprite*>(_target)) sprite->setFlippedX(_flipX);
+}
+
+FlipX* FlipX::clone() const { return FlipX::create(_flipX); }
+
+FlipX* FlipX::reverse() const { return FlipX::create(!_flipX); }
+
+FlipY::~FlipY() {
+}
+
+FlipY* FlipY::create(bool y) {
+    auto* ret = new (std::nothrow) FlipY();
+    if (!ret) return nullptr;
+    ret->initWithFlipY(y);
+    ret->autorelease();
+    return ret;
+}
+
+bool FlipY::initWithFlipY(bool y) {
+    _flipY = y;
+    return true;
+}
+
+void FlipY::update(float time) {
+    (void)time;
+    if (auto* sprite = dynamic_cast<Sprite*>(_target)) sprite->setFlippedY(_flipY);
+}
+
+FlipY* FlipY::clone() const { return FlipY::create(_flipY); }
+
+FlipY* FlipY::reverse() const { return FlipY::create(!_flipY); }
+
+} // namespace cocos2d
 
 cocos2d::Place::~Place() {
 }
@@ -88,5 +156,5 @@ CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func) {
     delete ret;
     return nullptr;
 }
+CallFuncN* CallFuncN::clone() const { return CallFuncN::create(_functionN); }
 } // namespace cocos2d
-

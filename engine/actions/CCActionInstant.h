@@ -21,11 +21,15 @@ protected:
 public:
 };
 
+// Makes the target invisible; its reverse shows it again.
 class Hide : public ActionInstant {
 public:
     static Hide* create();
     Hide() {}
     ~Hide() override;
+    void update(float time) override;
+    Hide* clone() const override;
+    ActionInstant* reverse() const override;
 };
 
 class Show : public ActionInstant {
@@ -33,6 +37,9 @@ public:
     static Show* create();
     Show() {}
     ~Show() override;
+    void update(float time) override;
+    Show* clone() const override;
+    ActionInstant* reverse() const override;
 };
 
 class CallFunc : public ActionInstant {
@@ -44,6 +51,9 @@ public:
     // Runs the stored function (nothing when it is empty).
     virtual void execute() { if (_function) _function(); }
     void update(float time) override { (void)time; execute(); }
+    // A copy calls the same function; calling back has no reverse of its own.
+    CallFunc* clone() const override;
+    CallFunc* reverse() const override { return clone(); }
 
 protected:
     std::function<void()> _function;
@@ -51,16 +61,34 @@ protected:
 public:
 };
 
+// Flips a sprite target horizontally (or back); other nodes are left as they are.
 class FlipX : public ActionInstant {
 public:
     FlipX() {}
     ~FlipX() override;
+    static FlipX* create(bool x);
+    bool initWithFlipX(bool x);
+    void update(float time) override;
+    FlipX* clone() const override;
+    FlipX* reverse() const override;
+
+protected:
+    bool _flipX{false};
 };
 
+// Flips a sprite target vertically (or back).
 class FlipY : public ActionInstant {
 public:
     FlipY() {}
     ~FlipY() override;
+    static FlipY* create(bool y);
+    bool initWithFlipY(bool y);
+    void update(float time) override;
+    FlipY* clone() const override;
+    FlipY* reverse() const override;
+
+protected:
+    bool _flipY{false};
 };
 
 class Place : public ActionInstant {
@@ -90,6 +118,8 @@ public:
     static CallFuncN* create(const std::function<void(Node*)>& func);
     bool initWithFunction(const std::function<void(Node*)>& func) { _functionN = func; return true; }
     void execute() override { if (_functionN) _functionN(_target); }
+    CallFuncN* clone() const override;
+    CallFuncN* reverse() const override { return clone(); }
 
 protected:
     std::function<void(Node*)> _functionN;

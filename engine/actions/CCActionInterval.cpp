@@ -1,5 +1,6 @@
 #include "actions/CCActionInterval.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "2d/CCNode.h"
@@ -119,8 +120,71 @@ void MoveTo::startWithTarget(Node* target) {
 
 } // namespace cocos2d
 
-cocos2d::JumpBy::~JumpBy() {
+namespace cocos2d {
+
+// --- JumpBy / JumpTo
+
+JumpBy::~JumpBy() {
 }
+
+JumpBy* JumpBy::create(float duration, const Vec2& position, float height, int jumps) {
+    auto* ret = new (std::nothrow) JumpBy();
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, position, height, jumps));
+}
+
+bool JumpBy::initWithDuration(float duration, const Vec2& position, float height, int jumps) {
+    ActionInterval::initWithDuration(duration);
+    _delta = position;
+    _height = height;
+    _jumps = jumps;
+    return true;
+}
+
+JumpBy* JumpBy::clone() const { return JumpBy::create(_duration, _delta, _height, _jumps); }
+
+JumpBy* JumpBy::reverse() const { return JumpBy::create(_duration, -_delta, _height, _jumps); }
+
+void JumpBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (!target) return;
+    _previousPosition = _startPosition = target->getPosition();
+}
+
+void JumpBy::update(float t) {
+    if (!_target) return;
+    // Each jump is a parabola of the given height over its share of the time.
+    float frac = std::fmod(t * float(_jumps), 1.0f);
+    if (!std::isfinite(frac)) frac = 0.0f;
+    float y = _height * 4.0f * frac * (1.0f - frac) + _delta.y * t;
+    float x = _delta.x * t;
+    placeRelative(_target, _startPosition, _previousPosition, Vec2(x, y));
+}
+
+JumpTo::~JumpTo() {
+}
+
+JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
+    auto* ret = new (std::nothrow) JumpTo();
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, position, height, jumps));
+}
+
+bool JumpTo::initWithDuration(float duration, const Vec2& position, float height, int jumps) {
+    JumpBy::initWithDuration(duration, position, height, jumps);
+    _endPosition = position;
+    return true;
+}
+
+JumpTo* JumpTo::clone() const { return JumpTo::create(_duration, _endPosition, _height, _jumps); }
+
+// A jump to a place has no way back to an unknown start.
+JumpTo* JumpTo::reverse() const { return nullptr; }
+
+void JumpTo::startWithTarget(Node* target) {
+    JumpBy::startWithTarget(target);
+    if (target) _delta = _endPosition - target->getPosition();
+}
+
+} // namespace cocos2d
 
 cocos2d::SkewTo::~SkewTo() {
 }
@@ -128,14 +192,96 @@ cocos2d::SkewTo::~SkewTo() {
 cocos2d::SkewBy::~SkewBy() {
 }
 
-cocos2d::FadeTo::~FadeTo() {
+namespace cocos2d {
+
+// --- FadeTo / FadeIn / FadeOut
+
+FadeTo::~FadeTo() {
 }
 
-cocos2d::FadeIn::~FadeIn() {
+FadeTo* FadeTo::create(float duration, GLubyte opacity) {
+    auto* ret = new (std::nothrow) FadeTo();
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, opacity));
 }
 
-cocos2d::FadeOut::~FadeOut() {
+bool FadeTo::initWithDuration(float duration, GLubyte opacity) {
+    ActionInterval::initWithDuration(duration);
+    _toOpacity = opacity;
+    return true;
 }
+
+FadeTo* FadeTo::clone() const { return FadeTo::create(_duration, _toOpacity); }
+
+// A fade to a value has no way back to an unknown start.
+FadeTo* FadeTo::reverse() const { return nullptr; }
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (target) _fromOpacity = target->getOpacity();
+}
+
+void FadeTo::update(float time) {
+    if (!_target) return;
+    float t = clamp01(time);
+    float v = float(_fromOpacity) + (float(_toOpacity) - float(_fromOpacity)) * t;
+    _target->setOpacity(GLubyte(v));
+}
+
+FadeIn::~FadeIn() {
+    if (_reverseAction) _reverseAction->release();
+}
+
+FadeIn* FadeIn::create(float d) {
+    auto* ret = new (std::nothrow) FadeIn();
+    return autoreleased_if(ret, ret && ret->initWithDuration(d, 255));
+}
+
+void FadeIn::setReverseAction(FadeTo* ac) {
+    if (ac) ac->retain();
+    if (_reverseAction) _reverseAction->release();
+    _reverseAction = ac;
+}
+
+FadeIn* FadeIn::clone() const { return FadeIn::create(_duration); }
+
+FadeTo* FadeIn::reverse() const {
+    if (_reverseAction) return _reverseAction->clone();
+    return FadeOut::create(_duration);
+}
+
+void FadeIn::startWithTarget(Node* target) {
+    _toOpacity = 255;
+    FadeTo::startWithTarget(target);
+}
+
+FadeOut::~FadeOut() {
+    if (_reverseAction) _reverseAction->release();
+}
+
+FadeOut* FadeOut::create(float d) {
+    auto* ret = new (std::nothrow) FadeOut();
+    return autoreleased_if(ret, ret && ret->initWithDuration(d, 0));
+}
+
+void FadeOut::setReverseAction(FadeTo* ac) {
+    if (ac) ac->retain();
+    if (_reverseAction) _reverseAction->release();
+    _reverseAction = ac;
+}
+
+FadeOut* FadeOut::clone() const { return FadeOut::create(_duration); }
+
+FadeTo* FadeOut::reverse() const {
+    if (_reverseAction) return _reverseAction->clone();
+    return FadeIn::create(_duration);
+}
+
+void FadeOut::startWithTarget(Node* target) {
+    _toOpacity = 0;
+    FadeTo::startWithTarget(target);
+}
+
+} // namespace cocos2d
 
 namespace cocos2d {
 
@@ -210,11 +356,48 @@ RepeatForever::~RepeatForever() {
 cocos2d::TintBy::~TintBy() {
 }
 
-cocos2d::Blink::~Blink() {
+namespace cocos2d {
+
+// --- Blink
+
+Blink::~Blink() {
 }
 
-cocos2d::JumpTo::~JumpTo() {
+Blink* Blink::create(float duration, int blinks) {
+    auto* ret = new (std::nothrow) Blink();
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, blinks));
 }
+
+bool Blink::initWithDuration(float duration, int blinks) {
+    ActionInterval::initWithDuration(duration);
+    _times = blinks;
+    return true;
+}
+
+Blink* Blink::clone() const { return Blink::create(_duration, _times); }
+
+Blink* Blink::reverse() const { return Blink::create(_duration, _times); }
+
+void Blink::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (target) _originalState = target->isVisible();
+}
+
+void Blink::update(float time) {
+    if (!_target || _times <= 0) return;
+    // Each blink is hidden for the first half of its slice and shown for the second.
+    float slice = 1.0f / float(_times);
+    float m = std::fmod(clamp01(time), slice);
+    _target->setVisible(m > slice / 2.0f);
+}
+
+void Blink::stop() {
+    if (_target) _target->setVisible(_originalState);
+    ActionInterval::stop();
+}
+
+} // namespace cocos2d
+
 
 namespace cocos2d {
 
@@ -343,6 +526,14 @@ bool BezierBy::initWithDuration(float t, const ccBezierConfig& c) {
 
 BezierBy* BezierBy::clone() const { return BezierBy::create(_duration, _config); }
 
+BezierBy* BezierBy::reverse() const {
+    ccBezierConfig back;
+    back.endPosition = -_config.endPosition;
+    back.controlPoint_1 = _config.controlPoint_2 - _config.endPosition;
+    back.controlPoint_2 = _config.controlPoint_1 - _config.endPosition;
+    return BezierBy::create(_duration, back);
+}
+
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (!target) return;
@@ -470,15 +661,118 @@ void Spawn::stop() {
 
 } // namespace cocos2d
 
-cocos2d::Animate::~Animate() {
-    if (_animation) _animation->release();
+namespace cocos2d {
+
+// --- Animate
+
+namespace {
+// Shows a frame on a sprite target (other nodes have no frame).
+void showFrame(Node* target, SpriteFrame* frame) {
+    if (auto* sprite = dynamic_cast<Sprite*>(target)) sprite->setSpriteFrame(frame);
 }
 
-void cocos2d::Animate::setAnimation(Animation* value) {
+float totalDelayUnits(const Animation* animation) {
+    float units = 0.0f;
+    for (AnimationFrame* f : animation->getFrames()) units += f->getDelayUnits();
+    return units;
+}
+} // namespace
+
+Animate::~Animate() {
+    if (_animation) _animation->release();
+    if (_originalFrame) _originalFrame->release();
+}
+
+Animate* Animate::create(Animation* animation) {
+    auto* ret = new (std::nothrow) Animate();
+    return autoreleased_if(ret, ret && ret->initWithAnimation(animation));
+}
+
+bool Animate::initWithAnimation(Animation* animation) {
+    if (!animation) return false;
+    float single = animation->getDelayPerUnit() * totalDelayUnits(animation);
+    ActionInterval::initWithDuration(single * float(animation->getLoops()));
+    setAnimation(animation);
+    return true;
+}
+
+void Animate::setAnimation(Animation* value) {
     if (value) value->retain();
     if (_animation) _animation->release();
     _animation = value;
 }
+
+Animate* Animate::clone() const { return _animation ? Animate::create(_animation) : nullptr; }
+
+Animate* Animate::reverse() const {
+    if (!_animation) return nullptr;
+    Animation* backwards = Animation::create();
+    if (!backwards) return nullptr;
+    Vector<AnimationFrame*> frames;
+    const auto& forwards = _animation->getFrames();
+    for (ssize_t i = forwards.size() - 1; i >= 0; --i) frames.pushBack(forwards.at(i));
+    backwards->setFrames(frames);
+    backwards->setDelayPerUnit(_animation->getDelayPerUnit());
+    backwards->setLoops(_animation->getLoops());
+    backwards->setRestoreOriginalFrame(_animation->getRestoreOriginalFrame());
+    return Animate::create(backwards);
+}
+
+void Animate::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _splitTimes.clear();
+    _nextFrame = 0;
+    _currentFrameIndex = -1;
+    _executedLoops = 0;
+    if (_originalFrame) _originalFrame->release();
+    _originalFrame = nullptr;
+    if (!_animation) return;
+    // The frames' start times as fractions of one loop (frames of no delay share a start).
+    float units = totalDelayUnits(_animation);
+    float sum = 0.0f;
+    for (AnimationFrame* f : _animation->getFrames()) {
+        _splitTimes.push_back(units > 0.0f ? sum / units : 0.0f);
+        sum += f->getDelayUnits();
+    }
+    if (auto* sprite = dynamic_cast<Sprite*>(target)) {
+        _originalFrame = sprite->getSpriteFrame();
+        if (_originalFrame) _originalFrame->retain();
+    }
+}
+
+void Animate::update(float time) {
+    if (!_animation || !_target) return;
+    double t = clamp01(time);
+    unsigned int loops = _animation->getLoops();
+    if (t < 1.0) {
+        double pos = t * double(loops);
+        unsigned int loop = pos >= double(loops) ? loops : (unsigned int)pos;
+        // A new loop shows its frames from the first again.
+        if (loop > _executedLoops) {
+            _nextFrame = 0;
+            _executedLoops = loop;
+        }
+        t = pos - std::floor(pos);
+    }
+    const auto& frames = _animation->getFrames();
+    int n = int(std::min<size_t>(size_t(frames.size()), _splitTimes.size()));
+    for (int i = _nextFrame; i < n; ++i) {
+        if (double(_splitTimes[size_t(i)]) > t) break;
+        showFrame(_target, frames.at(i)->getSpriteFrame());
+        _currentFrameIndex = i;
+        _nextFrame = i + 1;
+    }
+}
+
+void Animate::stop() {
+    if (_animation && _animation->getRestoreOriginalFrame() && _target && _originalFrame)
+        showFrame(_target, _originalFrame);
+    if (_originalFrame) _originalFrame->release();
+    _originalFrame = nullptr;
+    ActionInterval::stop();
+}
+
+} // namespace cocos2d
 
 cocos2d::ReverseTime::~ReverseTime() {
 }

@@ -70,10 +70,26 @@ protected:
     Vec2 _endPosition;
 };
 
+// Moves the target by a distance in a number of jumps of a height: each jump
+// is a parabola over an equal share of the time. Moves of other actions on
+// the same node add up.
 class JumpBy : public ActionInterval {
 public:
     JumpBy() {}
     ~JumpBy() override;
+    static JumpBy* create(float duration, const Vec2& position, float height, int jumps);
+    bool initWithDuration(float duration, const Vec2& position, float height, int jumps);
+    JumpBy* clone() const override;
+    JumpBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    Vec2 _startPosition;
+    Vec2 _delta;
+    float _height{0.0f};
+    int _jumps{0};
+    Vec2 _previousPosition;
 };
 
 class SkewTo : public ActionInterval {
@@ -88,22 +104,53 @@ public:
     ~SkewBy() override;
 };
 
+// Changes the target's opacity from what it has when it starts to a value.
 class FadeTo : public ActionInterval {
 public:
     FadeTo() {}
     ~FadeTo() override;
+    static FadeTo* create(float duration, GLubyte opacity);
+    bool initWithDuration(float duration, GLubyte opacity);
+    FadeTo* clone() const override;
+    FadeTo* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    GLubyte _toOpacity{0};
+    GLubyte _fromOpacity{0};
 };
 
+// Fades the target in to full opacity. Its reverse is a fade out, or the
+// action given with setReverseAction (a copy of it).
 class FadeIn : public FadeTo {
 public:
     FadeIn() {}
     ~FadeIn() override;
+    static FadeIn* create(float d);
+    // Retained; only a weak hint for reverse(), which answers with a copy.
+    void setReverseAction(FadeTo* ac);
+    FadeIn* clone() const override;
+    FadeTo* reverse() const override;
+    void startWithTarget(Node* target) override;
+
+protected:
+    FadeTo* _reverseAction{nullptr};
 };
 
+// Fades the target out to no opacity.
 class FadeOut : public FadeTo {
 public:
     FadeOut() {}
     ~FadeOut() override;
+    static FadeOut* create(float d);
+    void setReverseAction(FadeTo* ac);
+    FadeOut* clone() const override;
+    FadeTo* reverse() const override;
+    void startWithTarget(Node* target) override;
+
+protected:
+    FadeTo* _reverseAction{nullptr};
 };
 
 // Waits.
@@ -145,16 +192,38 @@ public:
     ~TintBy() override;
 };
 
+// Shows and hides the target a number of times over the duration; when it
+// stops the target's visibility is what it was at the start.
 class Blink : public ActionInterval {
 public:
     Blink() {}
     ~Blink() override;
+    static Blink* create(float duration, int blinks);
+    bool initWithDuration(float duration, int blinks);
+    Blink* clone() const override;
+    Blink* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+    void stop() override;
+
+protected:
+    int _times{0};
+    bool _originalState{false};
 };
 
+// Jumps the target to a position.
 class JumpTo : public JumpBy {
 public:
     JumpTo() {}
     ~JumpTo() override;
+    static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
+    bool initWithDuration(float duration, const Vec2& position, float height, int jumps);
+    JumpTo* clone() const override;
+    JumpTo* reverse() const override;
+    void startWithTarget(Node* target) override;
+
+protected:
+    Vec2 _endPosition;
 };
 
 // Runs the inner action a number of times, one after the other.
@@ -215,6 +284,8 @@ public:
     bool initWithDuration(float t, const ccBezierConfig& c);
     const ccBezierConfig& getConfig() const { return _config; }
     BezierBy* clone() const override;
+    // The same curve travelled back to where it started.
+    BezierBy* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
@@ -232,6 +303,8 @@ public:
     static BezierTo* create(float t, const ccBezierConfig& c);
     bool initWithDuration(float t, const ccBezierConfig& c);
     BezierTo* clone() const override;
+    // A curve to a place has no way back to an unknown start.
+    BezierTo* reverse() const override { return nullptr; }
     void startWithTarget(Node* target) override;
 
 protected:
@@ -266,16 +339,34 @@ protected:
 public:
 };
 
+// Shows the frames of an animation on a sprite target, each at its share of
+// the time (its delay units), as many times as the animation loops; when it
+// stops, the original frame comes back if the animation says so.
 class Animate : public ActionInterval {
 public:
     Animate() {}
     ~Animate() override;
-    virtual Animation* getAnimation() const { return _animation; }
+    static Animate* create(Animation* animation);
+    bool initWithAnimation(Animation* animation);
+    virtual Animation* getAnimation() { return _animation; }
+    virtual const Animation* getAnimation() const { return _animation; }
     // Retains the new value, releases the old one.
     virtual void setAnimation(Animation* value);
+    // The index of the frame last shown (-1 before the first).
+    int getCurrentFrameIndex() const { return _currentFrameIndex; }
+    Animate* clone() const override;
+    Animate* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+    void stop() override;
 
 protected:
     Animation* _animation{nullptr};
+    std::vector<float> _splitTimes;  // the fraction of one loop at which each frame starts
+    int _nextFrame{0};
+    int _currentFrameIndex{-1};
+    unsigned int _executedLoops{0};
+    SpriteFrame* _originalFrame{nullptr};  // retained while running
 };
 
 class ReverseTime : public ActionInterval {
