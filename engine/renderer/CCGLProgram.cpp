@@ -134,6 +134,7 @@ bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fSh
     ok = compileShader(&_fragShader, GL_FRAGMENT_SHADER, _fragmentSource, &_fragmentShaderLog) && ok;
     if (_vertShader) glAttachShader(_program, _vertShader);
     if (_fragShader) glAttachShader(_program, _fragShader);
+    _compiled = ok;
     return ok;
 }
 
@@ -176,8 +177,9 @@ bool GLProgram::link() {
         _programLog = "no GL context: the program was not linked";
         return false;
     }
-    if (!_program) {
-        _programLog = "no shaders: the program was not linked";
+    if (!_program || !_compiled) {
+        // GL would link what compiled alone (fixed-function for the rest).
+        _programLog = "a shader did not compile: the program was not linked";
         return false;
     }
     // The engine's attributes have fixed places; a script's bindings come after.
@@ -233,6 +235,7 @@ void GLProgram::use() {
 void GLProgram::reset() {
     deleteGLObjects();
     _linked = false;
+    _compiled = false;
     _vertexShaderLog.clear();
     _fragmentShaderLog.clear();
     _programLog.clear();

@@ -114,6 +114,7 @@ protected:
     GLuint _vertShader{0};
     GLuint _fragShader{0};
     bool _linked{false};
+    bool _compiled{false};  // both shaders of the sources compiled
     std::string _vertexSource;
     std::string _fragmentSource;
     std::string _vertexShaderLog;
