@@ -20,6 +20,18 @@
 #include "jsb_core_methods.inc"
 #undef LV_CORE_METHOD
 
+// JS constructors that convert arguments for the engine's own constructor
+// (their rows sit beside their classes' methods).
+#define LV_CORE_ARG_CONSTRUCTORS(X)                                     \
+    X(cocos2d::Event, js_cocos2dx_Event_constructor)                   \
+    X(cocos2d::EventAcceleration, js_cocos2dx_EventAcceleration_constructor) \
+    X(cocos2d::EventCustom, js_cocos2dx_EventCustom_constructor)       \
+    X(cocos2d::EventFocus, js_cocos2dx_EventFocus_constructor)         \
+    X(cocos2d::EventMouse, js_cocos2dx_EventMouse_constructor)
+#define LV_DECLARE_ARG_CONSTRUCTOR(NativeType, nativeName) bool nativeName(JSContext* cx, unsigned argc, JS::Value* vp);
+LV_CORE_ARG_CONSTRUCTORS(LV_DECLARE_ARG_CONSTRUCTOR)
+#undef LV_DECLARE_ARG_CONSTRUCTOR
+
 namespace {
 
 using namespace cocos2d;
@@ -42,6 +54,20 @@ constexpr const char* kPending[] = {
 #undef LV_PENDING_CONSTRUCTOR
     "~"  // sentinel, after every native name
 };
+
+template <class T>
+struct ArgConstructor {
+    static constexpr bool has = false;
+    static constexpr JSNative native = nullptr;
+};
+#define LV_ARG_CONSTRUCTOR_OF(NativeType, nativeName) \
+    template <>                                       \
+    struct ArgConstructor<NativeType> {               \
+        static constexpr bool has = true;             \
+        static constexpr JSNative native = ::nativeName; \
+    };
+LV_CORE_ARG_CONSTRUCTORS(LV_ARG_CONSTRUCTOR_OF)
+#undef LV_ARG_CONSTRUCTOR_OF
 
 template <class T>
 struct PendingConstructor : std::false_type {};
@@ -100,6 +126,8 @@ constexpr JSNative constructorOf() {
         return refusing_constructor;
     } else if constexpr (kind == LV_CTOR_SUBCLASS_ONLY) {
         return subclass_only_constructor<T>;
+    } else if constexpr (ArgConstructor<T>::has && !PendingConstructor<T>::value) {
+        return ArgConstructor<T>::native;
     } else if constexpr (defaultConstructible<T>() && !PendingConstructor<T>::value) {
         return jsb_default_constructor<T>;
     } else {
@@ -111,6 +139,7 @@ template <int kind, class T>
 constexpr const char* kindName() {
     if constexpr (kind == LV_CTOR_REFUSING) return "refusing";
     else if constexpr (kind == LV_CTOR_SUBCLASS_ONLY) return "subclass-only";
+    else if constexpr (ArgConstructor<T>::has && !PendingConstructor<T>::value) return "own";
     else if constexpr (defaultConstructible<T>() && !PendingConstructor<T>::value) return "own";
     else return "pending";
 }

@@ -11,6 +11,10 @@
 //                         with the smallest count (StaticDefaults: short)
 //   Chain<C, Forms...>    overload chain of Form<F> (StaticChain<Forms...>);
 //                         FormDefaults<F, D> is a form with trailing defaults
+//   Construct<T, P...>    JS constructor of an engine class whose own
+//                         constructor takes P...: converted like a one-
+//                         signature native (a missing argument reads as
+//                         undefined), then paired, rooted and "_ctor"
 //   callback parameters   std::function<R(A...)> parameters take a script
 //                         function (anything else gives an empty callback)
 //
@@ -169,6 +173,18 @@ LV_TOOLKIT_ARG(cocos2d::ValueMapIntKey, jsval_to_ValueMapIntKey)
 LV_TOOLKIT_ARG(cocos2d::ValueVector, jsval_to_ValueVector)
 LV_TOOLKIT_ARG(std::vector<std::string>, jsval_to_string_list)
 #undef LV_TOOLKIT_ARG
+
+// The engine's acceleration value (a Ref held by value for the call).
+template <>
+struct Arg<cocos2d::Acceleration> {
+    struct Storage {
+        cocos2d::Acceleration value;
+    };
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        return jsval_to_Acceleration(c.cx, v, &s.value) ? Conv::Ok : Conv::Fail;
+    }
+    static cocos2d::Acceleration& get(Storage& s) { return s.value; }
+};
 
 template <>
 struct Arg<bool> {
@@ -378,7 +394,10 @@ struct Ret<const char*> {
 
 template <class T>
 struct Ret<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value>> {
-    static bool set(Call& c, T* v) { return native_to_jsval<std::remove_const_t<T>>(c.cx, v, c.args.rval()); }
+    static bool set(Call& c, T* v) {
+        using U = std::remove_const_t<T>;
+        return native_to_jsval<U>(c.cx, const_cast<U*>(v), c.args.rval());
+    }
 };
 
 template <class T>
@@ -608,6 +627,44 @@ template <class C, class... Forms>
 using Chain = ChainOf<false, C, Forms...>;
 template <class... Forms>
 using StaticChain = ChainOf<true, void, Forms...>;
+
+// A JS constructor that hands its converted arguments to the engine
+// constructor. It reads only the arguments passed (a missing one converts
+// from undefined); a failed conversion ends it before anything is made.
+template <class T, class... P>
+struct Construct {
+    using Storage = std::tuple<typename Arg<decay_t<P>>::Storage...>;
+
+    template <size_t... I>
+    static bool run(Call& c, std::index_sequence<I...>) {
+        Storage st;
+        Conv result = Conv::Ok;
+        auto one = [&](auto index) {
+            constexpr size_t i = decltype(index)::value;
+            if (result == Conv::Abort) return;
+            using A = Arg<decay_t<std::tuple_element_t<i, std::tuple<P...>>>>;
+            Conv r = A::from(c, c.args.get(unsigned(i)), std::get<i>(st));
+            if (r != Conv::Ok) result = r;
+        };
+        (one(std::integral_constant<size_t, I>{}), ...);
+        (void)one;
+        if (result == Conv::Abort) return false;
+        if (result == Conv::Fail) return error_processing(c.cx, c.site);
+        T* native = new (std::nothrow)
+            T(static_cast<P>(Arg<decay_t<P>>::get(std::get<I>(st)))...);
+        if (!native) {
+            JS_ReportOutOfMemory(c.cx);
+            return false;
+        }
+        native->autorelease();
+        return construct_done(c.cx, c.args, type_record_of<T>(), native_key(native), engine_class_name<T>());
+    }
+
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) {
+        Call c(cx, argc, vp, site);
+        return run(c, std::index_sequence_for<P...>{});
+    }
+};
 
 } // namespace jsb
 

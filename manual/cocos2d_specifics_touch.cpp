@@ -12,7 +12,7 @@
 #include "js_roots.h"
 #include "base/CCDirector.h"
 #include "base/CCEventListenerTouch.h"
-#include "base/lv_event_listeners.h"
+#include "base/CCEventDispatcher.h"
 #include "2d/CCNode.h"
 
 using namespace cocos2d;
@@ -43,6 +43,17 @@ EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
 }
 
+// The delegate holds (retains) its listeners, so that a listener a script
+// removed from the dispatcher is still the delegate's to forget.
+template <class L>
+void dropListener(EventDispatcher* d, L** slot) {
+    L* listener = *slot;
+    *slot = nullptr;
+    if (!listener) return;
+    d->removeEventListener(listener);
+    listener->release();
+}
+
 // Keeps the delegate alive while one of its handlers runs (the handler may
 // unregister it).
 struct Hold {
@@ -61,6 +72,15 @@ JSTouchDelegate::JSTouchDelegate()
       _touchListenerAllAtOnce(nullptr) {}
 
 JSTouchDelegate::~JSTouchDelegate() {
+    // Listeners left (a delegate dropped without unregistering) must not call
+    // into it any more.
+    if (_touchListenerOneByOne || _touchListenerAllAtOnce) {
+        EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+        if (d) {
+            dropListener(d, &_touchListenerOneByOne);
+            dropListener(d, &_touchListenerAllAtOnce);
+        }
+    }
     bool current = _generation == js_roots_generation() && ScriptingCore::getInstance()->context;
     if (_needUnroot && current) js_remove_object_root(ScriptingCore::getInstance()->context, &_obj);
     // The field is emptied without the collector only once its VM is gone.
@@ -83,26 +103,28 @@ JSObject* JSTouchDelegate::getTargetObject() const {
 
 void JSTouchDelegate::registerStandardDelegate(int priority) {
     EventDispatcher* d = dispatcher();
-    lv_removeEventListener(d, _touchListenerAllAtOnce);
+    dropListener(d, &_touchListenerAllAtOnce);
     auto* listener = EventListenerTouchAllAtOnce::create();
+    listener->retain();
     listener->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
     listener->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
     listener->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
     listener->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesCancelled(t, e); };
-    lv_addEventListenerWithFixedPriority(d, listener, priority);
+    d->addEventListenerWithFixedPriority(listener, priority);
     _touchListenerAllAtOnce = listener;
 }
 
 void JSTouchDelegate::registerTargetedDelegate(int priority, bool swallowsTouches) {
     EventDispatcher* d = dispatcher();
-    lv_removeEventListener(d, _touchListenerOneByOne);
+    dropListener(d, &_touchListenerOneByOne);
     auto* listener = EventListenerTouchOneByOne::create();
+    listener->retain();
     listener->setSwallowTouches(swallowsTouches);
     listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    lv_addEventListenerWithFixedPriority(d, listener, priority);
+    d->addEventListenerWithFixedPriority(listener, priority);
     _touchListenerOneByOne = listener;
 }
 
@@ -115,10 +137,8 @@ void JSTouchDelegate::unregisterTouchDelegate() {
     else
         js_heap_forget(_obj);
     EventDispatcher* d = dispatcher();
-    lv_removeEventListener(d, _touchListenerAllAtOnce);
-    lv_removeEventListener(d, _touchListenerOneByOne);
-    _touchListenerAllAtOnce = nullptr;
-    _touchListenerOneByOne = nullptr;
+    dropListener(d, &_touchListenerAllAtOnce);
+    dropListener(d, &_touchListenerOneByOne);
     release();
 }
 

@@ -1,7 +1,9 @@
 #include "2d/CCClippingNode.h"
 #include "base/lv_core_shells.h"
 
-cocos2d::ClippingNode* cocos2d::ClippingNode::create() {
+namespace cocos2d {
+
+ClippingNode* ClippingNode::create() {
     auto* ret = new (std::nothrow) ClippingNode();
     if (ret && ret->init()) {
         ret->autorelease();
@@ -11,13 +13,33 @@ cocos2d::ClippingNode* cocos2d::ClippingNode::create() {
     return nullptr;
 }
 
-cocos2d::ClippingNode::~ClippingNode() {
+ClippingNode* ClippingNode::create(Node* stencil) {
+    auto* ret = new (std::nothrow) ClippingNode();
+    if (ret && ret->init(stencil)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+ClippingNode::~ClippingNode() {
     if (_stencil) _stencil->release();
 }
 
-void cocos2d::ClippingNode::setStencil(Node* value) {
+bool ClippingNode::init() { return init(nullptr); }
+
+bool ClippingNode::init(Node* stencil) {
+    setStencil(stencil);
+    _alphaThreshold = 1;
+    _inverted = false;
+    return true;
+}
+
+void ClippingNode::setStencil(Node* value) {
     if (value) value->retain();
     if (_stencil) _stencil->release();
     _stencil = value;
 }
 
+} // namespace cocos2d

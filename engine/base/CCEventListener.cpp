@@ -10,9 +10,7 @@ bool EventListener::init(Type t, const ListenerID& listenerID, const std::functi
     _type = t;
     _listenerID = listenerID;
     _onEvent = callback;
-    _isRegistered = false;
-    _paused = true;
-    _isEnabled = true;
+    // A listener set up again while added keeps its place and state.
     return true;
 }
 } // namespace cocos2d

@@ -1,10 +1,13 @@
 #include "base/CCEventListenerAcceleration.h"
 #include "base/lv_core_shells.h"
+#include "base/CCEventAcceleration.h"
 
 cocos2d::EventListenerAcceleration::~EventListenerAcceleration() {
 }
 
 namespace cocos2d {
+
+const std::string EventListenerAcceleration::LISTENER_ID = "__cc_acceleration";
 
 EventListenerAcceleration* EventListenerAcceleration::create(const std::function<void(Acceleration*, Event*)>& callback) {
     auto* ret = new (std::nothrow) EventListenerAcceleration();
@@ -18,7 +21,17 @@ EventListenerAcceleration* EventListenerAcceleration::create(const std::function
 
 bool EventListenerAcceleration::init(const std::function<void(Acceleration*, Event*)>& callback) {
     onAccelerationEvent = callback;
-    return EventListener::init(Type::ACCELERATION, "__cc_acceleration", nullptr);
+    auto forward = [this](Event* event) {
+        auto* acc = dynamic_cast<EventAcceleration*>(event);
+        if (!acc) return;
+        auto handler = onAccelerationEvent;
+        if (handler) handler(const_cast<Acceleration*>(&acc->getAcceleration()), event);
+    };
+    return EventListener::init(Type::ACCELERATION, LISTENER_ID, forward);
+}
+
+EventListenerAcceleration* EventListenerAcceleration::clone() {
+    return create(onAccelerationEvent);
 }
 } // namespace cocos2d
 

@@ -11,6 +11,8 @@ public:
     EventListenerAcceleration() {}
     ~EventListenerAcceleration() override;
     static EventListenerAcceleration* create(const std::function<void(Acceleration*, Event*)>& callback);
+    static const std::string LISTENER_ID;
+    EventListenerAcceleration* clone() override;
     bool init(const std::function<void(Acceleration*, Event*)>& callback);
     bool checkAvailable() override { return onAccelerationEvent != nullptr; }
 

@@ -19,9 +19,14 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName, c
 bool EventListenerCustom::init(const std::string& listenerId, const std::function<void(EventCustom*)>& callback) {
     _onCustomEvent = callback;
     auto forward = [this](Event* event) {
-        if (_onCustomEvent) _onCustomEvent(static_cast<EventCustom*>(event));
+        auto* custom = dynamic_cast<EventCustom*>(event);
+        if (!custom) return;
+        auto handler = _onCustomEvent;
+        if (handler) handler(custom);
     };
     return EventListener::init(Type::CUSTOM, listenerId, forward);
 }
+
+EventListenerCustom* EventListenerCustom::clone() { return create(_listenerID, _onCustomEvent); }
 } // namespace cocos2d
 

@@ -12,6 +12,7 @@ public:
     ~EventListenerCustom() override;
     static EventListenerCustom* create(const std::string& eventName, const std::function<void(EventCustom*)>& callback);
     bool init(const std::string& listenerId, const std::function<void(EventCustom*)>& callback);
+    EventListenerCustom* clone() override;
     bool checkAvailable() override { return _onCustomEvent != nullptr; }
 
 protected:

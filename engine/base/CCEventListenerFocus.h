@@ -11,7 +11,9 @@ public:
     EventListenerFocus() {}
     ~EventListenerFocus() override;
     static EventListenerFocus* create();
+    static const std::string LISTENER_ID;
     bool init();
+    EventListenerFocus* clone() override;
     bool checkAvailable() override { return onFocusChanged != nullptr; }
 
     std::function<void(ui::Widget*, ui::Widget*)> onFocusChanged;

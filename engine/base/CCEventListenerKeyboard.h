@@ -11,7 +11,9 @@ public:
     EventListenerKeyboard() {}
     ~EventListenerKeyboard() override;
     static EventListenerKeyboard* create();
+    static const std::string LISTENER_ID;
     bool init();
+    EventListenerKeyboard* clone() override;
     bool checkAvailable() override { return onKeyPressed != nullptr || onKeyReleased != nullptr; }
 
     std::function<void(int, Event*)> onKeyPressed;

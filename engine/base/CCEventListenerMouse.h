@@ -11,7 +11,9 @@ public:
     EventListenerMouse() {}
     ~EventListenerMouse() override;
     static EventListenerMouse* create();
+    static const std::string LISTENER_ID;
     bool init();
+    EventListenerMouse* clone() override;
     bool checkAvailable() override { return true; }
 
     std::function<void(Event*)> onMouseDown;

@@ -6,6 +6,9 @@ cocos2d::EventListenerTouchAllAtOnce::~EventListenerTouchAllAtOnce() {
 
 namespace cocos2d {
 
+const std::string EventListenerTouchOneByOne::LISTENER_ID = "__cc_touch_one_by_one";
+const std::string EventListenerTouchAllAtOnce::LISTENER_ID = "__cc_touch_all_at_once";
+
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
     auto* ret = new (std::nothrow) EventListenerTouchAllAtOnce();
     if (ret && ret->init()) {
@@ -16,7 +19,18 @@ EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
     return nullptr;
 }
 
-bool EventListenerTouchAllAtOnce::init() { return EventListener::init(Type::TOUCH_ALL_AT_ONCE, "__cc_touch_all_at_once", nullptr); }
+bool EventListenerTouchAllAtOnce::init() { return EventListener::init(Type::TOUCH_ALL_AT_ONCE, LISTENER_ID, nullptr); }
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::clone() {
+    auto* ret = create();
+    if (ret) {
+        ret->onTouchesBegan = onTouchesBegan;
+        ret->onTouchesMoved = onTouchesMoved;
+        ret->onTouchesEnded = onTouchesEnded;
+        ret->onTouchesCancelled = onTouchesCancelled;
+    }
+    return ret;
+}
 } // namespace cocos2d
 
 cocos2d::EventListenerTouchOneByOne::~EventListenerTouchOneByOne() {
@@ -34,6 +48,18 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
     return nullptr;
 }
 
-bool EventListenerTouchOneByOne::init() { return EventListener::init(Type::TOUCH_ONE_BY_ONE, "__cc_touch_one_by_one", nullptr); }
+bool EventListenerTouchOneByOne::init() { return EventListener::init(Type::TOUCH_ONE_BY_ONE, LISTENER_ID, nullptr); }
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() {
+    auto* ret = create();
+    if (ret) {
+        ret->onTouchBegan = onTouchBegan;
+        ret->onTouchMoved = onTouchMoved;
+        ret->onTouchEnded = onTouchEnded;
+        ret->onTouchCancelled = onTouchCancelled;
+        ret->setSwallowTouches(_needSwallow);
+    }
+    return ret;
+}
 } // namespace cocos2d
 

@@ -12,8 +12,10 @@ class EventListenerTouchAllAtOnce : public EventListener {
 public:
     EventListenerTouchAllAtOnce() {}
     ~EventListenerTouchAllAtOnce() override;
+    static const std::string LISTENER_ID;
     static EventListenerTouchAllAtOnce* create();
     bool init();
+    EventListenerTouchAllAtOnce* clone() override;
     bool checkAvailable() override { return onTouchesBegan || onTouchesMoved || onTouchesEnded || onTouchesCancelled; }
 
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesBegan;
@@ -26,8 +28,10 @@ class EventListenerTouchOneByOne : public EventListener {
 public:
     EventListenerTouchOneByOne() {}
     ~EventListenerTouchOneByOne() override;
+    static const std::string LISTENER_ID;
     static EventListenerTouchOneByOne* create();
     bool init();
+    EventListenerTouchOneByOne* clone() override;
     bool checkAvailable() override { return onTouchBegan != nullptr; }
     void setSwallowTouches(bool needSwallow) { _needSwallow = needSwallow; }
     bool isSwallowTouches() const { return _needSwallow; }

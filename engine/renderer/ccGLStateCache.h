@@ -18,5 +18,10 @@ enum {
 void enableVertexAttribs(uint32_t flags);
 uint32_t enabledVertexAttribs();
 
+// True when a GL context is current on this thread and its entry points are
+// loaded (the window's, or one a harness made); without one, shader programs
+// keep their sources and settings but compile and link nothing.
+bool contextReady();
+
 } // namespace GL
 } // namespace cocos2d

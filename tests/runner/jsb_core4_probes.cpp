@@ -16,7 +16,7 @@
 #include "base/CCEventTouch.h"
 #include "base/CCScheduler.h"
 #include "base/CCTouch.h"
-#include "base/lv_event_listeners.h"
+#include "base/CCEventDispatcher.h"
 #include "deprecated/CCArray.h"
 #include "2d/CCMenuItem.h"
 #include "2d/CCNode.h"
@@ -82,7 +82,7 @@ bool P_touch(JSContext* cx, unsigned argc, JS::Value* vp) {
     event->autorelease();
     event->setEventCode(static_cast<EventTouch::EventCode>(code));
     event->setTouches(touches);
-    lv_dispatchEvent(dispatcher(), event);
+    dispatcher()->dispatchEvent(event);
     args.rval().setUndefined();
     return true;
 }
@@ -93,7 +93,7 @@ bool P_key(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!JS::ToInt32(cx, args.get(0), &code)) return false;
     auto* event = new EventKeyboard(code, JS::ToBoolean(args.get(1)));
     event->autorelease();
-    lv_dispatchEvent(dispatcher(), event);
+    dispatcher()->dispatchEvent(event);
     args.rval().setUndefined();
     return true;
 }
@@ -104,7 +104,7 @@ bool P_mouse(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!JS::ToInt32(cx, args.get(0), &type)) return false;
     auto* event = new EventMouse(static_cast<EventMouse::MouseEventType>(type));
     event->autorelease();
-    lv_dispatchEvent(dispatcher(), event);
+    dispatcher()->dispatchEvent(event);
     args.rval().setUndefined();
     return true;
 }
@@ -114,7 +114,7 @@ bool P_addListener(JSContext* cx, unsigned argc, JS::Value* vp) {
     EventListener* l = nativeArg<EventListener>(cx, args, 0);
     int32_t priority = 0;
     if (!l || !JS::ToInt32(cx, args.get(1), &priority)) return false;
-    lv_addEventListenerWithFixedPriority(dispatcher(), l, priority);
+    dispatcher()->addEventListenerWithFixedPriority(l, priority);
     args.rval().setUndefined();
     return true;
 }
@@ -123,14 +123,14 @@ bool P_removeListener(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     EventListener* l = nativeArg<EventListener>(cx, args, 0);
     if (!l) return false;
-    lv_removeEventListener(dispatcher(), l);
+    dispatcher()->removeEventListener(l);
     args.rval().setUndefined();
     return true;
 }
 
 bool P_listenerCount(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    args.rval().setNumber(double(lv_eventListenerCount(dispatcher())));
+    args.rval().setNumber(double(dispatcher()->getEventListenerCount()));
     return true;
 }
 

@@ -17,7 +17,7 @@
 #include "base/CCDirector.h"
 #include "base/CCEventCustom.h"
 #include "base/CCEventListenerCustom.h"
-#include "base/lv_event_listeners.h"
+#include "base/CCEventDispatcher.h"
 #include "platform/CCFileUtils.h"
 #include "platform/lv_platform.h"
 
@@ -147,8 +147,8 @@ TEST_F(AppDelegateTest, BackgroundStopsAndPausesForegroundResumes) {
     EventListenerCustom* show = EventListenerCustom::create("game_on_show", record);
     Node::create();  // the engine's event dispatcher comes with the first node
     ASSERT_NE(director->getEventDispatcher(), nullptr);
-    lv_addEventListenerWithFixedPriority(director->getEventDispatcher(), hide, 1);
-    lv_addEventListenerWithFixedPriority(director->getEventDispatcher(), show, 1);
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(hide, 1);
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(show, 1);
     app.onEnterBackground();
     EXPECT_FALSE(director->isAnimating());
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
@@ -158,8 +158,8 @@ TEST_F(AppDelegateTest, BackgroundStopsAndPausesForegroundResumes) {
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(audio->getEffectState(effect), 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"game_on_hide:stopped:music", "game_on_show:animating:quiet"}));
-    lv_removeEventListener(director->getEventDispatcher(), hide);
-    lv_removeEventListener(director->getEventDispatcher(), show);
+    director->getEventDispatcher()->removeEventListener(hide);
+    director->getEventDispatcher()->removeEventListener(show);
     audio->stopBackgroundMusic();
     audio->stopAllEffects();
 }

@@ -9,11 +9,11 @@
 #include "platform/CCApplication.h"
 #include "platform/lv_platform.h"
 #include "base/CCEventCustom.h"
+#include "base/CCEventDispatcher.h"
 #include "base/CCEventKeyboard.h"
 #include "base/CCEventMouse.h"
 #include "base/CCEventTouch.h"
 #include "base/CCTouch.h"
-#include "base/lv_event_listeners.h"
 
 namespace cocos2d {
 
@@ -170,7 +170,7 @@ namespace {
 
 void deliver(Event* event) {
     Director* director = Director::getInstance();
-    if (EventDispatcher* dispatcher = director->getEventDispatcher()) lv_dispatchEvent(dispatcher, event);
+    if (EventDispatcher* dispatcher = director->getEventDispatcher()) dispatcher->dispatchEvent(event);
 }
 
 // The left button is the one touch of the desktop (id 0).

@@ -123,8 +123,9 @@ function checkConstructors() {
       try {
         obj = new C(1, 'two');
       } catch (e) {
-        // Classes constructed with arguments wait for their own constructor.
-        assert(/constructor not available yet/.test(String(e)), row[NATIVE] + ': ' + e);
+        // Classes constructed with arguments convert them (these two refuse 1).
+        assert(['EventAcceleration', 'EventFocus'].indexOf(row[NATIVE]) >= 0 &&
+               /_constructor : Error processing arguments/.test(String(e)), row[NATIVE] + ': ' + e);
         continue;
       }
       assert(Object.getPrototypeOf(obj) === protos[row[NATIVE]], row[NATIVE] + ' object of its own class');
