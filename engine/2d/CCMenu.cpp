@@ -13,7 +13,7 @@ cocos2d::Menu::~Menu() {
 #include "base/CCDirector.h"
 #include "base/CCEventListenerTouch.h"
 #include "base/CCTouch.h"
-#include "base/lv_event_listeners.h"
+#include "base/CCEventDispatcher.h"
 
 namespace cocos2d {
 
@@ -170,7 +170,7 @@ void Menu::onEnter() {
     listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     listener->retain();
     _touchListener = listener;
-    lv_addEventListenerWithSceneGraphPriority(Director::getInstance()->getEventDispatcher(), listener, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void Menu::onExit() {
@@ -193,7 +193,7 @@ void Menu::stopListening() {
     listener->onTouchEnded = nullptr;
     listener->onTouchCancelled = nullptr;
     if (EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher())
-        lv_removeEventListener(dispatcher, listener);
+        dispatcher->removeEventListener(listener);
     listener->release();
 }
 
