@@ -127,9 +127,15 @@ class Handler(BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = _route
 
 
+class Server(ThreadingHTTPServer):
+    # Tests start requests by the hundred at once: a short listen queue would
+    # drop their connection attempts and leave them to slow retries.
+    request_queue_size = 512
+
+
 def start(port=0):
     """Starts the server on a thread; returns it (server.server_port)."""
-    server = ThreadingHTTPServer(("127.0.0.1", port), Handler)
+    server = Server(("127.0.0.1", port), Handler)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server

@@ -34,7 +34,6 @@ function expect(key, wanted) {
   if (got !== wanted && problems.length < 20) problems.push(key + ' read ' + JSON.stringify(got));
 }
 let otherHigh = -1;
-const t0 = Date.now();
 for (let i = 0; i < N; i++) {
   ls.setItem(me + ':' + i, valueOf(me, i));
   expect(me + ':' + i, valueOf(me, i));
@@ -53,13 +52,10 @@ for (let i = 0; i < N; i++) {
     expect(other + ':' + k, valueOf(other, k));
   }
 }
-const took = Date.now() - t0;
 ls.setItem(me + ':done', '1');
 waitForKey(other + ':done', 120);
 for (let i = 0; i < N; i++) {
   expect(me + ':' + i, valueOf(me, i));
   expect(other + ':' + i, valueOf(other, i));
 }
-log('storage contention ' + me + ': ' + N + ' keys written and checked in ' + took + ' ms; saw the other at ' +
-    (otherHigh + 1) + ' keys while writing');
 assertEq(problems, [], me + ': every read of an existing key gives its value');

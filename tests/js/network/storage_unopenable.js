@@ -11,9 +11,9 @@ for (const [what, call] of [['setItem', () => ls.setItem('k', 'v')], ['getItem',
   assert(/^localStorage: the store is not open \(open failed: cannot open .*jsb\.sqlite/.test(message),
          what + ': ' + message);
 }
-const log = __test.takeLog();
-assertEq(log.filter((l) => l.indexOf('localStorage: the store is not open') === 0).length, 3, log.join(' | '));
-assert(log.some((l) => l.indexOf('jsb: ERROR: File ') === 0 && l.indexOf('JSB_localStorageSetItem') > 0),
-       'the location line: ' + log.join(' | '));
+const lines = __test.takeLog();
+assertEq(lines.filter((l) => l.indexOf('localStorage: the store is not open') === 0).length, 3, lines.join(' | '));
+assert(lines.some((l) => l.indexOf('jsb: ERROR: File ') === 0 && l.indexOf('JSB_localStorageSetItem') > 0),
+       'the location line: ' + lines.join(' | '));
 // Argument checks come first, as before.
 assertThrows(() => ls.getItem(), 'Invalid number of arguments');

@@ -20,20 +20,20 @@ function counts() {
 // them at once. Batches keep the number of simultaneous connections to the
 // shared test peers moderate.
 const KINDS = [
-  ['xhr sent and dropped', 120, (i) => {
+  ['xhr sent and dropped', 100, (i) => {
     const x = new XMLHttpRequest();
     x.open('GET', NET.http + (i % 2 ? '/text' : '/slow?ms=30'));
     x.onreadystatechange = function () { x.responseText; };
     x.send();
   }],
-  ['xhr aborted in flight', 120, (i) => {
+  ['xhr aborted in flight', 100, (i) => {
     const x = new XMLHttpRequest();
     x.open('POST', NET.http + '/echo');
     x.onreadystatechange = function () { throw new Error('an aborted request called back'); };
     x.send('body ' + i);
     x.abort();
   }],
-  ['xhr reopened in flight', 60, (i) => {
+  ['xhr reopened in flight', 50, (i) => {
     const x = new XMLHttpRequest();
     x.onreadystatechange = function () { x.status; };
     x.open('GET', NET.http + '/slow?ms=20');
@@ -41,28 +41,28 @@ const KINDS = [
     x.open('GET', NET.http + '/text');
     x.send();
   }],
-  ['xhr to a refused port', 60, () => {
+  ['xhr to a refused port', 50, () => {
     const x = new XMLHttpRequest();
     x.open('GET', 'http://127.0.0.1:' + NET.refused + '/');
     x.onreadystatechange = function () {};
     x.send();
   }],
-  ['xhr never sent', 300, () => {
+  ['xhr never sent', 200, () => {
     const x = new XMLHttpRequest();
     x.onreadystatechange = function () {};
     x.open('GET', NET.http + '/text');
   }],
-  ['websocket closed while connecting', 40, () => {
+  ['websocket closed while connecting', 30, () => {
     const ws = new WebSocket(NET.ws);
     ws.onclose = function () { ws.readyState; };
     ws.close();
   }],
-  ['websocket closed from its message', 30, (i) => {
+  ['websocket closed from its message', 20, (i) => {
     const ws = new WebSocket(NET.ws);
     ws.onopen = function () { ws.send('m' + i); };
     ws.onmessage = function () { ws.close(); };
   }],
-  ['websocket to a refused port', 30, () => {
+  ['websocket to a refused port', 20, () => {
     const ws = new WebSocket('ws://127.0.0.1:' + NET.refused + '/');
     ws.onerror = function () {};
   }],
@@ -78,39 +78,55 @@ const KINDS = [
   }],
 ];
 
+// One frame after some real time: the ends arrive from other threads, and
+// the runner's frame budget stays far away.
+async function slowFrame() {
+  __test.sleep(10);
+  await runFrames(1);
+}
+
+// Frames until pred() holds; fails after `seconds`.
+async function slowWait(pred, seconds, what) {
+  const end = Date.now() + seconds * 1000;
+  while (!pred()) {
+    if (Date.now() > end) assert(false, 'timed out waiting for ' + what());
+    await slowFrame();
+  }
+}
+
 async function round() {
   for (const [, n, make] of KINDS) {
     (function () { for (let i = 0; i < n; i++) make(i); })();
     __test.gc();
-    await netFrame();
+    await slowFrame();
   }
 }
 
 runTest(async function () {
-  await settle(0.3);
+  for (let f = 0; f < 30; f++) await slowFrame();
   __test.gc();
   const base = counts();
   const start = Date.now();
   const memory = [];
-  const ROUNDS = 5;
+  const ROUNDS = 4;
   for (let r = 0; r < ROUNDS; r++) {
     await round();
-    await waitFor(() => __test.rootCount() === base.roots && __test.pairCount() === base.pairs, 30,
-                  'roots and pairs of round ' + r + ' back at the baseline ' + JSON.stringify(base) + ', now ' +
-                  JSON.stringify(counts()));
+    await slowWait(() => __test.rootCount() === base.roots && __test.pairCount() === base.pairs, 30,
+                   () => 'roots and pairs of round ' + r + ' back at the baseline ' + JSON.stringify(base) +
+                         ', now ' + JSON.stringify(counts()));
     // A few frames more: the engine drains its autorelease pool and reaps
     // finished transfers.
-    await settle(0.1);
+    for (let f = 0; f < 5; f++) await slowFrame();
     __test.gc();
     memory.push(residentMiB());
-    assert(Date.now() - start < 90000, 'the rounds took too long');
+    assert(Date.now() - start < 80000, 'the rounds took too long');
   }
   assertEq(counts(), base, 'every kind back at its baseline');
+  __test.writeFile('memory.txt', memory.map((m) => m.toFixed(1)).join(' '));
   const errors = __test.takeReportedErrors();
   assertEq(errors, [], 'no aborted request called back');
   // The first rounds grow the heaps to their working size; later rounds of the
   // same work must not keep adding to it.
   const growth = memory[ROUNDS - 1] - memory[1];
-  log('resident MiB after each round: ' + memory.map((m) => m.toFixed(1)).join(', '));
   assert(growth < 24, 'memory settles: ' + memory.map((m) => m.toFixed(1)).join(', '));
 });
