@@ -51,3 +51,19 @@ if(TARGET jsb_test_runner)
                    $<TARGET_FILE:jsb_test_runner>)
   set_tests_properties(js/network/storage_new_process PROPERTIES TIMEOUT 120)
 endif()
+
+# Two processes write and read one store at once, thousands of keys each.
+if(TARGET jsb_test_runner)
+  add_test(NAME js/network/storage_contention
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_contention.sh
+                   $<TARGET_FILE:jsb_test_runner> ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_contention
+                   ${CMAKE_CURRENT_SOURCE_DIR}/js)
+  set_tests_properties(js/network/storage_contention PROPERTIES TIMEOUT 240)
+
+  # A store file that cannot be opened: a directory in its place.
+  set(LV_UNOPENABLE_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_unopenable)
+  add_test(NAME js/network/storage_unopenable
+           COMMAND sh -c "rm -rf '${LV_UNOPENABLE_WORK}' && mkdir -p '${LV_UNOPENABLE_WORK}/writable/jsb.sqlite' && \"$0\" --workdir '${LV_UNOPENABLE_WORK}' --reuse-workdir --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_unopenable.js'"
+                   $<TARGET_FILE:jsb_test_runner>)
+  set_tests_properties(js/network/storage_unopenable PROPERTIES TIMEOUT 120)
+endif()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 
 #include "base/CCConsole.h"
 #include "network/NetMainThread.h"
@@ -27,6 +28,10 @@ struct Exchange {
     long timeoutMs = 0;
 
     long code = 0;
+    // Header lines of the response being received (the status line first);
+    // a new response (after a redirect or a 100 Continue) replaces them.
+    std::vector<std::string> headerLines;
+    bool expectStatusLine = true;
     std::vector<char> header;
     std::vector<char> data;
     std::string error;
@@ -40,20 +45,52 @@ size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
     return len;
 }
 
+bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, strlen(prefix), prefix) == 0; }
+
+// libcurl hands over every header line of every response it reads, blank
+// end-of-header lines included: a redirect or a 100 Continue comes before the
+// final response, and trailers may come after its body.
 size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
     auto* ex = static_cast<Exchange*>(userdata);
     size_t len = size * nmemb;
     std::string line(ptr, len);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    // A new status line starts another response (redirect, 100 Continue):
-    // only the final response's headers are kept.
-    if (line.compare(0, 5, "HTTP/") == 0) ex->header.clear();
-    if (!line.empty()) {
-        ex->header.insert(ex->header.end(), line.begin(), line.end());
-        ex->header.push_back('\n');
+    if (line.empty()) {
+        // The end of one response's header: what comes next starts another.
+        ex->expectStatusLine = true;
+        return len;
     }
+    bool folded = line[0] == ' ' || line[0] == '\t';
+    if (ex->expectStatusLine && !folded && startsWith(line, "HTTP/")) {
+        // Only the first line of a response is its status line; the lines
+        // of an earlier response go with it.
+        ex->headerLines.clear();
+        ex->headerLines.push_back(line);
+        ex->expectStatusLine = false;
+        return len;
+    }
+    ex->expectStatusLine = false;
+    if (folded) {
+        // A continuation line belongs to the header above it: one blank
+        // stands for the fold. One after the status line continues nothing.
+        size_t text = line.find_first_not_of(" \t");
+        if (ex->headerLines.size() > 1 && text != std::string::npos)
+            ex->headerLines.back() += " " + line.substr(text);
+        return len;
+    }
+    ex->headerLines.push_back(line);
     return len;
+}
+
+// True for a request header line naming Accept-Encoding (any case, blanks
+// before the colon allowed).
+bool isAcceptEncoding(const std::string& line) {
+    size_t colon = line.find_first_of(":;");
+    if (colon == std::string::npos) return false;
+    std::string name = line.substr(0, colon);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    return strcasecmp(name.c_str(), "Accept-Encoding") == 0;
 }
 
 int onProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -86,10 +123,17 @@ void perform(Exchange& ex) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &ex);
+    // Compressed bodies are asked for and decoded by libcurl itself, with
+    // every coding it was built with; the body handed on is the decoded one.
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 1L);
 
     struct curl_slist* headers = nullptr;
     bool hasExpect = false;
     for (const std::string& h : ex.headers) {
+        // The codings asked for are the ones libcurl can decode: a script's
+        // own list could name one it cannot, and the body would be lost.
+        if (isAcceptEncoding(h)) continue;
         headers = curl_slist_append(headers, h.c_str());
         if (h.size() >= 7 && strncasecmp(h.c_str(), "Expect:", 7) == 0) hasExpect = true;
     }
@@ -125,6 +169,10 @@ void perform(Exchange& ex) {
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
+    for (const std::string& h : ex.headerLines) {
+        ex.header.insert(ex.header.end(), h.begin(), h.end());
+        ex.header.push_back('\n');
+    }
 }
 
 // Runs on the main thread: builds the response and calls the target.

@@ -2,7 +2,9 @@
 // The engine's HTTP client on libcurl. Every exchange runs on a worker thread
 // of its own; its completion is delivered on the main thread by the director's
 // loop (the scheduler's cross-thread queue). Only http and https addresses are
-// fetched, redirects included; TLS peers are verified.
+// fetched, redirects included; TLS peers are verified. Compressed bodies are
+// asked for and decoded by libcurl (the response holds the decoded bytes);
+// header lines folded onto a continuation line arrive joined.
 #include <atomic>
 #include <condition_variable>
 #include <list>

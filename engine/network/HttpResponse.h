@@ -21,13 +21,14 @@ public:
     bool isSucceed() const { return _succeed; }
     void setSucceed(bool value) { _succeed = value; }
 
-    // Body bytes as received.
+    // Body bytes, decoded when the server sent them compressed.
     std::vector<char>* getResponseData() { return &_responseData; }
     void setResponseData(std::vector<char> data) { _responseData = std::move(data); }
     std::string getResponseDataString() const { return std::string(_responseData.begin(), _responseData.end()); }
 
     // The header lines of the final response (status line first), each ended
-    // by a single line feed, without carriage returns.
+    // by a single line feed, without carriage returns; a folded header comes
+    // as one line, its continuation joined with one blank.
     std::vector<char>* getResponseHeader() { return &_responseHeader; }
     void setResponseHeader(std::vector<char> data) { _responseHeader = std::move(data); }
 

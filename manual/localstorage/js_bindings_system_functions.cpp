@@ -1,3 +1,8 @@
+// sys.localStorage: three natives forwarding to the engine's store, which is
+// opened at registration and closed by the host's teardown. A call the store
+// could not carry out (its file cannot be opened, is locked past every retry,
+// is read-only or the disk is full) is a catchable script error with the
+// store's reason, never a silent success.
 #include "localstorage/js_bindings_system_functions.h"
 
 #include "js_bindings_config.h"
@@ -11,9 +16,12 @@ bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     std::string key;
     bool ok = jsb_net_value_to_utf8(cx, args[0], &key);
     JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
-    // A key never set reads as the store's answer: the empty string.
+    // A key never set reads as the store's answer: the empty string. A read
+    // that failed is not passed off as one.
     std::string value;
-    localStorageGetItem(key, &value);
+    bool found = localStorageGetItem(key, &value);
+    JSB_PRECONDITION2(found || localStorageLastError().empty(), cx, false, "localStorage: %s",
+                      localStorageLastError().c_str());
     JS::RootedValue result(cx);
     if (!jsb_net_utf8_to_value(cx, value.data(), value.size(), &result)) result.setNull();
     args.rval().set(result);
@@ -26,7 +34,8 @@ bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     std::string key;
     bool ok = jsb_net_value_to_utf8(cx, args[0], &key);
     JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
-    localStorageRemoveItem(key);
+    bool done = localStorageRemoveItem(key);
+    JSB_PRECONDITION2(done, cx, false, "localStorage: %s", localStorageLastError().c_str());
     args.rval().setUndefined();
     return true;
 }
@@ -39,7 +48,8 @@ bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     bool ok = jsb_net_value_to_utf8(cx, args[0], &key);
     ok = jsb_net_value_to_utf8(cx, args[1], &value) && ok;
     JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
-    localStorageSetItem(key, value);
+    bool done = localStorageSetItem(key, value);
+    JSB_PRECONDITION2(done, cx, false, "localStorage: %s", localStorageLastError().c_str());
     args.rval().setUndefined();
     return true;
 }

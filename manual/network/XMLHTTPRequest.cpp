@@ -90,6 +90,12 @@ void MinXmlHttpRequest::clearCallback() {
 bool MinXmlHttpRequest::open(JSContext* cx, const JS::CallArgs& args) {
     std::string method, url;
     if (!jsb_net_value_to_utf8(cx, args[0], &method) || !jsb_net_value_to_utf8(cx, args[1], &url)) return false;
+    // The client takes the address as a C string: one with a NUL would be
+    // cut, and another address fetched.
+    if (!jsb_net_is_c_string(url) || !jsb_net_is_c_string(method)) {
+        JS_ReportErrorUTF8(cx, "Error processing arguments");
+        return false;
+    }
     _isAsync = args.length() > 2 ? JS::ToBoolean(args[2]) : true;
     _url = url;
     _meth = method;
@@ -124,13 +130,9 @@ void MinXmlHttpRequest::abort() {
 }
 
 bool MinXmlHttpRequest::send(JSContext* cx, const JS::CallArgs& args) {
-    if (!_httpRequest) {
-        JS_ReportErrorUTF8(cx, "invalid call: %s", "MinXmlHttpRequest::send");
-        return false;
-    }
-    _httpHeader.clear();
-    _errorFlag = false;
-
+    // The body is converted before anything of the request is looked at:
+    // its conversion may run script that opens, sends or aborts this very
+    // object.
     std::string body;
     if (args.length() == 1) {
         JS::RootedString str(cx, JS::ToString(cx, args[0]));
@@ -138,6 +140,14 @@ bool MinXmlHttpRequest::send(JSContext* cx, const JS::CallArgs& args) {
         JS::RootedValue v(cx, JS::StringValue(str));
         if (!jsb_net_value_to_utf8(cx, v, &body)) return false;
     }
+    // The request went to the client with an earlier send (possibly one made
+    // from inside the conversion above): an object sends once per open.
+    if (!_httpRequest) {
+        JS_ReportErrorUTF8(cx, "invalid call: %s", "MinXmlHttpRequest::send");
+        return false;
+    }
+    _httpHeader.clear();
+    _errorFlag = false;
     if (!body.empty() && (_meth == "post" || _meth == "POST" || _meth == "put" || _meth == "PUT"))
         _httpRequest->setRequestData(body.data(), body.size());
 
@@ -173,27 +183,30 @@ std::string MinXmlHttpRequest::getAllResponseHeaders() const {
     return out;
 }
 
-void MinXmlHttpRequest::parseHeaderLine(const std::string& line) {
-    size_t colon = line.find(':');
-    if (colon == std::string::npos) {
-        // The status line: the two tokens after the one holding "HTTP".
-        std::vector<std::string> tokens;
-        size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && line[i] == ' ') ++i;
-            size_t start = i;
-            while (i < line.size() && line[i] != ' ') ++i;
-            if (i > start) tokens.push_back(line.substr(start, i - start));
-        }
-        for (size_t t = 0; t < tokens.size(); ++t) {
-            if (tokens[t].find("HTTP") == std::string::npos) continue;
-            std::string code = t + 1 < tokens.size() ? tokens[t + 1] : std::string();
-            std::string reason = t + 2 < tokens.size() ? tokens[t + 2] : std::string();
-            _statusText = code + " " + reason;
-            t += 2;
-        }
-        return;
+void MinXmlHttpRequest::parseStatusLine(const std::string& line) {
+    // The two tokens after the one holding "HTTP".
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > start) tokens.push_back(line.substr(start, i - start));
     }
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        if (tokens[t].find("HTTP") == std::string::npos) continue;
+        std::string code = t + 1 < tokens.size() ? tokens[t + 1] : std::string();
+        std::string reason = t + 2 < tokens.size() ? tokens[t + 2] : std::string();
+        _statusText = code + " " + reason;
+        t += 2;
+    }
+}
+
+void MinXmlHttpRequest::parseHeaderLine(const std::string& line) {
+    // A line without a colon names no header (the engine joins folded
+    // continuation lines to their header, so none should come).
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) return;
     std::string name = line.substr(0, colon);
     std::string value = line.substr(colon + 1);
     if (!value.empty() && value.back() == '\n') value.pop_back();
@@ -211,16 +224,21 @@ void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* respons
         return;
     }
 
+    // The first line is the final response's status line; only it sets
+    // statusText.
     const std::vector<char>* header = response->getResponseHeader();
     std::string text(header->begin(), header->end());
     size_t start = 0;
+    bool first = true;
     while (start < text.size()) {
         size_t lf = text.find('\n', start);
-        if (lf == std::string::npos) {
-            parseHeaderLine(text.substr(start));
-            break;
-        }
-        parseHeaderLine(text.substr(start, lf - start));
+        std::string line = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+        if (first)
+            parseStatusLine(line);
+        else
+            parseHeaderLine(line);
+        first = false;
+        if (lf == std::string::npos) break;
         start = lf + 1;
     }
 
@@ -251,6 +269,19 @@ void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* respons
 
 namespace {
 
+// Holds a reference on the native for the length of one call: a conversion
+// inside the call runs script, which must not end the native under it.
+class KeepNative {
+public:
+    explicit KeepNative(cocos2d::Ref* ref) : _ref(ref) { _ref->retain(); }
+    ~KeepNative() { _ref->release(); }
+    KeepNative(const KeepNative&) = delete;
+    KeepNative& operator=(const KeepNative&) = delete;
+
+private:
+    cocos2d::Ref* _ref;
+};
+
 #define XHR_METHOD_THIS(name)                                                        \
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                               \
     JS::RootedObject thisObj(cx);                                                   \
@@ -259,7 +290,8 @@ namespace {
     if (!xhr) {                                                                     \
         JS_ReportErrorUTF8(cx, "Invalid object call for function %s", name);        \
         return false;                                                               \
-    }
+    }                                                                               \
+    KeepNative keepNative_(xhr)
 
 #define XHR_ACCESSOR_THIS(kind, name)                                                \
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                               \
@@ -267,7 +299,8 @@ namespace {
     if (!xhr) {                                                                     \
         JS_ReportErrorUTF8(cx, "Invalid " kind " call for property %s", name);      \
         return false;                                                               \
-    }
+    }                                                                               \
+    KeepNative keepNative_(xhr)
 
 bool js_XMLHttpRequest_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

@@ -27,6 +27,9 @@ public:
     void abort();
     void storeRequestHeader(const std::string& name, const std::string& value);
     std::string getAllResponseHeaders() const;
+    // The status line of the final response sets statusText; every other
+    // line is a header.
+    void parseStatusLine(const std::string& line);
     void parseHeaderLine(const std::string& line);
 
     void setCallback(JSContext* cx, JSObject* callback);

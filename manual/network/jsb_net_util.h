@@ -21,6 +21,10 @@ inline bool jsb_net_value_to_utf8(JSContext* cx, JS::HandleValue v, std::string*
     return true;
 }
 
+// True when the text holds no NUL: what the engine takes as a C string
+// (addresses, protocol names, tags) must not be cut short there.
+inline bool jsb_net_is_c_string(const std::string& s) { return s.find('\0') == std::string::npos; }
+
 // A script string of the UTF-8 bytes (all of them); false without a pending
 // exception when the bytes are not valid UTF-8.
 inline bool jsb_net_utf8_to_value(JSContext* cx, const char* data, size_t len, JS::MutableHandleValue out) {

@@ -153,7 +153,8 @@ bool js_cocos2dx_SocketIO_connect(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     std::string url;
-    bool ok = jsb_net_value_to_utf8(cx, args[0], &url);
+    // The address is refused rather than cut at a NUL.
+    bool ok = jsb_net_value_to_utf8(cx, args[0], &url) && jsb_net_is_c_string(url);
     JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
 
     auto* delegate = new JSB_SocketIODelegate();
@@ -196,6 +197,12 @@ bool js_cocos2dx_SocketIO_close(JSContext* cx, unsigned argc, JS::Value* vp) {
     SIOClient* client = clientOf(thisObj);                            \
     JSB_PRECONDITION2(client, cx, false, "Invalid Native Object")
 
+// After the arguments are converted (which runs script) the client is looked
+// up again: that script may have ended it.
+#define SIO_CLIENT_AGAIN()                                            \
+    client = clientOf(thisObj);                                       \
+    JSB_PRECONDITION2(client, cx, false, "Invalid Native Object")
+
 bool js_cocos2dx_SocketIO_disconnect(JSContext* cx, unsigned argc, JS::Value* vp) {
     SIO_THIS();
     if (argc != 0) {
@@ -216,6 +223,7 @@ bool js_cocos2dx_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     std::string text;
     bool ok = jsb_net_value_to_utf8(cx, args[0], &text);
     JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    SIO_CLIENT_AGAIN();
     client->send(text);
     args.rval().setUndefined();
     return true;
@@ -231,6 +239,7 @@ bool js_cocos2dx_SocketIO_emit(JSContext* cx, unsigned argc, JS::Value* vp) {
     bool ok = jsb_net_value_to_utf8(cx, args[0], &name);
     ok = ok && jsb_net_value_to_utf8(cx, args[1], &payload);
     JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    SIO_CLIENT_AGAIN();
     client->emit(name, payload);
     args.rval().setUndefined();
     return true;
@@ -245,6 +254,7 @@ bool js_cocos2dx_SocketIO_on(JSContext* cx, unsigned argc, JS::Value* vp) {
     std::string name;
     bool ok = jsb_net_value_to_utf8(cx, args[0], &name);
     JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    SIO_CLIENT_AGAIN();
     auto* delegate = dynamic_cast<JSB_SocketIODelegate*>(client->getDelegate());
     JSB_PRECONDITION2(delegate, cx, false, "Invalid Native Object");
     delegate->setEventHandler(cx, name, args[1]);
@@ -266,10 +276,15 @@ bool _js_get_SIOClient_tag(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool _js_set_SIOClient_tag(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = args.thisv().isObject() ? clientOf(&args.thisv().toObject()) : nullptr;
+    JS::RootedObject thisObj(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
+    SIOClient* client = clientOf(thisObj);
     JSB_PRECONDITION2(client, cx, false, "Invalid Native Object");
     std::string tag;
     if (!jsb_net_value_to_utf8(cx, args.get(0), &tag)) return false;
+    // The client keeps its tag as a C string: one with a NUL is refused
+    // rather than cut there.
+    JSB_PRECONDITION2(jsb_net_is_c_string(tag), cx, false, "Error processing arguments");
+    SIO_CLIENT_AGAIN();
     client->setTag(tag.c_str());
     args.rval().setUndefined();
     return true;

@@ -160,7 +160,9 @@ bool js_cocos2dx_extension_WebSocket_constructor(JSContext* cx, unsigned argc, J
         return false;
     }
     std::string url;
-    bool ok = jsb_net_value_to_utf8(cx, args[0], &url);
+    // The address and protocol names go to the library as C strings: one
+    // with a NUL is refused rather than cut there.
+    bool ok = jsb_net_value_to_utf8(cx, args[0], &url) && jsb_net_is_c_string(url);
     JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
 
     // The protocol list is read before anything is made, so a failure leaves
@@ -169,7 +171,7 @@ bool js_cocos2dx_extension_WebSocket_constructor(JSContext* cx, unsigned argc, J
     if (argc == 2) {
         if (args[1].isString()) {
             std::string p;
-            ok = jsb_net_value_to_utf8(cx, args[1], &p);
+            ok = jsb_net_value_to_utf8(cx, args[1], &p) && jsb_net_is_c_string(p);
             JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
             protocols.push_back(p);
         } else if (args[1].isObject()) {
@@ -183,7 +185,8 @@ bool js_cocos2dx_extension_WebSocket_constructor(JSContext* cx, unsigned argc, J
             for (uint32_t i = 0; i < len; ++i) {
                 JS::RootedValue item(cx);
                 std::string p;
-                ok = JS_GetElement(cx, list, i, &item) && jsb_net_value_to_utf8(cx, item, &p);
+                ok = JS_GetElement(cx, list, i, &item) && jsb_net_value_to_utf8(cx, item, &p) &&
+                     jsb_net_is_c_string(p);
                 JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
                 protocols.push_back(p);
             }

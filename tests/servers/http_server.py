@@ -11,14 +11,29 @@ Routes (every method):
   /echo            200 JSON {method, path, body, headers: [[name, value], ...]}
   /slow?ms=<n>     waits n ms, then 200 "slow"
   /redirect?to=<url>  302 to the url
+  /gzip, /deflate, /rawdeflate  200, a long text (see COMPRESSIBLE) compressed
+                   with gzip, zlib-wrapped deflate or raw deflate and sent with
+                   that Content-Encoding whatever the request asked for; the
+                   header X-Accept-Encoding echoes what the request asked for
+  /folded          200 "folded" with header lines folded onto continuation
+                   lines (one continuation holds "HTTP/9.9 999 Folded: x")
+  /continue        answers "Expect: 100-continue" with an interim
+                   "HTTP/1.1 100 Continue" before its final 201 response
 Prints "PORT <n>" once listening on 127.0.0.1 when run as a program.
 """
+import gzip
 import json
 import sys
 import threading
 import time
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlparse
+
+
+# The body of the compressed routes: repetitive enough to shrink a lot, with
+# non-ASCII text and a NUL-free ending the tests can check.
+COMPRESSIBLE = ("lumiverk \u2713 " * 4000 + "end").encode("utf-8")
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -77,6 +92,33 @@ class Handler(BaseHTTPRequestHandler):
         elif path == "/slow":
             time.sleep(int(query.get("ms", ["1000"])[0]) / 1000.0)
             self._send(200, "slow")
+        elif path in ("/gzip", "/deflate", "/rawdeflate"):
+            if path == "/gzip":
+                data, coding = gzip.compress(COMPRESSIBLE), "gzip"
+            elif path == "/deflate":
+                data, coding = zlib.compress(COMPRESSIBLE), "deflate"
+            else:
+                raw = zlib.compressobj(9, zlib.DEFLATED, -15)
+                data, coding = raw.compress(COMPRESSIBLE) + raw.flush(), "deflate"
+            self._send(200, data, extra=[("Content-Encoding", coding),
+                                         ("X-Accept-Encoding", self.headers.get("Accept-Encoding", "(none)"))])
+        elif path == "/folded":
+            payload = b"folded"
+            self.wfile.write(b"HTTP/1.1 200 OK\r\n"
+                             b"Content-Type: text/plain\r\n"
+                             b"X-Folded: first part\r\n"
+                             b"   HTTP/9.9 999 Folded: x\r\n"
+                             b"\tlast part\r\n"
+                             b"X-After: after\r\n"
+                             b"X-Multi:\r\n"
+                             b" only on the continuation\r\n"
+                             b"Content-Length: %d\r\n\r\n" % len(payload))
+            self.wfile.write(payload)
+        elif path == "/continue":
+            # http.server has already sent the interim 100 Continue when the
+            # request asked for it (handle_expect_100).
+            self._send(201, "continued " + body.decode("utf-8", "replace"),
+                       extra=[("X-Final", "yes")])
         elif path == "/redirect":
             self._send(302, "moved", extra=[("Location", query.get("to", ["/text"])[0])])
         else:
@@ -85,9 +127,15 @@ class Handler(BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = _route
 
 
+class Server(ThreadingHTTPServer):
+    # Tests start requests by the hundred at once: a short listen queue would
+    # drop their connection attempts and leave them to slow retries.
+    request_queue_size = 512
+
+
 def start(port=0):
     """Starts the server on a thread; returns it (server.server_port)."""
-    server = ThreadingHTTPServer(("127.0.0.1", port), Handler)
+    server = Server(("127.0.0.1", port), Handler)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server

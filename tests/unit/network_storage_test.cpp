@@ -1,8 +1,12 @@
 // The engine's local store on SQLite.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "storage/local-storage/LocalStorage.h"
@@ -20,7 +24,8 @@ protected:
     }
     void TearDown() override {
         localStorageFree();
-        unlink(path.c_str());
+        localStorageSetBusyTimeout(5000);
+        for (const char* tail : {"", "-wal", "-shm"}) unlink((path + tail).c_str());
         rmdir(dir.c_str());
     }
     std::string dir, path;
@@ -101,7 +106,112 @@ TEST(LocalStorageOpen, UnopenablePathFailsCleanly) {
     EXPECT_FALSE(localStorageIsOpen());
     std::string v;
     EXPECT_FALSE(localStorageGetItem("a", &v));
+    // Every later call says why, so the binding can report it.
+    EXPECT_EQ(localStorageLastError().rfind("the store is not open (open failed: cannot open "
+                                            "/nonexistent-dir-lv/sub/jsb.sqlite",
+                                            0),
+              0u)
+        << localStorageLastError();
+    EXPECT_FALSE(localStorageSetItem("a", "b"));
+    EXPECT_FALSE(localStorageRemoveItem("a"));
+    EXPECT_NE(localStorageLastError(), "");
     localStorageFree();
+}
+
+// A second connection to the same file, as another process would hold it.
+struct OtherConnection {
+    explicit OtherConnection(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+    }
+    ~OtherConnection() { sqlite3_close(db); }
+    int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    std::string text(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    }
+    sqlite3* db = nullptr;
+};
+
+TEST_F(LocalStorageTest, KeptInWriteAheadLogMode) {
+    OtherConnection other(path);
+    EXPECT_EQ(other.text("PRAGMA journal_mode"), "wal");
+    // A committed write is in the file for every other reader at once.
+    ASSERT_TRUE(localStorageSetItem("k", "committed"));
+    EXPECT_EQ(other.text("SELECT value FROM data WHERE key = 'k'"), "committed");
+}
+
+TEST_F(LocalStorageTest, AWriteWaitsForAnotherWritersLock) {
+    OtherConnection other(path);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE; REPLACE INTO data VALUES ('theirs', '1')"), SQLITE_OK);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("COMMIT");
+    });
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(localStorageSetItem("mine", "2")) << localStorageLastError();
+    auto waited = std::chrono::steady_clock::now() - t0;
+    release.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    std::string v;
+    EXPECT_TRUE(localStorageGetItem("theirs", &v));
+    EXPECT_TRUE(localStorageGetItem("mine", &v));
+    EXPECT_EQ(v, "2");
+}
+
+TEST_F(LocalStorageTest, AWriteThatCannotLandReportsWhy) {
+    localStorageSetBusyTimeout(50);
+    ASSERT_TRUE(localStorageSetItem("before", "x"));
+    OtherConnection other(path);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE; REPLACE INTO data VALUES ('held', '1')"), SQLITE_OK);
+    EXPECT_FALSE(localStorageSetItem("k", "v"));
+    EXPECT_EQ(localStorageLastError(), "setItem failed: database is locked");
+    EXPECT_FALSE(localStorageRemoveItem("before"));
+    EXPECT_EQ(localStorageLastError(), "removeItem failed: database is locked");
+    // Readers are not held up by the writer, and an absent key is no failure.
+    std::string v;
+    EXPECT_TRUE(localStorageGetItem("before", &v));
+    EXPECT_EQ(v, "x");
+    EXPECT_FALSE(localStorageGetItem("k", &v));
+    EXPECT_EQ(localStorageLastError(), "");
+    other.exec("COMMIT");
+    EXPECT_TRUE(localStorageSetItem("k", "v"));
+    EXPECT_EQ(localStorageLastError(), "");
+}
+
+TEST(LocalStorageOpen, OpeningWaitsForAnotherProcesssLock) {
+    localStorageFree();
+    char tmpl[] = "/tmp/lv-ls-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string path = std::string(tmpl) + "/jsb.sqlite";
+    {
+        // A store in the old rollback-journal form, locked whole by another
+        // process while this one opens it.
+        OtherConnection other(path);
+        ASSERT_EQ(other.exec("CREATE TABLE data(key TEXT PRIMARY KEY, value TEXT);"
+                             "INSERT INTO data VALUES ('old', 'kept')"),
+                  SQLITE_OK);
+        ASSERT_EQ(other.exec("BEGIN EXCLUSIVE; INSERT INTO data VALUES ('late', 'too')"), SQLITE_OK);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.exec("COMMIT");
+        });
+        bool opened = localStorageInit(path);
+        release.join();
+        EXPECT_TRUE(opened) << localStorageLastError();
+    }
+    std::string v;
+    EXPECT_TRUE(localStorageGetItem("old", &v));
+    EXPECT_EQ(v, "kept");
+    EXPECT_TRUE(localStorageGetItem("late", &v));
+    EXPECT_TRUE(localStorageSetItem("new", "1"));
+    localStorageFree();
+    for (const char* tail : {"", "-wal", "-shm"}) unlink((path + tail).c_str());
+    rmdir(tmpl);
 }
 
 } // namespace

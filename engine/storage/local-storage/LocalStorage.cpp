@@ -1,3 +1,5 @@
+// The local store on SQLite: one table of string pairs in a file that other
+// processes may open at the same time (see LocalStorage.h).
 #include "storage/local-storage/LocalStorage.h"
 
 #include <sqlite3.h>
@@ -13,14 +15,40 @@ const char* const kGetSql = "SELECT value FROM data WHERE key = ?1";
 const char* const kRemoveSql = "DELETE FROM data WHERE key = ?1";
 const char* const kClearSql = "DELETE FROM data";
 
+// A statement that still finds the file locked after the busy timeout is
+// tried again this many times in all: a second process's long transaction
+// (a tool writing thousands of keys) must not cost this one its write.
+const int kAttempts = 3;
+
 sqlite3* s_db = nullptr;
 sqlite3_stmt* s_setStmt = nullptr;
 sqlite3_stmt* s_getStmt = nullptr;
 sqlite3_stmt* s_removeStmt = nullptr;
 sqlite3_stmt* s_clearStmt = nullptr;
+int s_busyTimeoutMs = 5000;
+std::string s_lastError;
+// Why the last open failed ("" when none failed or one succeeded since).
+std::string s_openError;
 
-void logSqliteError(const char* what) {
-    cocos2d::log("localStorage: %s failed: %s", what, s_db ? sqlite3_errmsg(s_db) : "no store");
+bool isBusy(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// Records and logs a failure of the store.
+void fail(const char* what, const std::string& detail) {
+    s_lastError = std::string(what) + " failed: " + detail;
+    cocos2d::log("localStorage: %s", s_lastError.c_str());
+}
+
+void failSqlite(const char* what) { fail(what, s_db ? sqlite3_errmsg(s_db) : "no store"); }
+
+// A call on a store that is not open fails with the reason the open gave.
+bool requireOpen() {
+    if (s_db) return true;
+    s_lastError = s_openError.empty() ? std::string("the store is not open")
+                                      : "the store is not open (" + s_openError + ")";
+    return false;
 }
 
 void finalizeAll() {
@@ -31,13 +59,55 @@ void finalizeAll() {
     s_setStmt = s_getStmt = s_removeStmt = s_clearStmt = nullptr;
 }
 
+// Reading the schema can meet another process's lock too.
 bool prepare(const char* sql, sqlite3_stmt** stmt) {
-    if (sqlite3_prepare_v2(s_db, sql, -1, stmt, nullptr) != SQLITE_OK) {
-        logSqliteError("prepare");
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        rc = sqlite3_prepare_v2(s_db, sql, -1, stmt, nullptr);
+        if (!isBusy(rc)) break;
+    }
+    if (rc != SQLITE_OK) {
         *stmt = nullptr;
         return false;
     }
     return true;
+}
+
+// Steps a statement once, trying again while another process keeps the file
+// locked beyond the busy timeout.
+int stepWithRetry(sqlite3_stmt* stmt) {
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        rc = sqlite3_step(stmt);
+        if (!isBusy(rc)) break;
+        sqlite3_reset(stmt); // bindings stay
+    }
+    return rc;
+}
+
+// Runs a statement that returns no rows and resets it for the next use.
+bool runToDone(sqlite3_stmt* stmt, const char* what) {
+    int rc = stepWithRetry(stmt);
+    bool ok = rc == SQLITE_DONE;
+    if (!ok) failSqlite(what);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return ok;
+}
+
+// Runs one statement of the opening sequence; the first row's text, if any,
+// goes to firstText.
+bool runOnce(const char* sql, std::string* firstText = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    if (!prepare(sql, &stmt)) return false;
+    int rc = stepWithRetry(stmt);
+    if (rc == SQLITE_ROW && firstText) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        if (text) *firstText = reinterpret_cast<const char*>(text);
+    }
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
 }
 
 // Binds a byte string with its exact length (embedded NULs kept).
@@ -45,44 +115,59 @@ bool bindBytes(sqlite3_stmt* stmt, int index, const std::string& s) {
     return sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-// Runs a statement that returns no rows and resets it for the next use.
-bool runToDone(sqlite3_stmt* stmt, const char* what) {
-    int rc = sqlite3_step(stmt);
-    bool ok = rc == SQLITE_DONE;
-    if (!ok) logSqliteError(what);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return ok;
-}
-
-bool fitsSqlite(const std::string& s) {
-    return s.size() <= static_cast<size_t>(0x7fffffff);
-}
+bool fitsSqlite(const std::string& s) { return s.size() <= static_cast<size_t>(0x7fffffff); }
 
 } // namespace
 
 bool localStorageInit(const std::string& fullpath) {
     localStorageFree();
-    if (fullpath.empty()) return false;
+    s_openError.clear();
+    s_lastError.clear();
+    if (fullpath.empty()) {
+        s_openError = "no path";
+        s_lastError = "open failed: no path";
+        return false;
+    }
     int rc = sqlite3_open_v2(fullpath.c_str(), &s_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        cocos2d::log("localStorage: cannot open %s: %s", fullpath.c_str(), s_db ? sqlite3_errmsg(s_db) : "out of memory");
+        std::string why = s_db ? sqlite3_errmsg(s_db) : "out of memory";
         if (s_db) sqlite3_close(s_db);
         s_db = nullptr;
+        fail("open", "cannot open " + fullpath + ": " + why);
+        s_openError = s_lastError;
         return false;
     }
-    // Another process (a second copy of the game) may hold the file briefly.
-    sqlite3_busy_timeout(s_db, 2000);
-    char* err = nullptr;
-    if (sqlite3_exec(s_db, kCreateSql, nullptr, nullptr, &err) != SQLITE_OK) {
-        cocos2d::log("localStorage: cannot create table: %s", err ? err : "?");
-        sqlite3_free(err);
-        localStorageFree();
-        return false;
+    // Set before the first statement: opening waits for another process's
+    // lock like everything else.
+    sqlite3_busy_timeout(s_db, s_busyTimeoutMs);
+    // Write-ahead log: readers and the writer of another process do not
+    // block each other, and a commit is one append to the log. With it,
+    // synchronous NORMAL keeps every committed write across a crash of the
+    // process (only a power cut can lose the last commits), without a sync
+    // per write.
+    std::string mode;
+    const char* step = "journal mode";
+    bool ok = runOnce("PRAGMA journal_mode=WAL", &mode);
+    if (ok && mode != "wal")
+        cocos2d::log("localStorage: %s is in journal mode \"%s\", not wal", fullpath.c_str(), mode.c_str());
+    if (ok) {
+        step = "synchronous level";
+        ok = runOnce("PRAGMA synchronous=NORMAL");
     }
-    if (!prepare(kSetSql, &s_setStmt) || !prepare(kGetSql, &s_getStmt) || !prepare(kRemoveSql, &s_removeStmt) ||
-        !prepare(kClearSql, &s_clearStmt)) {
+    if (ok) {
+        step = "create table";
+        ok = runOnce(kCreateSql);
+    }
+    if (ok) {
+        step = "prepare";
+        ok = prepare(kSetSql, &s_setStmt) && prepare(kGetSql, &s_getStmt) && prepare(kRemoveSql, &s_removeStmt) &&
+             prepare(kClearSql, &s_clearStmt);
+    }
+    if (!ok) {
+        fail("open", std::string(step) + " of " + fullpath + ": " + sqlite3_errmsg(s_db));
+        std::string why = s_lastError;
         localStorageFree();
+        s_openError = s_lastError = why;
         return false;
     }
     return true;
@@ -93,15 +178,29 @@ void localStorageFree() {
     finalizeAll();
     sqlite3_close(s_db);
     s_db = nullptr;
+    s_openError.clear();
 }
 
 bool localStorageIsOpen() { return s_db != nullptr; }
 
+const std::string& localStorageLastError() { return s_lastError; }
+
+void localStorageSetBusyTimeout(int ms) {
+    s_busyTimeoutMs = ms < 0 ? 0 : ms;
+    if (s_db) sqlite3_busy_timeout(s_db, s_busyTimeoutMs);
+}
+
+int localStorageGetBusyTimeout() { return s_busyTimeoutMs; }
+
 bool localStorageSetItem(const std::string& key, const std::string& value) {
-    if (!s_db) return false;
-    if (!fitsSqlite(key) || !fitsSqlite(value)) return false;
+    if (!requireOpen()) return false;
+    s_lastError.clear();
+    if (!fitsSqlite(key) || !fitsSqlite(value)) {
+        fail("setItem", "key or value too long");
+        return false;
+    }
     if (!bindBytes(s_setStmt, 1, key) || !bindBytes(s_setStmt, 2, value)) {
-        logSqliteError("bind");
+        failSqlite("setItem");
         sqlite3_clear_bindings(s_setStmt);
         return false;
     }
@@ -110,14 +209,16 @@ bool localStorageSetItem(const std::string& key, const std::string& value) {
 
 bool localStorageGetItem(const std::string& key, std::string* out) {
     if (out) out->clear();
-    if (!s_db || !fitsSqlite(key)) return false;
+    if (!requireOpen()) return false;
+    s_lastError.clear();
+    if (!fitsSqlite(key)) return false; // no such key can have been stored
     if (!bindBytes(s_getStmt, 1, key)) {
-        logSqliteError("bind");
+        failSqlite("getItem");
         sqlite3_clear_bindings(s_getStmt);
         return false;
     }
     bool found = false;
-    int rc = sqlite3_step(s_getStmt);
+    int rc = stepWithRetry(s_getStmt);
     if (rc == SQLITE_ROW) {
         found = true;
         // column_bytes after column_text gives the stored length (NULs kept).
@@ -125,7 +226,7 @@ bool localStorageGetItem(const std::string& key, std::string* out) {
         int len = sqlite3_column_bytes(s_getStmt, 0);
         if (out && text && len > 0) out->assign(reinterpret_cast<const char*>(text), static_cast<size_t>(len));
     } else if (rc != SQLITE_DONE) {
-        logSqliteError("getItem");
+        failSqlite("getItem");
     }
     sqlite3_reset(s_getStmt);
     sqlite3_clear_bindings(s_getStmt);
@@ -133,9 +234,11 @@ bool localStorageGetItem(const std::string& key, std::string* out) {
 }
 
 bool localStorageRemoveItem(const std::string& key) {
-    if (!s_db || !fitsSqlite(key)) return false;
+    if (!requireOpen()) return false;
+    s_lastError.clear();
+    if (!fitsSqlite(key)) return true; // never stored
     if (!bindBytes(s_removeStmt, 1, key)) {
-        logSqliteError("bind");
+        failSqlite("removeItem");
         sqlite3_clear_bindings(s_removeStmt);
         return false;
     }
@@ -143,6 +246,7 @@ bool localStorageRemoveItem(const std::string& key) {
 }
 
 bool localStorageClear() {
-    if (!s_db) return false;
+    if (!requireOpen()) return false;
+    s_lastError.clear();
     return runToDone(s_clearStmt, "clear");
 }
