@@ -18,18 +18,24 @@ unsigned g_protoGeneration[CP_CLASS_COUNT];
 // objects of the bodies a shape or constraint was made with alive.
 const uint32_t kClassFlags = JSCLASS_HAS_RESERVED_SLOTS(3) | JSCLASS_FOREGROUND_FINALIZE;
 
-template <typename F>
-void finalizeOwned(JSObject* obj, F freeOwned) {
+// The finalizer contract. While a physics native is running (a collection
+// inside one of its callbacks or conversions) the native may still be in
+// the library's hands: it is freed once no physics native runs any more.
+void finalizeOwned(JSObject* obj, void (*freeOwned)(void*)) {
     jsb_c_class_record* rec = jsb_get_c_class_record(obj);
     if (!rec) return;
     void* h = rec->handle;
     bool owned = rec->flags == JSB_C_FLAG_OWNED;
     jsb_unmap_handle(h, obj);
-    if (owned && h && jsb_handle_is_live(h, JSB_CP_KIND_ANY) && !jsb_handle_has_owner(h)) {
-        try {
-            LibraryGuard guard;
-            freeOwned(h);
-        } catch (const AssertionError&) {
+    if (owned && freeOwned && h && jsb_handle_is_live(h, JSB_CP_KIND_ANY) && !jsb_handle_has_owner(h)) {
+        if (callsRunning()) {
+            freeWhenIdle(freeOwned, h);
+        } else {
+            try {
+                LibraryGuard guard;
+                freeOwned(h);
+            } catch (const AssertionError&) {
+            }
         }
     }
     jsb_free_c_class_record(obj);
@@ -83,7 +89,7 @@ void freeRecord(void* p) {
     free(p);
 }
 
-void finalizeNothing(JS::GCContext*, JSObject* obj) { finalizeOwned(obj, [](void*) {}); }
+void finalizeNothing(JS::GCContext*, JSObject* obj) { finalizeOwned(obj, nullptr); }
 void finalizeBody(JS::GCContext*, JSObject* obj) { finalizeOwned(obj, freeBody); }
 void finalizeShape(JS::GCContext*, JSObject* obj) { finalizeOwned(obj, freeShape); }
 void finalizeConstraint(JS::GCContext*, JSObject* obj) { finalizeOwned(obj, freeConstraint); }
@@ -93,7 +99,7 @@ const JSClassOps kNothingOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nul
 const JSClassOps kBodyOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, finalizeBody, nullptr, nullptr, nullptr};
 const JSClassOps kShapeOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, finalizeShape, nullptr, nullptr, nullptr};
 const JSClassOps kConstraintOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, finalizeConstraint, nullptr, nullptr, nullptr};
-const JSClassOps kSpaceOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, JSB_cpSpace_onFinalize, nullptr, nullptr, nullptr};
+const JSClassOps kSpaceOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, JSB_cpSpace_onFinalize, nullptr, nullptr, JSB_cpSpace_trace};
 const JSClassOps kRecordOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, finalizeQueryRecord, nullptr, nullptr, nullptr};
 
 const JSClass kClasses[CP_CLASS_COUNT] = {
@@ -148,11 +154,11 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, int 
                R* (*make)(typename AK::T...)) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != sizeof...(AK)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
     JS::RootedObject proto(cx, jsb_cp_proto(classIndex));
     JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(classIndex), proto));
     std::tuple<typename AK::T...> vals{};
-    if (!convertAll<AK...>(cx, args, 0, vals, std::index_sequence_for<AK...>{}))
-        return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    if (!convertAll<AK...>(cx, args, 0, vals)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     if (!obj) return false;
     R* native = nullptr;
     takeRefusal();
@@ -506,10 +512,13 @@ static bool JSB_cpShape_nearestPointQuery(JSContext* cx, unsigned argc, JS::Valu
     const char* fn = "JSB_cpShape_nearestPointQuery";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpShape* shape;
-    if (!thisNative<cpShape>(cx, args, fn, &shape)) return false;
+    CallFrame frame;
+    if (!checkThis<cpShape>(cx, args, fn)) return false;
     cpVect p;
-    if (!KVect::conv(cx, args[0], p)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    bool ok = KVect::conv(cx, args[0], p);
+    cpShape* shape = nullptr;
+    if (!thisNative<cpShape>(cx, args, fn, &shape)) return false;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     cpPointQueryInfo* info = static_cast<cpPointQueryInfo*>(calloc(1, sizeof(cpPointQueryInfo)));
     cpShapePointQuery(shape, p, info);
     args.rval().set(jsb_cp_point_query_object(cx, info));
@@ -519,11 +528,13 @@ static bool JSB_cpShape_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp
     const char* fn = "JSB_cpShape_segmentQuery";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpShape* shape;
-    if (!thisNative<cpShape>(cx, args, fn, &shape)) return false;
+    CallFrame frame;
+    if (!checkThis<cpShape>(cx, args, fn)) return false;
     cpVect a, b;
     bool ok = KVect::conv(cx, args[0], a);
     ok = KVect::conv(cx, args[1], b) && ok;
+    cpShape* shape = nullptr;
+    if (!thisNative<cpShape>(cx, args, fn, &shape)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     cpSegmentQueryInfo* info = static_cast<cpSegmentQueryInfo*>(calloc(1, sizeof(cpSegmentQueryInfo)));
     if (!cpShapeSegmentQuery(shape, a, b, 0.0, info)) {
@@ -552,7 +563,7 @@ bool accessorTarget(JSContext* cx, const JS::CallArgs& args, uint32_t kind, T** 
 
 bool arbiterObject(JSContext* cx, unsigned argc, JS::Value* vp, int which) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpArbiter* arb;
+    cpArbiter* arb = nullptr;
     if (!accessorTarget(cx, args, JSB_CP_KIND_ARBITER, &arb)) return false;
     void* p = which == 0 ? (void*)arb->a : which == 1 ? (void*)arb->b : which == 2 ? (void*)arb->body_a : (void*)arb->body_b;
     JSObject* o = p ? jsb_object_for_handle(p) : nullptr;
@@ -593,7 +604,10 @@ bool shapeBBSet(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpShape* s;
     if (!accessorTarget(cx, args, JSB_CP_KIND_SHAPE, &s)) return false;
     double d;
-    if (toNumber(cx, args.get(0), &d)) bbField(s, F) = d;
+    bool ok = toNumber(cx, args.get(0), &d);
+    // the shape again: the conversion may have freed it
+    if (!accessorTarget(cx, args, JSB_CP_KIND_SHAPE, &s)) return false;
+    if (ok) bbField(s, F) = d;
     else if (JS_IsExceptionPending(cx)) return false;
     args.rval().setUndefined();
     return true;

@@ -29,12 +29,26 @@ void forgetNative(void* p, uint32_t kind);
 // pending script post-step callbacks are dropped (no script runs), then its
 // shapes, constraints and bodies are removed.
 void spaceEmpty(cpSpace* space);
+// A step, query or iteration of a space: the script post-step callbacks
+// queued meanwhile run at finish() of the outermost one on that space.
+class SpaceRun {
+public:
+    explicit SpaceRun(cpSpace* space);
+    ~SpaceRun();
+    SpaceRun(const SpaceRun&) = delete;
+    SpaceRun& operator=(const SpaceRun&) = delete;
+    void finish();
+
+private:
+    cpSpace* space_;
+};
 // Registers the built-in static body of a (new or re-initialised) space.
 void spaceRegisterStatic(cpSpace* space);
 // Whether a live shape or constraint still refers to the body.
 bool bodyReferenced(cpBody* body);
-// Steps a space the way scripts expect (forces kept until reset).
-void spaceStep(cpSpace* space, double dt);
+// Steps a space the way scripts expect (forces kept until reset); false
+// when refused.
+bool spaceStep(cpSpace* space, double dt);
 bool shapeActive(const cpShape* s);
 cpVect arbiterTotalImpulseNormal(const cpArbiter* arb);
 } // namespace jsbcp
@@ -50,6 +64,15 @@ static const char* const kLocked =
 static const char* const kReindexLocked =
     "You cannot manually reindex objects while the space is locked. Wait until the current query or step is complete.";
 static const char* const kOwned = "The object is owned by a script object; use its methods instead.";
+static const char* const kInUse =
+    "Cannot destroy, free or initialise an object while a step, query or iteration that uses it is running. Do it after that call returns.";
+
+// Whether the native may be destroyed, freed or initialised: no physics call
+// further out (a step, query or iteration whose callback runs now) holds it.
+inline bool notHeld(void* p) {
+    if (jsbcp::heldOutside(p)) { refuse(kInUse); return false; }
+    return true;
+}
 
 inline bool locked(const cpSpace* s) { return s->locked != 0; }
 inline bool shapeIs(const cpShape* s, cpShapeType t) { return s->klass->type == t; }
@@ -125,13 +148,13 @@ inline bool bodyBodyChange(cpBody* b) {
 
 inline void BodyActivate(cpBody* b) { cpBodyActivate(b); }
 inline void BodyDestroy(cpBody* b) {
-    if (!bodyFree(b, "destroy")) return;
+    if (!notHeld(b) || !bodyFree(b, "destroy")) return;
     cpBodyDestroy(b);
     jsbcp::setDestroyed(b, true);
 }
 inline void BodyFree(cpBody* b) {
     if (jsb_handle_has_owner(b)) { refuse(kOwned); return; }
-    if (!bodyFree(b, "free")) return;
+    if (!notHeld(b) || !bodyFree(b, "free")) return;
     jsbcp::forgetNative(b, JSB_CP_KIND_BODY);
     cpBodyFree(b);
 }
@@ -224,6 +247,7 @@ inline cpVect BodyGetVelAtWorldPoint(cpBody* b, cpVect p) { return cpBodyGetVelo
 inline cpVect BodyLocal2World(cpBody* b, cpVect p) { return cpBodyLocalToWorld(b, p); }
 inline cpVect BodyWorld2Local(cpBody* b, cpVect p) { return cpBodyWorldToLocal(b, p); }
 inline bool bodyReinitOk(cpBody* b) {
+    if (!notHeld(b)) return false;
     if (jsbcp::isDestroyed(b)) return true;
     if (b->space || b->shapeList || b->constraintList || b->arbiterList) {
         refuse("Cannot initialise a body that is in use. Remove it from its space first.");
@@ -235,6 +259,9 @@ inline cpBody* BodyInit(cpBody* b, double m, double i) {
     if (!massOk(m, i) || !bodyReinitOk(b)) return b;
     jsbcp::forgetNative(b, JSB_CP_KIND_ANY);  // side state of the old body
     jsb_handle_register(b, JSB_CP_KIND_BODY);
+    // the library reads the old body's kind while it initialises: start from
+    // the blank memory it would allocate
+    std::memset(static_cast<void*>(b), 0, sizeof(cpBody));
     initBody(b, m, i);
     jsbcp::setDestroyed(b, false);
     return b;
@@ -243,6 +270,7 @@ inline cpBody* BodyInitStatic(cpBody* b) {
     if (!bodyReinitOk(b)) return b;
     jsbcp::forgetNative(b, JSB_CP_KIND_ANY);
     jsb_handle_register(b, JSB_CP_KIND_BODY);
+    std::memset(static_cast<void*>(b), 0, sizeof(cpBody));
     cpBodyInit(b, 0.0, 0.0);
     cpBodySetType(b, CP_BODY_TYPE_STATIC);
     jsbcp::setDestroyed(b, false);
@@ -318,6 +346,7 @@ inline bool kindCheck(cpShape* s, cpShapeType t) {
     return false;
 }
 inline bool shapeFreeOk(cpShape* s) {
+    if (!notHeld(s)) return false;
     if (s->space) { refuse("Cannot free or destroy a shape that is in a space. Remove it first."); return false; }
     return true;
 }
@@ -416,6 +445,7 @@ inline cpBB ShapeUpdate(cpShape* s, cpVect pos, cpVect rot) {
 
 // ================================================================ constraints
 inline bool constraintFreeOk(cpConstraint* c) {
+    if (!notHeld(c)) return false;
     if (c->space) { refuse("Cannot free or destroy a constraint that is in a space. Remove it first."); return false; }
     return true;
 }
@@ -588,7 +618,7 @@ inline void SpaceReindexStatic(cpSpace* s) {
 inline int32_t SpaceContainsBody(cpSpace* s, cpBody* b) { return b->space == s ? 1 : 0; }
 inline int32_t SpaceContainsShape(cpSpace* s, cpShape* sh) { return sh->space == s ? 1 : 0; }
 inline int32_t SpaceContainsConstraint(cpSpace* s, cpConstraint* c) { return c->space == s ? 1 : 0; }
-inline bool spaceFreeOk(cpSpace* s) { return unlocked(s); }
+inline bool spaceFreeOk(cpSpace* s) { return unlocked(s) && notHeld(s); }
 inline void SpaceDestroy(cpSpace* s) {
     if (!spaceFreeOk(s)) return;
     jsbcp::spaceEmpty(s);
@@ -621,7 +651,11 @@ inline int32_t SpaceIsLocked(cpSpace* s) { return static_cast<int32_t>(s->locked
 inline cpVect SpaceGetGravity(cpSpace* s) { return cpSpaceGetGravity(s); }
 inline cpBody* SpaceGetStaticBody(cpSpace* s) { return cpSpaceGetStaticBody(s); }
 inline cpSpace* SpaceInit(cpSpace* s) {
+    if (!notHeld(s)) return s;
     if (!jsbcp::isDestroyed(s)) { refuse("Cannot initialise a space that is in use. Destroy it first."); return s; }
+    // a destroyed space holds nothing any more; the library initialises from
+    // the blank memory it would allocate (its old static body would trip it)
+    std::memset(static_cast<void*>(s), 0, sizeof(cpSpace));
     cpSpaceInit(s);
     jsbcp::setDestroyed(s, false);
     jsbcp::spaceRegisterStatic(s);
@@ -641,7 +675,8 @@ inline void SpaceSetSleepTimeThreshold(cpSpace* s, double v) { cpSpaceSetSleepTi
 inline void SpaceStep(cpSpace* s, double dt) {
     if (!unlocked(s)) return;
     if (!fin(dt)) { refuse("The time step must be a finite number."); return; }
-    jsbcp::spaceStep(s, dt);
+    jsbcp::SpaceRun run(s);
+    if (jsbcp::spaceStep(s, dt)) run.finish();
 }
 inline void SpaceSetCollisionPersistence(cpSpace* s, uint32_t v) { cpSpaceSetCollisionPersistence(s, v); }
 inline void SpaceSetEnableContactGraph(cpSpace* s, int32_t v) { jsbcp::setSpaceContactGraph(s, v); }
@@ -681,7 +716,9 @@ inline void firstPointHit(cpShape* shape, cpVect, cpFloat distance, cpVect, void
 }
 inline cpShape* SpacePointQueryFirst(cpSpace* s, cpVect p, uint32_t layers, uint32_t group) {
     FirstPointHit h{nullptr, INFINITY};
+    jsbcp::SpaceRun run(s);
     cpSpacePointQuery(s, p, 0.0, layersFilter(layers, group), firstPointHit, &h);
+    run.finish();
     return h.shape;
 }
 

@@ -55,6 +55,69 @@ struct ScriptScope {
     ~ScriptScope() { g_guardDepth = saved; }
 };
 
+// ============================================================== calls in progress
+namespace {
+std::vector<void*> g_pinned;     // natives pinned by the running frames, outermost first
+size_t g_innerBase = 0;          // where the innermost frame's pins begin
+unsigned g_frameDepth = 0;
+struct IdleFree {
+    void (*fn)(void*);
+    void* native;
+};
+std::vector<IdleFree> g_idleFrees;
+// While set (finalizers, and the frees they leave for later), the library
+// may not reach script: collision callbacks answer as if none were set.
+int g_noScript = 0;
+struct NoScript {
+    NoScript() { ++g_noScript; }
+    ~NoScript() { --g_noScript; }
+};
+
+void runIdleFrees() {
+    while (!g_idleFrees.empty() && g_frameDepth == 0) {
+        IdleFree f = g_idleFrees.front();
+        g_idleFrees.erase(g_idleFrees.begin());
+        NoScript quiet;
+        try {
+            LibraryGuard guard;
+            f.fn(f.native);
+        } catch (const AssertionError&) {
+        }
+    }
+}
+} // namespace
+
+CallFrame::CallFrame() : base_(g_pinned.size()), outer_(g_innerBase) {
+    g_innerBase = base_;
+    ++g_frameDepth;
+}
+
+CallFrame::~CallFrame() {
+    for (size_t i = base_; i < g_pinned.size(); i++) jsb_handle_unpin(g_pinned[i]);
+    g_pinned.resize(base_);
+    g_innerBase = outer_;
+    if (--g_frameDepth == 0) runIdleFrees();
+}
+
+void pin(void* native) {
+    if (!native || g_frameDepth == 0) return;
+    g_pinned.push_back(native);
+    jsb_handle_pin(native);
+}
+
+bool heldOutside(void* native) {
+    for (size_t i = 0; i < g_innerBase && i < g_pinned.size(); i++)
+        if (g_pinned[i] == native) return true;
+    return false;
+}
+
+bool callsRunning() { return g_frameDepth > 0; }
+
+void freeWhenIdle(void (*fn)(void*), void* native, bool ownsNative) {
+    if (ownsNative) jsb_handle_unregister(native);
+    g_idleFrees.push_back(IdleFree{fn, native});
+}
+
 void refuse(const char* msg) {
     if (!g_refusal) g_refusal = msg;
 }
@@ -89,6 +152,8 @@ struct VelLimits {
 std::unordered_map<cpBody*, VelLimits> g_velLimits;
 std::unordered_map<cpShape*, int32_t> g_sensors;
 std::unordered_map<cpSpace*, int32_t> g_contactGraph;
+std::unordered_map<cpSpace*, unsigned> g_spaceRuns;      // running steps, queries, iterations
+std::unordered_map<cpSpace*, unsigned> g_postStepDrops;  // bumped when a space's callbacks are dropped
 
 // A rooted reference to a script object, kept while a native is in a space.
 struct RootCell {
@@ -227,6 +292,7 @@ void forgetNative(void* p, uint32_t kind) {
         }
     } else if (k == JSB_CP_KIND_SPACE) {
         g_contactGraph.erase(static_cast<cpSpace*>(p));
+        g_postStepDrops.erase(static_cast<cpSpace*>(p));
     }
     memberRemoved(p);
     g_destroyed.erase(p);
@@ -268,7 +334,9 @@ namespace cp6 {
 static void wakeTouching(cpShape* shape, cpContactPointSet*, void*) { cpBodyActivate(shape->body); }
 void ActivateShapesTouchingShape(cpSpace* s, cpShape* sh) {
     if (sh->body == nullptr) return;
+    jsbcp::SpaceRun run(s);
     cpSpaceShapeQuery(s, sh, wakeTouching, nullptr);
+    run.finish();
 }
 } // namespace cp6
 
@@ -383,7 +451,7 @@ bool callScript(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn, const 
 // Keeps an arbiter's id live while a callback that received it runs.
 std::unordered_map<cpArbiter*, int> g_liveArbiters;
 struct ArbiterScope {
-    cpArbiter* arb;
+    cpArbiter* arb = nullptr;
     explicit ArbiterScope(cpArbiter* a) : arb(a) {
         if (g_liveArbiters[a]++ == 0) jsb_handle_register(a, JSB_CP_KIND_ARBITER);
     }
@@ -408,6 +476,9 @@ struct HandlerRecord {
     uint32_t key = 0;
     bool objectForm = true;
     bool isDefault = false;
+    // Kept alive by the space's script object (its trace) rather than by
+    // roots: the functions usually refer to the space.
+    bool traced = false;
     unsigned generation = 0;
 };
 const char* const kHandlerRootNames[4] = {"begin collision_handler", "pre collision_handler",
@@ -448,22 +519,20 @@ uint32_t collision_pair_key(uint32_t a, uint32_t b) {
     return m + static_cast<uint32_t>((static_cast<uint64_t>(s) * (s + 1)) % 4294967296ull) / 2;
 }
 
-void dropRecord(HandlerRecord* r) {
+// Drops a record. `dying`: the space's object is being finalized, and the
+// functions that only it kept alive may be gone already.
+void dropRecord(HandlerRecord* r, bool dying = false) {
     bool current = r->generation == js_roots_generation();
-    for (int i = 0; i < 4; i++) {
-        if (current) {
-            js_remove_object_root(js_roots_context(), &r->fns[i]);
-            r->fns[i] = nullptr;
-        } else {
-            js_heap_forget(r->fns[i]);
+    auto drop = [&](JS::Heap<JSObject*>& h) {
+        if (!current || (r->traced && dying)) {
+            js_heap_forget(h);
+            return;
         }
-    }
-    if (current) {
-        js_remove_object_root(js_roots_context(), &r->thisObj);
-        r->thisObj = nullptr;
-    } else {
-        js_heap_forget(r->thisObj);
-    }
+        if (!r->traced) js_remove_object_root(js_roots_context(), &h);
+        h = nullptr;
+    };
+    for (int i = 0; i < 4; i++) drop(r->fns[i]);
+    drop(r->thisObj);
     delete r;
 }
 
@@ -503,23 +572,27 @@ void forwardToDefault(cpCollisionHandler* h) {
     h->userData = nullptr;
 }
 
-void withdrawHandlers(cpSpace* space) {
-    for (auto it = g_handlers.begin(); it != g_handlers.end();) {
-        if (std::get<0>(it->first) == space) {
-            resetLibraryHandler(libraryHandler(it->second), it->second->isDefault);
-            dropRecord(it->second);
-            it = g_handlers.erase(it);
-        } else {
-            ++it;
-        }
+void withdrawHandlers(cpSpace* space, bool dying = false) {
+    auto it = g_handlers.lower_bound(HandlerKey(space, 0, false));
+    while (it != g_handlers.end() && std::get<0>(it->first) == space) {
+        resetLibraryHandler(libraryHandler(it->second), it->second->isDefault);
+        dropRecord(it->second, dying);
+        it = g_handlers.erase(it);
     }
 }
+
+// Whether the script functions of a traced record are still alive: a space
+// object that traces them is alive (a collection may be about to finalize
+// the last one; its functions must not be touched then).
+bool tracedAlive(cpSpace* space) { return jsb_object_for_handle_of_class(space, JSB_cpSpace_jsclass) != nullptr; }
 
 // Runs one script callback of a handler; begin and pre give the library's answer.
 bool runHandler(int which, cpArbiter* arb, cpSpace* space, void* data) {
     HandlerRecord* r = static_cast<HandlerRecord*>(data);
     JSContext* cx = hostContext();
-    if (!r || !cx || r->generation != js_roots_generation() || !r->fns[which]) return true;
+    if (!r || !cx || g_noScript || r->generation != js_roots_generation()) return true;
+    if (r->traced && !tracedAlive(space)) return true;
+    if (!r->fns[which]) return true;
     ArbiterScope live(arb);
     JS::RootedValueArray<2> args(cx);
     if (r->objectForm) {
@@ -543,24 +616,24 @@ cpBool myCollisionPre(cpArbiter* arb, cpSpace* space, cpDataPointer data) { retu
 void myCollisionPost(cpArbiter* arb, cpSpace* space, cpDataPointer data) { runHandler(2, arb, space, data); }
 void myCollisionSeparate(cpArbiter* arb, cpSpace* space, cpDataPointer data) { runHandler(3, arb, space, data); }
 
-// Reads the four callback values: functions or null/undefined; anything else
-// is refused.
-bool readCallbacks(JSContext* cx, const JS::CallArgs& args, unsigned first, JSObject* out[4]) {
+// Checks the four callback values: functions or null/undefined; anything
+// else is refused. (No script runs: the values are taken as they are.)
+bool checkCallbacks(const JS::CallArgs& args, unsigned first) {
     bool ok = true;
-    for (int i = 0; i < 4; i++) {
-        JS::HandleValue v = args[first + i];
-        out[i] = nullptr;
-        if (!isCallableOrNone(v)) ok = false;
-        else if (v.isObject()) out[i] = &v.toObject();
-    }
+    for (unsigned i = 0; i < 4; i++)
+        if (!isCallableOrNone(args[first + i])) ok = false;
     return ok;
+}
+JS::HandleValueArray callbacksOf(const JS::CallArgs& args, unsigned first) {
+    return JS::HandleValueArray::subarray(args, first, 4);
 }
 
 bool installHandler(JSContext* cx, const char* fn, cpSpace* space, int32_t a, int32_t b, bool isDefault,
-                    JSObject* fns[4], JS::HandleObject thisObj, bool objectForm) {
+                    JS::HandleValueArray fns, JS::HandleObject thisObj, bool objectForm) {
     if (cp6::locked(space)) return JSBCP_FAIL(cx, fn, cp6::kLocked);
     learnHandlerDefaults();
     HandlerRecord* r = new HandlerRecord();
+    r->traced = objectForm && thisObj && JS::GetClass(thisObj) == JSB_cpSpace_jsclass;
     r->typeA = isDefault ? 0 : a;
     r->typeB = isDefault ? 0 : b;
     r->space = space;
@@ -569,11 +642,11 @@ bool installHandler(JSContext* cx, const char* fn, cpSpace* space, int32_t a, in
     r->key = collision_pair_key(static_cast<uint32_t>(r->typeA), static_cast<uint32_t>(r->typeB));
     r->generation = js_roots_generation();
     for (int i = 0; i < 4; i++) {
-        r->fns[i] = fns[i];
-        if (fns[i]) js_add_object_root(cx, &r->fns[i], kHandlerRootNames[i]);
+        r->fns[i] = fns[i].isObject() ? &fns[i].toObject() : nullptr;
+        if (r->fns[i] && !r->traced) js_add_object_root(cx, &r->fns[i], kHandlerRootNames[i]);
     }
     r->thisObj = thisObj;
-    if (thisObj) js_add_object_root(cx, &r->thisObj, "collision_handler this");
+    if (thisObj && !r->traced) js_add_object_root(cx, &r->thisObj, "collision_handler this");
 
     cpCollisionHandler* h = libraryHandler(r);
     if (!isDefault && h->typeA != static_cast<uint32_t>(a)) {
@@ -582,10 +655,10 @@ bool installHandler(JSContext* cx, const char* fn, cpSpace* space, int32_t a, in
         *const_cast<cpCollisionType*>(&h->typeB) = static_cast<uint32_t>(b);
     }
     resetLibraryHandler(h, isDefault);
-    if (fns[0]) h->beginFunc = myCollisionBegin;
-    if (fns[1]) h->preSolveFunc = myCollisionPre;
-    if (fns[2]) h->postSolveFunc = myCollisionPost;
-    if (fns[3]) h->separateFunc = myCollisionSeparate;
+    if (r->fns[0]) h->beginFunc = myCollisionBegin;
+    if (r->fns[1]) h->preSolveFunc = myCollisionPre;
+    if (r->fns[2]) h->postSolveFunc = myCollisionPost;
+    if (r->fns[3]) h->separateFunc = myCollisionSeparate;
     h->userData = r;
 
     HandlerKey key(space, r->key, isDefault);
@@ -621,16 +694,17 @@ bool JSB_cpSpace_addCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp
     const char* fn = "JSB_cpSpace_addCollisionHandler";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 6) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpSpace* space;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    CallFrame frame;
+    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     int32_t a = 0, b = 0;
-    JSObject* fns[4];
     bool ok = jsb_cp_value_to_int32(cx, args[0], &a);
     ok = jsb_cp_value_to_int32(cx, args[1], &b) && ok;
-    ok = readCallbacks(cx, args, 2, fns) && ok;
+    ok = checkCallbacks(args, 2) && ok;
+    cpSpace* space = nullptr;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
     JS::RootedObject self(cx, &args.thisv().toObject());
-    if (!installHandler(cx, fn, space, a, b, false, fns, self, true)) return false;
+    if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, 2), self, true)) return false;
     args.rval().setUndefined();
     return true;
 }
@@ -639,16 +713,17 @@ static bool JSB_cpSpaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Val
     const char* fn = "JSB_cpSpaceAddCollisionHandler";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 7) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
     cpSpace* space = nullptr;
-    int32_t a = 0, b = 0;
-    JSObject* fns[4];
-    bool ok = KH<cpSpace>::conv(cx, args[0], space);
+    int32_t id = 0, a = 0, b = 0;
+    bool ok = KH<cpSpace>::read(cx, args[0], id);
     ok = jsb_cp_value_to_int32(cx, args[1], &a) && ok;
     ok = jsb_cp_value_to_int32(cx, args[2], &b) && ok;
-    ok = readCallbacks(cx, args, 3, fns) && ok;
+    ok = checkCallbacks(args, 3) && ok;
+    ok = KH<cpSpace>::find(cx, args[0], id, space) && ok;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
     JS::RootedObject self(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
-    if (!installHandler(cx, fn, space, a, b, false, fns, self, false)) return false;
+    if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, 3), self, false)) return false;
     args.rval().setUndefined();
     return true;
 }
@@ -657,11 +732,13 @@ bool JSB_cpSpace_removeCollisionHandler(JSContext* cx, unsigned argc, JS::Value*
     const char* fn = "JSB_cpSpace_removeCollisionHandler";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpSpace* space;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    CallFrame frame;
+    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     int32_t a = 0, b = 0;
     bool ok = jsb_cp_value_to_int32(cx, args[0], &a);
     ok = jsb_cp_value_to_int32(cx, args[1], &b) && ok;
+    cpSpace* space = nullptr;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
     if (!removeHandler(cx, fn, space, a, b)) return false;
     args.rval().setUndefined();
@@ -672,11 +749,13 @@ static bool JSB_cpSpaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::
     const char* fn = "JSB_cpSpaceRemoveCollisionHandler";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 3) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
     cpSpace* space = nullptr;
-    int32_t a = 0, b = 0;
-    bool ok = KH<cpSpace>::conv(cx, args[0], space);
+    int32_t id = 0, a = 0, b = 0;
+    bool ok = KH<cpSpace>::read(cx, args[0], id);
     ok = jsb_cp_value_to_int32(cx, args[1], &a) && ok;
     ok = jsb_cp_value_to_int32(cx, args[2], &b) && ok;
+    ok = KH<cpSpace>::find(cx, args[0], id, space) && ok;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
     if (!removeHandler(cx, fn, space, a, b)) return false;
     args.rval().setUndefined();
@@ -687,62 +766,100 @@ bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Va
     const char* fn = "JSB_cpSpace_setDefaultCollisionHandler";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 4) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpSpace* space;
+    CallFrame frame;
+    cpSpace* space = nullptr;
     if (!spaceOfThis(cx, args, fn, &space)) return false;
-    JSObject* fns[4];
-    if (!readCallbacks(cx, args, 0, fns)) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
+    if (!checkCallbacks(args, 0)) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
     JS::RootedObject self(cx, &args.thisv().toObject());
-    if (!installHandler(cx, fn, space, 0, 0, true, fns, self, true)) return false;
+    if (!installHandler(cx, fn, space, 0, 0, true, callbacksOf(args, 0), self, true)) return false;
     args.rval().setUndefined();
     return true;
 }
 
 // ============================================================== post-step callbacks
+// The bindings keep the script post-step callbacks of each space themselves
+// rather than in the library's queue, which the library also runs part-way
+// through a shape removal and in which a callback queued while the queue
+// runs would run in the same pass. They run when the outermost step, query
+// or iteration of their space has returned (SpaceRun), in the order queued;
+// one queued while they run waits for the next step, query or iteration.
 namespace {
+void collectShape(cpShape* s, void* d) { static_cast<std::vector<cpShape*>*>(d)->push_back(s); }
+void collectConstraint(cpConstraint* c, void* d) { static_cast<std::vector<cpConstraint*>*>(d)->push_back(c); }
+void collectBodyOf(cpBody* b, void* d) { static_cast<std::vector<cpBody*>*>(d)->push_back(b); }
+
 struct PostStepRecord {
     JS::Heap<JS::Value> fn;
-    cpSpace* space;
-    bool cancelled;
+    bool traced;  // kept alive by the space's script object, not rooted
     unsigned generation;
 };
-std::unordered_set<PostStepRecord*> g_postSteps;
+std::unordered_map<cpSpace*, std::vector<PostStepRecord*>> g_postSteps;
 
-void freePostStep(PostStepRecord* r) {
-    g_postSteps.erase(r);
-    if (r->generation == js_roots_generation()) {
-        js_remove_value_root(js_roots_context(), &r->fn);
-        r->fn = JS::UndefinedValue();
-    } else {
+void freePostStep(PostStepRecord* r, bool dying) {
+    if (r->generation != js_roots_generation() || (r->traced && dying)) {
         js_heap_forget(r->fn);
+    } else {
+        if (!r->traced) js_remove_value_root(js_roots_context(), &r->fn);
+        r->fn = JS::UndefinedValue();
     }
     delete r;
 }
 
-void postStepTrampoline(cpSpace*, void*, void* data) {
-    PostStepRecord* r = static_cast<PostStepRecord*>(data);
-    JSContext* cx = hostContext();
-    if (!r->cancelled && cx && r->generation == js_roots_generation()) {
-        JS::RootedValue fn(cx, r->fn);
-        JS::RootedValue rval(cx);
-        JS::RootedValue thisv(cx, JS::NullValue());
-        callScript(cx, thisv, fn, JS::HandleValueArray::empty(), &rval);
-    }
-    freePostStep(r);
+// Drops the pending callbacks of a space without running them.
+void dropPostSteps(cpSpace* space, bool dying) {
+    auto it = g_postSteps.find(space);
+    if (it == g_postSteps.end()) return;
+    std::vector<PostStepRecord*> records;
+    records.swap(it->second);
+    g_postSteps.erase(it);
+    ++g_postStepDrops[space];
+    for (PostStepRecord* r : records) freePostStep(r, dying);
 }
 
-void noBody(cpBody*, void*) {}
-void collectShape(cpShape* s, void* d) { static_cast<std::vector<cpShape*>*>(d)->push_back(s); }
-void collectConstraint(cpConstraint* c, void* d) { static_cast<std::vector<cpConstraint*>*>(d)->push_back(c); }
-void collectBodyOf(cpBody* b, void* d) { static_cast<std::vector<cpBody*>*>(d)->push_back(b); }
+void runPostSteps(cpSpace* space) {
+    auto it = g_postSteps.find(space);
+    if (it == g_postSteps.end()) return;
+    JSContext* cx = hostContext();
+    if (!cx || g_noScript) return;
+    std::vector<PostStepRecord*> batch;
+    batch.swap(it->second);
+    g_postSteps.erase(it);
+    bool tracedOk = tracedAlive(space);
+    JS::RootedValueVector fns(cx);
+    unsigned gen = js_roots_generation();
+    for (PostStepRecord* r : batch) {
+        bool alive = r->generation == gen && (!r->traced || tracedOk);
+        if (alive && !fns.append(r->fn.get())) alive = false;
+        freePostStep(r, !alive);
+    }
+    unsigned drops = g_postStepDrops[space];
+    JS::RootedValue fn(cx), rval(cx);
+    JS::RootedValue thisv(cx, JS::NullValue());
+    for (size_t i = 0; i < fns.length(); i++) {
+        if (g_postStepDrops[space] != drops) break;  // the space's object was collected meanwhile
+        fn = fns[i];
+        callScript(cx, thisv, fn, JS::HandleValueArray::empty(), &rval);
+    }
+}
 } // namespace
 
 namespace jsbcp {
+SpaceRun::SpaceRun(cpSpace* space) : space_(space) { ++g_spaceRuns[space]; }
+SpaceRun::~SpaceRun() {
+    auto it = g_spaceRuns.find(space_);
+    if (it != g_spaceRuns.end() && --it->second == 0) g_spaceRuns.erase(it);
+}
+void SpaceRun::finish() {
+    // only the outermost run on the space; the count stays up meanwhile, so a
+    // query inside one of the callbacks does not run the rest
+    if (g_spaceRuns[space_] == 1) runPostSteps(space_);
+}
+
 void spaceEmpty(cpSpace* space) {
     // 1. no collision callback may reach a script any more
     withdrawHandlers(space);
     // 2. pending script post-step callbacks of this space are dropped
-    for (PostStepRecord* r : g_postSteps)
-        if (r->space == space) r->cancelled = true;
+    dropPostSteps(space, false);
     // 3. sleeping bodies wake up first: the library keeps the joints of a
     //    sleeping body out of the space's list, and removing the body later
     //    would wake it and put them back after they were collected
@@ -750,8 +867,7 @@ void spaceEmpty(cpSpace* space) {
     cpSpaceEachBody(space, collectBodyOf, &sleepers);
     for (cpBody* b : sleepers)
         if (cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC && cpBodyIsSleeping(b)) cpBodyActivate(b);
-    // 4. members leave (the iterations also run the queued callbacks, which
-    //    only free the cancelled records)
+    // 4. members leave
     std::vector<cpShape*> shapes;
     std::vector<cpConstraint*> constraints;
     std::vector<cpBody*> bodies;
@@ -771,11 +887,10 @@ void spaceEmpty(cpSpace* space) {
         cpSpaceRemoveBody(space, b);
         memberRemoved(b);
     }
-    cpSpaceEachBody(space, noBody, nullptr);  // runs what is still queued
 }
 
 // Forces stay on a body until reset (the library clears them every step).
-void spaceStep(cpSpace* space, double dt) {
+bool spaceStep(cpSpace* space, double dt) {
     struct Saved {
         cpBody* b;
         cpVect f;
@@ -787,7 +902,7 @@ void spaceStep(cpSpace* space, double dt) {
         cpBody* b = static_cast<cpBody*>(arr->arr[i]);
         if (cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC && !(b->m > 0.0 && b->i > 0.0)) {
             refuse("Body's mass and moment must be positive to simulate.");
-            return;
+            return false;
         }
         if (b->f.x != 0.0 || b->f.y != 0.0 || b->t != 0.0) saved.push_back(Saved{b, b->f, b->t});
     }
@@ -804,6 +919,7 @@ void spaceStep(cpSpace* space, double dt) {
             s.b->t = s.t;
         }
     }
+    return true;
 }
 } // namespace jsbcp
 
@@ -811,16 +927,36 @@ bool JSB_cpSpace_addPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp
     const char* fn = "JSB_cpSpace_addPostStepCallback";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpSpace* space;
+    CallFrame frame;
+    cpSpace* space = nullptr;
     if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!(args[0].isObject() && JS::IsCallable(&args[0].toObject())))
         return JSBCP_FAIL(cx, fn, "Error processing arguments");
-    PostStepRecord* r = new PostStepRecord{JS::Heap<JS::Value>(args[0]), space, false, js_roots_generation()};
-    js_add_value_root(cx, &r->fn, "post-step callback");
-    g_postSteps.insert(r);
-    cpSpaceAddPostStepCallback(space, postStepTrampoline, r, r);
+    bool traced = JS::GetClass(&args.thisv().toObject()) == JSB_cpSpace_jsclass;
+    PostStepRecord* r = new PostStepRecord{JS::Heap<JS::Value>(args[0]), traced, js_roots_generation()};
+    if (!traced) js_add_value_root(cx, &r->fn, "post-step callback");
+    g_postSteps[space].push_back(r);
     args.rval().setUndefined();
     return true;
+}
+
+// What a space's script object keeps alive.
+void JSB_cpSpace_trace(JSTracer* trc, JSObject* obj) {
+    jsb_c_class_record* rec = jsb_get_c_class_record(obj);
+    if (!rec || !rec->handle) return;
+    cpSpace* space = static_cast<cpSpace*>(rec->handle);
+    unsigned gen = js_roots_generation();
+    for (auto it = g_handlers.lower_bound(HandlerKey(space, 0, false));
+         it != g_handlers.end() && std::get<0>(it->first) == space; ++it) {
+        HandlerRecord* r = it->second;
+        if (!r->traced || r->generation != gen) continue;
+        for (int i = 0; i < 4; i++) JS::TraceEdge(trc, &r->fns[i], "collision handler");
+        JS::TraceEdge(trc, &r->thisObj, "collision handler this");
+    }
+    auto ps = g_postSteps.find(space);
+    if (ps == g_postSteps.end()) return;
+    for (PostStepRecord* r : ps->second)
+        if (r->traced && r->generation == gen) JS::TraceEdge(trc, &r->fn, "post-step callback");
 }
 
 // ============================================================== membership
@@ -829,7 +965,8 @@ template <typename P, typename R>
 bool memberMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, R (*shim)(cpSpace*, P*), bool returnsArg) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpSpace* space;
+    CallFrame frame;
+    cpSpace* space = nullptr;
     if (!spaceOfThis(cx, args, fn, &space)) return false;
     P* member = nullptr;
     if (!KO<P>::conv(cx, args[0], member)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
@@ -873,34 +1010,55 @@ bool JSB_cpSpace_removeConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // The space finalizer: handlers withdrawn and post-step callbacks dropped
-// before the members leave; no script runs.
-void JSB_cpSpace_onFinalize(JS::GCContext*, JSObject* obj) {
-    jsb_c_class_record* rec = jsb_get_c_class_record(obj);
-    if (!rec) return;
-    cpSpace* space = static_cast<cpSpace*>(rec->handle);
-    bool owned = rec->flags == JSB_C_FLAG_OWNED;
-    if (space && jsb_handle_is_live(space, JSB_CP_KIND_SPACE) && !isDestroyed(space) && !cp6::locked(space)) {
+// before the members leave; no script runs. While a physics native runs
+// (the collection came from inside a step, a query or one of their
+// callbacks), the space may be in the library's hands: its members leave
+// and it is freed once no physics native runs any more.
+namespace {
+void emptyAndFree(cpSpace* space, bool owned, bool destroyed) {
+    if (!destroyed && !cp6::locked(space)) {
         try {
             LibraryGuard guard;
             spaceEmpty(space);
         } catch (const AssertionError&) {
         }
     }
-    jsb_unmap_handle(space, obj);
-    if (owned && space && jsb_handle_is_live(space, JSB_CP_KIND_SPACE)) {
-        if (cp6::locked(space)) {
-            // Being stepped right now: leave the space to the process rather
-            // than free it under the library's feet.
-            jsb_free_c_class_record(obj);
-            return;
-        }
-        bool destroyed = isDestroyed(space);
-        if (!destroyed) forgetNative(cpSpaceGetStaticBody(space), JSB_CP_KIND_BODY);
-        forgetNative(space, JSB_CP_KIND_SPACE);
-        if (destroyed) cpfree(space);
-        else cpSpaceFree(space);
+    if (!owned) return;
+    if (cp6::locked(space)) return;  // cannot happen once idle; never free under the library
+    if (!destroyed) forgetNative(cpSpaceGetStaticBody(space), JSB_CP_KIND_BODY);
+    forgetNative(space, JSB_CP_KIND_SPACE);
+    if (destroyed) cpfree(space);
+    else cpSpaceFree(space);
+}
+void freeOwnedSpaceLater(void* p) { emptyAndFree(static_cast<cpSpace*>(p), true, isDestroyed(p)); }
+void emptyBorrowedSpaceLater(void* p) {
+    cpSpace* space = static_cast<cpSpace*>(p);
+    if (jsb_handle_is_live(space, JSB_CP_KIND_SPACE) && !isDestroyed(space)) emptyAndFree(space, false, false);
+}
+} // namespace
+
+void JSB_cpSpace_onFinalize(JS::GCContext*, JSObject* obj) {
+    jsb_c_class_record* rec = jsb_get_c_class_record(obj);
+    if (!rec) return;
+    cpSpace* space = static_cast<cpSpace*>(rec->handle);
+    bool owned = rec->flags == JSB_C_FLAG_OWNED;
+    bool live = space && jsb_handle_is_live(space, JSB_CP_KIND_SPACE);
+    if (live) {
+        // no script may be reached through this space from now on
+        withdrawHandlers(space, true);
+        dropPostSteps(space, true);
     }
+    jsb_unmap_handle(space, obj);
     jsb_free_c_class_record(obj);
+    if (!live) return;
+    bool destroyed = isDestroyed(space);
+    if (callsRunning()) {
+        if (owned) freeWhenIdle(freeOwnedSpaceLater, space);
+        else if (!destroyed) freeWhenIdle(emptyBorrowedSpaceLater, space, false);
+        return;
+    }
+    NoScript quiet;
+    emptyAndFree(space, owned, destroyed);
 }
 
 // ============================================================== queries and iterators
@@ -942,12 +1100,6 @@ void bbHit(cpShape* shape, void* d) { callWithObject(static_cast<QueryData*>(d),
 void eachShapeCb(cpShape* s, void* d) { callWithObject(static_cast<QueryData*>(d), s, 0, 0, cpvzero); }
 void eachBodyCb(cpBody* b, void* d) { callWithObject(static_cast<QueryData*>(d), b, 0, 0, cpvzero); }
 void eachConstraintCb(cpConstraint* c, void* d) { callWithObject(static_cast<QueryData*>(d), c, 0, 0, cpvzero); }
-void bodyShapeCb(cpBody*, cpShape* s, void* d) { callWithObject(static_cast<QueryData*>(d), s, 0, 0, cpvzero); }
-void bodyConstraintCb(cpBody*, cpConstraint* c, void* d) { callWithObject(static_cast<QueryData*>(d), c, 0, 0, cpvzero); }
-void bodyArbiterCb(cpBody*, cpArbiter* a, void* d) {
-    ArbiterScope live(a);
-    callWithObject(static_cast<QueryData*>(d), a, 0, 0, cpvzero);
-}
 
 bool callbackArg(JSContext* cx, JS::HandleValue v) { return v.isObject() && JS::IsCallable(&v.toObject()); }
 
@@ -969,18 +1121,22 @@ bool JSB_cpSpace_pointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_pointQuery";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 4) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpSpace* space;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    CallFrame frame;
+    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     cpVect p;
     uint32_t layers = 0, group = 0;
     bool ok = KVect::conv(cx, args[0], p);
     ok = KUint32::conv(cx, args[1], layers) && ok;
     ok = KUint::conv(cx, args[2], group) && ok;
     ok = callbackArg(cx, args[3]) && ok;
+    cpSpace* space;  // found after the conversions, which may have destroyed it
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     QueryData q{cx, args[3], CP_CLASS_Shape};
+    SpaceRun run(space);
     if (!guarded(cx, fn, [&] { cpSpacePointQuery(space, p, 0.0, cp6::layersFilter(layers, group), pointHit, &q); }))
         return false;
+    run.finish();
     args.rval().setUndefined();
     return true;
 }
@@ -989,8 +1145,8 @@ bool JSB_cpSpace_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) 
     const char* fn = "JSB_cpSpace_nearestPointQuery";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 5) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpSpace* space;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    CallFrame frame;
+    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     cpVect p;
     double maxDist = 0;
     uint32_t layers = 0, group = 0;
@@ -999,10 +1155,14 @@ bool JSB_cpSpace_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) 
     ok = KUint32::conv(cx, args[2], layers) && ok;
     ok = KUint::conv(cx, args[3], group) && ok;
     ok = callbackArg(cx, args[4]) && ok;
+    cpSpace* space;  // found after the conversions, which may have destroyed it
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     QueryData q{cx, args[4], CP_CLASS_Shape};
+    SpaceRun run(space);
     if (!guarded(cx, fn, [&] { cpSpacePointQuery(space, p, maxDist, cp6::layersFilter(layers, group), nearestHit, &q); }))
         return false;
+    run.finish();
     args.rval().setUndefined();
     return true;
 }
@@ -1011,8 +1171,8 @@ bool JSB_cpSpace_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_segmentQuery";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 5) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpSpace* space;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    CallFrame frame;
+    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     cpVect a, b;
     uint32_t layers = 0, group = 0;
     bool ok = KVect::conv(cx, args[0], a);
@@ -1020,10 +1180,14 @@ bool JSB_cpSpace_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     ok = KUint32::conv(cx, args[2], layers) && ok;
     ok = KUint::conv(cx, args[3], group) && ok;
     ok = callbackArg(cx, args[4]) && ok;
+    cpSpace* space;  // found after the conversions, which may have destroyed it
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     QueryData q{cx, args[4], CP_CLASS_Shape};
+    SpaceRun run(space);
     if (!guarded(cx, fn, [&] { cpSpaceSegmentQuery(space, a, b, 0.0, cp6::layersFilter(layers, group), segmentHit, &q); }))
         return false;
+    run.finish();
     args.rval().setUndefined();
     return true;
 }
@@ -1032,17 +1196,21 @@ bool JSB_cpSpace_bbQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_bbQuery";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 4) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpSpace* space;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    CallFrame frame;
+    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     cpBB bb;
     uint32_t layers = 0, group = 0;
     bool ok = KBB::conv(cx, args[0], bb);
     ok = KUint32::conv(cx, args[1], layers) && ok;
     ok = KUint::conv(cx, args[2], group) && ok;
     ok = callbackArg(cx, args[3]) && ok;
+    cpSpace* space;  // found after the conversions, which may have destroyed it
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     QueryData q{cx, args[3], CP_CLASS_Shape};
+    SpaceRun run(space);
     if (!guarded(cx, fn, [&] { cpSpaceBBQuery(space, bb, cp6::layersFilter(layers, group), bbHit, &q); })) return false;
+    run.finish();
     args.rval().setUndefined();
     return true;
 }
@@ -1073,21 +1241,25 @@ JS::Value jsb_cp_point_query_object(JSContext* cx, cpPointQueryInfo* info) {
 bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_segmentQueryFirst";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpSpace* space;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    CallFrame frame;
+    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     cpVect a, b;
     uint32_t layers = 0, group = 0;
     bool ok = KVect::conv(cx, args.get(0), a);
     ok = KVect::conv(cx, args.get(1), b) && ok;
     ok = KUint32::conv(cx, args.get(2), layers) && ok;
     ok = KUint::conv(cx, args.get(3), group) && ok;
+    cpSpace* space;  // found after the conversions, which may have destroyed it
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     cpSegmentQueryInfo* info = static_cast<cpSegmentQueryInfo*>(calloc(1, sizeof(cpSegmentQueryInfo)));
     cpShape* hit = nullptr;
+    SpaceRun run(space);
     if (!guarded(cx, fn, [&] { hit = cpSpaceSegmentQueryFirst(space, a, b, 0.0, cp6::layersFilter(layers, group), info); })) {
         free(info);
         return false;
     }
+    run.finish();
     if (!hit) {
         free(info);
         args.rval().setNull();
@@ -1100,8 +1272,8 @@ bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) 
 bool JSB_cpSpace_nearestPointQueryNearest(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_nearestPointQueryNearest";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpSpace* space;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    CallFrame frame;
+    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     cpVect p;
     double maxDist = NAN;
     uint32_t layers = 0, group = 0;
@@ -1110,14 +1282,18 @@ bool JSB_cpSpace_nearestPointQueryNearest(JSContext* cx, unsigned argc, JS::Valu
     else if (args.get(1).isDouble()) maxDist = args.get(1).toDouble();
     ok = KUint32::conv(cx, args.get(2), layers) && ok;
     ok = KUint::conv(cx, args.get(3), group) && ok;
+    cpSpace* space;  // found after the conversions, which may have destroyed it
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     cpPointQueryInfo* info = static_cast<cpPointQueryInfo*>(calloc(1, sizeof(cpPointQueryInfo)));
     const cpShape* hit = nullptr;
+    SpaceRun run(space);
     if (!std::isnan(maxDist) &&
         !guarded(cx, fn, [&] { hit = cpSpacePointQueryNearest(space, p, maxDist, cp6::layersFilter(layers, group), info); })) {
         free(info);
         return false;
     }
+    run.finish();
     if (!hit) {
         free(info);
         args.rval().setNull();
@@ -1128,43 +1304,100 @@ bool JSB_cpSpace_nearestPointQueryNearest(JSContext* cx, unsigned argc, JS::Valu
 }
 
 namespace {
-template <typename P, typename F>
-bool iterate(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, F&& run) {
+// A space's iterations: the library goes through the members with the space
+// locked, so the callbacks cannot take members away under it.
+template <typename F>
+bool iterateSpace(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, F&& run) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    P* self;
-    if (!thisNative<P>(cx, args, fn, &self)) return false;
+    CallFrame frame;
+    cpSpace* space = nullptr;
+    if (!thisNative<cpSpace>(cx, args, fn, &space)) return false;
     if (!callbackArg(cx, args[0])) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     QueryData q{cx, args[0], 0};
-    if (!guarded(cx, fn, [&] { run(self, &q); })) return false;
+    SpaceRun spaceRun(space);
+    if (!guarded(cx, fn, [&] { run(space, &q); })) return false;
+    spaceRun.finish();
+    args.rval().setUndefined();
+    return true;
+}
+
+// A body's iterations walk lists that nothing locks: the members are listed
+// first, and each is reported only while it still belongs to the body (an
+// earlier callback may have removed it, stepped the space or collected it).
+enum class BodyList { Shapes, Constraints, Arbiters };
+void listShape(cpBody*, cpShape* s, void* d) { static_cast<std::vector<void*>*>(d)->push_back(s); }
+void listConstraint(cpBody*, cpConstraint* c, void* d) { static_cast<std::vector<void*>*>(d)->push_back(c); }
+void listArbiter(cpBody*, cpArbiter* a, void* d) { static_cast<std::vector<void*>*>(d)->push_back(a); }
+bool stillOnBody(cpBody* b, void* item, BodyList which) {
+    switch (which) {
+    case BodyList::Shapes:
+        for (cpShape* s = b->shapeList; s; s = s->next)
+            if (s == item) return true;
+        return false;
+    case BodyList::Constraints:
+        for (cpConstraint* c = b->constraintList; c; c = c->a == b ? c->next_a : c->next_b)
+            if (c == item) return true;
+        return false;
+    case BodyList::Arbiters:
+        for (cpArbiter* a = b->arbiterList; a; a = a->body_a == b ? a->thread_a.next : a->thread_b.next)
+            if (a == item) return true;
+        return false;
+    }
+    return false;
+}
+
+bool iterateBody(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, BodyList which) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
+    cpBody* body = nullptr;
+    if (!thisNative<cpBody>(cx, args, fn, &body)) return false;
+    if (!callbackArg(cx, args[0])) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    std::vector<void*> items;
+    if (which == BodyList::Shapes) cpBodyEachShape(body, listShape, &items);
+    else if (which == BodyList::Constraints) cpBodyEachConstraint(body, listConstraint, &items);
+    else cpBodyEachArbiter(body, listArbiter, &items);
+    QueryData q{cx, args[0], 0};
+    for (void* item : items) {
+        if (isDestroyed(body) || !stillOnBody(body, item, which)) continue;
+        if (which == BodyList::Arbiters) {
+            cpArbiter* arb = static_cast<cpArbiter*>(item);
+            // the arbiter's own view (the body first), as the library's iteration gives it
+            cpBool swapped = arb->swapped;
+            arb->swapped = (body == arb->body_b);
+            ArbiterScope live(arb);
+            callWithObject(&q, arb, 0, 0, cpvzero);
+            if (stillOnBody(body, item, which)) arb->swapped = swapped;
+        } else {
+            callWithObject(&q, item, 0, 0, cpvzero);
+        }
+    }
     args.rval().setUndefined();
     return true;
 }
 } // namespace
 
 bool JSB_cpSpace_eachShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterate<cpSpace>(cx, argc, vp, "JSB_cpSpace_eachShape",
-                            [](cpSpace* s, QueryData* q) { cpSpaceEachShape(s, eachShapeCb, q); });
+    return iterateSpace(cx, argc, vp, "JSB_cpSpace_eachShape",
+                        [](cpSpace* s, QueryData* q) { cpSpaceEachShape(s, eachShapeCb, q); });
 }
 bool JSB_cpSpace_eachBody(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterate<cpSpace>(cx, argc, vp, "JSB_cpSpace_eachBody",
-                            [](cpSpace* s, QueryData* q) { cpSpaceEachBody(s, eachBodyCb, q); });
+    return iterateSpace(cx, argc, vp, "JSB_cpSpace_eachBody",
+                        [](cpSpace* s, QueryData* q) { cpSpaceEachBody(s, eachBodyCb, q); });
 }
 bool JSB_cpSpace_eachConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterate<cpSpace>(cx, argc, vp, "JSB_cpSpace_eachConstraint",
-                            [](cpSpace* s, QueryData* q) { cpSpaceEachConstraint(s, eachConstraintCb, q); });
+    return iterateSpace(cx, argc, vp, "JSB_cpSpace_eachConstraint",
+                        [](cpSpace* s, QueryData* q) { cpSpaceEachConstraint(s, eachConstraintCb, q); });
 }
 bool JSB_cpBody_eachShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterate<cpBody>(cx, argc, vp, "JSB_cpBody_eachShape",
-                           [](cpBody* b, QueryData* q) { cpBodyEachShape(b, bodyShapeCb, q); });
+    return iterateBody(cx, argc, vp, "JSB_cpBody_eachShape", BodyList::Shapes);
 }
 bool JSB_cpBody_eachConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterate<cpBody>(cx, argc, vp, "JSB_cpBody_eachConstraint",
-                           [](cpBody* b, QueryData* q) { cpBodyEachConstraint(b, bodyConstraintCb, q); });
+    return iterateBody(cx, argc, vp, "JSB_cpBody_eachConstraint", BodyList::Constraints);
 }
 bool JSB_cpBody_eachArbiter(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterate<cpBody>(cx, argc, vp, "JSB_cpBody_eachArbiter",
-                           [](cpBody* b, QueryData* q) { cpBodyEachArbiter(b, bodyArbiterCb, q); });
+    return iterateBody(cx, argc, vp, "JSB_cpBody_eachArbiter", BodyList::Arbiters);
 }
 
 // ============================================================== cp.Base
@@ -1260,13 +1493,15 @@ bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc != 3) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
     JS::RootedObject proto(cx, jsb_cp_proto(CP_CLASS_PolyShape));
     JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(CP_CLASS_PolyShape), proto));
+    CallFrame frame;
     cpBody* body = nullptr;
     cpVect* verts = nullptr;
     int count = 0;
     cpVect offset;
-    bool ok = KO<cpBody>::conv(cx, args[0], body);
-    ok = jsval_to_array_of_cpvect(cx, args[1], &verts, &count) && ok;
+    // the vertices and the offset first: their conversions may run script
+    bool ok = jsval_to_array_of_cpvect(cx, args[1], &verts, &count);
     ok = KVect::conv(cx, args[2], offset) && ok;
+    ok = KO<cpBody>::conv(cx, args[0], body) && ok;
     if (!ok) {
         free(verts);
         return JSBCP_FAIL(cx, fn, "Error processing arguments");
@@ -1319,7 +1554,7 @@ bool JSB_cpBody_getUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBody_getUserData";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpBody* body;
+    cpBody* body = nullptr;
     if (!thisNative<cpBody>(cx, args, fn, &body)) return false;
     args.rval().set(getUserData(body));
     return true;
@@ -1329,7 +1564,7 @@ bool JSB_cpBody_setUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBody_setUserData";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpBody* body;
+    cpBody* body = nullptr;
     if (!thisNative<cpBody>(cx, args, fn, &body)) return false;
     if (!setUserData(cx, fn, body, args[0])) return false;
     args.rval().setUndefined();
@@ -1384,7 +1619,8 @@ bool arbiterPair(JSContext* cx, const JS::CallArgs& args, cpArbiter* arb, bool o
 bool arbiterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool bodies) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpArbiter* arb;
+    CallFrame frame;
+    cpArbiter* arb = nullptr;
     if (!thisNative<cpArbiter>(cx, args, fn, &arb)) return false;
     return arbiterPair(cx, args, arb, true, bodies);
 }
@@ -1485,9 +1721,11 @@ void jsb_cp_define_manual_functions(JSContext* cx, JS::HandleObject cp) {
 }
 
 // ============================================================== registration
+// The library's default handler functions are learnt when the first handler
+// is set (from a space of the library's own: the library prints its banner
+// when the first space is made, so a game that makes none prints none).
 void register_chipmunk_bindings(JSContext* cx, JS::HandleObject global) {
     jsb_cp_registry_attach(cx);
-    learnHandlerDefaults();
     JS::RootedObject cp(cx, JS_NewPlainObject(cx));
     if (!cp) return;
     JS::RootedValue cpv(cx, JS::ObjectValue(*cp));

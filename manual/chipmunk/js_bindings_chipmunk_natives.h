@@ -45,6 +45,10 @@ JSBCP_NATIVE(JSB_cpBase_setHandle);
 
 // Finalizers written by hand.
 void JSB_cpSpace_onFinalize(JS::GCContext* gcx, JSObject* obj);
+// A space object keeps the script functions of its object-form collision
+// handlers and post-step callbacks alive (they are not rooted, so a handler
+// that refers to its space does not keep the space alive).
+void JSB_cpSpace_trace(JSTracer* trc, JSObject* obj);
 
 // Registers the classes (js_bindings_chipmunk_auto_classes.cpp).
 void jsb_cp_register_classes(JSContext* cx, JS::HandleObject cp);

@@ -291,6 +291,40 @@ bool jsb_handle_has_owner(void* handle) {
     return false;
 }
 
+JSObject* jsb_object_for_handle_of_class(void* handle, const JSClass* cls) {
+    auto it = g_handleToObject.find(handle);
+    if (it == g_handleToObject.end()) return nullptr;
+    unsigned gen = js_roots_generation();
+    auto& v = it->second;
+    for (size_t i = v.size(); i-- > 0;) {
+        jsb_c_class_record* rec = v[i];
+        if (rec->generation != gen) continue;
+        JSObject* o = rec->jsobj.get();
+        if (o && JS::GetClass(o) == cls) return o;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- pins
+namespace {
+std::unordered_map<void*, unsigned> g_pins;
+}
+
+void jsb_handle_pin(void* handle) {
+    if (handle) ++g_pins[handle];
+}
+
+void jsb_handle_unpin(void* handle) {
+    auto it = g_pins.find(handle);
+    if (it == g_pins.end()) return;
+    if (--it->second == 0) g_pins.erase(it);
+}
+
+unsigned jsb_handle_pin_count(void* handle) {
+    auto it = g_pins.find(handle);
+    return it == g_pins.end() ? 0 : it->second;
+}
+
 size_t jsb_handle_object_count() {
     size_t n = 0;
     for (auto& kv : g_handleToObject) n += kv.second.size();

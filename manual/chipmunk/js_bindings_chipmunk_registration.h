@@ -126,6 +126,16 @@ void jsb_handle_for_each(uint32_t kind, void (*fn)(void* native, void* data), vo
 // Whether a script object owns the native (a record of flags 0 names it).
 bool jsb_handle_has_owner(void* handle);
 size_t jsb_handle_object_count(); // entries of the handle -> object table
+// The newest live object of the class entered for the handle, or null.
+JSObject* jsb_object_for_handle_of_class(void* handle, const JSClass* cls);
+
+// ---- pins ----------------------------------------------------------------------
+// A pinned native is one that a running physics call has found and still
+// works on. Its memory stays while it is pinned: finalizers leave the freeing
+// to the end of the call, and script destroy and free calls are refused.
+void jsb_handle_pin(void* handle);
+void jsb_handle_unpin(void* handle);
+unsigned jsb_handle_pin_count(void* handle);
 
 // ---- the script host's handle conversions ---------------------------------
 // handle_to_jsval: the id of a registered native as an int32 (0 when null or

@@ -78,62 +78,111 @@ inline JS::Value uint32Value(uint32_t u) {
     return u <= 2147483647u ? JS::Int32Value(static_cast<int32_t>(u)) : JS::DoubleValue(static_cast<double>(u));
 }
 
-// ---------------------------------------------------------------- argument kinds
-struct KNum {
-    typedef double T;
-    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return toNumber(cx, v, &out); }
+// ---------------------------------------------------------------- calls in progress
+// Every native that finds physics natives opens a frame for its call. What it
+// finds is pinned (in the registry) until the frame closes: a collection in
+// the meantime leaves the freeing of a pinned native, and of everything else
+// it would free, until the outermost frame has closed, and script destroy
+// and free calls are refused for natives that a frame further out holds.
+class CallFrame {
+public:
+    CallFrame();
+    ~CallFrame();
+    CallFrame(const CallFrame&) = delete;
+    CallFrame& operator=(const CallFrame&) = delete;
+
+private:
+    size_t base_;
+    size_t outer_;
 };
-struct KInt32 {
-    typedef int32_t T;
-    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return jsb_cp_value_to_int32(cx, v, &out); }
+// Pins the native until the innermost frame closes (nothing outside a frame).
+void pin(void* native);
+// Whether a frame further out than the innermost one holds the native.
+bool heldOutside(void* native);
+// Whether any physics native is running.
+bool callsRunning();
+// Calls fn(native) once no physics native is running, with no script allowed
+// to run. When the caller owns the native, its id dies now: script cannot
+// reach it in between.
+void freeWhenIdle(void (*fn)(void*), void* native, bool ownsNative = true);
+
+// ---------------------------------------------------------------- argument kinds
+// An argument is taken in two steps. read() converts the script value and
+// may run script (valueOf, toString, getters); find() turns what was read
+// into the native value and runs none. The invokers read every argument
+// before they find any native (and look at `this` again after the reads),
+// so no conversion can free a native that the call then uses.
+template <typename Self, typename V>
+struct ValueKind {
+    typedef V T;
+    typedef V Raw;
+    static bool find(JSContext*, JS::HandleValue, const Raw& r, T& out) {
+        out = r;
+        return true;
+    }
+    // Both steps at once, for a native that converts a single value.
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return Self::read(cx, v, out); }
+};
+
+struct KNum : ValueKind<KNum, double> {
+    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return toNumber(cx, v, &out); }
+};
+struct KInt32 : ValueKind<KInt32, int32_t> {
+    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return jsb_cp_value_to_int32(cx, v, &out); }
 };
 // Unsigned through the int32 conversion (collision types, groups).
-struct KUint {
-    typedef uint32_t T;
-    static bool conv(JSContext* cx, JS::HandleValue v, T& out) {
+struct KUint : ValueKind<KUint, uint32_t> {
+    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) {
         int32_t i;
         if (!jsb_cp_value_to_int32(cx, v, &i)) return false;
         out = static_cast<uint32_t>(i);
         return true;
     }
 };
-struct KUint32 {
-    typedef uint32_t T;
-    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return toUint32(cx, v, &out); }
+struct KUint32 : ValueKind<KUint32, uint32_t> {
+    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return toUint32(cx, v, &out); }
 };
-struct KVect {
-    typedef cpVect T;
-    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return jsval_to_cpVect(cx, v, &out); }
+struct KVect : ValueKind<KVect, cpVect> {
+    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return jsval_to_cpVect(cx, v, &out); }
 };
-struct KBB {
-    typedef cpBB T;
-    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return jsval_to_cpBB(cx, v, &out); }
+struct KBB : ValueKind<KBB, cpBB> {
+    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return jsval_to_cpBB(cx, v, &out); }
 };
-// A handle id naming a live native of the kind.
+// A handle id naming a live native of the kind: the id is read, then looked up.
 template <typename P, bool AllowDestroyed = false>
 struct KH {
     typedef P* T;
-    static bool conv(JSContext* cx, JS::HandleValue v, T& out) {
-        int32_t id;
-        if (!jsb_cp_value_to_int32(cx, v, &id)) return false;
+    typedef int32_t Raw;
+    static bool read(JSContext* cx, JS::HandleValue v, Raw& id) { return jsb_cp_value_to_int32(cx, v, &id); }
+    static bool find(JSContext*, JS::HandleValue, const Raw& id, T& out) {
         void* p = nullptr;
         if (!jsb_handle_for_id(id, KindOf<P>::k, &p)) return false;
         if (!usable(p, KindOf<P>::k, AllowDestroyed)) return false;
+        pin(p);
         out = static_cast<P*>(p);
         return true;
     }
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) {
+        Raw id = 0;
+        return read(cx, v, id) && find(cx, v, id, out);
+    }
 };
-// A physics script object standing for a live native of the kind.
+// A physics script object standing for a live native of the kind. Taking an
+// object's record runs no script: everything happens in find().
 template <typename P>
 struct KO {
     typedef P* T;
-    static bool conv(JSContext* cx, JS::HandleValue v, T& out) {
+    typedef bool Raw;
+    static bool read(JSContext*, JS::HandleValue, Raw&) { return true; }
+    static bool find(JSContext* cx, JS::HandleValue v, const Raw&, T& out) {
         void* p = nullptr;
         if (!jsb_registry_jsval_to_c_class(cx, v, &p, nullptr)) return false;
         if (!usable(p, KindOf<P>::k, false)) return false;
+        pin(p);
         out = static_cast<P*>(p);
         return true;
     }
+    static bool conv(JSContext* cx, JS::HandleValue v, T& out) { return find(cx, v, true, out); }
 };
 
 // ---------------------------------------------------------------- result kinds
@@ -191,13 +240,27 @@ struct RO {
 };
 
 // ---------------------------------------------------------------- invokers
+// Every conversion runs, also after one failed: first all reads, then all finds.
 template <typename... AK, size_t... I>
-bool convertAll(JSContext* cx, const JS::CallArgs& args, unsigned first, std::tuple<typename AK::T...>& vals,
-                std::index_sequence<I...>) {
+bool readAll(JSContext* cx, const JS::CallArgs& args, unsigned first, std::tuple<typename AK::Raw...>& raws,
+             std::index_sequence<I...>) {
     bool ok = true;
-    // every conversion runs, also after one failed
-    (void)std::initializer_list<int>{(ok = AK::conv(cx, args[first + I], std::get<I>(vals)) && ok, 0)...};
+    (void)std::initializer_list<int>{(ok = AK::read(cx, args[first + I], std::get<I>(raws)) && ok, 0)...};
     return ok;
+}
+template <typename... AK, size_t... I>
+bool findAll(JSContext* cx, const JS::CallArgs& args, unsigned first, const std::tuple<typename AK::Raw...>& raws,
+             std::tuple<typename AK::T...>& vals, std::index_sequence<I...>) {
+    bool ok = true;
+    (void)std::initializer_list<int>{
+        (ok = AK::find(cx, args[first + I], std::get<I>(raws), std::get<I>(vals)) && ok, 0)...};
+    return ok;
+}
+template <typename... AK>
+bool convertAll(JSContext* cx, const JS::CallArgs& args, unsigned first, std::tuple<typename AK::T...>& vals) {
+    std::tuple<typename AK::Raw...> raws{};
+    bool ok = readAll<AK...>(cx, args, first, raws, std::index_sequence_for<AK...>{});
+    return findAll<AK...>(cx, args, first, raws, vals, std::index_sequence_for<AK...>{}) && ok;
 }
 
 template <typename RK, typename F, typename Tup>
@@ -228,34 +291,50 @@ bool callFn(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn,
             typename RK::T (*f)(typename AK::T...)) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != sizeof...(AK)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
     std::tuple<typename AK::T...> vals{};
-    if (!convertAll<AK...>(cx, args, 0, vals, std::index_sequence_for<AK...>{}))
-        return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    if (!convertAll<AK...>(cx, args, 0, vals)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     return invoke<RK>(cx, args, fn, f, vals);
 }
 
 // The native of `this`: a physics object of the kind whose native is usable.
+// Pinned for the rest of the call.
 template <typename P>
 bool thisNative(JSContext* cx, const JS::CallArgs& args, const char* fn, P** out, bool allowDestroyed = false) {
     if (!args.thisv().isObject()) return JSBCP_FAIL(cx, fn, "Invalid jsthis object");
     jsb_c_class_record* rec = jsb_get_c_class_record(&args.thisv().toObject());
     if (!rec) return JSBCP_FAIL(cx, fn, "Invalid private object");
     if (!usable(rec->handle, KindOf<P>::k, allowDestroyed)) return JSBCP_FAIL(cx, fn, "Invalid private object");
+    pin(rec->handle);
     *out = static_cast<P*>(rec->handle);
     return true;
 }
+// The same test before the arguments are converted, so that a bad `this` is
+// reported first; nothing is kept (the native is found again afterwards).
+template <typename P>
+bool checkThis(JSContext* cx, const JS::CallArgs& args, const char* fn, bool allowDestroyed = false) {
+    if (!args.thisv().isObject()) return JSBCP_FAIL(cx, fn, "Invalid jsthis object");
+    jsb_c_class_record* rec = jsb_get_c_class_record(&args.thisv().toObject());
+    if (!rec || !usable(rec->handle, KindOf<P>::k, allowDestroyed)) return JSBCP_FAIL(cx, fn, "Invalid private object");
+    return true;
+}
 
-// An object-form method: exact count, `this`, arguments, call, result.
+// An object-form method: exact count, `this`, arguments, `this` again (the
+// conversions may have destroyed it), call, result.
 template <typename P, typename RK, typename... AK>
 bool callMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn,
                 typename RK::T (*f)(P*, typename AK::T...), bool allowDestroyed = false) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != sizeof...(AK)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
+    if (!checkThis<P>(cx, args, fn, allowDestroyed)) return false;
+    std::tuple<typename AK::Raw...> raws{};
+    bool ok = readAll<AK...>(cx, args, 0, raws, std::index_sequence_for<AK...>{});
     P* self = nullptr;
     if (!thisNative<P>(cx, args, fn, &self, allowDestroyed)) return false;
     std::tuple<typename AK::T...> vals{};
-    if (!convertAll<AK...>(cx, args, 0, vals, std::index_sequence_for<AK...>{}))
-        return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    ok = findAll<AK...>(cx, args, 0, raws, vals, std::index_sequence_for<AK...>{}) && ok;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     return invoke<RK>(cx, args, fn, f, std::tuple_cat(std::make_tuple(self), vals));
 }
 

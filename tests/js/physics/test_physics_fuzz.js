@@ -2,7 +2,10 @@
 // constructor and every method and accessor of every cp class, called with
 // wrong counts, wrong types, dead handles, destroyed objects, objects of the
 // wrong kind, foreign `this`, null/undefined/NaN/huge numbers, and from
-// inside collision and post-step callbacks (a locked space).
+// inside collision and post-step callbacks (a locked space). Destructive
+// values take part too: objects whose valueOf, toString and getters, and
+// callbacks that, call back into the API while the call runs (free, destroy,
+// step, remove, queue post-step callbacks, collect garbage).
 //
 // What must hold: the process never ends, every failure is a catchable
 // Error, and no native returns success with an exception left pending (a
@@ -22,6 +25,8 @@ function rnd() {
 const pick = a => a[Math.floor(rnd() * a.length)];
 const V = (x, y) => ({x, y});
 // LV_FUZZ_SKIP: a pattern of names left out (to narrow down a finding).
+// LV_FUZZ_ACTS: a bit mask of the destructive acts below that may run;
+// LV_FUZZ_TRACE: log each act (both for narrowing down a finding).
 const skip = __test.env('LV_FUZZ_SKIP') ? new RegExp(__test.env('LV_FUZZ_SKIP')) : null;
 
 // ---- values
@@ -43,6 +48,59 @@ let depth = 0;
 let calls = 0, failures = 0, successes = 0;
 let pool = [];        // world values of the current round (objects and handles)
 let caught = [];      // arbiters and other values met inside callbacks
+let world = null;
+
+// ---- destruction from inside a call
+// Each act undoes something the running call may be working on; a failure
+// (a refusal) is expected and swallowed, so that the conversion goes on.
+let havoc = 0, havocDepth = 0;
+const acts = [
+  () => __test.gc(),
+  () => world.space.step(1 / 60),
+  () => cp.spaceStep(world.hs, 1 / 60),
+  () => world.space.destroy(),
+  () => cp.spaceDestroy(world.hs),
+  () => world.space.init(),
+  () => { const o = pick(pool); if (o && typeof o.destroy === 'function') o.destroy(); },
+  () => { const o = pick(pool); if (o && typeof o.init === 'function') o.init(1, 1); },
+  () => { const o = pick(pool); if (o instanceof cp.Shape) world.space.removeShape(o); },
+  () => { const o = pick(pool); if (o instanceof cp.Body) world.space.removeBody(o); },
+  () => { const o = pick(pool); if (o instanceof cp.Constraint) world.space.removeConstraint(o); },
+  () => cp.spaceRemoveShape(world.hs, pick(pool)),
+  () => cp.bodyFree(pick(pool)),
+  () => cp.shapeFree(pick(pool)),
+  () => cp.constraintFree(pick(pool)),
+  () => cp.spaceFree(pick(pool)),
+  () => world.space.addPostStepCallback(pick(destructiveCallbacks)),
+  () => world.space.eachBody(pick(destructiveCallbacks)),
+  () => world.space.pointQuery(V(0, 5), 0xffffffff, 0, pick(destructiveCallbacks)),
+  () => { pool.splice(Math.floor(rnd() * pool.length), 1); __test.gc(); },
+];
+const actMask = Number(__test.env('LV_FUZZ_ACTS') || -1);
+const trace = !!__test.env('LV_FUZZ_TRACE');
+function wreck() {
+  if (havocDepth > 2 || !world) return;
+  havocDepth++;
+  havoc++;
+  const i = Math.floor(rnd() * acts.length);
+  if (trace) console.log('act ' + i + ' depth ' + depth);
+  try { if (actMask & (1 << i)) acts[i](); } catch (e) { if (trace) console.log('refused ' + e.message); } finally { havocDepth--; }
+}
+const destructiveCallbacks = [
+  function () { wreck(); return true; },
+  function () { wreck(); wreck(); return false; },
+  function () { wreck(); throw new Error('callback after havoc'); },
+];
+const destructive = [
+  {valueOf() { wreck(); return 1; }},
+  {valueOf() { wreck(); return 0.5; }, toString() { wreck(); return '3'; }},
+  {get x() { wreck(); return 1; }, get y() { wreck(); return 2; }},
+  {get l() { wreck(); return 0; }, b: 0, get r() { wreck(); return 1; }, t: 1},
+  {valueOf() { wreck(); return pool.length ? pool[0] : 0; }},
+  {get length() { wreck(); return 4; }, 0: 1, 1: 2, 2: 3, 3: 4},
+  [{valueOf() { wreck(); return 0; }}, 0, 10, 0, 10, 10, 0, 10],
+];
+
 const callbacks = [
   () => true,
   () => false,
@@ -50,6 +108,7 @@ const callbacks = [
   function () { throw new Error('callback'); },
   function (...a) { return chaos(a, this); },
   function (...a) { chaos(a, this); return true; },
+  ...destructiveCallbacks,
 ];
 
 function value(name) {
@@ -58,6 +117,7 @@ function value(name) {
   if (r < 0.40 && pool.length) return pick(pool);
   if (r < 0.50 && caught.length) return pick(caught);
   if (r < 0.58) return pick(callbacks);
+  if (r < 0.66) return pick(destructive);
   return pick(primitives);
 }
 
@@ -207,7 +267,6 @@ function stepWorld(w) {
 }
 
 const ROUNDS_PER_TARGET = Number(__test.env('LV_FUZZ_ROUNDS') || 24);
-let world = null;
 function freshWorld() {
   world = makeWorld();
   pool = world.vals;
@@ -297,4 +356,5 @@ __test.gc();
 __test.gc();
 
 assert(calls > 20000, 'calls made: ' + calls);
+assert(havoc > 1000, 'destructive conversions and callbacks ran: ' + havoc);
 assert(failures > 0 && successes > 0, 'failures ' + failures + ', successes ' + successes);
