@@ -244,6 +244,7 @@ struct RO {
 template <typename... AK, size_t... I>
 bool readAll(JSContext* cx, const JS::CallArgs& args, unsigned first, std::tuple<typename AK::Raw...>& raws,
              std::index_sequence<I...>) {
+    (void)cx, (void)args, (void)first, (void)raws;  // unused when there is nothing to read
     bool ok = true;
     (void)std::initializer_list<int>{(ok = AK::read(cx, args[first + I], std::get<I>(raws)) && ok, 0)...};
     return ok;
@@ -251,6 +252,7 @@ bool readAll(JSContext* cx, const JS::CallArgs& args, unsigned first, std::tuple
 template <typename... AK, size_t... I>
 bool findAll(JSContext* cx, const JS::CallArgs& args, unsigned first, const std::tuple<typename AK::Raw...>& raws,
              std::tuple<typename AK::T...>& vals, std::index_sequence<I...>) {
+    (void)cx, (void)args, (void)first, (void)raws, (void)vals;  // unused when there is nothing to find
     bool ok = true;
     (void)std::initializer_list<int>{
         (ok = AK::find(cx, args[first + I], std::get<I>(raws), std::get<I>(vals)) && ok, 0)...};
