@@ -4,6 +4,8 @@
 
 namespace jsb {
 
+const Site kUnnamedSite{"native", __FILE__, __LINE__};
+
 bool error_exit(JSContext* cx, const Site& site, const std::string& message) {
     cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", site.file, site.line, site.native);
     cocos2d::logText(message);

@@ -14,6 +14,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "ScriptingCore.h"
 #include "js_bindings_config.h"
@@ -76,6 +77,55 @@ inline T* native_as(void* native) {
 // What a script object's pair holds for a wanted class.
 enum class Native { Ok, Unpaired, WrongClass };
 
+// The engine objects a native call has found, kept alive until the call
+// returns. Converting an argument can run script (valueOf, toString, getters)
+// and so can the engine call itself; such script may drop the last reference
+// to the receiver or to an argument found earlier. Each object found is
+// retained here and released when the call's KeepAlive goes, so a native
+// never touches an object freed under it; an object the script dropped dies
+// right after the native returns. Other registries pin their own objects and
+// hand the unpin step over with hold(). The first few objects are kept
+// inline: a call that finds a receiver and a few arguments allocates nothing.
+class KeepAlive {
+public:
+    KeepAlive() = default;
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+    ~KeepAlive() {
+        if (_more) releaseMore();
+        if (_refCount) releaseRefs();
+    }
+
+    void keep(cocos2d::Ref* ref) {
+        ref->retain();
+        if (_refCount < kInline)
+            _refs[_refCount++] = ref;
+        else
+            holdMore(ref, &releaseRef);
+    }
+    // Something the caller has pinned already: unpin(thing) runs when the
+    // call returns.
+    void hold(void* thing, void (*unpin)(void*)) { holdMore(thing, unpin); }
+
+private:
+    static constexpr unsigned kInline = 4;
+    struct Held {
+        void* thing;
+        void (*unpin)(void*);
+    };
+    static void releaseRef(void* ref);
+    void holdMore(void* thing, void (*unpin)(void*));
+    void releaseRefs() {
+        // Last found, first let go.
+        while (_refCount) _refs[--_refCount]->release();
+    }
+    void releaseMore();
+
+    cocos2d::Ref* _refs[kInline];
+    unsigned _refCount = 0;
+    std::vector<Held>* _more = nullptr;
+};
+
 template <class T>
 inline Native native_of(JSObject* obj, T** out) {
     JSProxyRecord* rec = obj ? find_proxy_by_js(obj) : nullptr;
@@ -85,6 +135,23 @@ inline Native native_of(JSObject* obj, T** out) {
     *out = p;
     return Native::Ok;
 }
+
+// native_of for a call: the object found is kept alive until the call returns.
+template <class T>
+inline Native native_of(KeepAlive& keep, JSObject* obj, T** out) {
+    JSProxyRecord* rec = obj ? find_proxy_by_js(obj) : nullptr;
+    if (!rec || !rec->native) return Native::Unpaired;
+    T* p = native_as<T>(rec->native);
+    if (!p) return Native::WrongClass;
+    keep.keep(static_cast<cocos2d::Ref*>(rec->native));
+    *out = p;
+    return Native::Ok;
+}
+
+// True when the engine can take the text as a C string: a text with an
+// embedded NUL would be cut there, so natives that hand paths, names or URLs
+// to the engine refuse it instead.
+inline bool is_c_string(const std::string& text) { return text.find('\0') == std::string::npos; }
 
 // The run-time type name of T, demangled ("cocos2d::Node").
 std::string demangled_name(const std::type_info& type);
