@@ -264,8 +264,7 @@ template <>
 struct Arg<const char*> {
     using Storage = std::string;
     static Conv from(Call& c, JS::HandleValue v, Storage& s) {
-        if (!jsval_to_string(c.cx, v, &s)) return Conv::Fail;
-        return is_c_string(s) ? Conv::Ok : Conv::Fail;
+        return jsval_to_c_string(c.cx, v, &s) ? Conv::Ok : Conv::Fail;
     }
     static const char* get(Storage& s) { return s.c_str(); }
 };

@@ -33,8 +33,9 @@ bool jsval_to_string_vector(JSContext* cx, JS::HandleValue v, std::vector<std::s
             continue;
         }
         if (!element.isString()) continue;
+        // Directory names: one the engine would cut at a NUL fails the list.
         std::string s;
-        if (!jsval_to_string(cx, element, &s)) return false;
+        if (!jsval_to_c_string(cx, element, &s)) return false;
         ret->push_back(s);
     }
     return true;
@@ -81,8 +82,7 @@ bool js_cocos2dx_CCFileUtils_getDataFromFile(JSContext* cx, unsigned argc, JS::V
     if (!file_utils_this(call, fn, &fu)) return false;
     if (argc != 1) return wrong_count(cx, argc, 1);
     std::string path;
-    if (!jsval_to_string(cx, args[0], &path) || !jsb::is_c_string(path))
-        return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
+    if (!jsval_to_c_string(cx, args[0], &path)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
     Data data = fu->getDataFromFile(path);
     JS::RootedObject array(cx);
     // Typed arrays are limited to 32-bit lengths here.
@@ -126,9 +126,6 @@ bool set_list(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn,
     if (argc != 1) return wrong_count(cx, argc, 1);
     std::vector<std::string> list;
     if (!jsval_to_string_vector(cx, args[0], &list)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
-    // Directory names: one the engine would cut at a NUL fails the list.
-    for (const std::string& dir : list)
-        if (!jsb::is_c_string(dir)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
     (fu->*setter)(list);
     args.rval().setUndefined();
     return true;
@@ -162,8 +159,7 @@ bool js_cocos2dx_FileUtils_createDictionaryWithContentsOfFile(JSContext* cx, uns
     if (!file_utils_this(call, fn, &self)) return false;
     if (argc != 1) return wrong_count(cx, argc, 1);
     std::string path;
-    if (!jsval_to_string(cx, args[0], &path) || !jsb::is_c_string(path))
-        return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
+    if (!jsval_to_c_string(cx, args[0], &path)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
     ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(path);
     JS::RootedValue v(cx, ValueMap_to_jsval(cx, dict));
     args.rval().set(v);
@@ -179,11 +175,11 @@ bool create_program(JSContext* cx, unsigned argc, JS::Value* vp, bool fromFiles)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2) return wrong_count(cx, argc, 2);
     std::string a, b;
-    if (!jsval_to_string(cx, args[0], &a)) a.clear();
-    if (!jsval_to_string(cx, args[1], &b)) b.clear();
-    if (JS_IsExceptionPending(cx)) return false;
     // File names and shader sources both reach the engine as C strings.
-    if (!jsb::is_c_string(a) || !jsb::is_c_string(b))
+    bool ok = jsval_to_c_string(cx, args[0], &a);
+    ok = jsval_to_c_string(cx, args[1], &b) && ok;
+    if (JS_IsExceptionPending(cx)) return false;
+    if (!ok)
         return LV_ERROR_PAIR(cx, fromFiles ? "js_cocos2dx_CCGLProgram_create" : "js_cocos2dx_CCGLProgram_createWithString",
                              "Error processing arguments");
     GLProgram* program = new (std::nothrow) GLProgram();

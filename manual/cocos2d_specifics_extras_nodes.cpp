@@ -146,10 +146,8 @@ bool jsval_to_TTFConfig(JSContext* cx, JS::HandleValue v, _ttfConfig* ret, std::
     double fontSize = 0, glyphCode = 0;
     std::string filePath, customText;
     if (!JS::ToNumber(cx, size, &fontSize) || !JS::ToNumber(cx, glyphs, &glyphCode) ||
-        !jsval_to_string(cx, path, &filePath) || !jsval_to_string(cx, custom, &customText))
+        !jsval_to_c_string(cx, path, &filePath) || !jsval_to_c_string(cx, custom, &customText))
         return false;
-    // The engine takes the path and the glyphs as C strings.
-    if (!jsb::is_c_string(filePath) || !jsb::is_c_string(customText)) return false;
     // Truncated toward zero, as 32-bit integers (NaN and out of range give 0).
     auto toInt = [](double d) -> int {
         if (!std::isfinite(d) || d <= -2147483649.0 || d >= 2147483648.0) return 0;
@@ -259,10 +257,12 @@ bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Valu
     };
     if (argc == 0 || argc > 4) return wrongCount();
     std::string name;
-    if (!jsval_to_string(cx, args[0], &name)) return wrongCount();
-    if (!jsb::is_c_string(name))
+    if (!jsval_to_c_string(cx, args[0], &name)) {
+        if (JS_IsExceptionPending(cx)) return wrongCount();
+        // A name the engine would cut at a NUL.
         return LV_ERROR_PAIR(cx, "js_cocos2dx_RenderTexture_saveToFile",
                              "js_cocos2dx_RenderTexture_saveToFile : Error processing arguments");
+    }
     auto makeCallback = [cx, &self](JS::HandleValue fval) -> RenderTexture::SaveCallback {
         if (!fval.isObject() || !JS::IsCallable(&fval.toObject())) return nullptr;
         auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, fval);

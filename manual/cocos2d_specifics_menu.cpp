@@ -274,7 +274,7 @@ bool js_cocos2dx_CCMenuItemAtlasFont_create(JSContext* cx, unsigned argc, JS::Va
     std::string charMap = utf8Text(cx, args[1]);
     int32_t width = 0, height = 0, startChar = 0;
     // The character map is a file the engine opens by its C-string name.
-    bool ok = jsb::is_c_string(charMap);
+    bool ok = !args[1].isString() || jsval_to_c_string(cx, args[1], &charMap);
     ok = jsval_to_int32(cx, args[2], &width) && ok;
     ok = jsval_to_int32(cx, args[3], &height) && ok;
     ok = jsval_to_int32(cx, args[4], &startChar) && ok;

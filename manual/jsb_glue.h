@@ -148,11 +148,6 @@ inline Native native_of(KeepAlive& keep, JSObject* obj, T** out) {
     return Native::Ok;
 }
 
-// True when the engine can take the text as a C string: a text with an
-// embedded NUL would be cut there, so natives that hand paths, names or URLs
-// to the engine refuse it instead.
-inline bool is_c_string(const std::string& text) { return text.find('\0') == std::string::npos; }
-
 // The run-time type name of T, demangled ("cocos2d::Node").
 std::string demangled_name(const std::type_info& type);
 template <class T>

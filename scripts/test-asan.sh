@@ -11,4 +11,4 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 ninja -C "$BUILD" -j"$(nproc)" jsb_test_runner
 # The engine library is not instrumented; leaks at exit are its own business.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz' --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentrancy|roots_at_exit' --timeout 600
