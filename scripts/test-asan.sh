@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the script test runner with AddressSanitizer and runs the fuzz tests
-# (every bound native called with random arguments and receivers) under it.
+# (every bound native called with random and destructive arguments and
+# receivers), the re-entrancy tests and the exit-with-roots test under it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${ASAN_BUILD_DIR:-build-asan}
