@@ -101,22 +101,18 @@ extern const Site kUnnamedSite;
 class Call : public KeepAlive {
 public:
     Call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site)
-        : cx(cx), args(JS::CallArgsFromVp(argc, vp)), site(site), _this(cx) {}
+        : cx(cx), args(JS::CallArgsFromVp(argc, vp)), site(site) {}
     Call(JSContext* cx, unsigned argc, JS::Value* vp) : Call(cx, argc, vp, kUnnamedSite) {}
 
     // `this` as an object (computed for primitives); null when it cannot be.
     JSObject* thisObject() {
-        if (!_thisDone) {
-            _this = this_object(cx, args);
-            if (!_this) JS_ClearPendingException(cx);
-            _thisDone = true;
-        }
-        return _this;
+        const JS::Value& self = args.thisv();
+        return self.isObject() ? &self.toObject() : computeThis();
     }
 
     // Finds the receiver's native as a C; false after the error exit.
     template <class C>
-    bool receiver(C** out) {
+    MOZ_ALWAYS_INLINE bool receiver(C** out) {
         JSObject* self = thisObject();
         if (self && native_of<C>(*this, self, out) == Native::Ok) return true;
         return invalid_receiver(cx, site);
@@ -143,8 +139,9 @@ public:
     const Site& site;
 
 private:
-    JS::RootedObject _this;
-    bool _thisDone = false;
+    // The object made for a primitive `this` (kept in the call's own `this`
+    // slot, which the engine traces).
+    JSObject* computeThis();
 };
 
 // ---------------------------------------------------------------------------
@@ -387,7 +384,7 @@ struct Ret<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::v
         } else if constexpr (sizeof(I) > sizeof(int32_t)) {
             c.args.rval().set(ssize_t_to_jsval(c.cx, ssize_t(v)));
         } else {
-            c.args.rval().set(int32_to_jsval(c.cx, int32_t(v)));
+            c.args.rval().setInt32(int32_t(v));  // int32_to_jsval, inline
         }
         return true;
     }
