@@ -4,6 +4,18 @@
 
 namespace jsb {
 
+const Site kUnnamedSite{"native", __FILE__, __LINE__};
+
+JSObject* Call::computeThis() {
+    JSObject* obj = this_object(cx, args);
+    if (!obj) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    args.setThis(JS::ObjectValue(*obj));
+    return obj;
+}
+
 bool error_exit(JSContext* cx, const Site& site, const std::string& message) {
     cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", site.file, site.line, site.native);
     cocos2d::logText(message);

@@ -33,14 +33,16 @@
 //   unsigned short             jsval_to_ushort
 //   unsigned char (GLubyte)    jsval_to_uint16, low 8 bits (300 gives 44)
 //   std::string                jsval_to_string (every value has a text)
-//   const char*                the text of a string that lives for the call
+//   const char*                the text of a string that lives for the call;
+//                              a text with a NUL fails
 //   Vec2 Vec3 Size Rect Color3B Color4B Color4F BlendFunc AffineTransform Mat4
 //   FontDefinition Value ValueMap ValueMapIntKey ValueVector
 //   std::vector<std::string>   the jsval_to_<Type> conversions
 //   Vector<T*>                 jsval_to_ref_vector<T>
 //   T* (class T)               an object paired with a T; not an object fails,
 //                              an object without a native ends the call with
-//                              "Invalid Native Object"
+//                              "Invalid Native Object"; the object is kept
+//                              alive until the call returns, like the receiver
 //   pointers to numbers/enums  no conversion: always fails
 //   anything else              no conversion: always fails
 // Results: void undefined; bool; int-like int32_to_jsval; unsigned int and
@@ -95,28 +97,46 @@ bool error_processing(JSContext* cx, const Site& site);        // "<native> : Er
 bool wrong_count(JSContext* cx, const Site& site, unsigned argc, unsigned expected);
 bool wrong_count_short(JSContext* cx, const Site& site);      // "<native> : wrong number of arguments"
 
-// One native call.
-class Call {
+// The site of hand-written natives that report with messages of their own.
+extern const Site kUnnamedSite;
+
+// One native call. Every engine object it finds (the receiver, object
+// arguments) stays alive until the call returns (see KeepAlive), whatever
+// script the conversions or the engine run in between.
+class Call : public KeepAlive {
 public:
     Call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site)
-        : cx(cx), args(JS::CallArgsFromVp(argc, vp)), site(site), _this(cx) {}
+        : cx(cx), args(JS::CallArgsFromVp(argc, vp)), site(site) {}
+    Call(JSContext* cx, unsigned argc, JS::Value* vp) : Call(cx, argc, vp, kUnnamedSite) {}
 
     // `this` as an object (computed for primitives); null when it cannot be.
     JSObject* thisObject() {
-        if (!_thisDone) {
-            _this = this_object(cx, args);
-            if (!_this) JS_ClearPendingException(cx);
-            _thisDone = true;
-        }
-        return _this;
+        const JS::Value& self = args.thisv();
+        return self.isObject() ? &self.toObject() : computeThis();
     }
 
     // Finds the receiver's native as a C; false after the error exit.
     template <class C>
-    bool receiver(C** out) {
+    MOZ_ALWAYS_INLINE bool receiver(C** out) {
         JSObject* self = thisObject();
-        if (self && native_of<C>(self, out) == Native::Ok) return true;
+        if (self && native_of<C>(*this, self, out) == Native::Ok) return true;
         return invalid_receiver(cx, site);
+    }
+
+    // The native of `this` as a T (no error exit: the caller reports).
+    template <class T>
+    Native self(T** out) {
+        JSObject* obj = thisObject();
+        return obj ? native_of<T>(*this, obj, out) : Native::Unpaired;
+    }
+    // The native of an object or object value as a T (not an object: Unpaired).
+    template <class T>
+    Native native(JSObject* obj, T** out) {
+        return native_of<T>(*this, obj, out);
+    }
+    template <class T>
+    Native native(JS::HandleValue v, T** out) {
+        return v.isObject() ? native_of<T>(*this, &v.toObject(), out) : Native::Unpaired;
     }
 
     JSContext* cx;
@@ -124,8 +144,9 @@ public:
     const Site& site;
 
 private:
-    JS::RootedObject _this;
-    bool _thisDone = false;
+    // The object made for a primitive `this` (kept in the call's own `this`
+    // slot, which the engine traces).
+    JSObject* computeThis();
 };
 
 // ---------------------------------------------------------------------------
@@ -251,12 +272,13 @@ struct Arg<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::v
     static I& get(Storage& s) { return s; }
 };
 
-// A text that lives until the native returns.
+// A text that lives until the native returns. The engine reads it up to its
+// first NUL, so a text holding one is refused rather than cut.
 template <>
 struct Arg<const char*> {
     using Storage = std::string;
     static Conv from(Call& c, JS::HandleValue v, Storage& s) {
-        return jsval_to_string(c.cx, v, &s) ? Conv::Ok : Conv::Fail;
+        return jsval_to_c_string(c.cx, v, &s) ? Conv::Ok : Conv::Fail;
     }
     static const char* get(Storage& s) { return s.c_str(); }
 };
@@ -278,6 +300,7 @@ struct Arg<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value ||
         } else {
             T* p = native_as<T>(rec->native);
             if (!p) return Conv::Fail;
+            c.keep(static_cast<cocos2d::Ref*>(rec->native));
             s = p;
             return Conv::Ok;
         }
@@ -378,7 +401,7 @@ struct Ret<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::v
         } else if constexpr (sizeof(I) > sizeof(int32_t)) {
             c.args.rval().set(ssize_t_to_jsval(c.cx, ssize_t(v)));
         } else {
-            c.args.rval().set(int32_to_jsval(c.cx, int32_t(v)));
+            c.args.rval().setInt32(int32_t(v));  // int32_to_jsval, inline
         }
         return true;
     }

@@ -83,8 +83,10 @@ int main(int argc, char** argv) {
     row("node.getTag()", getTag);
     row("node.getPosition()", getPosition);
     row("node.addChild(kid) + removeChild(kid)", addRemove);
-    printf("target: a plain accessor costs no more than 3 x an empty native: %s\n",
-           setTag <= 3 * empty && getTag <= 3 * empty ? "met" : "not met");
+    printf("target: a plain accessor (setTag, getTag) costs no more than 2 x an empty native: %s\n",
+           setTag <= 2 * empty && getTag <= 2 * empty ? "met" : "not met");
+    printf("target: a point-returning getter (getPosition) costs no more than 8 x an empty native: %s\n",
+           getPosition <= 8 * empty ? "met" : "not met");
 
     JS::RootedValue ignored(cx);
     sc->evaluateString("node = kid = null;", &ignored);

@@ -22,6 +22,7 @@
 #include "platform/CCFileUtils.h"
 #include "base/CCData.h"
 #include "js_type_registry.h"
+#include "ScriptingCore_events.h"
 
 // The engine's local store; closing it when nothing is open does nothing.
 void localStorageFree();
@@ -379,7 +380,12 @@ void ScriptingCore::unbindNativeObject(cocos2d::Ref* obj) {
     JSProxyRecord* nat = find_proxy_by_native(obj);
     if (!nat) return;
     JSProxyRecord* js = find_proxy_by_js(nat->jsObject.unbarrieredGet());
-    if (js) js_remove_object_root(context, &js->jsObject);
+    if (js) {
+        // The script schedules made on the object go with it, whether they
+        // ever ran or not: nothing else would unroot their functions.
+        jsb_events::unscheduleScriptTargets(js);
+        js_remove_object_root(context, &js->jsObject);
+    }
     delete_proxy_pair(nat, js);
 }
 

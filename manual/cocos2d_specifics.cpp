@@ -9,6 +9,7 @@
 #include "ScriptingCore.h"
 #include "js_bindings_config.h"
 #include "jsb_glue.h"
+#include "jsb_toolkit.h"
 #include "js_proxy.h"
 #include "js_roots.h"
 #include "base/CCDirector.h"
@@ -370,22 +371,14 @@ void JSScheduleWrapper::update(float dt) {
 
 namespace {
 
-template <class T>
-T* nativeOfThis(JSContext* cx, const JS::CallArgs& args) {
-    JSObject* obj = jsb::this_object(cx, args);
-    if (!obj) {
-        JS_ClearPendingException(cx);
-        return nullptr;
-    }
-    T* native = nullptr;
-    return jsb::native_of<T>(obj, &native) == jsb::Native::Ok ? native : nullptr;
-}
-
+// The engine's handler runs the script handlers of the node's children,
+// which may drop the node: it stays alive until the call returns.
 template <class T, void (T::*Method)()>
 bool lifeCycleNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* native = nativeOfThis<T>(cx, args);
-    if (!native) {
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
+    T* native = nullptr;
+    if (call.self<T>(&native) != jsb::Native::Ok) {
         JS_ReportErrorUTF8(cx, "Invalid Native Object.");
         return false;
     }

@@ -159,6 +159,8 @@ bool js_cocos2dx_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::
 bool js_cocos2dx_CCTMXLayer_getTileFlagsAt(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_cocos2dx_CCTMXLayer_getTiles(JSContext* cx, unsigned argc, JS::Value* vp);
 
-// String lists: an array of strings (non-string elements skipped) / a new array.
+// String lists: an array of strings (non-string elements skipped; a string
+// holding a U+0000 fails the list: the elements are directory names) / a new
+// array.
 bool jsval_to_string_vector(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret);
 JS::Value string_vector_to_jsval(JSContext* cx, const std::vector<std::string>& v);

@@ -75,12 +75,12 @@ void repair(JSContext* cx, JS::HandleObject self, Action* wrapped, Action* wrapp
 }
 
 // `this` as an interval action; reports as the Part's natives do.
-bool interval_this(JSContext* cx, const JS::CallArgs& args, const char* function, ActionInterval** out,
-                   JS::MutableHandleObject self) {
-    JSObject* obj = jsb::this_object(cx, args);
+bool interval_this(jsb::Call& call, const char* function, ActionInterval** out, JS::MutableHandleObject self) {
+    JSContext* cx = call.cx;
+    JSObject* obj = call.thisObject();
     if (!obj) return false;
     self.set(obj);
-    if (jsb::native_of<ActionInterval>(obj, out) != jsb::Native::Ok)
+    if (call.native<ActionInterval>(obj, out) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, function, "%s : Invalid Native Object", function);
     return true;
 }
@@ -108,9 +108,10 @@ bool js_BezierActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 template <class T>
 bool js_BezierActions_initWithDuration(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     T* action = nullptr;
-    if (jsb_extras::this_native<T>(cx, args, &action) != jsb::Native::Ok)
+    if (jsb_extras::this_native<T>(call, &action) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, "js_BezierActions_initWithDuration",
                              "js_cocos2dx_Bezier_initWithDuration : Invalid Native Object");
     if (argc != 2) {
@@ -149,9 +150,10 @@ bool js_CardinalSplineActions_create(JSContext* cx, unsigned argc, JS::Value* vp
 }
 
 bool js_cocos2dx_CardinalSplineTo_initWithDuration(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     CardinalSplineTo* action = nullptr;
-    if (jsb_extras::this_native<CardinalSplineTo>(cx, args, &action) != jsb::Native::Ok)
+    if (jsb_extras::this_native<CardinalSplineTo>(call, &action) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, "js_cocos2dx_CardinalSplineTo_initWithDuration",
                              "js_cocos2dx_CardinalSplineTo_initWithDuration : Invalid Native Object");
     if (argc != 3) {
@@ -191,9 +193,10 @@ bool js_CatmullRomActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 template <class T>
 bool js_CatmullRomActions_initWithDuration(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     T* action = nullptr;
-    if (jsb_extras::this_native<T>(cx, args, &action) != jsb::Native::Ok)
+    if (jsb_extras::this_native<T>(call, &action) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, "js_CatmullRomActions_initWithDuration",
                              "js_cocos2dx_CatmullRom_initWithDuration : Invalid Native Object");
     if (argc != 2) {
@@ -284,10 +287,11 @@ ActionInterval* make_ease(int tag, ActionInterval* a, double param, bool paramIs
 } // namespace
 
 bool js_cocos2dx_ActionInterval_easing(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
     ActionInterval* original = nullptr;
-    if (!interval_this(cx, args, "js_cocos2dx_ActionInterval_easing", &original, &self)) return false;
+    if (!interval_this(call, "js_cocos2dx_ActionInterval_easing", &original, &self)) return false;
     // Built inside out: each easing retains the one inside it, the new ones
     // are autoreleased until the pairing holds the outermost.
     ActionInterval* current = original;
@@ -327,10 +331,11 @@ bool js_cocos2dx_ActionInterval_easing(JSContext* cx, unsigned argc, JS::Value* 
 }
 
 bool js_cocos2dx_ActionInterval_repeat(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
     ActionInterval* action = nullptr;
-    if (!interval_this(cx, args, "js_cocos2dx_ActionInterval_repeat", &action, &self)) return false;
+    if (!interval_this(call, "js_cocos2dx_ActionInterval_repeat", &action, &self)) return false;
     if (argc != 1) {
         JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_repeat : wrong number of arguments: %d, was expecting %d",
                          int(argc), 1);
@@ -356,10 +361,11 @@ bool js_cocos2dx_ActionInterval_repeat(JSContext* cx, unsigned argc, JS::Value* 
 }
 
 bool js_cocos2dx_ActionInterval_repeatForever(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
     ActionInterval* action = nullptr;
-    if (!interval_this(cx, args, "js_cocos2dx_ActionInterval_repeatForever", &action, &self)) return false;
+    if (!interval_this(call, "js_cocos2dx_ActionInterval_repeatForever", &action, &self)) return false;
     if (argc != 0) {
         JSB_REPORT_ERROR(cx,
                          "js_cocos2dx_ActionInterval_repeatForever : wrong number of arguments: %d, was expecting %d",
@@ -377,10 +383,11 @@ bool js_cocos2dx_ActionInterval_repeatForever(JSContext* cx, unsigned argc, JS::
 }
 
 bool js_cocos2dx_ActionInterval_speed(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
     ActionInterval* action = nullptr;
-    if (!interval_this(cx, args, "js_cocos2dx_ActionInterval_speed", &action, &self)) return false;
+    if (!interval_this(call, "js_cocos2dx_ActionInterval_speed", &action, &self)) return false;
     if (argc != 1) {
         JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_speed : wrong number of arguments: %d, was expecting %d",
                          int(argc), 1);
@@ -410,7 +417,8 @@ namespace {
 
 template <class T>
 bool sequence_or_spawn(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     if (argc == 0) {
         JSB_REPORT_ERROR(cx, "wrong number of arguments");
         return false;
@@ -427,8 +435,7 @@ bool sequence_or_spawn(JSContext* cx, unsigned argc, JS::Value* vp, const char* 
     } else {
         for (unsigned i = 0; i < argc; ++i) {
             FiniteTimeAction* a = nullptr;
-            if (!args[i].isObject() ||
-                jsb::native_of<FiniteTimeAction>(&args[i].toObject(), &a) != jsb::Native::Ok) {
+            if (call.native<FiniteTimeAction>(args[i], &a) != jsb::Native::Ok) {
                 JSB_REPORT_ERROR(cx, "Invalid Native Object");
                 return false;
             }

@@ -1,8 +1,10 @@
 #pragma once
-// Helpers shared by the extra core natives.
+// Helpers shared by the extra core natives (which take their receivers and
+// object arguments through the toolkit's jsb::Call).
 #include <string>
 
 #include "jsb_glue.h"
+#include "jsb_toolkit.h"
 #include "js_bindings_config.h"
 
 namespace jsb_extras {
@@ -11,13 +13,11 @@ namespace jsb_extras {
 // and the message, reports the message unless an exception is pending.
 bool error_pair(JSContext* cx, const char* file, int line, const char* function, const std::string& message);
 
-// The native of `this` as a T: Ok, or the reason it is missing. A receiver
-// that cannot even be computed leaves the engine's exception pending.
+// The native of `this` as a T, kept alive until the call returns: Ok, or the
+// reason it is missing.
 template <class T>
-jsb::Native this_native(JSContext* cx, const JS::CallArgs& args, T** out) {
-    JSObject* obj = jsb::this_object(cx, args);
-    if (!obj) return jsb::Native::Unpaired;
-    return jsb::native_of<T>(obj, out);
+jsb::Native this_native(jsb::Call& call, T** out) {
+    return call.self<T>(out);
 }
 
 // The script value of a paired or new script object for a native (null for

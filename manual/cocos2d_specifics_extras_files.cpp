@@ -33,8 +33,9 @@ bool jsval_to_string_vector(JSContext* cx, JS::HandleValue v, std::vector<std::s
             continue;
         }
         if (!element.isString()) continue;
+        // Directory names: one the engine would cut at a NUL fails the list.
         std::string s;
-        if (!jsval_to_string(cx, element, &s)) return false;
+        if (!jsval_to_c_string(cx, element, &s)) return false;
         ret->push_back(s);
     }
     return true;
@@ -62,9 +63,9 @@ bool wrong_count(JSContext* cx, unsigned argc, int expected) {
     return false;
 }
 
-bool file_utils_this(JSContext* cx, const JS::CallArgs& args, const char* function, FileUtils** out) {
-    if (jsb_extras::this_native<FileUtils>(cx, args, out) != jsb::Native::Ok)
-        return LV_ERROR_PAIR(cx, function, "Invalid Native Object");
+bool file_utils_this(jsb::Call& call, const char* function, FileUtils** out) {
+    if (jsb_extras::this_native<FileUtils>(call, out) != jsb::Native::Ok)
+        return LV_ERROR_PAIR(call.cx, function, "Invalid Native Object");
     return true;
 }
 
@@ -75,12 +76,13 @@ bool file_utils_this(JSContext* cx, const JS::CallArgs& args, const char* functi
 
 bool js_cocos2dx_CCFileUtils_getDataFromFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_CCFileUtils_getDataFromFile";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     FileUtils* fu = nullptr;
-    if (!file_utils_this(cx, args, fn, &fu)) return false;
+    if (!file_utils_this(call, fn, &fu)) return false;
     if (argc != 1) return wrong_count(cx, argc, 1);
     std::string path;
-    if (!jsval_to_string(cx, args[0], &path)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
+    if (!jsval_to_c_string(cx, args[0], &path)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
     Data data = fu->getDataFromFile(path);
     JS::RootedObject array(cx);
     // Typed arrays are limited to 32-bit lengths here.
@@ -105,9 +107,10 @@ namespace {
 
 bool get_list(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn,
               const std::vector<std::string>& (FileUtils::*getter)() const) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     FileUtils* fu = nullptr;
-    if (!file_utils_this(cx, args, fn, &fu)) return false;
+    if (!file_utils_this(call, fn, &fu)) return false;
     if (argc != 0) return wrong_count(cx, argc, 0);
     std::vector<std::string> copy = (fu->*getter)();
     args.rval().set(string_vector_to_jsval(cx, copy));
@@ -116,9 +119,10 @@ bool get_list(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn,
 
 bool set_list(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn,
               void (FileUtils::*setter)(const std::vector<std::string>&)) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     FileUtils* fu = nullptr;
-    if (!file_utils_this(cx, args, fn, &fu)) return false;
+    if (!file_utils_this(call, fn, &fu)) return false;
     if (argc != 1) return wrong_count(cx, argc, 1);
     std::vector<std::string> list;
     if (!jsval_to_string_vector(cx, args[0], &list)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
@@ -149,12 +153,13 @@ bool js_cocos2dx_CCFileUtils_setSearchResolutionsOrder(JSContext* cx, unsigned a
 
 bool js_cocos2dx_FileUtils_createDictionaryWithContentsOfFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_FileUtils_createDictionaryWithContentsOfFile";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     FileUtils* self = nullptr;
-    if (!file_utils_this(cx, args, fn, &self)) return false;
+    if (!file_utils_this(call, fn, &self)) return false;
     if (argc != 1) return wrong_count(cx, argc, 1);
     std::string path;
-    if (!jsval_to_string(cx, args[0], &path)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
+    if (!jsval_to_c_string(cx, args[0], &path)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
     ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(path);
     JS::RootedValue v(cx, ValueMap_to_jsval(cx, dict));
     args.rval().set(v);
@@ -170,9 +175,13 @@ bool create_program(JSContext* cx, unsigned argc, JS::Value* vp, bool fromFiles)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2) return wrong_count(cx, argc, 2);
     std::string a, b;
-    if (!jsval_to_string(cx, args[0], &a)) a.clear();
-    if (!jsval_to_string(cx, args[1], &b)) b.clear();
+    // File names and shader sources both reach the engine as C strings.
+    bool ok = jsval_to_c_string(cx, args[0], &a);
+    ok = jsval_to_c_string(cx, args[1], &b) && ok;
     if (JS_IsExceptionPending(cx)) return false;
+    if (!ok)
+        return LV_ERROR_PAIR(cx, fromFiles ? "js_cocos2dx_CCGLProgram_create" : "js_cocos2dx_CCGLProgram_createWithString",
+                             "Error processing arguments");
     GLProgram* program = new (std::nothrow) GLProgram();
     if (!program) {
         JS_ReportOutOfMemory(cx);
@@ -201,9 +210,10 @@ bool js_cocos2dx_CCGLProgram_createWithString(JSContext* cx, unsigned argc, JS::
 }
 
 bool js_cocos2dx_CCGLProgram_getProgram(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     GLProgram* program = nullptr;
-    if (jsb_extras::this_native<GLProgram>(cx, args, &program) != jsb::Native::Ok)
+    if (jsb_extras::this_native<GLProgram>(call, &program) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, "js_cocos2dx_CCGLProgram_getProgram", "Invalid Native Object");
     if (argc != 0) return wrong_count(cx, argc, 0);
     args.rval().set(uint32_to_jsval(cx, program->getProgram()));
@@ -212,9 +222,10 @@ bool js_cocos2dx_CCGLProgram_getProgram(JSContext* cx, unsigned argc, JS::Value*
 
 bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_CCGLProgram_setUniformLocationWith4f";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     GLProgram* program = nullptr;
-    if (jsb_extras::this_native<GLProgram>(cx, args, &program) != jsb::Native::Ok)
+    if (jsb_extras::this_native<GLProgram>(call, &program) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, fn, "Invalid Native Object");
     args.rval().setUndefined();
     if (argc < 2 || argc > 5) return true;
@@ -247,9 +258,10 @@ bool js_cocos2dx_ccGLEnableVertexAttribs(JSContext* cx, unsigned argc, JS::Value
 // Textures and tile layers
 
 bool js_cocos2dx_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     Texture2D* texture = nullptr;
-    if (jsb_extras::this_native<Texture2D>(cx, args, &texture) != jsb::Native::Ok) {
+    if (jsb_extras::this_native<Texture2D>(call, &texture) != jsb::Native::Ok) {
         JSB_REPORT_ERROR(cx, "Invalid Native Object");
         return false;
     }
@@ -265,9 +277,10 @@ bool js_cocos2dx_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::
 }
 
 bool js_cocos2dx_CCTMXLayer_getTileFlagsAt(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     TMXLayer* layer = nullptr;
-    if (jsb_extras::this_native<TMXLayer>(cx, args, &layer) != jsb::Native::Ok) {
+    if (jsb_extras::this_native<TMXLayer>(call, &layer) != jsb::Native::Ok) {
         JSB_REPORT_ERROR(cx, "Invalid Native Object");
         return false;
     }
@@ -285,9 +298,10 @@ bool js_cocos2dx_CCTMXLayer_getTileFlagsAt(JSContext* cx, unsigned argc, JS::Val
 }
 
 bool js_cocos2dx_CCTMXLayer_getTiles(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     TMXLayer* layer = nullptr;
-    if (jsb_extras::this_native<TMXLayer>(cx, args, &layer) != jsb::Native::Ok)
+    if (jsb_extras::this_native<TMXLayer>(call, &layer) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, "js_cocos2dx_CCTMXLayer_getTiles", "Invalid Native Object");
     if (argc != 0) return wrong_count(cx, argc, 0);
     // The count the layer size gives, but never more than the tiles there are.

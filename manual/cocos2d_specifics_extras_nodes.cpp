@@ -25,9 +25,10 @@ template <class V>
 bool two_form_setter(JSContext* cx, unsigned argc, JS::Value* vp, const char* function,
                      bool (*convert)(JSContext*, JS::HandleValue, V*), void (*apply)(Node*, const V&),
                      V (*make)(float, float)) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     Node* node = nullptr;
-    if (jsb_extras::this_native<Node>(cx, args, &node) != jsb::Native::Ok) {
+    if (jsb_extras::this_native<Node>(call, &node) != jsb::Native::Ok) {
         JSB_REPORT_ERROR(cx, "Invalid Native Object");
         return false;
     }
@@ -70,9 +71,10 @@ bool js_cocos2dx_CCNode_setContentSize(JSContext* cx, unsigned argc, JS::Value* 
 }
 
 bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     Node* node = nullptr;
-    if (jsb_extras::this_native<Node>(cx, args, &node) != jsb::Native::Ok)
+    if (jsb_extras::this_native<Node>(call, &node) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, "js_cocos2dx_CCNode_setColor", "js_cocos2dx_Node_setColor : Invalid Native Object");
     if (argc != 1) {
         JSB_REPORT_ERROR(cx, "js_cocos2dx_Node_setColor : wrong number of arguments: %d, was expecting %d", int(argc),
@@ -89,9 +91,10 @@ bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool js_cocos2dx_CCDrawNode_drawPolygon(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_CCDrawNode_drawPolygon";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     DrawNode* node = nullptr;
-    if (jsb_extras::this_native<DrawNode>(cx, args, &node) != jsb::Native::Ok) {
+    if (jsb_extras::this_native<DrawNode>(call, &node) != jsb::Native::Ok) {
         JSB_REPORT_ERROR(cx, "Invalid Native Object");
         return false;
     }
@@ -143,7 +146,7 @@ bool jsval_to_TTFConfig(JSContext* cx, JS::HandleValue v, _ttfConfig* ret, std::
     double fontSize = 0, glyphCode = 0;
     std::string filePath, customText;
     if (!JS::ToNumber(cx, size, &fontSize) || !JS::ToNumber(cx, glyphs, &glyphCode) ||
-        !jsval_to_string(cx, path, &filePath) || !jsval_to_string(cx, custom, &customText))
+        !jsval_to_c_string(cx, path, &filePath) || !jsval_to_c_string(cx, custom, &customText))
         return false;
     // Truncated toward zero, as 32-bit integers (NaN and out of range give 0).
     auto toInt = [](double d) -> int {
@@ -189,9 +192,10 @@ bool js_cocos2dx_Label_createWithTTF(JSContext* cx, unsigned argc, JS::Value* vp
 }
 
 bool js_cocos2dx_Label_setTTFConfig(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     Label* label = nullptr;
-    if (jsb_extras::this_native<Label>(cx, args, &label) != jsb::Native::Ok)
+    if (jsb_extras::this_native<Label>(call, &label) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, "js_cocos2dx_Label_setTTFConfig",
                              "js_cocos2dx_Label_setTTFConfig : Invalid Native Object");
     if (argc != 1) {
@@ -213,9 +217,10 @@ bool js_cocos2dx_Label_setTTFConfig(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool js_cocos2dx_NodeGrid_setGrid(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_NodeGrid_setGrid";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     NodeGrid* node = nullptr;
-    if (jsb_extras::this_native<NodeGrid>(cx, args, &node) != jsb::Native::Ok)
+    if (jsb_extras::this_native<NodeGrid>(call, &node) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, fn, "js_cocos2dx_NodeGrid_setGrid : Invalid Native Object");
     if (argc != 1) {
         JSB_REPORT_ERROR(cx, "js_cocos2dx_NodeGrid_setGrid : wrong number of arguments: %d, was expecting %d",
@@ -226,7 +231,7 @@ bool js_cocos2dx_NodeGrid_setGrid(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (args[0].isNull()) {
         grid = nullptr;
     } else if (args[0].isObject()) {
-        jsb::Native r = jsb::native_of<GridBase>(&args[0].toObject(), &grid);
+        jsb::Native r = call.native<GridBase>(&args[0].toObject(), &grid);
         if (r == jsb::Native::Unpaired) return LV_ERROR_PAIR(cx, fn, "Invalid Native Object");
         if (r == jsb::Native::WrongClass)
             return LV_ERROR_PAIR(cx, fn, "js_cocos2dx_NodeGrid_setGrid : Error processing arguments");
@@ -239,10 +244,11 @@ bool js_cocos2dx_NodeGrid_setGrid(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject self(cx, jsb::this_object(cx, args));
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
+    JS::RootedObject self(cx, call.thisObject());
     RenderTexture* rt = nullptr;
-    if (!self || jsb::native_of<RenderTexture>(self, &rt) != jsb::Native::Ok)
+    if (!self || call.self<RenderTexture>(&rt) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, "js_cocos2dx_RenderTexture_saveToFile",
                              "js_cocos2dx_RenderTexture_saveToFile : Invalid Native Object");
     auto wrongCount = [cx]() {
@@ -251,7 +257,12 @@ bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Valu
     };
     if (argc == 0 || argc > 4) return wrongCount();
     std::string name;
-    if (!jsval_to_string(cx, args[0], &name)) return wrongCount();
+    if (!jsval_to_c_string(cx, args[0], &name)) {
+        if (JS_IsExceptionPending(cx)) return wrongCount();
+        // A name the engine would cut at a NUL.
+        return LV_ERROR_PAIR(cx, "js_cocos2dx_RenderTexture_saveToFile",
+                             "js_cocos2dx_RenderTexture_saveToFile : Error processing arguments");
+    }
     auto makeCallback = [cx, &self](JS::HandleValue fval) -> RenderTexture::SaveCallback {
         if (!fval.isObject() || !JS::IsCallable(&fval.toObject())) return nullptr;
         auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, fval);
@@ -299,9 +310,10 @@ bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Valu
 }
 
 bool js_cocos2dx_Sprite_textureLoaded(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     Sprite* sprite = nullptr;
-    if (jsb_extras::this_native<Sprite>(cx, args, &sprite) != jsb::Native::Ok) {
+    if (jsb_extras::this_native<Sprite>(call, &sprite) != jsb::Native::Ok) {
         JSB_REPORT_ERROR(cx, "Invalid Native Object");
         return false;
     }
@@ -310,9 +322,10 @@ bool js_cocos2dx_Sprite_textureLoaded(JSContext* cx, unsigned argc, JS::Value* v
 }
 
 bool js_cocos2dx_SpriteBatchNode_getDescendants(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     SpriteBatchNode* batch = nullptr;
-    if (jsb_extras::this_native<SpriteBatchNode>(cx, args, &batch) != jsb::Native::Ok)
+    if (jsb_extras::this_native<SpriteBatchNode>(call, &batch) != jsb::Native::Ok)
         return LV_ERROR_PAIR(cx, "js_cocos2dx_SpriteBatchNode_getDescendants",
                              "js_cocos2dx_SpriteBatchNode_getDescendants : Invalid Native Object");
     if (argc != 0) {

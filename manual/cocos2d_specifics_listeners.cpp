@@ -7,6 +7,7 @@
 #include "ScriptingCore_events.h"
 #include "js_bindings_config.h"
 #include "jsb_glue.h"
+#include "jsb_toolkit.h"
 #include "base/CCEventListenerFocus.h"
 #include "base/CCEventListenerKeyboard.h"
 #include "base/CCEventListenerMouse.h"
@@ -127,11 +128,10 @@ bool js_cocos2dx_EventListenerFocus_create(JSContext* cx, unsigned argc, JS::Val
 // cc.EventTouch
 
 bool js_cocos2dx_EventTouch_getTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JSObject* self = jsb::this_object(cx, args);
-    if (!self) JS_ClearPendingException(cx);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     EventTouch* event = nullptr;
-    bool ok = self && jsb::native_of<EventTouch>(self, &event) == jsb::Native::Ok;
+    bool ok = call.self<EventTouch>(&event) == jsb::Native::Ok;
     JSB_PRECONDITION2(ok, cx, false, "js_cocos2dx_EventTouch_getTouches : Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "js_cocos2dx_EventTouch_getTouches : wrong number of arguments: %d, was expecting %d",
@@ -168,11 +168,10 @@ bool js_cocos2dx_EventTouch_getTouches(JSContext* cx, unsigned argc, JS::Value* 
 }
 
 bool js_cocos2dx_EventTouch_setTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JSObject* self = jsb::this_object(cx, args);
-    if (!self) JS_ClearPendingException(cx);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     EventTouch* event = nullptr;
-    bool ok = self && jsb::native_of<EventTouch>(self, &event) == jsb::Native::Ok;
+    bool ok = call.self<EventTouch>(&event) == jsb::Native::Ok;
     JSB_PRECONDITION2(ok, cx, false, "js_cocos2dx_EventTouch_setTouches : Invalid Native Object");
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "js_cocos2dx_EventTouch_setTouches : wrong number of arguments: %d, was expecting %d",
@@ -197,7 +196,8 @@ bool js_cocos2dx_EventTouch_setTouches(JSContext* cx, unsigned argc, JS::Value* 
             continue;
         }
         Touch* t = nullptr;
-        if (v.isObject() && jsb::native_of<Touch>(&v.toObject(), &t) == jsb::Native::Ok) touches.push_back(t);
+        // Kept alive for the call: a later element's getter may drop this one.
+        if (call.native<Touch>(v, &t) == jsb::Native::Ok) touches.push_back(t);
     }
     event->setTouches(touches);
     args.rval().setUndefined();

@@ -11,6 +11,7 @@
 #include "js_bindings_config.h"
 #include "js_manual_conversions.h"
 #include "jsb_glue.h"
+#include "jsb_toolkit.h"
 #include "2d/CCLayer.h"
 #include "2d/CCMenu.h"
 #include "2d/CCMenuItem.h"
@@ -21,24 +22,23 @@ using namespace cocos2d;
 
 namespace {
 
+// The receiver's native as a T, kept alive until the call returns; null
+// when it has none or another class.
 template <class T>
-T* nativeOfThis(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject self) {
-    JSObject* obj = jsb::this_object(cx, args);
-    if (!obj) {
-        JS_ClearPendingException(cx);
-        return nullptr;
-    }
+T* nativeOfThis(jsb::Call& call, JS::MutableHandleObject self) {
+    JSObject* obj = call.thisObject();
+    if (!obj) return nullptr;
     self.set(obj);
     T* native = nullptr;
-    return jsb::native_of<T>(obj, &native) == jsb::Native::Ok ? native : nullptr;
+    return call.native<T>(obj, &native) == jsb::Native::Ok ? native : nullptr;
 }
 
-// The native of an argument as a T; null when it has none or another class.
+// The native of an argument as a T, kept alive until the call returns; null
+// when it has none or another class.
 template <class T>
-T* nativeOfArg(JS::HandleValue v) {
-    if (!v.isObject()) return nullptr;
+T* nativeOfArg(jsb::Call& call, JS::HandleValue v) {
     T* native = nullptr;
-    return jsb::native_of<T>(&v.toObject(), &native) == jsb::Native::Ok ? native : nullptr;
+    return call.native<T>(v, &native) == jsb::Native::Ok ? native : nullptr;
 }
 
 template <class T>
@@ -63,9 +63,10 @@ bool js_cocos2dx_CCNode_init(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_cocos2dx_CCLayer_init(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Layer* layer = nativeOfThis<Layer>(cx, args, &self);
+    Layer* layer = nativeOfThis<Layer>(call, &self);
     JSB_PRECONDITION2(layer, cx, false, "js_cocos2dx_CCLayer_init : Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "js_cocos2dx_CCLayer_init : wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -76,9 +77,10 @@ bool js_cocos2dx_CCLayer_init(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_cocos2dx_CCScene_init(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scene* scene = nativeOfThis<Scene>(cx, args, &self);
+    Scene* scene = nativeOfThis<Scene>(call, &self);
     JSB_PRECONDITION2(scene, cx, false, "js_cocos2dx_Scene_init : Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "js_cocos2dx_Scene_init : wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -166,9 +168,10 @@ bool js_cocos2dx_CallFunc_create(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_cocos2dx_CallFunc_initWithFunction(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    CallFuncN* action = nativeOfThis<CallFuncN>(cx, args, &self);
+    CallFuncN* action = nativeOfThis<CallFuncN>(call, &self);
     JSB_PRECONDITION2(action, cx, false, "Invalid Native Object");
     if (argc < 1 || argc > 3) {
         JS_ReportErrorUTF8(cx, "Invalid number of arguments");
@@ -250,12 +253,13 @@ bool js_cocos2dx_CCMenuItemFont_create(JSContext* cx, unsigned argc, JS::Value* 
 }
 
 bool js_cocos2dx_CCMenuItemLabel_create(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     if (argc < 1 || argc > 3) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d or %d or %d", int(argc), 1, 2, 3);
         return false;
     }
-    Node* label = nativeOfArg<Node>(args[0]);
+    Node* label = nativeOfArg<Node>(call, args[0]);
     JSB_PRECONDITION2(label, cx, false, "Invalid Native Object");
     return itemResult<MenuItemLabel>(cx, args, MenuItemLabel::create(label), args.get(1), args.get(2));
 }
@@ -269,7 +273,9 @@ bool js_cocos2dx_CCMenuItemAtlasFont_create(JSContext* cx, unsigned argc, JS::Va
     std::string value = utf8Text(cx, args[0]);
     std::string charMap = utf8Text(cx, args[1]);
     int32_t width = 0, height = 0, startChar = 0;
-    bool ok = jsval_to_int32(cx, args[2], &width);
+    // The character map is a file the engine opens by its C-string name.
+    bool ok = !args[1].isString() || jsval_to_c_string(cx, args[1], &charMap);
+    ok = jsval_to_int32(cx, args[2], &width) && ok;
     ok = jsval_to_int32(cx, args[3], &height) && ok;
     ok = jsval_to_int32(cx, args[4], &startChar) && ok;
     JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
@@ -280,19 +286,20 @@ bool js_cocos2dx_CCMenuItemAtlasFont_create(JSContext* cx, unsigned argc, JS::Va
 }
 
 bool js_cocos2dx_CCMenuItemSprite_create(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     if (argc < 2 || argc > 5) {
         JS_ReportErrorUTF8(cx, "Invalid number of arguments. Expecting: 2 <= args <= 5");
         return false;
     }
-    Node* normal = nativeOfArg<Node>(args[0]);
-    Node* selected = nativeOfArg<Node>(args[1]);
+    Node* normal = nativeOfArg<Node>(call, args[0]);
+    Node* selected = nativeOfArg<Node>(call, args[1]);
     JSB_PRECONDITION2(normal && selected, cx, false, "Invalid Native Object");
     Node* disabled = nullptr;
     JS::RootedValue callback(cx), thisValue(cx);
     if (argc >= 3) {
         if (!isFunction(args[2])) {
-            disabled = nativeOfArg<Node>(args[2]);
+            disabled = nativeOfArg<Node>(call, args[2]);
             JSB_PRECONDITION2(disabled, cx, false, "Invalid Native Object");
             callback.set(args.get(3));
             thisValue.set(args.get(4));
@@ -306,7 +313,8 @@ bool js_cocos2dx_CCMenuItemSprite_create(JSContext* cx, unsigned argc, JS::Value
 }
 
 bool js_cocos2dx_CCMenuItemToggle_create(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     if (argc == 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments");
         return false;
@@ -317,7 +325,7 @@ bool js_cocos2dx_CCMenuItemToggle_create(JSContext* cx, unsigned argc, JS::Value
         return true;
     }
     for (unsigned i = 0; i < argc; ++i) {
-        MenuItem* item = nativeOfArg<MenuItem>(args[i]);
+        MenuItem* item = nativeOfArg<MenuItem>(call, args[i]);
         JSB_PRECONDITION2(item, cx, false, "Invalid Native Object");
         toggle->addSubItem(item);
     }
@@ -326,13 +334,14 @@ bool js_cocos2dx_CCMenuItemToggle_create(JSContext* cx, unsigned argc, JS::Value
 }
 
 bool js_cocos2dx_CCMenuItem_setCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     if (argc != 1 && argc != 2) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d or %d", int(argc), 1, 2);
         return false;
     }
     JS::RootedObject self(cx);
-    MenuItem* item = nativeOfThis<MenuItem>(cx, args, &self);
+    MenuItem* item = nativeOfThis<MenuItem>(call, &self);
     JSB_PRECONDITION2(item, cx, false, "Invalid Native Object");
     if (args[0].isUndefined()) {
         JS_ReportErrorUTF8(cx, "The callback function is undefined.");
@@ -348,14 +357,15 @@ bool js_cocos2dx_CCMenuItem_setCallback(JSContext* cx, unsigned argc, JS::Value*
 // Menus and the layer multiplexer
 
 bool js_cocos2dx_CCMenu_create(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     Menu* menu = nullptr;
     if (argc == 0) {
         menu = Menu::create();
     } else {
         Vector<MenuItem*> items;
         for (unsigned i = 0; i < argc; ++i) {
-            MenuItem* item = nativeOfArg<MenuItem>(args[i]);
+            MenuItem* item = nativeOfArg<MenuItem>(call, args[i]);
             JSB_PRECONDITION2(item, cx, false, "Invalid Native Object");
             items.pushBack(item);
         }
@@ -367,9 +377,10 @@ bool js_cocos2dx_CCMenu_create(JSContext* cx, unsigned argc, JS::Value* vp) {
 namespace {
 
 bool alignItems(JSContext* cx, unsigned argc, JS::Value* vp, bool columns, const char* error) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Menu* menu = nativeOfThis<Menu>(cx, args, &self);
+    Menu* menu = nativeOfThis<Menu>(call, &self);
     JSB_PRECONDITION2(menu, cx, false, "Invalid Native Object");
     ValueVector counts;
     if (!jsvals_to_ValueVector(cx, args.array(), argc, &counts)) {

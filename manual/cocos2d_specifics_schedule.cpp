@@ -10,6 +10,7 @@
 #include "js_bindings_config.h"
 #include "js_manual_conversions.h"
 #include "jsb_glue.h"
+#include "jsb_toolkit.h"
 #include "base/CCScheduler.h"
 #include "deprecated/CCArray.h"
 #include "2d/CCNode.h"
@@ -18,17 +19,15 @@ using namespace cocos2d;
 
 namespace {
 
-// The receiver's native as a T, or null.
+// The receiver's native as a T, kept alive until the call returns (its
+// arguments' conversions and reading `update` run script), or null.
 template <class T>
-T* nativeOfThis(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject self) {
-    JSObject* obj = jsb::this_object(cx, args);
-    if (!obj) {
-        JS_ClearPendingException(cx);
-        return nullptr;
-    }
+T* nativeOfThis(jsb::Call& call, JS::MutableHandleObject self) {
+    JSObject* obj = call.thisObject();
+    if (!obj) return nullptr;
     self.set(obj);
     T* native = nullptr;
-    return jsb::native_of<T>(obj, &native) == jsb::Native::Ok ? native : nullptr;
+    return call.native<T>(obj, &native) == jsb::Native::Ok ? native : nullptr;
 }
 
 bool isFunction(JSContext* cx, JS::HandleValue v) {
@@ -133,9 +132,10 @@ bool readUpdate(JSContext* cx, JS::HandleObject target, JS::MutableHandleValue o
 // cc.Node
 
 bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(cx, args, &self);
+    Node* node = nativeOfThis<Node>(call, &self);
     JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
     // More than four arguments schedule nothing: refused before any wrapper.
     if (argc == 0 || argc > 4) {
@@ -164,9 +164,10 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(cx, args, &self);
+    Node* node = nativeOfThis<Node>(call, &self);
     JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
     if (argc == 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments");
@@ -187,9 +188,10 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(cx, args, &self);
+    Node* node = nativeOfThis<Node>(call, &self);
     JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
     args.rval().setUndefined();
     if (argc != 1) return true;
@@ -226,9 +228,10 @@ bool nodeScheduleUpdate(JSContext* cx, const JS::CallArgs& args, JS::HandleObjec
 } // namespace
 
 bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(cx, args, &self);
+    Node* node = nativeOfThis<Node>(call, &self);
     JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -238,9 +241,10 @@ bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* 
 }
 
 bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(cx, args, &self);
+    Node* node = nativeOfThis<Node>(call, &self);
     JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
@@ -254,8 +258,10 @@ bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc,
 
 // The node of `this` for a native that takes no arguments; null after
 // reporting when there is none or arguments were given.
-static Node* nodeWithoutArguments(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject self) {
-    Node* node = nativeOfThis<Node>(cx, args, self);
+static Node* nodeWithoutArguments(jsb::Call& call, JS::MutableHandleObject self) {
+    JSContext* cx = call.cx;
+    const JS::CallArgs& args = call.args;
+    Node* node = nativeOfThis<Node>(call, self);
     if (!node) {
         JS_ReportErrorUTF8(cx, "Invalid Native Object");
         return nullptr;
@@ -268,9 +274,10 @@ static Node* nodeWithoutArguments(JSContext* cx, const JS::CallArgs& args, JS::M
 }
 
 bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nodeWithoutArguments(cx, args, &self);
+    Node* node = nodeWithoutArguments(call, &self);
     if (!node) return false;
     node->unscheduleUpdate();
     args.rval().setUndefined();
@@ -285,9 +292,10 @@ bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value
 }
 
 bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nodeWithoutArguments(cx, args, &self);
+    Node* node = nodeWithoutArguments(call, &self);
     if (!node) return false;
     node->unscheduleAllCallbacks();
     args.rval().setUndefined();
@@ -301,9 +309,10 @@ bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS:
 }
 
 bool js_cocos2dx_CCNode_pause(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(cx, args, &self);
+    Node* node = nativeOfThis<Node>(call, &self);
     JSB_PRECONDITION2(node, cx, false, "js_cocos2dx_Node_pause : Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "js_cocos2dx_Node_pause : wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -317,9 +326,10 @@ bool js_cocos2dx_CCNode_pause(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_cocos2dx_CCNode_resume(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(cx, args, &self);
+    Node* node = nativeOfThis<Node>(call, &self);
     JSB_PRECONDITION2(node, cx, false, "js_cocos2dx_Node_resume : Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "js_cocos2dx_Node_resume : wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -347,9 +357,10 @@ bool targetArg(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject out) {
 } // namespace
 
 bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     if (argc < 2) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments");
@@ -375,9 +386,10 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     if (argc == 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments");
@@ -404,10 +416,12 @@ namespace {
 
 // Common head of the target natives: the scheduler of `this` (report only),
 // the count, the target.
-Scheduler* schedulerTargetCall(JSContext* cx, const JS::CallArgs& args, unsigned expected,
-                               JS::MutableHandleObject target, bool logged, const char* fn, int line) {
+Scheduler* schedulerTargetCall(jsb::Call& call, unsigned expected, JS::MutableHandleObject target, bool logged,
+                               const char* fn, int line) {
+    JSContext* cx = call.cx;
+    const JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
     if (!scheduler) {
         if (logged) {
             cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", __FILE__, line, fn);
@@ -432,9 +446,10 @@ Scheduler* schedulerTargetCall(JSContext* cx, const JS::CallArgs& args, unsigned
 } // namespace
 
 bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject target(cx);
-    Scheduler* scheduler = schedulerTargetCall(cx, args, 2, &target, false, __func__, __LINE__);
+    Scheduler* scheduler = schedulerTargetCall(call, 2, &target, false, __func__, __LINE__);
     if (!scheduler) return false;
     args.rval().setUndefined();
     RetainedWrappers wrappers(wrappersOf(target));
@@ -448,9 +463,10 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS
 }
 
 bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject target(cx);
-    Scheduler* scheduler = schedulerTargetCall(cx, args, 1, &target, false, __func__, __LINE__);
+    Scheduler* scheduler = schedulerTargetCall(call, 1, &target, false, __func__, __LINE__);
     if (!scheduler) return false;
     args.rval().setUndefined();
     RetainedWrappers wrappers(wrappersOf(target));
@@ -464,9 +480,10 @@ bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::
 }
 
 bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject target(cx);
-    Scheduler* scheduler = schedulerTargetCall(cx, args, 1, &target, false, __func__, __LINE__);
+    Scheduler* scheduler = schedulerTargetCall(call, 1, &target, false, __func__, __LINE__);
     if (!scheduler) return false;
     args.rval().setUndefined();
     RetainedWrappers wrappers(wrappersOf(target));
@@ -477,9 +494,10 @@ bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, unsi
 }
 
 bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -492,9 +510,10 @@ bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Val
 }
 
 bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
@@ -512,9 +531,10 @@ bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx
 namespace {
 
 bool pauseOrResumeTarget(JSContext* cx, unsigned argc, JS::Value* vp, bool pause, const char* fn, int line) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject target(cx);
-    Scheduler* scheduler = schedulerTargetCall(cx, args, 1, &target, true, fn, line);
+    Scheduler* scheduler = schedulerTargetCall(call, 1, &target, true, fn, line);
     if (!scheduler) return false;
     args.rval().setUndefined();
     for (JSScheduleWrapper* w : wrappersOf(target)) {
@@ -537,9 +557,10 @@ bool js_cocos2dx_CCScheduler_resumeTarget(JSContext* cx, unsigned argc, JS::Valu
 }
 
 bool js_cocos2dx_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::Call call(cx, argc, vp);
+    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(cx, args, &self);
+    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);

@@ -245,6 +245,22 @@ bool jsval_to_string(JSContext* cx, JS::HandleValue v, std::string* ret) {
     return true;
 }
 
+bool jsval_to_c_string(JSContext* cx, JS::HandleValue v, std::string* ret) {
+    JS::RootedString str(cx, value_to_jsstring(cx, v));
+    if (!str) return false;
+    size_t length = JS_GetStringLength(str);
+    JS::UniqueTwoByteChars chars = JS_CopyStringCharsZ(cx, str);
+    if (!chars) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    if (std::char_traits<char16_t>::length(chars.get()) != length) return false;
+    std::string text;
+    string_to_utf8(cx, str, &text);
+    *ret = std::move(text);
+    return true;
+}
+
 bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret) {
     JS::RootedString str(cx, value_to_jsstring(cx, v));
     if (!str) {

@@ -74,6 +74,10 @@ jsval string_list_to_jsval(JSContext* cx, const std::vector<std::string>& v);
 // The value's text (ToString for values that are not strings): "undefined",
 // "null", "0.5", ... Fails only when ToString throws.
 bool jsval_to_string(JSContext* cx, JS::HandleValue v, std::string* ret);
+// As jsval_to_string, for the engine's C-string parameters (paths, names,
+// URLs, sources): also false, without an exception, when the text holds a
+// U+0000, which the engine would take for its end.
+bool jsval_to_c_string(JSContext* cx, JS::HandleValue v, std::string* ret);
 // As jsval_to_string, the text held by an autoreleased engine string: valid
 // until the engine drains its autorelease pool (the end of the frame), so use
 // it within the calling native only. Reports its failures.

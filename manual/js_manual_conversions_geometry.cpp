@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ScriptingCore.h"
+#include "js_roots.h"
 
 using namespace jsb_conv;
 using namespace cocos2d;
@@ -38,10 +39,105 @@ bool read_form(JSContext* cx, JS::HandleValue v, const char* const (&names)[N], 
     return true;
 }
 
+// Result objects are made from a prepared object per form, global and VM:
+// a new plain object takes the prepared one's shape (its property names, order
+// and attributes) in one step and gets its values written into its slots,
+// rather than defining each property by name. The prepared objects are traced
+// by a tracer of their own (they are not script roots) and go with their VM.
+struct PreparedForm {
+    const char* const* names = nullptr;
+    JS::Heap<JSObject*> object;
+    JS::Heap<JSObject*> global;
+};
+constexpr size_t kPreparedForms = 16;
+PreparedForm g_prepared[kPreparedForms];
+JSContext* g_preparedContext = nullptr;
+unsigned g_preparedGeneration = 0;
+
+void tracePrepared(JSTracer* trc, void*) {
+    for (PreparedForm& f : g_prepared) {
+        JS::TraceEdge(trc, &f.object, "prepared result form");
+        JS::TraceEdge(trc, &f.global, "prepared result form global");
+    }
+}
+
+void forgetPrepared() {
+    for (PreparedForm& f : g_prepared) {
+        f.names = nullptr;
+        f.object = nullptr;
+        f.global = nullptr;
+    }
+    if (g_preparedContext) JS_RemoveExtraGCRootsTracer(g_preparedContext, tracePrepared, nullptr);
+    g_preparedContext = nullptr;
+}
+
+// The prepared object of a form for the current global, made on first use;
+// null when none can be used (the form then is written property by property).
+template <size_t N>
+JSObject* prepared_form(JSContext* cx, const char* const (&names)[N]) {
+    if (g_preparedContext != cx || g_preparedGeneration != js_roots_generation()) {
+        // A new VM: the old one's objects went with it.
+        if (g_preparedContext && g_preparedGeneration != js_roots_generation()) {
+            for (PreparedForm& f : g_prepared) {
+                js_heap_forget(f.object);
+                js_heap_forget(f.global);
+                f.names = nullptr;
+            }
+            g_preparedContext = nullptr;
+        }
+        if (!ScriptingCore::hasInstance() || ScriptingCore::getInstance()->context != cx) return nullptr;
+        if (!g_preparedContext) {
+            JS_AddExtraGCRootsTracer(cx, tracePrepared, nullptr);
+            ScriptingCore::getInstance()->addTeardownHook("prepared result forms", forgetPrepared);
+        }
+        g_preparedContext = cx;
+        g_preparedGeneration = js_roots_generation();
+    }
+    JSObject* global = JS::CurrentGlobalOrNull(cx);
+    PreparedForm* free = nullptr;
+    for (PreparedForm& f : g_prepared) {
+        if (f.names == names && f.global.get() == global) return f.object;
+        if (!f.names && !free) free = &f;
+    }
+    if (!free || !global) return nullptr;
+    free->names = names;
+    free->global = global;
+    // The form's properties hold 1..N; their slots must read back in order,
+    // or plain objects are laid out otherwise and the form stays unprepared
+    // (null: written property by property).
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    for (size_t i = 0; i < N; ++i) {
+        JS::RootedValue v(cx, JS::Int32Value(int32_t(i + 1)));
+        if (!JS_DefineProperty(cx, obj, names[i], v, JSPROP_ENUMERATE | JSPROP_PERMANENT)) {
+            JS_ClearPendingException(cx);
+            return nullptr;
+        }
+    }
+    for (size_t i = 0; i < N; ++i) {
+        if (JS::GetReservedSlot(obj, i) != JS::Int32Value(int32_t(i + 1))) return nullptr;
+    }
+    free->object = obj;
+    return obj;
+}
+
 // A plain object with the properties, in order, enumerable and permanent;
 // null when the object or any property cannot be made.
 template <size_t N>
 jsval write_form(JSContext* cx, const char* const (&names)[N], const JS::Value (&values)[N]) {
+    if (JSObject* prepared = prepared_form(cx, names)) {
+        JS::RootedObject from(cx, prepared);
+        JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+        if (obj && JS_InitializePropertiesFromCompatibleNativeObject(cx, obj, from)) {
+            // Slots in property order (checked when the form was prepared).
+            for (size_t i = 0; i < N; ++i) JS::SetReservedSlot(obj, i, values[i]);
+            return JS::ObjectValue(*obj);
+        }
+        JS_ClearPendingException(cx);
+    }
     JS::RootedObject obj(cx, JS_NewPlainObject(cx));
     if (!obj) {
         JS_ClearPendingException(cx);

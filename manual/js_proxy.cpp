@@ -25,7 +25,7 @@ JSTable* g_jsProxyTable = nullptr;
 JSProxyRecord* g_jsOrderHead = nullptr;       // script-table records in insertion order
 JSProxyRecord* g_jsOrderTail = nullptr;
 size_t g_pairCount = 0;
-const JSClassOps* g_slotClassOps = nullptr;
+using js_proxy_detail::g_slotClassOps;
 
 inline bool hasProxySlot(JSObject* obj) {
     if (!obj || !g_slotClassOps) return false;
@@ -69,13 +69,12 @@ void removeJsRecord(JSProxyRecord* r) {
 
 } // namespace
 
+const JSClassOps* js_proxy_detail::g_slotClassOps = nullptr;
+
 void js_proxy_set_slot_class_ops(const JSClassOps* ops) { g_slotClassOps = ops; }
 
-JSProxyRecord* find_proxy_by_js(JSObject* obj) {
-    if (hasProxySlot(obj)) {
-        JS::Value v = JS::GetReservedSlot(obj, JSB_PROXY_SLOT);
-        return v.isUndefined() ? nullptr : static_cast<JSProxyRecord*>(v.toPrivate());
-    }
+// Objects of other classes (the bound classes read their slot inline).
+JSProxyRecord* js_proxy_detail::find_in_table(JSObject* obj) {
     if (!g_jsProxyTable || g_jsProxyTable->empty()) return nullptr;
     auto p = g_jsProxyTable->lookup(obj);
     return p ? p->value() : nullptr;

@@ -17,7 +17,22 @@ struct JSProxyRecord {
 constexpr uint32_t JSB_PROXY_SLOT = 2;
 void js_proxy_set_slot_class_ops(const JSClassOps* ops);
 
-JSProxyRecord* find_proxy_by_js(JSObject* obj);
+namespace js_proxy_detail {
+extern const JSClassOps* g_slotClassOps;
+JSProxyRecord* find_in_table(JSObject* obj);
+} // namespace js_proxy_detail
+
+// Inline: every bound call looks its receiver up here.
+MOZ_ALWAYS_INLINE JSProxyRecord* find_proxy_by_js(JSObject* obj) {
+    if (!obj) return nullptr;
+    const JSClass* clasp = JS::GetClass(obj);
+    if (clasp->cOps == js_proxy_detail::g_slotClassOps && clasp->cOps &&
+        JSCLASS_RESERVED_SLOTS(clasp) > JSB_PROXY_SLOT) {
+        JS::Value v = JS::GetReservedSlot(obj, JSB_PROXY_SLOT);
+        return v.isUndefined() ? nullptr : static_cast<JSProxyRecord*>(v.toPrivate());
+    }
+    return js_proxy_detail::find_in_table(obj);
+}
 JSProxyRecord* find_proxy_by_native(void* native);
 // Records a pair and returns its script-table record, whose jsObject field the
 // caller roots at once. Asking to pair an object that is already paired

@@ -17,6 +17,25 @@ std::string demangled_name(const std::type_info& type) {
     return name;
 }
 
+void KeepAlive::releaseRef(void* ref) { static_cast<cocos2d::Ref*>(ref)->release(); }
+
+void KeepAlive::holdMore(void* thing, void (*unpin)(void*)) {
+    if (!_more) _more = new std::vector<Held>();
+    _more->push_back(Held{thing, unpin});
+}
+
+void KeepAlive::releaseMore() {
+    // Last held, first let go.
+    std::vector<Held>* more = _more;
+    _more = nullptr;
+    while (!more->empty()) {
+        Held h = more->back();
+        more->pop_back();
+        h.unpin(h.thing);
+    }
+    delete more;
+}
+
 JSObject* this_object(JSContext* cx, const JS::CallArgs& args) {
     if (args.thisv().isObject()) return &args.thisv().toObject();
     JS::RootedObject obj(cx);

@@ -8,12 +8,14 @@
 // an engine object (a cocos2d::Ref) and the pair is keyed by the address of
 // its Ref part (the address Ref's destructor reports). That is what lets a
 // binding check the class of a paired native before using it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "ScriptingCore.h"
 #include "js_bindings_config.h"
@@ -53,11 +55,24 @@ inline void* native_key(T* p) {
         return const_cast<void*>(static_cast<const void*>(p));
 }
 
+// The last dynamic type (by its virtual table) found to be a T, and where its
+// T part lies: the class check of a receiver that is of the same class as
+// the one before is one comparison.
+struct ClassCheckCache {
+    const void* vtable = nullptr;
+    std::ptrdiff_t offset = 0;
+};
+template <class T>
+inline ClassCheckCache& class_check_cache() {
+    static ClassCheckCache cache;
+    return cache;
+}
+
 // The engine object of a pair record, as a T: null when the record's native
 // is not a T (or a class derived from it). T may be an interface that the
 // object has as a second base.
 template <class T>
-inline T* native_as(void* native) {
+MOZ_ALWAYS_INLINE T* native_as(void* native) {
     if (!native) return nullptr;
     using U = std::remove_const_t<T>;
     if constexpr (!is_complete<U>::value) {
@@ -66,15 +81,75 @@ inline T* native_as(void* native) {
         return nullptr;
     } else {
         cocos2d::Ref* ref = static_cast<cocos2d::Ref*>(native);
+        // Ref is polymorphic: its first word is the object's virtual table,
+        // which tells its dynamic type.
+        const void* vtable = *reinterpret_cast<const void* const*>(ref);
+        ClassCheckCache& cache = class_check_cache<U>();
+        if (vtable == cache.vtable) return reinterpret_cast<U*>(reinterpret_cast<char*>(ref) + cache.offset);
+        U* p = nullptr;
         if constexpr (std::is_base_of<cocos2d::Ref, U>::value) {
-            if (typeid(*ref) == typeid(U)) return static_cast<U*>(ref);
+            if (typeid(*ref) == typeid(U)) p = static_cast<U*>(ref);
         }
-        return dynamic_cast<U*>(ref);
+        if (!p) p = dynamic_cast<U*>(ref);
+        if (p) {
+            cache.vtable = vtable;
+            cache.offset = reinterpret_cast<char*>(p) - reinterpret_cast<char*>(ref);
+        }
+        return p;
     }
 }
 
 // What a script object's pair holds for a wanted class.
 enum class Native { Ok, Unpaired, WrongClass };
+
+// The engine objects a native call has found, kept alive until the call
+// returns. Converting an argument can run script (valueOf, toString, getters)
+// and so can the engine call itself; such script may drop the last reference
+// to the receiver or to an argument found earlier. Each object found is
+// retained here and released when the call's KeepAlive goes, so a native
+// never touches an object freed under it; an object the script dropped dies
+// right after the native returns. Other registries pin their own objects and
+// hand the unpin step over with hold(). The first few objects are kept
+// inline: a call that finds a receiver and a few arguments allocates nothing.
+class KeepAlive {
+public:
+    KeepAlive() = default;
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+    MOZ_ALWAYS_INLINE ~KeepAlive() {
+        if (_more) releaseMore();
+        if (_refCount) releaseRefs();
+    }
+
+    MOZ_ALWAYS_INLINE void keep(cocos2d::Ref* ref) {
+        ref->retain();
+        if (_refCount < kInline)
+            _refs[_refCount++] = ref;
+        else
+            holdMore(ref, &releaseRef);
+    }
+    // Something the caller has pinned already: unpin(thing) runs when the
+    // call returns.
+    void hold(void* thing, void (*unpin)(void*)) { holdMore(thing, unpin); }
+
+private:
+    static constexpr unsigned kInline = 4;
+    struct Held {
+        void* thing;
+        void (*unpin)(void*);
+    };
+    static void releaseRef(void* ref);
+    void holdMore(void* thing, void (*unpin)(void*));
+    void releaseRefs() {
+        // Last found, first let go.
+        while (_refCount) _refs[--_refCount]->release();
+    }
+    void releaseMore();
+
+    cocos2d::Ref* _refs[kInline];
+    unsigned _refCount = 0;
+    std::vector<Held>* _more = nullptr;
+};
 
 template <class T>
 inline Native native_of(JSObject* obj, T** out) {
@@ -82,6 +157,18 @@ inline Native native_of(JSObject* obj, T** out) {
     if (!rec || !rec->native) return Native::Unpaired;
     T* p = native_as<T>(rec->native);
     if (!p) return Native::WrongClass;
+    *out = p;
+    return Native::Ok;
+}
+
+// native_of for a call: the object found is kept alive until the call returns.
+template <class T>
+MOZ_ALWAYS_INLINE Native native_of(KeepAlive& keep, JSObject* obj, T** out) {
+    JSProxyRecord* rec = obj ? find_proxy_by_js(obj) : nullptr;
+    if (!rec || !rec->native) return Native::Unpaired;
+    T* p = native_as<T>(rec->native);
+    if (!p) return Native::WrongClass;
+    keep.keep(static_cast<cocos2d::Ref*>(rec->native));
     *out = p;
     return Native::Ok;
 }

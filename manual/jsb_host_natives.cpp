@@ -26,6 +26,13 @@ struct ScriptRootList {
             generation = js_roots_generation();
         }
     }
+    // The VM is going away: every root is given back while its context
+    // lives, so nothing is left for the engine's shutdown to trip on.
+    void release(JSContext* cx) {
+        for (auto& r : roots) js_remove_object_root(cx, &r);
+        roots.clear();
+        generation = js_roots_generation();
+    }
     std::list<JS::Heap<JSObject*>>::iterator find(JSObject* obj) {
         for (auto it = roots.begin(); it != roots.end(); ++it)
             if (it->get() == obj) return it;
@@ -230,4 +237,7 @@ void register_script_host_natives(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "__getVersion", JSB_core_getVersion, 0, roPerm);
     JS_DefineFunction(cx, global, "__restartVM", JSB_core_restartVM, 0, enumRoPerm);
     JS_DefineFunction(cx, global, "__cleanScript", JSB_cleanScript, 1, roPerm);
+    ScriptingCore::getInstance()->addTeardownHook("__jsc__ roots", [] {
+        s_scriptRoots.release(ScriptingCore::getInstance()->context);
+    });
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the script test runner with AddressSanitizer and runs the fuzz tests
 # (every bound native called with random arguments and receivers, arguments
-# that call back destructively included) and the re-entry tests under it. The
+# that call back destructively included) the re-entry and re-entrancy tests and the exit-with-roots test under it. The
 # network ones bring up their loopback peers through their CTest fixture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,4 +13,4 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 ninja -C "$BUILD" -j"$(nproc)" jsb_test_runner
 # The engine library is not instrumented; leaks at exit are its own business.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry' --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit' --timeout 600

@@ -1,7 +1,6 @@
 #include "base/CCRef.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCScriptSupport.h"
-#include <cassert>
 
 namespace cocos2d {
 
@@ -14,17 +13,6 @@ Ref::~Ref() {
         if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
             engine->unbindNativeObject(this);
     }
-}
-
-void Ref::retain() {
-    assert(_referenceCount > 0);
-    ++_referenceCount;
-}
-
-void Ref::release() {
-    assert(_referenceCount > 0);
-    --_referenceCount;
-    if (_referenceCount == 0) delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -150,6 +150,9 @@ TEST(ToolkitArgs, FloatsBoolsAndTexts) {
     EXPECT_EQ(convertArg<std::string>(f, "12").storage, "12");
     auto cp = convertArg<const char*>(f, "'text'");
     EXPECT_STREQ(jsb::Arg<const char*>::get(cp.storage), "text");
+    // The engine would read a C string only up to the NUL: refused, not cut.
+    EXPECT_EQ(convertArg<const char*>(f, "'a\\u0000b'").conv, jsb::Conv::Fail);
+    EXPECT_EQ(convertArg<std::string>(f, "'a\\u0000b'").storage, "a") << "engine strings stop at U+0000";
     EXPECT_EQ(convertArg<std::string>(f, "({toString(){throw 1}})").conv, jsb::Conv::Fail);
     JS_ClearPendingException(f.cx);
 }
@@ -203,6 +206,34 @@ TEST(ToolkitArgs, ObjectPointersAreCheckedForTheirClass) {
     EXPECT_EQ(convertArg<Renderer*>(f, "__tkNode").conv, jsb::Conv::Fail);
     EXPECT_EQ(convertArg<Mat4*>(f, "__tkNode").conv, jsb::Conv::Fail);
     f.eval("delete this.__tkNode; delete this.__tkScene; delete this.__tkSched;");
+}
+
+TEST(ToolkitArgs, ObjectsFoundAreKeptUntilTheCallReturns) {
+    Fixture f;
+    JS::RootedValue node(f.cx, f.eval("this.__tkKept = new cc.Node(); __tkKept"));
+    Node* native = static_cast<Node*>(static_cast<Ref*>(find_proxy_by_js(&node.toObject())->native));
+    unsigned before = native->getReferenceCount();
+    static constexpr jsb::Site site{"probe", __FILE__, __LINE__};
+    int unpinned = 0;
+    {
+        JS::RootedValueArray<3> vp(f.cx);
+        vp[1].set(node);
+        vp[2].set(node);
+        jsb::Call call(f.cx, 1, vp.begin(), site);
+        Node* self = nullptr;
+        ASSERT_TRUE(call.receiver(&self));
+        Node* arg = nullptr;
+        EXPECT_EQ(jsb::Arg<Node*>::from(call, call.args[0], arg), jsb::Conv::Ok);
+        EXPECT_EQ(native->getReferenceCount(), before + 2) << "the receiver and the argument are held";
+        // More than the inline room, and something pinned elsewhere.
+        for (int i = 0; i < 6; ++i) call.keep(native);
+        call.hold(&unpinned, [](void* p) { ++*static_cast<int*>(p); });
+        EXPECT_EQ(native->getReferenceCount(), before + 8);
+        EXPECT_EQ(unpinned, 0);
+    }
+    EXPECT_EQ(native->getReferenceCount(), before) << "all given back when the call returns";
+    EXPECT_EQ(unpinned, 1);
+    f.eval("delete this.__tkKept;");
 }
 
 TEST(ToolkitArgs, CallbacksAreMadeOnlyFromFunctions) {

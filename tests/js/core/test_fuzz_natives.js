@@ -1,8 +1,11 @@
 // Every installed native of every core class, called with random argument
 // counts and values on paired, unpaired and wrong-class receivers, must
 // either succeed or throw a catchable error; the process never crashes.
+// A destructive second part passes arguments whose conversions and callbacks
+// free the receivers and arguments of the call in progress.
 // Fixed seed, bounded number of calls.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/core_class_table.js');
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
 
 let seed = 0x2545F491;
 function random() {
@@ -46,7 +49,8 @@ const receivers = () => [pick(instances), pick(instances), {}, undefined, 7, pic
 // with wrong receivers and counts only.
 const calls = [];
 const sparing = ['popScene', 'popToRootScene', 'popToSceneStackLevel', 'setScheduler', 'pause', 'replaceScene',
-                 'runWithScene', 'pushScene', 'performFunctionInCocosThread'];
+                 'runWithScene', 'pushScene', 'performFunctionInCocosThread', 'unscheduleAll',
+                 'unscheduleAllWithMinPriority', 'unscheduleAllCallbacksWithMinPriority', 'end', 'restart', 'mainLoop'];
 for (const name of Object.getOwnPropertyNames(cc)) {
   const C = cc[name];
   if (typeof C !== 'function' || !C.prototype) continue;
@@ -83,3 +87,49 @@ for (let round = 0; round < ROUNDS; ++round) {
 }
 __test.takeReportedErrors();
 assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made + '/' + failed);
+
+// --- destructive mode: the objects a call works on live only through their
+// parents or a script reference, and the arguments' valueOf, toString,
+// getters and callbacks free them (and everything else in reach) while the
+// call converts them or runs.
+(async function () {
+  const director = cc.Director.getInstance();
+  const scene = cc.Scene.create();
+  director.runWithScene(scene);
+  await runFrames(1);
+  let victims = [];
+  const hostile = makeHostile(random, () => victims);
+  let destroyed = 0;
+  for (let round = 0; round < 8; ++round) {
+    // Fresh victims each round: a small tree under the scene and a few nodes
+    // held only by a script reference.
+    victims = [scene];
+    for (let i = 0; i < 8; ++i) {
+      const n = new cc.Node();
+      pick(victims).addChild(n, i);
+      victims.push(n);
+    }
+    for (let i = 0; i < 3; ++i) {
+      const n = new cc.Node();
+      n.retain();
+      victims.push(n);
+    }
+    await runFrames(1);   // now only their parents and retains hold them
+    const arg = () => { const r = random(); return r < 0.35 ? hostile() : r < 0.7 ? pick(victims) : value(); };
+    for (const c of calls) {
+      for (let k = 0; k < 2; ++k) {
+        const self = random() < 0.8 ? pick(victims) : pick(instances);
+        const argc = 1 + Math.floor(random() * 4);
+        const args = [];
+        for (let i = 0; i < argc; ++i) args.push(arg());
+        if (c.spare && (self instanceof c.cls || c.isStatic)) continue;
+        try { c.fn.apply(self, args); } catch (e) { ++destroyed; }
+      }
+    }
+    await runFrames(2);   // schedules, actions and callbacks made above run
+    __test.gc();
+    for (const v of victims) { try { v.release(); } catch (e) { /* not retained (any more) */ } }
+  }
+  assert(destroyed > 0, 'some destructive calls failed cleanly');
+  __test.takeReportedErrors();
+})().catch((e) => { __test.fail(String(e) + '\n' + (e && e.stack)); });

@@ -127,3 +127,25 @@ n.updatePhysicsBodyTransform(m, 0, 1, 1);
 n.updateTransformFromPhysics(m, 0);
 n.updateTransform();
 n.update(0.5);
+
+// Point, size and rectangle results are new objects every time, with their
+// own values, whatever was done to an earlier one or the collector moved.
+{
+  const n = new cc.Node();
+  n.setPosition(3, 4);
+  const first = n.getPosition();
+  first.x = 99;
+  first.extra = 1;
+  __test.gc();
+  const second = n.getPosition();
+  assert(first !== second, 'a new object per call');
+  assertEq(second, { x: 3, y: 4 });
+  assertEq(Object.keys(second), ['x', 'y']);
+  n.setContentSize(5, 6);
+  assertEq([n.getContentSize(), n.getBoundingBox()],
+           [{ width: 5, height: 6 }, { x: 3 - 5 * n.getAnchorPoint().x, y: 4 - 6 * n.getAnchorPoint().y, width: 5, height: 6 }]);
+  const many = [];
+  for (let i = 0; i < 1000; ++i) { n.setPosition(i, -i); many.push(n.getPosition()); }
+  __test.gc();
+  assert(many.every((p, i) => p.x === i && p.y === -i), 'each result kept its values across a compacting collection');
+}

@@ -2,7 +2,11 @@
 // factories, CallFunc, menus, life cycle, retain/release) called with random
 // argument counts, values and receivers, with frames running in between so
 // that whatever got scheduled or registered fires: nothing crashes and every
-// failure is a catchable error. Fixed seed, bounded number of calls.
+// failure is a catchable error. A third of the arguments are hostile: their
+// valueOf, toString, getters and calls free the receiver and the other
+// arguments while the native converts or runs. Fixed seed, bounded number of
+// calls.
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
 let seed = 0x1234567;
 function random() {
   seed ^= seed << 13; seed >>>= 0;
@@ -55,8 +59,10 @@ natives.forEach((c) => assert(typeof c.fn === 'function', 'installed: ' + c.wher
   const plain = [0, 1, -1, 0.5, NaN, Infinity, 1e10, '', 'x', null, undefined, true, false, [], [1, 2], {},
                  { valueOf() { throw new Error('valueOf'); } }];
   let made = 0, failed = 0;
+  let objs = [];
+  const hostile = makeHostile(random, () => objs.filter((o) => o instanceof cc.Node && o !== scene));
   for (let round = 0; round < 30; ++round) {
-    const objs = objects();
+    objs = objects();
     for (const c of natives) {
       for (let k = 0; k < 3; ++k) {
         const self = c.isStatic ? pick([undefined, cc, {}]) : pick(objs.concat([undefined, 7, 'str']));
@@ -64,7 +70,7 @@ natives.forEach((c) => assert(typeof c.fn === 'function', 'installed: ' + c.wher
         const args = [];
         for (let i = 0; i < argc; ++i) {
           const r = random();
-          args.push(r < 0.3 ? pick(fns) : r < 0.6 ? pick(objs) : pick(plain));
+          args.push(r < 0.25 ? pick(fns) : r < 0.5 ? pick(objs) : r < 0.75 ? hostile() : pick(plain));
         }
         try {
           c.fn.apply(self, args);

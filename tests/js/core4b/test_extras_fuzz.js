@@ -1,7 +1,10 @@
 // The extra core natives (curves, easing, sequences, point math, plist,
 // node/draw/label/grid/render-texture/shader/texture/tile extras) called with
 // random argument counts and values on paired, unpaired and wrong-class
-// receivers: each call succeeds or throws a catchable error. Fixed seed.
+// receivers: each call succeeds or throws a catchable error. Some arguments
+// are hostile: their valueOf, toString, getters and calls free the receiver
+// and the other arguments while the native converts or runs. Fixed seed.
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
 let seed = 0x9E3779B9;
 function random() {
   seed ^= seed << 13; seed >>>= 0;
@@ -58,10 +61,20 @@ const P = (x, y) => ({ x: x, y: y });
     [cc.PlistParser.getInstance(), ['parse']],
   ];
   let calls = 0, threw = 0;
+  let objs = [];
+  const hostile = makeHostile(random, () => objs.filter((o) => o instanceof cc.Node || o instanceof cc.Action));
   for (let round = 0; round < 12; ++round) {
-    const objs = receivers();
     const node = new cc.Node();
     host.addChild(node);
+    // Nodes that live only through their parent once a frame has passed.
+    const kids = [];
+    for (let i = 0; i < 4; ++i) {
+      const kid = new cc.Node();
+      (i ? kids[i - 1] : node).addChild(kid);
+      kids.push(kid);
+    }
+    await runFrames(1);
+    objs = receivers().concat(kids);
     for (const [owner, names] of natives) {
       for (const name of names) {
         const fn = owner[name];
@@ -69,7 +82,10 @@ const P = (x, y) => ({ x: x, y: y });
         for (let k = 0; k < 6; ++k) {
           const argc = Math.floor(random() * 6);
           const args = [];
-          for (let i = 0; i < argc; ++i) args.push(random() < 0.3 ? pick(objs) : pick(values));
+          for (let i = 0; i < argc; ++i) {
+            const r = random();
+            args.push(r < 0.25 ? pick(objs) : r < 0.45 ? hostile() : pick(values));
+          }
           const self = random() < 0.5 ? pick(objs) : owner;
           try {
             const r = fn.apply(self, args);
