@@ -9,7 +9,8 @@
 //   Static<F>             static function; short count message
 //   Defaults<F, D[, C]>   trailing defaults D::values(); numbered message
 //                         with the smallest count (StaticDefaults: short)
-//   Chain<C, Forms...>    overload chain of Form<F> (StaticChain<Forms...>)
+//   Chain<C, Forms...>    overload chain of Form<F> (StaticChain<Forms...>);
+//                         FormDefaults<F, D> is a form with trailing defaults
 //   callback parameters   std::function<R(A...)> parameters take a script
 //                         function (anything else gives an empty callback)
 //
@@ -558,6 +559,28 @@ struct Form {
         if (r != Conv::Ok) return r;
         std::tuple<> none;
         return invoke<F, C, storage_t<Fn>, std::tuple<>, N>(c, self, st, N, &none, std::make_index_sequence<N>{})
+                   ? Conv::Ok
+                   : Conv::Abort;
+    }
+};
+
+// A form of an overload chain whose engine form has trailing defaults D:
+// taken for any count from the first default to the full count.
+template <auto F, class D>
+struct FormDefaults {
+    using Fn = decltype(F);
+    static constexpr size_t N = fn_traits<Fn>::arity;
+    static constexpr size_t Min = N - std::tuple_size<decltype(D::values())>::value;
+
+    template <class C>
+    static Conv attempt(Call& c, C* self, unsigned argc) {
+        if (argc < Min || argc > N) return Conv::Fail;
+        storage_t<Fn> st;
+        Conv r = convert<Fn, false>(c, st, argc, std::make_index_sequence<N>{});
+        if (r != Conv::Ok) return r;
+        auto defs = D::values();
+        return invoke<F, C, storage_t<Fn>, decltype(defs), Min>(c, self, st, argc, &defs,
+                                                                std::make_index_sequence<N>{})
                    ? Conv::Ok
                    : Conv::Abort;
     }

@@ -21,11 +21,12 @@ protected:
     Texture2D* _texture{nullptr};
     SpriteFrame* _spriteFrame{nullptr};
     BlendFunc _blendFunc{BlendFunc::ALPHA_PREMULTIPLIED};
+
+public:
     // The frame shown (retained).
     SpriteFrame* getSpriteFrame() const { return _spriteFrame; }
     virtual void setSpriteFrame(SpriteFrame* frame);
 
-public:
     virtual ssize_t getAtlasIndex() const { return _atlasIndex; }
     virtual void setAtlasIndex(ssize_t value) { _atlasIndex = value; }
     virtual SpriteBatchNode* getBatchNode() const { return _batchNode; }
