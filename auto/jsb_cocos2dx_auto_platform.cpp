@@ -18,7 +18,8 @@ namespace {
 LV_DEFAULTS(AtTheEnd, false)
 }
 
-// --- cc.FileUtils
+// --- cc.FileUtils (the natives that write, create, rename or remove take
+// their paths whole: a path with U+0000 fails like a failed conversion)
 
 LV_NATIVE(js_cocos2dx_FileUtils_getInstance, Static<&FileUtils::getInstance>)
 LV_NATIVE(js_cocos2dx_FileUtils_setDelegate, Static<&FileUtils::setDelegate>)
@@ -41,14 +42,14 @@ LV_NATIVE(js_cocos2dx_FileUtils_setPopupNotify, Method<&FileUtils::setPopupNotif
 LV_NATIVE(js_cocos2dx_FileUtils_getStringFromFile, Method<&FileUtils::getStringFromFile>)
 LV_NATIVE(js_cocos2dx_FileUtils_getValueMapFromFile, Method<&FileUtils::getValueMapFromFile>)
 LV_NATIVE(js_cocos2dx_FileUtils_getValueVectorFromFile, Method<&FileUtils::getValueVectorFromFile>)
-LV_NATIVE(js_cocos2dx_FileUtils_writeToFile, Method<&FileUtils::writeToFile>)
+LV_NATIVE_PATHS(js_cocos2dx_FileUtils_writeToFile, Method<&FileUtils::writeToFile>)
 LV_NATIVE(js_cocos2dx_FileUtils_isFileExist, Method<&FileUtils::isFileExist>)
 LV_NATIVE(js_cocos2dx_FileUtils_isAbsolutePath, Method<&FileUtils::isAbsolutePath>)
 LV_NATIVE(js_cocos2dx_FileUtils_isDirectoryExist, Method<&FileUtils::isDirectoryExist>)
-LV_NATIVE(js_cocos2dx_FileUtils_createDirectory, Method<&FileUtils::createDirectory>)
-LV_NATIVE(js_cocos2dx_FileUtils_removeDirectory, Method<&FileUtils::removeDirectory>)
-LV_NATIVE(js_cocos2dx_FileUtils_removeFile, Method<&FileUtils::removeFile>)
-LV_NATIVE(js_cocos2dx_FileUtils_renameFile,
+LV_NATIVE_PATHS(js_cocos2dx_FileUtils_createDirectory, Method<&FileUtils::createDirectory>)
+LV_NATIVE_PATHS(js_cocos2dx_FileUtils_removeDirectory, Method<&FileUtils::removeDirectory>)
+LV_NATIVE_PATHS(js_cocos2dx_FileUtils_removeFile, Method<&FileUtils::removeFile>)
+LV_NATIVE_PATHS(js_cocos2dx_FileUtils_renameFile,
           Method<sel<bool(const std::string&, const std::string&, const std::string&)>(&FileUtils::renameFile)>)
 LV_NATIVE(js_cocos2dx_FileUtils_getFileSize, Method<&FileUtils::getFileSize>)
 

@@ -45,6 +45,7 @@ protected:
     bool _ownerRetained;
     std::string _name;
     bool _enabled;
+    bool _inScriptUpdate;
     unsigned int _updateCount;
 };
 
