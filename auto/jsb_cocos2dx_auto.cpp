@@ -209,6 +209,23 @@ const MethodRow kMethodRows[] = {
 };
 #undef LV_CORE_METHOD
 
+// Generated natives the hand-written registration installs its own natives
+// over, with other property attributes (permanent, not enumerable). A
+// permanent property cannot change its attributes once defined, so these are
+// left to the hand-written registration.
+constexpr const char* kReplacedByHand[] = {
+    "js_cocos2dx_FileUtils_getSearchPaths",
+    "js_cocos2dx_FileUtils_getSearchResolutionsOrder",
+    "js_cocos2dx_FileUtils_setSearchPaths",
+    "js_cocos2dx_FileUtils_setSearchResolutionsOrder",
+};
+
+bool replacedByHand(const char* nativeName) {
+    for (const char* n : kReplacedByHand)
+        if (compare(n, nativeName) == 0) return true;
+    return false;
+}
+
 struct ClassTables {
     std::vector<JSFunctionSpec> methods;
     std::vector<JSFunctionSpec> statics;
@@ -229,6 +246,7 @@ std::unordered_map<const std::type_info*, ClassTables>& classTables() {
                 ++t.pending;
                 continue;
             }
+            if (replacedByHand(row.nativeName)) continue;
             if (compare(row.scriptName, "ctor") == 0) t.hasCtor = true;
             JSFunctionSpec spec = JS_FN(row.scriptName, row.native, uint16_t(row.nargs),
                                         JSPROP_ENUMERATE | JSPROP_PERMANENT);

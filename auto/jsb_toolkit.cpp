@@ -38,6 +38,19 @@ bool wrong_count(JSContext* cx, const Site& site, unsigned argc, unsigned expect
     return false;
 }
 
+bool text_without_nul(JSContext* cx, JS::HandleValue v, std::string* out) {
+    JS::RootedString str(cx, v.isString() ? v.toString() : JS::ToString(cx, v));
+    if (!str) return false;
+    size_t length = JS_GetStringLength(str);
+    for (size_t i = 0; i < length; ++i) {
+        char16_t ch = 0;
+        if (!JS_GetStringCharAt(cx, str, i, &ch)) return false;
+        if (ch == 0) return false;
+    }
+    JS::RootedValue text(cx, JS::StringValue(str));
+    return jsval_to_string(cx, text, out);
+}
+
 bool wrong_count_short(JSContext* cx, const Site& site) {
     JS_ReportErrorUTF8(cx, "%s : wrong number of arguments", site.native);
     return false;

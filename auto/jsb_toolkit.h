@@ -32,7 +32,8 @@
 //   unsigned int               jsval_to_uint32 (-1 gives 4294967295)
 //   unsigned short             jsval_to_ushort
 //   unsigned char (GLubyte)    jsval_to_uint16, low 8 bits (300 gives 44)
-//   std::string                jsval_to_string (every value has a text)
+//   std::string                jsval_to_string (every value has a text);
+//                              LV_NATIVE_PATHS refuses a text with U+0000
 //   const char*                the text of a string that lives for the call;
 //                              a text with a NUL fails
 //   Vec2 Vec3 Size Rect Color3B Color4B Color4F BlendFunc AffineTransform Mat4
@@ -84,6 +85,10 @@ struct Site {
     const char* native;
     const char* file;
     int line;
+    // Text arguments are file-system paths: a text with a U+0000 in it (which
+    // the text conversion would cut there, naming another file) fails its
+    // conversion.
+    bool paths = false;
 };
 
 enum class Conv { Ok, Fail, Abort };
@@ -176,7 +181,6 @@ struct Arg {
         static Type& get(Storage& s) { return s; }                                 \
     };
 
-LV_TOOLKIT_ARG(std::string, jsval_to_string)
 LV_TOOLKIT_ARG(cocos2d::Vec2, jsval_to_Vec2)
 LV_TOOLKIT_ARG(cocos2d::Vec3, jsval_to_Vec3)
 LV_TOOLKIT_ARG(cocos2d::Size, jsval_to_Size)
@@ -205,6 +209,18 @@ struct Arg<cocos2d::Acceleration> {
         return jsval_to_Acceleration(c.cx, v, &s.value) ? Conv::Ok : Conv::Fail;
     }
     static cocos2d::Acceleration& get(Storage& s) { return s.value; }
+// A text; for a native of paths, one without U+0000 (the script's value is
+// made a text once, so a toString runs once).
+bool text_without_nul(JSContext* cx, JS::HandleValue v, std::string* out);
+
+template <>
+struct Arg<std::string> {
+    using Storage = std::string;
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        if (c.site.paths) return text_without_nul(c.cx, v, &s) ? Conv::Ok : Conv::Fail;
+        return jsval_to_string(c.cx, v, &s) ? Conv::Ok : Conv::Fail;
+    }
+    static std::string& get(Storage& s) { return s; }
 };
 
 template <>
@@ -695,6 +711,13 @@ struct Construct {
 #define LV_NATIVE(name, ...)                                              \
     bool name(JSContext* cx, unsigned argc, JS::Value* vp) {              \
         static constexpr jsb::Site site{#name, __FILE__, __LINE__};       \
+        return __VA_ARGS__::call(cx, argc, vp, site);                     \
+    }
+
+// A native whose text arguments are file-system paths (see Site::paths).
+#define LV_NATIVE_PATHS(name, ...)                                        \
+    bool name(JSContext* cx, unsigned argc, JS::Value* vp) {              \
+        static constexpr jsb::Site site{#name, __FILE__, __LINE__, true}; \
         return __VA_ARGS__::call(cx, argc, vp, site);                     \
     }
 

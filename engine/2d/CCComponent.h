@@ -28,9 +28,10 @@ public:
     virtual void setEnabled(bool enabled) { _enabled = enabled; }
     const std::string& getName() const { return _name; }
     void setName(const std::string& name) { _name = name; }
-    // The owner is not retained (it retains the component).
+    // An owner that holds the component is not retained (it retains the
+    // component); any other owner is, so that it cannot vanish under it.
     Node* getOwner() const { return _owner; }
-    void setOwner(Node* owner) { _owner = owner; }
+    void setOwner(Node* owner);
 
     // Number of update calls that reached the engine's own handler (tests).
     unsigned int getUpdateCount() const { return _updateCount; }
@@ -39,9 +40,12 @@ protected:
     // True when the script handled the event itself.
     bool sendComponentEventToScript(int action);
 
+    friend class ComponentContainer;
     Node* _owner;
+    bool _ownerRetained;
     std::string _name;
     bool _enabled;
+    bool _inScriptUpdate;
     unsigned int _updateCount;
 };
 

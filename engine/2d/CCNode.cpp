@@ -866,8 +866,9 @@ bool Node::addComponent(Component* component) {
         log("Node::addComponent: a component named \"%s\" is already there", component->getName().c_str());
         return false;
     }
-    component->setOwner(this);
+    // Listed first, so the component knows this owner holds it.
     _components.pushBack(component);
+    component->setOwner(this);
     // Components are updated with their owner.
     scheduleUpdate();
     if (_running) component->onEnter();

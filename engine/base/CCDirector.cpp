@@ -1,6 +1,11 @@
 #include "base/CCDirector.h"
 #include <algorithm>
+#include <cmath>
+#include "2d/CCActionManager.h"
+#include "2d/CCNode.h"
 #include "base/CCAutoreleasePool.h"
+#include "base/CCConfiguration.h"
+#include "base/CCEventDispatcher.h"
 #include "base/CCScheduler.h"
 #include "base/CCScriptSupport.h"
 #include "platform/CCApplication.h"
@@ -38,6 +43,8 @@ Director::Director()
       _deltaTime(0.0f),
       _secondsPerFrame(0.0f),
       _nextDeltaTimeZero(true),
+      _frameRate(0.0f),
+      _inFrame(false),
       _totalFrames(0),
       _lastUpdate(std::chrono::steady_clock::now()),
       _paused(false),
@@ -47,15 +54,189 @@ Director::Director()
       _purged(false),
       _contentScaleFactor(1.0f),
       _displayStats(false),
+      _alphaBlending(true),
+      _depthTest(false),
+      _projection(Projection::DEFAULT),
+      _notificationNode(nullptr),
       _sceneHooks(nullptr),
       _runningScene(nullptr),
       _nextScene(nullptr),
-      _sendCleanupToScene(false) {}
+      _sendCleanupToScene(false) {
+    initMatrixStack();
+}
 
 Director::~Director() {
     if (s_sharedDirector == this) s_sharedDirector = nullptr;
+    if (_notificationNode) _notificationNode->release();
     if (_scheduler) _scheduler->release();
+    if (_actionManager) _actionManager->release();
+    if (_eventDispatcher) _eventDispatcher->release();
     if (_openGLView) _openGLView->release();
+}
+
+bool Director::init() {
+    setDefaultValues();
+    initMatrixStack();
+    return true;
+}
+
+void Director::setActionManager(ActionManager* actionManager) {
+    if (_actionManager == actionManager) return;
+    if (actionManager) actionManager->retain();
+    if (_actionManager) _actionManager->release();
+    _actionManager = actionManager;
+}
+
+void Director::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (_eventDispatcher == dispatcher) return;
+    if (dispatcher) dispatcher->retain();
+    if (_eventDispatcher) _eventDispatcher->release();
+    _eventDispatcher = dispatcher;
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (_notificationNode == node) return;
+    if (node) node->retain();
+    if (_notificationNode) _notificationNode->release();
+    _notificationNode = node;
+}
+
+void Director::purgeCachedData() { FileUtils::getInstance()->purgeCachedEntries(); }
+
+// --- GL state and projection
+
+float Director::getZEye() const { return getWinSize().height / 1.1566f; }
+
+void Director::setViewport() {
+    if (!_openGLView) return;
+    Size size = getWinSize();
+    _openGLView->setViewPortInPoints(0, 0, size.width, size.height);
+}
+
+void Director::setProjection(Projection projection) {
+    Size size = getWinSize();
+    setViewport();
+    switch (projection) {
+    case Projection::_2D: {
+        // Orthographic over the design size, depth -1024..1024.
+        float l = 0, r = size.width, b = 0, t = size.height, n = -1024, f = 1024;
+        Mat4 ortho;
+        ortho.setZero();
+        ortho.m[0] = 2 / (r - l);
+        ortho.m[5] = 2 / (t - b);
+        ortho.m[10] = 2 / (n - f);
+        ortho.m[12] = (l + r) / (l - r);
+        ortho.m[13] = (t + b) / (b - t);
+        ortho.m[14] = (n + f) / (n - f);
+        ortho.m[15] = 1;
+        loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, ortho);
+        loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+        break;
+    }
+    case Projection::_3D: {
+        // 60 degrees vertically, the eye on the window's centre line.
+        float zeye = getZEye();
+        float aspect = size.height > 0 ? size.width / size.height : 1.0f;
+        float zNear = 10, zFar = zeye + size.height / 2;
+        float fy = 1.0f / std::tan(float(M_PI) / 6.0f);
+        Mat4 persp;
+        persp.setZero();
+        persp.m[0] = fy / aspect;
+        persp.m[5] = fy;
+        persp.m[10] = (zFar + zNear) / (zNear - zFar);
+        persp.m[11] = -1;
+        persp.m[14] = 2 * zFar * zNear / (zNear - zFar);
+        // Looking from (w/2, h/2, zeye) at (w/2, h/2, 0): a translation.
+        Mat4 view;
+        view.m[12] = -size.width / 2;
+        view.m[13] = -size.height / 2;
+        view.m[14] = -zeye;
+        loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, persp * view);
+        loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+        break;
+    }
+    case Projection::CUSTOM: break;
+    default: return;  // not a projection: nothing changes
+    }
+    _projection = projection;
+}
+
+void Director::setGLDefaultValues() {
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(_projection);
+}
+
+void Director::setDefaultValues() {
+    Configuration* conf = Configuration::getInstance();
+    if (!conf) return;
+    double fps = conf->getValue("cocos2d.x.fps", Value(60)).asDouble();
+    if (fps > 0) setAnimationInterval(1.0 / fps);
+    setDisplayStats(conf->getValue("cocos2d.x.display_fps", Value(false)).asBool());
+    std::string projection = conf->getValue("cocos2d.x.gl.projection", Value("3d")).asString();
+    if (projection == "2d")
+        _projection = Projection::_2D;
+    else if (projection == "custom")
+        _projection = Projection::CUSTOM;
+    else
+        _projection = Projection::_3D;
+}
+
+// --- points
+
+Vec2 Director::convertToGL(const Vec2& uiPoint) const { return Vec2(uiPoint.x, getWinSize().height - uiPoint.y); }
+
+Vec2 Director::convertToUI(const Vec2& glPoint) const { return Vec2(glPoint.x, getWinSize().height - glPoint.y); }
+
+// --- matrix stacks
+
+std::vector<Mat4>* Director::stackOf(MATRIX_STACK_TYPE type) {
+    switch (type) {
+    case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW: return &_modelViewMatrixStack;
+    case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION: return &_projectionMatrixStack;
+    case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE: return &_textureMatrixStack;
+    }
+    return nullptr;
+}
+
+void Director::initMatrixStack() {
+    for (std::vector<Mat4>* s : {&_modelViewMatrixStack, &_projectionMatrixStack, &_textureMatrixStack}) {
+        s->clear();
+        s->push_back(Mat4::IDENTITY);
+    }
+}
+
+void Director::resetMatrixStack() { initMatrixStack(); }
+
+void Director::pushMatrix(MATRIX_STACK_TYPE type) {
+    if (std::vector<Mat4>* s = stackOf(type)) s->push_back(s->back());
+}
+
+void Director::popMatrix(MATRIX_STACK_TYPE type) {
+    std::vector<Mat4>* s = stackOf(type);
+    if (s && s->size() > 1) s->pop_back();
+}
+
+void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) {
+    if (std::vector<Mat4>* s = stackOf(type)) s->back().setIdentity();
+}
+
+void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+    if (std::vector<Mat4>* s = stackOf(type)) s->back() = mat;
+}
+
+void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+    if (std::vector<Mat4>* s = stackOf(type)) s->back().multiply(mat);
+}
+
+const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {
+    std::vector<Mat4>* s = const_cast<Director*>(this)->stackOf(type);
+    return s ? s->back() : Mat4::IDENTITY;
+}
+
+size_t Director::getMatrixStackDepth(MATRIX_STACK_TYPE type) const {
+    std::vector<Mat4>* s = const_cast<Director*>(this)->stackOf(type);
+    return s ? s->size() : 0;
 }
 
 void Director::setScheduler(Scheduler* scheduler) {
@@ -116,7 +297,7 @@ void Director::calculateDeltaTime() {
 }
 
 void Director::mainLoop() {
-    if (_purged) return;
+    if (_purged || _inFrame) return;
     if (_purgeDirectorInNextLoop) {
         _purgeDirectorInNextLoop = false;
         purgeDirector();
@@ -132,6 +313,8 @@ void Director::mainLoop() {
 }
 
 void Director::drawScene() {
+    if (_inFrame || _purged) return;
+    _inFrame = true;
     calculateDeltaTime();
     if (!_paused && _scheduler) _scheduler->update(_deltaTime);
     if (_nextScene) setNextScene();
@@ -149,6 +332,8 @@ void Director::drawScene() {
     }
     ++_totalFrames;
     _secondsPerFrame = _deltaTime;
+    if (_deltaTime > 0) _frameRate = 1.0f / _deltaTime;
+    _inFrame = false;
 }
 
 void Director::end() { _purgeDirectorInNextLoop = true; }
@@ -311,6 +496,8 @@ void Director::reset() {
     FileUtils::getInstance()->purgeCachedEntries();
     std::vector<std::pair<std::string, std::function<void()>>> listeners(_resetListeners);
     for (auto& l : listeners) l.second();
+    setNotificationNode(nullptr);
+    initMatrixStack();
     _paused = false;
     _totalFrames = 0;
     _deltaTime = 0;

@@ -8,8 +8,12 @@
 #include "base/ccTypes.h"
 #include "platform/CCPlatformMacros.h"
 #include "math/CCGeometry.h"
+#include "math/Mat4.h"
 
 namespace cocos2d {
+
+// The director's three matrix stacks.
+enum class MATRIX_STACK_TYPE { MATRIX_STACK_MODELVIEW, MATRIX_STACK_PROJECTION, MATRIX_STACK_TEXTURE };
 
 class Scheduler;
 class ActionManager;
@@ -18,6 +22,7 @@ class GLView;
 class Scene;
 class Renderer;
 class TextureCache;
+class Node;
 
 // What the director needs of scenes. The node classes install an
 // implementation; until then scenes are only kept as pointers.
@@ -39,25 +44,37 @@ public:
 
 class Director : public Ref {
 public:
+    // The projection set up for the window: orthographic (2D), a perspective
+    // looking at the window's centre (3D), or whatever a game loads (custom).
+    enum class Projection { _2D, _3D, CUSTOM, DEFAULT = _3D };
+
     static Director* getInstance();
     // Ends the director at once (purge, then the instance is deleted).
     static void destroyInstance();
 
     Director();
     ~Director() override;
+    // Back to the defaults of the configuration and fresh matrix stacks;
+    // scenes and services stay.
+    bool init();
 
     // --- services
     Scheduler* getScheduler() const { return _scheduler; }
     void setScheduler(Scheduler* scheduler);
-    // Not owned by the director: their creators keep them alive.
+    // Retained while set, so a replaced one never dangles.
     ActionManager* getActionManager() const { return _actionManager; }
-    void setActionManager(ActionManager* actionManager) { _actionManager = actionManager; }
+    void setActionManager(ActionManager* actionManager);
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
-    void setEventDispatcher(EventDispatcher* dispatcher) { _eventDispatcher = dispatcher; }
+    void setEventDispatcher(EventDispatcher* dispatcher);
     Renderer* getRenderer() const { return _renderer; }
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     TextureCache* getTextureCache() const { return _textureCache; }
     void setTextureCache(TextureCache* cache) { _textureCache = cache; }
+    // A node drawn over every scene (retained; may be null).
+    Node* getNotificationNode() const { return _notificationNode; }
+    void setNotificationNode(Node* node);
+    // Drops what the caches can make again (the full-path cache of files).
+    void purgeCachedData();
 
     // --- view (retained)
     GLView* getOpenGLView() const { return _openGLView; }
@@ -65,6 +82,22 @@ public:
     // The colour the view clears every frame to (kept for a view set later).
     void setClearColor(const Color4F& color);
     const Color4F& getClearColor() const { return _clearColor; }
+    void setAlphaBlending(bool on) { _alphaBlending = on; }
+    bool isAlphaBlending() const { return _alphaBlending; }
+    void setDepthTest(bool on) { _depthTest = on; }
+    bool isDepthTest() const { return _depthTest; }
+    // The projection matrix for the window's design size (the view's
+    // viewport too); CUSTOM leaves the projection stack alone.
+    void setProjection(Projection projection);
+    Projection getProjection() const { return _projection; }
+    // The viewport covering the design size.
+    void setViewport();
+    // Blending on, depth test off, the projection again.
+    void setGLDefaultValues();
+    // Frame rate, statistics and projection from the configuration.
+    void setDefaultValues();
+    // Distance of the eye from the window plane in the 3D projection.
+    float getZEye() const;
 
     // --- timing
     virtual void setAnimationInterval(double interval);
@@ -76,13 +109,21 @@ public:
     void setFixedDeltaTime(float dt) { _fixedDeltaTime = dt; }
     float getFixedDeltaTime() const { return _fixedDeltaTime; }
     void setNextDeltaTimeZero(bool zero) { _nextDeltaTimeZero = zero; }
+    bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
     float getSecondsPerFrame() const { return _secondsPerFrame; }
+    // Frames per second of the last frame (0 before the first timed one).
+    float getFrameRate() const { return _frameRate; }
 
     // --- frame loop
     // One frame: a pending end or restart first, then (when animating and
     // not paused) the scheduler tick and the scene change, then drawing,
     // then the autorelease pool is drained.
+    // A call made while a frame is running (from a callback) does nothing:
+    // frames never nest.
     void mainLoop();
+    // Draws one frame: timers, the scene change, the view (ignored while a
+    // frame is running, like mainLoop).
+    void drawScene();
     // Ends the director at the start of the next frame.
     void end();
     // Restarts at the start of the next frame: everything is reset and the
@@ -130,10 +171,28 @@ public:
     bool isDisplayStats() const { return _displayStats; }
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
 
+    // --- points between the window (origin top left) and the GL plane
+    // (origin bottom left), in design units
+    Vec2 convertToGL(const Vec2& uiPoint) const;
+    Vec2 convertToUI(const Vec2& glPoint) const;
+
+    // --- matrix stacks: each starts as one identity matrix. An unknown
+    // stack type is ignored (getMatrix gives the identity); popping the last
+    // matrix of a stack leaves it in place.
+    void initMatrixStack();
+    void resetMatrixStack();
+    void pushMatrix(MATRIX_STACK_TYPE type);
+    void popMatrix(MATRIX_STACK_TYPE type);
+    void loadIdentityMatrix(MATRIX_STACK_TYPE type);
+    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
+    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
+    const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+    size_t getMatrixStackDepth(MATRIX_STACK_TYPE type) const;
+
 protected:
     Color4F _clearColor = Color4F(0.0f, 0.0f, 0.0f, 1.0f);
     void calculateDeltaTime();
-    void drawScene();
+    std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     void setNextScene();
     void reset();
     void purgeDirector();
@@ -151,6 +210,8 @@ protected:
     float _deltaTime;
     float _secondsPerFrame;
     bool _nextDeltaTimeZero;
+    float _frameRate;
+    bool _inFrame;
     unsigned int _totalFrames;
     std::chrono::steady_clock::time_point _lastUpdate;
 
@@ -161,6 +222,13 @@ protected:
     bool _purged;
     float _contentScaleFactor;
     bool _displayStats;
+    bool _alphaBlending;
+    bool _depthTest;
+    Projection _projection;
+    Node* _notificationNode;
+    std::vector<Mat4> _modelViewMatrixStack;
+    std::vector<Mat4> _projectionMatrixStack;
+    std::vector<Mat4> _textureMatrixStack;
 
     DirectorSceneHooks* _sceneHooks;
     Scene* _runningScene;

@@ -23,20 +23,31 @@ FileUtils* FileUtils::getInstance() {
     return s_sharedFileUtils;
 }
 
+// The shared object is released, not deleted: whoever still holds a
+// reference (a call in progress) keeps it alive until done.
 void FileUtils::destroyInstance() {
-    delete s_sharedFileUtils;
+    FileUtils* old = s_sharedFileUtils;
     s_sharedFileUtils = nullptr;
+    if (old) old->release();
 }
 
 void FileUtils::setDelegate(FileUtils* delegate) {
     if (delegate == s_sharedFileUtils) return;
-    delete s_sharedFileUtils;
+    if (delegate) delegate->retain();
+    FileUtils* old = s_sharedFileUtils;
     s_sharedFileUtils = delegate;
+    if (old) old->release();
+    // The new object is held by the shared slot only.
+    if (delegate) delegate->release();
 }
 
 FileUtils::FileUtils() : _popupNotify(true) {}
 
 FileUtils::~FileUtils() {}
+
+// A path the system can be given as it is: not empty and without an
+// embedded NUL (which would silently cut it short).
+static bool usablePath(const std::string& p) { return !p.empty() && p.find('\0') == std::string::npos; }
 
 static std::string withSlash(std::string p) {
     if (!p.empty() && p.back() != '/') p += '/';
@@ -59,12 +70,12 @@ bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.emp
 
 bool FileUtils::isFileExistInternal(const std::string& filePath) const {
     struct stat st;
-    return !filePath.empty() && stat(filePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return usablePath(filePath) && stat(filePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FileUtils::isDirectoryExistInternal(const std::string& dirPath) const {
     struct stat st;
-    return !dirPath.empty() && stat(dirPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return usablePath(dirPath) && stat(dirPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string FileUtils::getNewFilename(const std::string& filename) const {
@@ -92,7 +103,7 @@ std::string FileUtils::getPathForFilename(const std::string& filename, const std
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty()) return "";
+    if (!usablePath(filename)) return "";
     if (isAbsolutePath(filename)) return filename;
     auto cached = _fullPathCache.find(filename);
     if (cached != _fullPathCache.end()) return cached->second;
@@ -262,7 +273,7 @@ void FileUtils::setWritablePath(const std::string& writablePath) { _writablePath
 // --- writing
 
 static bool writeBytes(const std::string& fullPath, const void* bytes, size_t size) {
-    if (fullPath.empty()) return false;
+    if (!usablePath(fullPath)) return false;
     FILE* fp = fopen(fullPath.c_str(), "wb");
     if (!fp) return false;
     bool ok = size == 0 || fwrite(bytes, 1, size, fp) == size;
@@ -397,7 +408,7 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
 }
 
 bool FileUtils::createDirectory(const std::string& path) {
-    if (path.empty()) return false;
+    if (!usablePath(path)) return false;
     if (isDirectoryExistInternal(path)) return true;
     std::string current;
     size_t start = 0;
@@ -425,18 +436,18 @@ bool FileUtils::createDirectory(const std::string& path) {
 static int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
 bool FileUtils::removeDirectory(const std::string& path) {
-    if (path.empty() || !isDirectoryExistInternal(path)) return false;
+    if (!usablePath(path) || !isDirectoryExistInternal(path)) return false;
     // Depth first, without following symbolic links out of the tree.
     return nftw(path.c_str(), removeEntry, 64, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
 bool FileUtils::removeFile(const std::string& path) {
-    if (path.empty()) return false;
+    if (!usablePath(path)) return false;
     return ::unlink(path.c_str()) == 0;
 }
 
 bool FileUtils::renameFile(const std::string& oldfullpath, const std::string& newfullpath) {
-    if (oldfullpath.empty() || newfullpath.empty()) return false;
+    if (!usablePath(oldfullpath) || !usablePath(newfullpath)) return false;
     return ::rename(oldfullpath.c_str(), newfullpath.c_str()) == 0;
 }
 
@@ -446,7 +457,7 @@ bool FileUtils::renameFile(const std::string& path, const std::string& oldname, 
 }
 
 long FileUtils::getFileSize(const std::string& filepath) {
-    if (filepath.empty()) return -1;
+    if (!usablePath(filepath)) return -1;
     std::string fullpath = isAbsolutePath(filepath) ? filepath : fullPathForFilename(filepath);
     struct stat st;
     if (fullpath.empty() || stat(fullpath.c_str(), &st) != 0) return -1;

@@ -15,13 +15,15 @@ void GLView::setGLContextAttrs(const GLContextAttrs& glContextAttrs) { _glContex
 GLContextAttrs GLView::getGLContextAttrs() { return _glContextAttrs; }
 
 void GLView::setFrameSize(float width, float height) {
+    if (!(width > 0) || !(height > 0)) return;
     _screenSize = Size(width, height);
     if (_designResolutionSize.equals(Size::ZERO)) _designResolutionSize = _screenSize;
     updateDesignResolutionSize();
 }
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-    if (width == 0.0f || height == 0.0f) return;
+    if (!(width > 0) || !(height > 0)) return;
+    if (int(policy) < int(ResolutionPolicy::EXACT_FIT) || int(policy) > int(ResolutionPolicy::FIXED_WIDTH)) return;
     _designResolutionSize = Size(width, height);
     _resolutionPolicy = policy;
     updateDesignResolutionSize();
@@ -65,5 +67,23 @@ Vec2 GLView::getVisibleOrigin() const {
 }
 
 Rect GLView::getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
+
+bool GLView::setContentScaleFactor(float scaleFactor) {
+    if (!(scaleFactor > 0)) return false;
+    _contentScaleFactor = scaleFactor;
+    return true;
+}
+
+void GLView::setViewPortInPoints(float x, float y, float w, float h) {
+    _glViewport.setRect(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
+                        h * _scaleY);
+}
+
+void GLView::setScissorInPoints(float x, float y, float w, float h) {
+    _scissorRect.setRect(x, y, w, h);
+    _scissorEnabled = true;
+}
+
+Rect GLView::getScissorRect() const { return _scissorRect; }
 
 } // namespace cocos2d

@@ -43,9 +43,15 @@ public:
 
     virtual const Size& getFrameSize() const { return _screenSize; }
     virtual void setFrameSize(float width, float height);
-    virtual void setFrameZoomFactor(float zoomFactor) { _frameZoomFactor = zoomFactor; }
+    // Zoom of the window over the frame; a factor that is not positive is ignored.
+    virtual void setFrameZoomFactor(float zoomFactor) {
+        if (zoomFactor > 0) _frameZoomFactor = zoomFactor;
+    }
     virtual float getFrameZoomFactor() const { return _frameZoomFactor; }
 
+    // The design size scripts draw in and how it is fitted into the frame.
+    // A size that is not positive, or a policy outside EXACT_FIT..FIXED_WIDTH,
+    // changes nothing.
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     virtual const Size& getDesignResolutionSize() const { return _designResolutionSize; }
     ResolutionPolicy getResolutionPolicy() const { return _resolutionPolicy; }
@@ -54,6 +60,24 @@ public:
     virtual Rect getVisibleRect() const;
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
+
+    // Pixels per design unit of the content; true when it was taken.
+    virtual bool setContentScaleFactor(float scaleFactor);
+    virtual float getContentScaleFactor() const { return _contentScaleFactor; }
+    // This desktop view has no retina mode.
+    virtual bool isRetinaDisplay() const { return false; }
+    virtual int getRetinaFactor() const { return 1; }
+
+    // The design size fitted into the frame, in frame pixels.
+    const Rect& getViewPortRect() const { return _viewPortRect; }
+    // The rectangle drawn into next, given in points (scaled and offset by
+    // the fitted viewport into frame pixels).
+    virtual void setViewPortInPoints(float x, float y, float w, float h);
+    const Rect& getGLViewport() const { return _glViewport; }
+    // The scissor box, in points; enabled once set.
+    virtual void setScissorInPoints(float x, float y, float w, float h);
+    virtual bool isScissorEnabled() const { return _scissorEnabled; }
+    virtual Rect getScissorRect() const;
 
     virtual void setViewName(const std::string& viewname) { _viewName = viewname; }
     const std::string& getViewName() const { return _viewName; }
@@ -70,6 +94,10 @@ protected:
     float _scaleX;
     float _scaleY;
     float _frameZoomFactor;
+    float _contentScaleFactor = 1.0f;
+    Rect _scissorRect;
+    Rect _glViewport;
+    bool _scissorEnabled = false;
     ResolutionPolicy _resolutionPolicy;
 };
 

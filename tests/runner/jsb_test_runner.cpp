@@ -28,6 +28,7 @@
 #include "base/CCDirector.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
+#include "platform/desktop/CCGLViewImpl.h"
 
 #include <js/Promise.h>
 
@@ -322,6 +323,23 @@ bool T_writeFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// openView(width, height): gives the director a view without a window of that
+// frame size (the runner has none of its own); true when it was made.
+bool T_openView(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    double w = 0, h = 0;
+    if (argc < 2 || !JS::ToNumber(cx, args[0], &w) || !JS::ToNumber(cx, args[1], &h)) {
+        JS_ReportErrorUTF8(cx, "openView(width, height)");
+        return false;
+    }
+    cocos2d::GLViewImpl::setHeadless(true);
+    cocos2d::GLViewImpl* view =
+        cocos2d::GLViewImpl::createWithRect("lumiverk-test", cocos2d::Rect(0, 0, float(w), float(h)), 1.0f);
+    if (view) Director::getInstance()->setOpenGLView(view);
+    args.rval().setBoolean(view != nullptr);
+    return true;
+}
+
 bool T_readFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string path;
@@ -391,6 +409,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("readFile", T_readFile, 1, 0),
     JS_FN("encodeScript", T_encodeScript, 2, 0),
     JS_FN("parseConfigByScript", T_parseConfigByScript, 2, 0),
+    JS_FN("openView", T_openView, 2, 0),
     JS_FS_END};
 
 // Assertions and waiting helpers every test file can use.

@@ -12,7 +12,16 @@ const PENDING = new Set();
   for (const m of text.matchAll(/^LV_PENDING_NATIVE\((\w+)\)/gm)) PENDING.add(m[1]);
   assert(PENDING.size > 0 && PENDING.size < 1553);
 }
-const installedOf = (entries) => (entries || []).filter((e) => !PENDING.has(e[1])).map((e) => e[0]);
+const installedOf = (entries) => (entries || []).filter((e) => !PENDING.has(e[1]) && !BY_HAND.has(e[1])).map((e) => e[0]);
+// Generated natives the hand-written registration defines over with its own
+// attributes (permanent only): they come after the table's names.
+const BY_HAND = new Set(['js_cocos2dx_FileUtils_getSearchPaths', 'js_cocos2dx_FileUtils_setSearchPaths',
+                         'js_cocos2dx_FileUtils_getSearchResolutionsOrder',
+                         'js_cocos2dx_FileUtils_setSearchResolutionsOrder']);
+for (const n of ['getSearchPaths', 'setSearchPaths', 'getSearchResolutionsOrder', 'setSearchResolutionsOrder']) {
+  const pd = Object.getOwnPropertyDescriptor(cc.FileUtils.prototype, n);
+  assert(pd && !pd.enumerable && !pd.configurable, 'cc.FileUtils.prototype.' + n + ' is permanent, not enumerable');
+}
 
 // The prototype of every native class (two classes share "ParticleSystem": the
 // later one owns the name, the earlier one is its prototype's parent).

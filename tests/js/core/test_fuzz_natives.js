@@ -32,6 +32,11 @@ for (let i = 0; i < 6; ++i) {
   tree.push(n);
 }
 instances.push(...tree, cc.Director.getInstance().getScheduler());
+// The engine's services too (a view without a window stands for the game's).
+__test.openView(960, 640);
+const director = cc.Director.getInstance();
+instances.push(director, director.getOpenGLView(), cc.FileUtils.getInstance(), cc.Configuration.getInstance(),
+               cc.Application.getInstance(), cc.AnimationCache.getInstance());
 
 const values = [0, 1, -1, 2.5, 1e10, -1e10, NaN, Infinity, '', 'text', '12', null, undefined, true, false,
                 {}, [], [1, 2], new Array(16).fill(1), { x: 1, y: 2, z: 3 }, { width: 3, height: 4 },
@@ -50,13 +55,19 @@ const receivers = () => [pick(instances), pick(instances), {}, undefined, 7, pic
 const calls = [];
 const sparing = ['popScene', 'popToRootScene', 'popToSceneStackLevel', 'setScheduler', 'pause', 'replaceScene',
                  'runWithScene', 'pushScene', 'performFunctionInCocosThread', 'unscheduleAll',
-                 'unscheduleAllWithMinPriority', 'unscheduleAllCallbacksWithMinPriority', 'end', 'restart', 'mainLoop'];
+                 'unscheduleAllWithMinPriority', 'unscheduleAllCallbacksWithMinPriority', 'end', 'restart', 'stopAnimation',
+                 'mainLoop', 'drawScene', 'setOpenGLView', 'setActionManager', 'setEventDispatcher'];
+// Never called on a real receiver here: they change files or leave the
+// program (their own fuzz gives them paths inside a scratch directory).
+const never = ['removeFile', 'removeDirectory', 'renameFile', 'writeToFile', 'createDirectory', 'setWritablePath',
+               'setDefaultResourceRootPath', 'setSearchPaths', 'openURL'];
 for (const name of Object.getOwnPropertyNames(cc)) {
   const C = cc[name];
   if (typeof C !== 'function' || !C.prototype) continue;
   for (const m of Object.getOwnPropertyNames(C.prototype)) {
     if (m === 'constructor' || m === '__nativeObj') continue;
-    calls.push({ fn: C.prototype[m], where: name + '.' + m, spare: sparing.indexOf(m) >= 0 || m === 'ctor', cls: C });
+    calls.push({ fn: C.prototype[m], where: name + '.' + m, spare: sparing.indexOf(m) >= 0 || m === 'ctor', cls: C,
+                 never: never.indexOf(m) >= 0 });
   }
   for (const m of Object.getOwnPropertyNames(C)) {
     if (typeof C[m] === 'function') calls.push({ fn: C[m], where: name + '::' + m, isStatic: true });
@@ -73,6 +84,7 @@ for (let round = 0; round < ROUNDS; ++round) {
       const args = [];
       for (let i = 0; i < argc; ++i) args.push(value());
       if (c.spare && self instanceof c.cls && argc === c.fn.length) continue;
+      if (c.never && self instanceof c.cls) continue;
       try {
         c.fn.apply(self, args);
         ++made;
