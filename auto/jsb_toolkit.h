@@ -209,6 +209,8 @@ struct Arg<cocos2d::Acceleration> {
         return jsval_to_Acceleration(c.cx, v, &s.value) ? Conv::Ok : Conv::Fail;
     }
     static cocos2d::Acceleration& get(Storage& s) { return s.value; }
+};
+
 // A text; for a native of paths, one without U+0000 (the script's value is
 // made a text once, so a toString runs once).
 bool text_without_nul(JSContext* cx, JS::HandleValue v, std::string* out);
