@@ -154,18 +154,30 @@ constexpr const std::type_info* parentOf() {
 
 #define LV_NO_PARENT void
 
+// The maker of a class's default-constructed objects (what an inherited
+// "ctor" makes for a script object of this class); none for classes whose
+// constructor refuses.
+template <class T, int kind>
+constexpr JSNativeMaker makerOf() {
+    if constexpr (kind != LV_CTOR_REFUSING && defaultConstructible<T>())
+        return jsb_make_native<T>;
+    else
+        return nullptr;
+}
+
 struct ClassRow {
     const std::type_info* type;
     const char* scriptName;
     const std::type_info* parent;
     JSNative constructor;
     const char* kind;
+    JSNativeMaker make;
 };
 
 const ClassRow kClassRows[] = {
 #define LV_CORE_CLASS(NativeType, ScriptName, ParentNativeType, kind)                         \
     {&typeid(NativeType), ScriptName, parentOf<ParentNativeType>(), constructorOf<NativeType, kind>(), \
-     kindName<kind, NativeType>()},
+     kindName<kind, NativeType>(), makerOf<NativeType, kind>()},
 #include "jsb_core_classes.inc"
 #undef LV_CORE_CLASS
 };
@@ -294,6 +306,7 @@ void js_cocos2dx_registerAll(JSContext* cx, JS::HandleObject global) {
         spec.constructor = c.constructor;
         spec.methods = t.methods.data();
         spec.statics = t.statics.empty() ? nullptr : t.statics.data();
+        spec.make = c.make;
         jsb_register_class(cx, ns, spec);
     }
 }

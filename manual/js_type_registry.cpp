@@ -9,14 +9,23 @@ JSTypeRecord* find_type_record(const std::string& key) {
     return it == g_typeRecordMap.end() ? nullptr : it->second;
 }
 
-JSTypeRecord* enter_type_record(const std::string& key, JSClass* jsClass, JSObject* proto, JSObject* parentProto) {
+JSTypeRecord* enter_type_record(const std::string& key, JSClass* jsClass, JSObject* proto, JSObject* parentProto,
+                                JSNativeMaker make) {
     if (JSTypeRecord* existing = find_type_record(key)) return existing;
     JSTypeRecord* rec = new JSTypeRecord();
     rec->jsClass = jsClass;
     rec->prototype = proto;
     rec->parentPrototype = parentProto;
+    rec->make = make;
     g_typeRecordMap.emplace(key, rec);
     return rec;
+}
+
+JSTypeRecord* find_type_record_by_prototype(JSObject* proto) {
+    // Used only when a script-side constructor runs; a few hundred records.
+    for (auto& kv : g_typeRecordMap)
+        if (kv.second->prototype.unbarrieredGet() == proto) return kv.second;
+    return nullptr;
 }
 
 void clear_type_records() {

@@ -7,10 +7,15 @@
 #include <unordered_map>
 #include "js_engine.h"
 
+// Makes a new autoreleased engine object of a registered class; answers its
+// pairing key and root name, or null when it cannot be made.
+using JSNativeMaker = void* (*)(const char** rootName);
+
 struct JSTypeRecord {
     JSClass* jsClass;                       // owned by the registry (calloc'd)
     JS::Heap<JSObject*> prototype;          // traced by the registry
     JS::Heap<JSObject*> parentPrototype;    // traced by the registry
+    JSNativeMaker make = nullptr;           // null: no default-constructed objects
 };
 
 extern std::unordered_map<std::string, JSTypeRecord*> g_typeRecordMap;
@@ -18,7 +23,10 @@ extern std::unordered_map<std::string, JSTypeRecord*> g_typeRecordMap;
 JSTypeRecord* find_type_record(const std::string& key);
 // Enters a record under a key unless one is there; returns the record that
 // stays (the first one entered).
-JSTypeRecord* enter_type_record(const std::string& key, JSClass* jsClass, JSObject* proto, JSObject* parentProto);
+JSTypeRecord* enter_type_record(const std::string& key, JSClass* jsClass, JSObject* proto, JSObject* parentProto,
+                                JSNativeMaker make = nullptr);
+// The record whose prototype is proto, or null.
+JSTypeRecord* find_type_record_by_prototype(JSObject* proto);
 // Frees every record and its class descriptor.
 void clear_type_records();
 size_t type_record_count();

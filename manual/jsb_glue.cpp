@@ -150,6 +150,25 @@ bool ctor_this(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject 
     return true;
 }
 
+JSNativeMaker own_class_maker(JSContext* cx, JS::HandleObject self, JSObject* upTo) {
+    if (!upTo) return nullptr;
+    JS::RootedObject proto(cx);
+    JS::RootedObject at(cx, self);
+    // Prototype chains of script classes are short; the bound stops a cycle
+    // through proxies from looping.
+    for (int depth = 0; depth < 64; ++depth) {
+        if (!JS_GetPrototype(cx, at, &proto)) {
+            JS_ClearPendingException(cx);
+            return nullptr;
+        }
+        if (!proto || proto == upTo) return nullptr;
+        if (JSTypeRecord* rec = find_type_record_by_prototype(proto))
+            if (rec->make) return rec->make;
+        at = proto;
+    }
+    return nullptr;
+}
+
 bool ctor_done(JSContext* cx, const JS::CallArgs& args, JS::HandleObject self, void* key, const char* rootName) {
     if (key) {
         JSProxyRecord* rec = new_proxy_pair(key, self);
@@ -242,7 +261,7 @@ JSObject* jsb_register_class(JSContext* cx, JS::HandleObject ns, const JSBClassS
         // descriptor stays with the objects of the class until the process ends.
         return proto;
     }
-    enter_type_record(spec.typeKey, clasp, proto, parentProto);
+    enter_type_record(spec.typeKey, clasp, proto, parentProto, spec.make);
     return proto;
 }
 

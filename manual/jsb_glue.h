@@ -328,7 +328,22 @@ bool construct_done(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* recor
                     const char* rootName);
 bool ctor_done(JSContext* cx, const JS::CallArgs& args, JS::HandleObject self, void* key, const char* rootName);
 bool ctor_this(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject obj);
+// The maker of the nearest registered class on self's prototype chain below
+// (or at) the class whose prototype is `upTo`, so that an inherited "ctor"
+// makes an engine object of the script object's own class. Null when there is
+// none before `upTo` (the caller's own class then applies).
+JSNativeMaker own_class_maker(JSContext* cx, JS::HandleObject self, JSObject* upTo);
 } // namespace jsb
+
+// A new autoreleased T for a class's record: its pairing key and root name.
+template <class T>
+void* jsb_make_native(const char** rootName) {
+    T* native = new (std::nothrow) T();
+    if (!native) return nullptr;
+    native->autorelease();
+    *rootName = jsb::engine_class_name<T>();
+    return jsb::native_key(native);
+}
 
 // The default JS constructor of a class: a new engine object (default
 // constructor, autoreleased), a new script object of the class, paired and
@@ -346,25 +361,30 @@ bool jsb_default_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
                                jsb::engine_class_name<T>());
 }
 
-// The script-side "ctor": pairs `this` with a new engine object of T, roots it
-// under "<engine class>" and calls "_ctor" with every argument. An object that
-// is already paired keeps its pair (no second native is made).
+// The script-side "ctor": pairs `this` with a new engine object, roots it
+// under "<engine class>" and calls "_ctor" with every argument. The engine
+// class is the script object's own: the nearest registered class with a
+// default constructor on its prototype chain, T when that is T itself or
+// there is none below T (a `cc.Sprite` subclass calling the "ctor" it
+// inherits from `cc.Node` gets a sprite). An object that is already paired
+// keeps its pair (no second native is made).
 template <class T>
 bool jsb_ctor_native(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx);
     if (!jsb::ctor_this(cx, args, &self)) return false;
-    T* native = nullptr;
+    void* key = nullptr;
+    const char* rootName = jsb::engine_class_name<T>();
     if (!find_proxy_by_js(self)) {
-        native = new (std::nothrow) T();
-        if (!native) {
+        JSTypeRecord* own = type_record_of<T>();
+        JSNativeMaker make = jsb::own_class_maker(cx, self, own ? own->prototype.get() : nullptr);
+        key = make ? make(&rootName) : jsb_make_native<T>(&rootName);
+        if (!key) {
             JS_ReportOutOfMemory(cx);
             return false;
         }
-        native->autorelease();
     }
-    return jsb::ctor_done(cx, args, self, native ? jsb::native_key(native) : nullptr,
-                          jsb::engine_class_name<T>());
+    return jsb::ctor_done(cx, args, self, key, rootName);
 }
 
 // The finalizer of every bound class: the native side is never released by
@@ -446,6 +466,7 @@ struct JSBClassSpec {
     JSNative constructor;
     const JSFunctionSpec* methods;  // never null (terminator only when empty)
     const JSFunctionSpec* statics;  // null when the class has no static functions
+    JSNativeMaker make = nullptr;   // the class's default-constructed objects, if any
 };
 
 // Defines the class on ns (two reserved slots, "__nativeObj", the tables),

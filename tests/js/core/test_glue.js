@@ -51,14 +51,28 @@ undef._ctor = undefined;
 undef.ctor(1);
 assertEq(undef.got, undefined);
 assertEq(undef.getTag(), -1);
-// The class made is the one whose "ctor" is reached, rooted under its engine name.
+// The class made is the script object's own (the nearest registered class on
+// its prototype chain that can be made), whichever class's "ctor" it inherits,
+// rooted under its engine name.
 const roots = __test.rootNames();
-Object.create(cc.NodeRGBA.prototype).ctor();
-Object.create(cc.TransitionFade.prototype).ctor();
-Object.create(cc.ParticleSystem.prototype).ctor();
+const made1 = [
+  [cc.NodeRGBA, 'cocos2d::__NodeRGBA'],          // its own "ctor"
+  [cc.TransitionFade, 'cocos2d::TransitionFade'], // inherits TransitionScene's
+  [cc.ParticleSystem, 'cocos2d::ParticleSystemQuad'], // the quad class has the script name
+  [cc.LabelTTF, 'cocos2d::LabelTTF'],
+];
+for (const [C] of made1) Object.create(C.prototype).ctor();
+function FadeSub() { this.ctor(); }
+FadeSub.prototype = Object.create(cc.TransitionFade.prototype);
+new FadeSub();
 const after = __test.rootNames();
-for (const name of ['cocos2d::__NodeRGBA', 'cocos2d::TransitionScene', 'cocos2d::ParticleSystem'])
-  assertEq(after[name], (roots[name] || 0) + 1, name);
+for (const [C, name] of made1)
+  assertEq(after[name], (roots[name] || 0) + (C === cc.TransitionFade ? 2 : 1), name);
+assertEq(after['cocos2d::TransitionScene'] || 0, roots['cocos2d::TransitionScene'] || 0, 'no plain transition made');
+// Called on an object that is not of its class, a "ctor" makes its own class.
+const foreign = {};
+cc.Node.prototype.ctor.call(foreign);
+assertEq(__test.rootNames()['cocos2d::Node'], (after['cocos2d::Node'] || 0) + 1);
 // A failing "_ctor" is reported; the object is made all the same.
 __test.takeReportedErrors();
 const Bad = function () { this.ctor(); };
