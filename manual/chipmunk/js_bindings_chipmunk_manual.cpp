@@ -203,12 +203,16 @@ bool usable(void* p, uint32_t kind, bool allowDestroyed) {
     if (!p || !jsb_handle_is_live(p, kind)) return false;
     if (stranded(p)) return false;
     if (!allowDestroyed && isDestroyed(p)) return false;
+    // (a shape or joint outside a stranded space would still wake its
+    // stranded body, walking the broken graph)
     if (kind == JSB_CP_KIND_SHAPE) {
         cpShape* s = static_cast<cpShape*>(p);
-        if (!isDestroyed(p) && s->body && !jsb_handle_is_live(s->body, JSB_CP_KIND_BODY)) return false;
+        if (!isDestroyed(p) && s->body && (!jsb_handle_is_live(s->body, JSB_CP_KIND_BODY) || stranded(s->body)))
+            return false;
     } else if (kind == JSB_CP_KIND_CONSTRAINT) {
         cpConstraint* c = static_cast<cpConstraint*>(p);
         if (!jsb_handle_is_live(c->a, JSB_CP_KIND_BODY) || !jsb_handle_is_live(c->b, JSB_CP_KIND_BODY)) return false;
+        if (stranded(c->a) || stranded(c->b)) return false;
     }
     return true;
 }
@@ -931,6 +935,8 @@ static void strandSpace(cpSpace* space) {
         g_stranded.insert(m);
         memberRemoved(m);
     }
+    for (void* p : bodies)
+        if (stranded(p)) dropUserData(static_cast<cpBody*>(p));  // never read again
 }
 
 // Chipmunk 7 has no moving rogue bodies: with sleeping on, a step puts a

@@ -88,6 +88,8 @@ function steps(space, n) { for (let i = 0; i < n; i++) space.step(1 / 60); }
   const outside = new cp.Body(Infinity, Infinity);
   const wall = space.addStaticShape(new cp.SegmentShape(outside, V(50, 0), V(50, 100), 1));
   const handle = space.getHandle();
+  const spare = new cp.CircleShape(a.b, 1, V(0, 0));      // not in the space
+  const spareJoint = new cp.PivotJoint(b.b, new cp.Body(1, 1), V(0, 0));
   let separated = 0;
   space.addCollisionHandler(0, 0, null, null, null, () => { separated++; });
   steps(space, 10);
@@ -104,6 +106,9 @@ function steps(space, n) { for (let i = 0; i < n; i++) space.step(1 / 60); }
   assertThrows(() => j.getA(), STRANDED);
   assertThrows(() => outside.activateStatic(null), STRANDED);
   assertThrows(() => wall.getBody(), STRANDED);
+  // what is outside the space but would wake a stranded body
+  assertThrows(() => spare.setFriction(1), 'Invalid private object');
+  assertThrows(() => spareJoint.setMaxForce(1), 'Invalid private object');
   assertThrows(() => cp.spaceStep(handle, 1 / 60), 'Error processing arguments');
   assertThrows(() => cp.spaceFree(handle), 'Error processing arguments');
   assertThrows(() => cp.bodyActivate(a.b), 'Error processing arguments');
