@@ -43,6 +43,7 @@ void finalizeOwned(JSObject* obj, void (*freeOwned)(void*)) {
 
 void freeBody(void* p) {
     cpBody* b = static_cast<cpBody*>(p);
+    if (stranded(p)) return;  // left to the stranded space: never freed
     if (cpSpace* s = b->space) {
         if (cp6::locked(s)) return;  // cannot leave a running step: leaked
         // its shapes and constraints leave the space with it
@@ -66,6 +67,7 @@ void freeBody(void* p) {
 }
 void freeShape(void* p) {
     cpShape* s = static_cast<cpShape*>(p);
+    if (stranded(p)) return;  // left to the stranded space: never freed
     if (s->space) {
         if (cp6::locked(s->space)) return;
         cpSpaceRemoveShape(s->space, s);
@@ -77,6 +79,7 @@ void freeShape(void* p) {
 }
 void freeConstraint(void* p) {
     cpConstraint* c = static_cast<cpConstraint*>(p);
+    if (stranded(p)) return;  // left to the stranded space: never freed
     if (c->space) {
         if (cp6::locked(c->space)) return;
         cpSpaceRemoveConstraint(c->space, c);

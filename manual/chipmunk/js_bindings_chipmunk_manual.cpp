@@ -189,15 +189,30 @@ void setDestroyed(void* p, bool d) {
     else g_destroyed.erase(p);
 }
 
+namespace {
+// Kept for the life of the process: the natives stay reachable, never freed.
+std::unordered_set<void*> g_stranded;
+} // namespace
+
+const char* const kStranded =
+    "The space was left inconsistent by an error during a call to cpSpaceStep(); it and its bodies, shapes and constraints cannot be used any more.";
+
+bool stranded(void* p) { return !g_stranded.empty() && g_stranded.count(p) != 0; }
+
 bool usable(void* p, uint32_t kind, bool allowDestroyed) {
     if (!p || !jsb_handle_is_live(p, kind)) return false;
+    if (stranded(p)) return false;
     if (!allowDestroyed && isDestroyed(p)) return false;
+    // (a shape or joint outside a stranded space would still wake its
+    // stranded body, walking the broken graph)
     if (kind == JSB_CP_KIND_SHAPE) {
         cpShape* s = static_cast<cpShape*>(p);
-        if (!isDestroyed(p) && s->body && !jsb_handle_is_live(s->body, JSB_CP_KIND_BODY)) return false;
+        if (!isDestroyed(p) && s->body && (!jsb_handle_is_live(s->body, JSB_CP_KIND_BODY) || stranded(s->body)))
+            return false;
     } else if (kind == JSB_CP_KIND_CONSTRAINT) {
         cpConstraint* c = static_cast<cpConstraint*>(p);
         if (!jsb_handle_is_live(c->a, JSB_CP_KIND_BODY) || !jsb_handle_is_live(c->b, JSB_CP_KIND_BODY)) return false;
+        if (stranded(c->a) || stranded(c->b)) return false;
     }
     return true;
 }
@@ -889,8 +904,75 @@ void spaceEmpty(cpSpace* space) {
     }
 }
 
+// The error unwound through the library's step (the assertion hook throws),
+// leaving arbiters half threaded and sleeping components half built. No
+// script is reached through the space any more, its members no longer keep
+// their script objects alive, and nothing of it is used or freed again.
+static void strandSpace(cpSpace* space) {
+    withdrawHandlers(space);
+    dropPostSteps(space, false);
+    std::vector<void*> shapes, constraints, bodies, members;
+    jsb_handle_for_each(JSB_CP_KIND_SHAPE, collectBody, &shapes);
+    jsb_handle_for_each(JSB_CP_KIND_CONSTRAINT, collectBody, &constraints);
+    jsb_handle_for_each(JSB_CP_KIND_BODY, collectBody, &bodies);
+    g_stranded.insert(space);
+    for (void* p : shapes) {
+        cpShape* sh = static_cast<cpShape*>(p);
+        if (isDestroyed(p) || sh->space != space) continue;
+        members.push_back(sh);
+        g_stranded.insert(sh->body);  // a static body outside the space has its contacts too
+    }
+    for (void* p : constraints) {
+        cpConstraint* c = static_cast<cpConstraint*>(p);
+        if (isDestroyed(p) || c->space != space) continue;
+        members.push_back(c);
+        g_stranded.insert(c->a);
+        g_stranded.insert(c->b);
+    }
+    for (void* p : bodies)
+        if (!isDestroyed(p) && static_cast<cpBody*>(p)->space == space) members.push_back(p);
+    for (void* m : members) {
+        g_stranded.insert(m);
+        memberRemoved(m);
+    }
+    for (void* p : bodies)
+        if (stranded(p)) dropUserData(static_cast<cpBody*>(p));  // never read again
+}
+
+// Chipmunk 7 has no moving rogue bodies: with sleeping on, a step puts a
+// moving body whose shapes or joints are in the space, while the body itself
+// is not (removed before them, or never added), into a sleeping component
+// that no later step clears; the steps after it thread its contacts into
+// loops (the library then asserts part-way through a step, and removing or
+// waking the body never ends). Such a step is refused.
+namespace {
+struct OutsideMover {
+    cpSpace* space;
+    bool found;
+};
+bool movesOutside(cpBody* b, cpSpace* space) { return b && cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC && b->space != space; }
+void shapeOfOutsideMover(void* obj, void* data) {
+    OutsideMover* o = static_cast<OutsideMover*>(data);
+    if (movesOutside(static_cast<cpShape*>(obj)->body, o->space)) o->found = true;
+}
+bool hasOutsideMover(cpSpace* space) {
+    OutsideMover o{space, false};
+    cpSpatialIndexEach(space->dynamicShapes, shapeOfOutsideMover, &o);
+    cpArray* cs = space->constraints;
+    for (int i = 0; i < cs->num && !o.found; i++) {
+        cpConstraint* c = static_cast<cpConstraint*>(cs->arr[i]);
+        o.found = movesOutside(c->a, space) || movesOutside(c->b, space);
+    }
+    return o.found;
+}
+} // namespace
+
 // Forces stay on a body until reset (the library clears them every step).
 bool spaceStep(cpSpace* space, double dt) {
+    if (cpSpaceGetSleepTimeThreshold(space) < INFINITY && hasOutsideMover(space)) {
+        refuse("Sleeping is enabled on the space and a body that is not in it has shapes or constraints in it. Add the body to the space, or remove its shapes and constraints, before the step.");
+        return false;
+    }
     struct Saved {
         cpBody* b;
         cpVect f;
@@ -911,6 +993,7 @@ bool spaceStep(cpSpace* space, double dt) {
         cpSpaceStep(space, dt);
     } catch (...) {
         space->locked = lockedBefore;  // an assertion left the step half done
+        strandSpace(space);
         throw;
     }
     for (const Saved& s : saved) {
@@ -1016,6 +1099,7 @@ bool JSB_cpSpace_removeConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
 // and it is freed once no physics native runs any more.
 namespace {
 void emptyAndFree(cpSpace* space, bool owned, bool destroyed) {
+    if (stranded(space)) return;
     if (!destroyed && !cp6::locked(space)) {
         try {
             LibraryGuard guard;

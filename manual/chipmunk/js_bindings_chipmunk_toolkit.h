@@ -54,8 +54,17 @@ bool isDestroyed(void* p);
 void setDestroyed(void* p, bool destroyed);
 
 // Whether a native may be used: live in the registry with its kind, not
-// destroyed (unless allowed), and for shapes and constraints with live bodies.
+// destroyed (unless allowed), not stranded, and for shapes and constraints
+// with live bodies.
 bool usable(void* p, uint32_t kind, bool allowDestroyed);
+
+// A space whose step a library error cut short has a contact graph that
+// further steps, removals and wake-ups may loop in forever: the space, its
+// bodies, shapes and constraints are stranded. Every later call on them is
+// refused, and they are never freed (freeing walks the graph): they stay
+// allocated, reachable from the bindings, until the process ends.
+bool stranded(void* p);
+extern const char* const kStranded;
 
 // ---------------------------------------------------------------- numbers
 inline bool toNumber(JSContext* cx, JS::HandleValue v, double* out) {
@@ -306,6 +315,7 @@ bool thisNative(JSContext* cx, const JS::CallArgs& args, const char* fn, P** out
     if (!args.thisv().isObject()) return JSBCP_FAIL(cx, fn, "Invalid jsthis object");
     jsb_c_class_record* rec = jsb_get_c_class_record(&args.thisv().toObject());
     if (!rec) return JSBCP_FAIL(cx, fn, "Invalid private object");
+    if (stranded(rec->handle)) return JSBCP_FAIL(cx, fn, kStranded);
     if (!usable(rec->handle, KindOf<P>::k, allowDestroyed)) return JSBCP_FAIL(cx, fn, "Invalid private object");
     pin(rec->handle);
     *out = static_cast<P*>(rec->handle);
@@ -317,6 +327,7 @@ template <typename P>
 bool checkThis(JSContext* cx, const JS::CallArgs& args, const char* fn, bool allowDestroyed = false) {
     if (!args.thisv().isObject()) return JSBCP_FAIL(cx, fn, "Invalid jsthis object");
     jsb_c_class_record* rec = jsb_get_c_class_record(&args.thisv().toObject());
+    if (rec && stranded(rec->handle)) return JSBCP_FAIL(cx, fn, kStranded);
     if (!rec || !usable(rec->handle, KindOf<P>::k, allowDestroyed)) return JSBCP_FAIL(cx, fn, "Invalid private object");
     return true;
 }

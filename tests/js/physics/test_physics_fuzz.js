@@ -13,7 +13,10 @@
 
 // LV_FUZZ_SEED picks the run. Seeds 8, 10 and 16 once corrupted the sleeping
 // groups (script sleep calls on bodies touching awake ones: crash on wake,
-// endless contact list); test_physics_sleep.js covers that directly.
+// endless contact list); test_physics_sleep.js covers that directly. Seed 10
+// once corrupted the contact graph (a body removed before its shape, then
+// steps with sleeping on: the library asserted part-way through a step and
+// the space's destroy never ended); test_physics_contact_graph.js covers it.
 // ---- a reproducible random source
 let seed = Number(__test.env('LV_FUZZ_SEED') || 20240611) >>> 0;
 function rnd() {
