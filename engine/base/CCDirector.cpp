@@ -6,6 +6,7 @@
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCGLView.h"
+#include "renderer/CCTextureCache.h"
 
 namespace cocos2d {
 
@@ -31,7 +32,7 @@ Director::Director()
       _actionManager(nullptr),
       _eventDispatcher(nullptr),
       _renderer(nullptr),
-      _textureCache(nullptr),
+      _textureCache(new TextureCache()),
       _openGLView(nullptr),
       _animationInterval(1.0 / 60),
       _fixedDeltaTime(0.0f),
@@ -56,6 +57,7 @@ Director::~Director() {
     if (s_sharedDirector == this) s_sharedDirector = nullptr;
     if (_scheduler) _scheduler->release();
     if (_openGLView) _openGLView->release();
+    if (_textureCache) _textureCache->release();
 }
 
 void Director::setScheduler(Scheduler* scheduler) {
@@ -63,6 +65,13 @@ void Director::setScheduler(Scheduler* scheduler) {
     if (scheduler) scheduler->retain();
     if (_scheduler) _scheduler->release();
     _scheduler = scheduler;
+}
+
+void Director::setTextureCache(TextureCache* cache) {
+    if (_textureCache == cache) return;
+    if (cache) cache->retain();
+    if (_textureCache) _textureCache->release();
+    _textureCache = cache;
 }
 
 void Director::setOpenGLView(GLView* view) {
@@ -134,6 +143,8 @@ void Director::mainLoop() {
 void Director::drawScene() {
     calculateDeltaTime();
     if (!_paused && _scheduler) _scheduler->update(_deltaTime);
+    // Textures loaded in the background complete here, on the main thread.
+    TextureCache::processAsyncLoadsOfAll();
     if (_nextScene) setNextScene();
 
     GLView* view = _openGLView;
@@ -307,6 +318,8 @@ void Director::reset() {
         _scheduler->unscheduleAll();
         _scheduler->removeAllFunctionsToBePerformedInCocosThread();
     }
+    // Loads still running must not call into the scripts of a finished VM.
+    TextureCache::unbindAllOfAll();
     // Files may have changed while the game ran (development restarts).
     FileUtils::getInstance()->purgeCachedEntries();
     std::vector<std::pair<std::string, std::function<void()>>> listeners(_resetListeners);

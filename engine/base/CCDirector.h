@@ -57,7 +57,8 @@ public:
     Renderer* getRenderer() const { return _renderer; }
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     TextureCache* getTextureCache() const { return _textureCache; }
-    void setTextureCache(TextureCache* cache) { _textureCache = cache; }
+    // Retains the new cache, releases the old one.
+    void setTextureCache(TextureCache* cache);
 
     // --- view (retained)
     GLView* getOpenGLView() const { return _openGLView; }
