@@ -212,6 +212,7 @@ void SpriteFrameCache::removeSpriteFramesFromFileContent(const std::string& plis
     if (plistContent.empty() || plistContent.size() > size_t(1) << 30) return;
     removeSpriteFramesFromDictionary(
         FileUtils::getInstance()->getValueMapFromData(plistContent.data(), int(plistContent.size())));
+    _loadedFileNames.clear();
 }
 
 void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
@@ -220,6 +221,7 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
     for (auto& kv : _spriteFrames)
         if (kv.second->getTexture() == texture) keys.push_back(kv.first);
     for (auto& k : keys) _spriteFrames.erase(k);
+    if (!keys.empty()) _loadedFileNames.clear();
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {

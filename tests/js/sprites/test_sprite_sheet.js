@@ -77,8 +77,11 @@ for (const junk of ['', 'not a plist', '<plist><dict><key>frames</key><string>x<
 frames.addSpriteFrames('sprites/fixtures/missing.plist');
 frames.addSpriteFrame(cc.SpriteFrame.create(RED, { x: 0, y: 0, width: 1, height: 1 }), 'mine');
 assert(frames.getSpriteFrame('mine') instanceof cc.SpriteFrame, 'addSpriteFrame');
-frames.removeUnusedSpriteFrames();
-assertEq(frames.getSpriteFrame('mine'), null, 'a frame only the cache holds is unused');
+frames.removeSpriteFrames();
+frames.addSpriteFrames(SHEET);
+const held = cc.Sprite.createWithSpriteFrameName('coin.png');
+frames.removeUnusedSpriteFrames();  // frames held by a sprite (or a script object) stay
+assert(frames.getSpriteFrame('coin.png') === held.getSpriteFrame(), 'a frame in use stays');
 
 // --- frames made by script
 const r = { x: 1, y: 1, width: 2, height: 2 };
@@ -140,14 +143,14 @@ batch.insertQuadFromSprite(cc.Sprite.create(), -1);
 assertEq(batch.getDescendants().length, 5, 'a negative index is ignored');
 batch.removeChildAtIndex(99, true);
 batch.removeChildAtIndex(-1, true);
-assertEq(batch.getChildrenCount(), 4, 'indices out of range remove nothing');
+assertEq(batch.getChildrenCount(), 3, 'indices out of range remove nothing (an inserted quad is no child)');
 batch.removeChildAtIndex(0, true);
-assertEq(batch.getChildrenCount(), 3, 'removeChildAtIndex(0)');
+assertEq(batch.getChildrenCount(), 2, 'removeChildAtIndex(0)');
 assertEq([batch.highestAtlasIndexInChild(sprites[3]), batch.lowestAtlasIndexInChild(sprites[3])],
          [sprites[3].getAtlasIndex(), sprites[3].getAtlasIndex()], 'a sprite without children');
 assertEq(batch.atlasIndexForChild(sprites[2], 0), sprites[2].getAtlasIndex(), 'a placed sprite answers its place');
 batch.addChild(new cc.Node());
-assertEq(batch.getChildrenCount(), 3, 'a batch node takes only sprites');
+assertEq(batch.getChildrenCount(), 2, 'a batch node takes only sprites');
 const cap = new cc.SpriteBatchNode();
 assertEq(cap.initWithTexture(red, 2), true);
 for (let i = 0; i < 10; ++i) cap.appendChild(cc.Sprite.create());

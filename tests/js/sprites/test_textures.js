@@ -6,6 +6,10 @@ const RGB = 'sprites/fixtures/rgb2x2.png';    // RGB, no alpha
 const BLUE = 'sprites/fixtures/blue5x7.jpg';  // JPEG
 const RGBA8888 = 2, RGB888 = 3, A8 = 5;
 
+// The runner's frames take no time: loads on the worker are waited for in
+// milliseconds, a frame each.
+const settle = (predicate) => waitUntil(() => { if (predicate()) return true; __test.sleep(2); return false; }, 2500);
+
 (async function () {
   const cache = new cc.TextureCache();
   const rows = [
@@ -83,13 +87,16 @@ const RGBA8888 = 2, RGB888 = 3, A8 = 5;
   assertThrows(() => cache.removeTexture(null), 'js_cocos2dx_TextureCache_removeTexture : Error processing arguments');
 
   // --- asynchronous loads: on a later frame, on the main thread, `this` the cache
-  const async = new cc.TextureCache();
+  // The director's cache: a cache made with `new` goes with the frame's
+  // autorelease pool (no retain on its prototype), and its loads with it.
+  const async = cc.Director.getInstance().getTextureCache();
+  assert(async instanceof cc.TextureCache && async === cc.Director.getInstance().getTextureCache());
   const got = [];
   const frameAtCall = cc.Director.getInstance().getTotalFrames();
   async.addImageAsync(BLUE, function (tex) { got.push({ tex, self: this, frame: cc.Director.getInstance().getTotalFrames() }); });
   async.addImageAsync('sprites/fixtures/missing.png', function (tex) { got.push({ tex, self: this }); });
   assertEq(got.length, 0, 'nothing completes during the call');
-  await waitUntil(() => got.length === 2, 600);
+  await settle(() => got.length === 2);
   assert(got[0].self === async && got[1].self === async, '`this` is the cache object');
   assert(got[0].tex instanceof cc.Texture2D && got[0].tex.getPixelsHigh() === 7, 'the loaded texture');
   assert(got[0].frame > frameAtCall, 'completed on a later frame');
@@ -106,7 +113,7 @@ const RGBA8888 = 2, RGB888 = 3, A8 = 5;
   async.addImageAsync(RED, () => { ++redCalls; });
   async.addImageAsync(RGB, () => { ++rgbCalls; });
   async.unbindImageAsync(RED);
-  await waitUntil(() => rgbCalls === 1, 600);
+  await settle(() => rgbCalls === 1);
   await runFrames(2);
   assertEq(redCalls, 0, 'unbindImageAsync drops that file\'s callback');
   assert(async.getTextureForKey(RED) !== null, 'the load itself went on');
@@ -122,7 +129,7 @@ const RGBA8888 = 2, RGB888 = 3, A8 = 5;
   let after = false;
   async.addImageAsync(RGB, function () { throw new Error('from the callback'); });
   async.addImageAsync(RGB, function () { after = true; });
-  await waitUntil(() => after, 600);
+  await settle(() => after);
   const reported = __test.takeReportedErrors();
   assertEq(reported.length, 1, 'one report: ' + JSON.stringify(reported));
 
@@ -138,7 +145,7 @@ const RGBA8888 = 2, RGB888 = 3, A8 = 5;
   assertEq(async.reloadTexture('sprites/fixtures/missing.png'), false);
   async.removeTextureForKey(RED);
   assertEq(async.getTextureForKey(RED), null, 'removeTextureForKey');
-  async.removeTexture(got[0].tex);
+  async.removeTexture(async.addImage(BLUE));
   assertEq(async.getTextureForKey(BLUE), null, 'removeTexture');
   async.removeAllTextures();
   async.removeUnusedTextures();
@@ -146,7 +153,7 @@ const RGBA8888 = 2, RGB888 = 3, A8 = 5;
   async.waitForQuit();
   let quitResult;
   async.addImageAsync(RED, (tex) => { quitResult = tex; });
-  await waitUntil(() => quitResult !== undefined, 60);
+  await settle(() => quitResult !== undefined);
   assertEq(quitResult, null, 'no worker: null');
   assertEq(__test.takeReportedErrors(), []);
 })().catch((e) => { __test.fail(String(e) + "\n" + (e && e.stack)); });

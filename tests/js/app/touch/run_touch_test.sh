@@ -13,9 +13,15 @@ fail() { echo "FAIL: $*"; [ -f "$WORK/program.log" ] && sed 's/^/  log: /' "$WOR
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (scripts/install-deps.sh installs it)"; exit 1; }
 
 rm -rf "$WORK" && mkdir -p "$WORK" && cp -r "$GAME/." "$WORK/game" || fail "cannot prepare $WORK"
+# The game logs through cc.log, which the boot script leaves silent: this
+# copy of the game writes it to standard output.
+boot="$WORK/game/script/jsb_boot.js"
+{ echo "var cc = cc || {}; cc.log = function () { console.log(Array.prototype.join.call(arguments, ' ')); };"
+  cat "$GAME/script/jsb_boot.js"; } >"$boot" || fail "cannot prepare the boot script"
 export XDG_DATA_HOME="$WORK/xdg"
 unset LV_WRITABLE_PATH
-"$BIN" "$WORK/game" >"$WORK/program.log" 2>&1 &
+# Line-buffered, so the log can be read while the game runs.
+stdbuf -oL -eL "$BIN" "$WORK/game" >"$WORK/program.log" 2>&1 &
 pid=$!
 
 wait_for() {  # pattern count
