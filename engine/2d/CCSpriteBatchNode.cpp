@@ -110,17 +110,17 @@ void SpriteBatchNode::renumber() {
 }
 
 void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
-    auto* sprite = dynamic_cast<Sprite*>(child);
-    if (!sprite || child->getParent()) return;
+    if (!child || child->getParent()) return;
     Node::addChild(child, zOrder, tag);
-    if (sprite->getParent() == this) appendChild(sprite);
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    if (sprite && sprite->getParent() == this) appendChild(sprite);
 }
 
 void SpriteBatchNode::addChild(Node* child, int zOrder, const std::string& name) {
-    auto* sprite = dynamic_cast<Sprite*>(child);
-    if (!sprite || child->getParent()) return;
+    if (!child || child->getParent()) return;
     Node::addChild(child, zOrder, name);
-    if (sprite->getParent() == this) appendChild(sprite);
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    if (sprite && sprite->getParent() == this) appendChild(sprite);
 }
 
 void SpriteBatchNode::removeChild(Node* child, bool cleanup) {
@@ -242,6 +242,21 @@ ssize_t SpriteBatchNode::rebuildIndexInOrder(Sprite* parent, ssize_t index) {
                      [](Sprite* a, Sprite* b) { return a->getAtlasIndex() < b->getAtlasIndex(); });
     renumber();
     return index;
+}
+
+namespace {
+void collectSprites(const Node* node, std::vector<Sprite*>& out) {
+    for (Node* child : node->getChildren()) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) out.push_back(sprite);
+        collectSprites(child, out);
+    }
+}
+} // namespace
+
+const std::vector<Sprite*>& SpriteBatchNode::getDescendants() const {
+    _treeSprites.clear();
+    collectSprites(this, _treeSprites);
+    return _treeSprites;
 }
 
 } // namespace cocos2d

@@ -32,10 +32,13 @@ public:
     // Retains the new value, releases the old one.
     void setTextureAtlas(TextureAtlas* textureAtlas);
 
-    // The sprites in atlas order.
-    const std::vector<Sprite*>& getDescendants() const { return _descendants; }
+    // The sprites below the batch node, depth first in child order.
+    const std::vector<Sprite*>& getDescendants() const;
+    // The sprites in atlas order (index i is the sprite at i).
+    const std::vector<Sprite*>& getAtlasSprites() const { return _descendants; }
 
-    // Children must be sprites; anything else is refused.
+    // Sprite children take places in the atlas (other nodes are kept as
+    // plain children).
     void addChild(Node* child, int zOrder, int tag) override;
     void addChild(Node* child, int zOrder, const std::string& name) override;
     using Node::addChild;
@@ -73,6 +76,7 @@ private:
     BlendFunc _blendFunc{BlendFunc::ALPHA_PREMULTIPLIED};
     std::vector<Sprite*> _descendants;
     std::set<Sprite*> _referrers;  // sprites whose batch node this is
+    mutable std::vector<Sprite*> _treeSprites;
 };
 
 } // namespace cocos2d

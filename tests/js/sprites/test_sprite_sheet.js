@@ -137,10 +137,11 @@ assertEq([sprites[0], sprites[2], sprites[3]].map((sp) => sp.getAtlasIndex()), [
 assertEq(sprites[1].getBatchNode(), null, 'a removed sprite leaves the batch');
 batch.insertQuadFromSprite(sprites[1], 1);
 assertEq(sprites.map((sp) => sp.getAtlasIndex()), [0, 1, 2, 3], 'insertQuadFromSprite at 1');
-batch.insertQuadFromSprite(cc.Sprite.create(), 99);
-assertEq(batch.getDescendants().length, 5, 'an index past the end appends');
-batch.insertQuadFromSprite(cc.Sprite.create(), -1);
-assertEq(batch.getDescendants().length, 5, 'a negative index is ignored');
+const late = cc.Sprite.create(), early = cc.Sprite.create();
+batch.insertQuadFromSprite(late, 99);
+assertEq([late.getAtlasIndex(), late.getBatchNode() === batch], [4, true], 'an index past the end appends');
+batch.insertQuadFromSprite(early, -1);
+assertEq([early.getAtlasIndex(), early.getBatchNode()], [-1, null], 'a negative index is ignored');
 batch.removeChildAtIndex(99, true);
 batch.removeChildAtIndex(-1, true);
 assertEq(batch.getChildrenCount(), 3, 'indices out of range remove nothing (an inserted quad is no child)');
@@ -149,12 +150,15 @@ assertEq(batch.getChildrenCount(), 2, 'removeChildAtIndex(0)');
 assertEq([batch.highestAtlasIndexInChild(sprites[3]), batch.lowestAtlasIndexInChild(sprites[3])],
          [sprites[3].getAtlasIndex(), sprites[3].getAtlasIndex()], 'a sprite without children');
 assertEq(batch.atlasIndexForChild(sprites[2], 0), sprites[2].getAtlasIndex(), 'a placed sprite answers its place');
-batch.addChild(new cc.Node());
-assertEq(batch.getChildrenCount(), 2, 'a batch node takes only sprites');
+const plain = new cc.Node(), inner = cc.Sprite.create();
+plain.addChild(inner);
+batch.addChild(plain);
+assertEq([batch.getChildrenCount(), inner.getBatchNode()], [3, null], 'a plain node is a plain child');
 const cap = new cc.SpriteBatchNode();
 assertEq(cap.initWithTexture(red, 2), true);
-for (let i = 0; i < 10; ++i) cap.appendChild(cc.Sprite.create());
-assertEq(cap.getDescendants().length, 10, 'the atlas grows past its capacity');
+const appended = [];
+for (let i = 0; i < 10; ++i) { appended.push(cc.Sprite.create()); cap.appendChild(appended[i]); }
+assertEq(appended.map((sp) => sp.getAtlasIndex()), [0, 1, 2, 3, 4, 5, 6, 7, 8, 9], 'the atlas grows past its capacity');
 batch.removeAllChildren();
 assert(sprites.every((sp) => sp.getBatchNode() === null), 'removeAllChildren empties the atlas');
 (async function () {
