@@ -73,6 +73,7 @@ function buildScene() {
                     return true;
                 }
                 for (var i = 0; i < movers.length; i++) movers[i].speed = -movers[i].speed;
+                cc.log('sample game: movers reversed at ' + Math.round(p.x) + ',' + Math.round(p.y));
                 return true;
             }
         });

@@ -18,4 +18,11 @@ if(TARGET lumiverk)
     # One virtual X server starts at a time (xvfb-run -a can pick a busy number).
     set_tests_properties(app/program_${mode} PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
   endforeach()
+
+  # The sample game under clicks: the movers reverse, the top-left corner restarts.
+  add_test(NAME app/touch
+           COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/touch/run_touch_test.sh
+                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/touch)
+  set_tests_properties(app/touch PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
 endif()

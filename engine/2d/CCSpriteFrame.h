@@ -5,12 +5,32 @@
 #include "base/CCRef.h"
 #include "math/CCGeometry.h"
 
+#include <string>
+
 namespace cocos2d {
 
 class SpriteFrame : public Ref {
 public:
+    // Frames of a texture file (loaded through the director's texture cache
+    // when first asked for) or of a texture; the short forms use the
+    // rectangle's size as the original size and no offset.
+    static SpriteFrame* create(const std::string& filename, const Rect& rect);
+    static SpriteFrame* create(const std::string& filename, const Rect& rect, bool rotated, const Vec2& offset,
+                               const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                          const Size& originalSize);
     SpriteFrame() {}
     ~SpriteFrame() override;
+    bool initWithTexture(Texture2D* texture, const Rect& rect);
+    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                         const Size& originalSize);
+    bool initWithTextureFilename(const std::string& filename, const Rect& rect);
+    bool initWithTextureFilename(const std::string& filename, const Rect& rect, bool rotated, const Vec2& offset,
+                                 const Size& originalSize);
+    // A new autoreleased frame with the same values.
+    virtual SpriteFrame* clone() const;
+    const std::string& getTextureFilename() const { return _textureFilename; }
     virtual const Vec2& getOffset() const { return _offset; }
     virtual void setOffset(const Vec2& value) { _offset = value; }
     virtual const Vec2& getOffsetInPixels() const { return _offsetInPixels; }
@@ -25,7 +45,7 @@ public:
     virtual void setRectInPixels(const Rect& value) { _rectInPixels = value; }
     virtual bool isRotated() const { return _rotated; }
     virtual void setRotated(bool value) { _rotated = value; }
-    virtual Texture2D* getTexture() const { return _texture; }
+    virtual Texture2D* getTexture() const;
     // Retains the new value, releases the old one.
     virtual void setTexture(Texture2D* value);
 
@@ -37,7 +57,8 @@ protected:
     Rect _rect;
     Rect _rectInPixels;
     bool _rotated{false};
-    Texture2D* _texture{nullptr};
+    mutable Texture2D* _texture{nullptr};
+    std::string _textureFilename;
 };
 
 } // namespace cocos2d

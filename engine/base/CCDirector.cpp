@@ -11,6 +11,7 @@
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCGLView.h"
+#include "renderer/CCTextureCache.h"
 
 namespace cocos2d {
 
@@ -36,7 +37,7 @@ Director::Director()
       _actionManager(nullptr),
       _eventDispatcher(nullptr),
       _renderer(nullptr),
-      _textureCache(nullptr),
+      _textureCache(new TextureCache()),
       _openGLView(nullptr),
       _animationInterval(1.0 / 60),
       _fixedDeltaTime(0.0f),
@@ -72,6 +73,7 @@ Director::~Director() {
     if (_actionManager) _actionManager->release();
     if (_eventDispatcher) _eventDispatcher->release();
     if (_openGLView) _openGLView->release();
+    if (_textureCache) _textureCache->release();
 }
 
 bool Director::init() {
@@ -246,6 +248,13 @@ void Director::setScheduler(Scheduler* scheduler) {
     _scheduler = scheduler;
 }
 
+void Director::setTextureCache(TextureCache* cache) {
+    if (_textureCache == cache) return;
+    if (cache) cache->retain();
+    if (_textureCache) _textureCache->release();
+    _textureCache = cache;
+}
+
 void Director::setOpenGLView(GLView* view) {
     if (_openGLView == view) return;
     if (view) view->retain();
@@ -317,6 +326,8 @@ void Director::drawScene() {
     _inFrame = true;
     calculateDeltaTime();
     if (!_paused && _scheduler) _scheduler->update(_deltaTime);
+    // Textures loaded in the background complete here, on the main thread.
+    TextureCache::processAsyncLoadsOfAll();
     if (_nextScene) setNextScene();
 
     GLView* view = _openGLView;
@@ -492,6 +503,8 @@ void Director::reset() {
         _scheduler->unscheduleAll();
         _scheduler->removeAllFunctionsToBePerformedInCocosThread();
     }
+    // Loads still running must not call into the scripts of a finished VM.
+    TextureCache::unbindAllOfAll();
     // Files may have changed while the game ran (development restarts).
     FileUtils::getInstance()->purgeCachedEntries();
     std::vector<std::pair<std::string, std::function<void()>>> listeners(_resetListeners);

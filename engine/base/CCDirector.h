@@ -69,7 +69,8 @@ public:
     Renderer* getRenderer() const { return _renderer; }
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     TextureCache* getTextureCache() const { return _textureCache; }
-    void setTextureCache(TextureCache* cache) { _textureCache = cache; }
+    // Retains the new cache, releases the old one.
+    void setTextureCache(TextureCache* cache);
     // A node drawn over every scene (retained; may be null).
     Node* getNotificationNode() const { return _notificationNode; }
     void setNotificationNode(Node* node);

@@ -1,3 +1,120 @@
+// Image decoding. PNG goes through libpng's simplified reader (any PNG
+// becomes RGBA or RGB), JPEG through libjpeg with its errors turned into a
+// failed decode instead of the library's default exit().
 #include "platform/CCImage.h"
-#include "base/lv_core_shells.h"
 
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace cocos2d {
+
+void Image::clear() {
+    _width = _height = _bytesPerPixel = 0;
+    _fileType = Format::UNKNOWN;
+    _data.clear();
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    clear();
+    _filePath = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return initWithImageData(bytes.data(), bytes.size());
+}
+
+bool Image::initWithImageData(const unsigned char* data, size_t size) {
+    clear();
+    if (!data || size < 8) return false;
+    static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    bool ok = false;
+    if (std::memcmp(data, pngSig, 8) == 0) {
+        ok = decodePNG(data, size);
+        if (ok) _fileType = Format::PNG;
+    } else if (data[0] == 0xFF && data[1] == 0xD8) {
+        ok = decodeJPEG(data, size);
+        if (ok) _fileType = Format::JPG;
+    }
+    if (!ok) clear();
+    return ok;
+}
+
+bool Image::decodePNG(const unsigned char* data, size_t size) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    if (image.width == 0 || image.height == 0 || image.width > unsigned(MAX_SIDE) ||
+        image.height > unsigned(MAX_SIDE) || long(image.width) * long(image.height) > MAX_PIXELS) {
+        png_image_free(&image);
+        return false;
+    }
+    bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    _data.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, _data.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    _width = int(image.width);
+    _height = int(image.height);
+    _bytesPerPixel = alpha ? 4 : 3;
+    return true;
+}
+
+namespace {
+struct JpegError {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    std::longjmp(err->jump, 1);
+}
+
+void jpegSilence(j_common_ptr) {}
+} // namespace
+
+bool Image::decodeJPEG(const unsigned char* data, size_t size) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = jpegErrorExit;
+    err.pub.output_message = jpegSilence;
+    // Nothing with a destructor lives between setjmp and a longjmp here.
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0 ||
+        cinfo.image_width > unsigned(MAX_SIDE) || cinfo.image_height > unsigned(MAX_SIDE) ||
+        long(cinfo.image_width) * long(cinfo.image_height) > MAX_PIXELS) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = size_t(cinfo.output_width) * 3;
+    _data.resize(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = _data.data() + stride * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    _width = int(cinfo.output_width);
+    _height = int(cinfo.output_height);
+    _bytesPerPixel = 3;
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+} // namespace cocos2d

@@ -1,7 +1,18 @@
+// Textures: the size, pixel format and pixels of a decoded image or a
+// measured text, uploaded to GL when a context is current.
 #include "renderer/CCTexture2D.h"
 #include "base/lv_core_shells.h"
+#include "platform/CCImage.h"
+#include "renderer/ccGLStateCache.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
 
 cocos2d::Texture2D::~Texture2D() {
+    releaseGLTexture();
     if (_gLProgram) _gLProgram->release();
 }
 
@@ -30,8 +41,202 @@ void Texture2D::setImageSize(int pixelsWide, int pixelsHigh, PixelFormat format)
     _pixelFormat = format;
     _contentSizeInPixels = Size(float(_pixelsWide), float(_pixelsHigh));
     _contentSize = _contentSizeInPixels;
+    _maxS = 1;
+    _maxT = 1;
+}
+
+unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) const {
+    switch (format) {
+    case PixelFormat::BGRA8888:
+    case PixelFormat::RGBA8888: return 32;
+    case PixelFormat::RGB888: return 24;
+    case PixelFormat::RGB565:
+    case PixelFormat::AI88:
+    case PixelFormat::RGBA4444:
+    case PixelFormat::RGB5A1: return 16;
+    case PixelFormat::A8:
+    case PixelFormat::I8:
+    case PixelFormat::S3TC_DXT3:
+    case PixelFormat::S3TC_DXT5:
+    case PixelFormat::ATC_EXPLICIT_ALPHA:
+    case PixelFormat::ATC_INTERPOLATED_ALPHA: return 8;
+    case PixelFormat::PVRTC4:
+    case PixelFormat::PVRTC4A:
+    case PixelFormat::ETC:
+    case PixelFormat::S3TC_DXT1:
+    case PixelFormat::ATC_RGB: return 4;
+    case PixelFormat::PVRTC2:
+    case PixelFormat::PVRTC2A: return 2;
+    default: return 0;  // AUTO, NONE and values that name no format
+    }
+}
+
+const char* Texture2D::getStringForFormat() const {
+    switch (_pixelFormat) {
+    case PixelFormat::RGBA8888: return "RGBA8888";
+    case PixelFormat::BGRA8888: return "BGRA8888";
+    case PixelFormat::RGB888: return "RGB888";
+    case PixelFormat::RGB565: return "RGB565";
+    case PixelFormat::RGBA4444: return "RGBA4444";
+    case PixelFormat::RGB5A1: return "RGB5A1";
+    case PixelFormat::AI88: return "AI88";
+    case PixelFormat::A8: return "A8";
+    case PixelFormat::I8: return "I8";
+    case PixelFormat::PVRTC4: return "PVRTC4";
+    case PixelFormat::PVRTC2: return "PVRTC2";
+    default: return nullptr;
+    }
+}
+
+std::string Texture2D::getDescription() const {
+    std::ostringstream out;
+    out << "<Texture2D | Name = " << _name << " | Dimensions = " << _pixelsWide << " x " << _pixelsHigh
+        << " | Coordinates = (" << _maxS << ", " << _maxT << ")>";
+    return out.str();
+}
+
+namespace {
+// Converts 8-bit RGB(A) pixels to one of the plain formats; false for formats
+// that need an encoder this engine does not have.
+bool convertPixels(const std::vector<unsigned char>& in, int bpp, size_t count, Texture2D::PixelFormat format,
+                   std::vector<unsigned char>& out) {
+    using PF = Texture2D::PixelFormat;
+    out.clear();
+    auto px = [&](size_t i, int c) -> unsigned { return c < bpp ? in[i * bpp + c] : 255u; };
+    switch (format) {
+    case PF::RGBA8888:
+        out.resize(count * 4);
+        for (size_t i = 0; i < count; ++i)
+            for (int c = 0; c < 4; ++c) out[i * 4 + c] = static_cast<unsigned char>(px(i, c));
+        return true;
+    case PF::RGB888:
+        out.resize(count * 3);
+        for (size_t i = 0; i < count; ++i)
+            for (int c = 0; c < 3; ++c) out[i * 3 + c] = static_cast<unsigned char>(px(i, c));
+        return true;
+    case PF::A8:
+        out.resize(count);
+        for (size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(px(i, 3));
+        return true;
+    case PF::I8:
+        out.resize(count);
+        for (size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>((px(i, 0) + px(i, 1) + px(i, 2)) / 3);
+        return true;
+    case PF::AI88:
+        out.resize(count * 2);
+        for (size_t i = 0; i < count; ++i) {
+            out[i * 2] = static_cast<unsigned char>((px(i, 0) + px(i, 1) + px(i, 2)) / 3);
+            out[i * 2 + 1] = static_cast<unsigned char>(px(i, 3));
+        }
+        return true;
+    case PF::RGB565:
+    case PF::RGBA4444:
+    case PF::RGB5A1:
+        out.resize(count * 2);
+        for (size_t i = 0; i < count; ++i) {
+            unsigned v;
+            if (format == PF::RGB565)
+                v = ((px(i, 0) >> 3) << 11) | ((px(i, 1) >> 2) << 5) | (px(i, 2) >> 3);
+            else if (format == PF::RGBA4444)
+                v = ((px(i, 0) >> 4) << 12) | ((px(i, 1) >> 4) << 8) | ((px(i, 2) >> 4) << 4) | (px(i, 3) >> 4);
+            else
+                v = ((px(i, 0) >> 3) << 11) | ((px(i, 1) >> 3) << 6) | ((px(i, 2) >> 3) << 1) | (px(i, 3) >> 7);
+            out[i * 2] = static_cast<unsigned char>(v & 0xFF);
+            out[i * 2 + 1] = static_cast<unsigned char>(v >> 8);
+        }
+        return true;
+    default: return false;
+    }
+}
+} // namespace
+
+bool Texture2D::initWithImage(Image* image) { return initWithImage(image, PixelFormat::AUTO); }
+
+bool Texture2D::initWithImage(Image* image, PixelFormat format) {
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
+    if (format == PixelFormat::AUTO)
+        format = image->hasAlpha() ? s_defaultAlphaPixelFormat : PixelFormat::RGB888;
+    std::vector<unsigned char> pixels;
+    size_t count = size_t(image->getWidth()) * size_t(image->getHeight());
+    if (!convertPixels(image->getData(), image->getBytesPerPixel(), count, format, pixels)) return false;
+    releaseGLTexture();
+    _pixels.swap(pixels);
+    setImageSize(image->getWidth(), image->getHeight(), format);
+    _hasPremultipliedAlpha = image->hasAlpha();
+    _hasMipmaps = false;
+    if (GL::contextReady() && (format == PixelFormat::RGBA8888 || format == PixelFormat::RGB888)) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        GLenum fmt = format == PixelFormat::RGBA8888 ? GL_RGBA : GL_RGB;
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(fmt), _pixelsWide, _pixelsHigh, 0, fmt, GL_UNSIGNED_BYTE,
+                     _pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(_texParams.minFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(_texParams.magFilter));
+        _name = name;
+    }
+    return true;
+}
+
+bool Texture2D::initWithMipmaps(_MipmapInfo*, int, PixelFormat, int, int) { return false; }
+
+bool Texture2D::initWithString(const char* text, const FontDefinition& def) {
+    return initWithString(text, def._fontName, float(def._fontSize), def._dimensions, def._alignment,
+                          def._vertAlignment);
+}
+
+bool Texture2D::initWithString(const char* text, const std::string&, float fontSize, const Size& dimensions,
+                               TextHAlignment, TextVAlignment) {
+    if (!text) return false;
+    if (!(fontSize > 0)) fontSize = 0;
+    // Longest line and line count, as the labels measure.
+    size_t longest = 0, current = 0, lines = 1;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') {
+            ++lines;
+            current = 0;
+        } else if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) {
+            longest = std::max(longest, ++current);
+        }
+    }
+    float w = dimensions.width > 0 ? dimensions.width : 0.6f * fontSize * float(longest);
+    float h = dimensions.height > 0 ? dimensions.height : 1.2f * fontSize * float(lines);
+    int pw = int(std::min(w, float(Image::MAX_SIDE)));
+    int ph = int(std::min(h, float(Image::MAX_SIDE)));
+    if (pw <= 0 || ph <= 0) return false;
+    releaseGLTexture();
+    _pixels.clear();  // no glyphs are drawn: only the measured size is kept
+    setImageSize(pw, ph, PixelFormat::A8);
+    _hasPremultipliedAlpha = false;
+    return true;
+}
+
+void Texture2D::generateMipmap() {
+    // Only power-of-two sizes can have mipmaps.
+    auto pot = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    if (pot(_pixelsWide) && pot(_pixelsHigh)) _hasMipmaps = true;
+}
+
+void Texture2D::releaseGLTexture() {
+    if (_name && GL::contextReady()) {
+        GLuint name = _name;
+        glDeleteTextures(1, &name);
+    }
+    _name = 0;
+}
+
+void Texture2D::setAliasTexParameters() {
+    _antialiased = false;
+    _texParams.minFilter = _hasMipmaps ? 0x2700 : 0x2600;  // GL_NEAREST(_MIPMAP_NEAREST)
+    _texParams.magFilter = 0x2600;
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    _antialiased = true;
+    _texParams.minFilter = _hasMipmaps ? 0x2701 : 0x2601;  // GL_LINEAR(_MIPMAP_NEAREST)
+    _texParams.magFilter = 0x2601;
 }
 } // namespace cocos2d
-
 
 void cocos2d::Texture2D::setTexParameters(const TexParams& texParams) { _texParams = texParams; }

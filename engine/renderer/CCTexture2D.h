@@ -6,6 +6,9 @@
 #include "base/ccTypes.h"
 #include "math/CCGeometry.h"
 
+#include <string>
+#include <vector>
+
 namespace cocos2d {
 
 class Texture2D : public Ref {
@@ -39,6 +42,37 @@ public:
     // Sets the sizes as a loaded image would (the image loader uses it).
     void setImageSize(int pixelsWide, int pixelsHigh, PixelFormat format);
 
+    // Takes the image's size and pixels, converted to the given format (AUTO:
+    // RGBA8888 for images with alpha, RGB888 without). A GL texture is made
+    // only when a GL context is current.
+    bool initWithImage(Image* image);
+    bool initWithImage(Image* image, PixelFormat format);
+    // Mipmap chains come from compressed files, which this engine does not read.
+    struct _MipmapInfo;
+    bool initWithMipmaps(_MipmapInfo* mipmaps, int mipmapsNum, PixelFormat pixelFormat, int pixelsWide,
+                         int pixelsHigh);
+    // A texture of the text's measured size (0.6 of the font size per
+    // character and 1.2 per line, like the labels), as A8 pixels.
+    bool initWithString(const char* text, const FontDefinition& fontDefinition);
+    bool initWithString(const char* text, const std::string& fontName, float fontSize,
+                        const Size& dimensions = Size(0, 0), TextHAlignment hAlignment = TextHAlignment::CENTER,
+                        TextVAlignment vAlignment = TextVAlignment::TOP);
+    // Drawing needs a renderer; the stand-in counts the calls.
+    void drawAtPoint(const Vec2& point) { (void)point; ++_drawCalls; }
+    void drawInRect(const Rect& rect) { (void)rect; ++_drawCalls; }
+    int getDrawCalls() const { return _drawCalls; }
+    void generateMipmap();
+    unsigned int getBitsPerPixelForFormat() const { return getBitsPerPixelForFormat(_pixelFormat); }
+    unsigned int getBitsPerPixelForFormat(PixelFormat format) const;
+    const char* getStringForFormat() const;
+    virtual std::string getDescription() const;
+    void releaseGLTexture();
+    void setAliasTexParameters();
+    void setAntiAliasTexParameters();
+    // The decoded pixels in the texture's format (kept for readback).
+    const std::vector<unsigned char>& getPixels() const { return _pixels; }
+    bool isAntiAliased() const { return _antialiased; }
+
 protected:
     PixelFormat _pixelFormat{PixelFormat::NONE};
     TexParams _texParams{0x2601, 0x2601, 0x812F, 0x812F};
@@ -49,6 +83,9 @@ protected:
     Size _contentSizeInPixels;
     bool _hasPremultipliedAlpha{false};
     bool _hasMipmaps{false};
+    bool _antialiased{true};
+    int _drawCalls{0};
+    std::vector<unsigned char> _pixels;
 
 public:
     virtual GLProgram* getGLProgram() const { return _gLProgram; }

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs the sample game under the X server the caller started (xvfb-run) and
+# clicks its window: a click in the middle reverses the movers (the game logs
+# it with the touch's location, so cc.Touch answers getLocation), a click in
+# the top-left corner restarts the VM (the game launches a second time), and
+# no script error is reported.
+set -uo pipefail
+BIN=$1
+WORK=$2
+GAME=$(cd "$(dirname "$0")/../../../../game" && pwd)
+NAME=VurivIdudadirud
+fail() { echo "FAIL: $*"; [ -f "$WORK/program.log" ] && sed 's/^/  log: /' "$WORK/program.log"; kill $pid 2>/dev/null; exit 1; }
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (scripts/install-deps.sh installs it)"; exit 1; }
+
+rm -rf "$WORK" && mkdir -p "$WORK" && cp -r "$GAME/." "$WORK/game" || fail "cannot prepare $WORK"
+# The game logs through cc.log, which the boot script leaves silent: this
+# copy of the game writes it to standard output.
+boot="$WORK/game/script/jsb_boot.js"
+{ echo "var cc = cc || {}; cc.log = function () { console.log(Array.prototype.join.call(arguments, ' ')); };"
+  cat "$GAME/script/jsb_boot.js"; } >"$boot" || fail "cannot prepare the boot script"
+export XDG_DATA_HOME="$WORK/xdg"
+unset LV_WRITABLE_PATH
+# Line-buffered, so the log can be read while the game runs.
+stdbuf -oL -eL "$BIN" "$WORK/game" >"$WORK/program.log" 2>&1 &
+pid=$!
+
+wait_for() {  # pattern count
+  for _ in $(seq 1 100); do
+    [ "$(grep -c "$1" "$WORK/program.log")" -ge "$2" ] && return 0
+    kill -0 $pid 2>/dev/null || fail "the program ended early"
+    sleep 0.1
+  done
+  return 1
+}
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --name "^$NAME\$" 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  kill -0 $pid 2>/dev/null || fail "the program ended early"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window named $NAME"
+wait_for "sample game: launch" 1 || fail "the game did not launch"
+sleep 1
+geometry=$(xdotool getwindowgeometry "$window")
+size=$(sed -n 's/.*Geometry: //p' <<<"$geometry")
+width=${size%x*}
+height=${size#*x}
+
+# The middle of the window, away from the menu in its centre column.
+xdotool mousemove --window "$window" $((width * 3 / 4)) $((height / 2)) click 1
+wait_for "sample game: movers reversed at" 1 || fail "a click did not reverse the movers"
+grep -q "getLocation is not a function" "$WORK/program.log" && fail "the touch has no getLocation"
+xdotool mousemove --window "$window" $((width * 3 / 4)) $((height / 3)) click 1
+wait_for "sample game: movers reversed at" 2 || fail "a second click did not reverse the movers"
+
+# The top-left corner restarts the game.
+xdotool mousemove --window "$window" 20 20 click 1
+wait_for "sample game: restart" 1 || fail "a click in the top-left corner did not restart"
+wait_for "sample game: launch" 2 || fail "the game did not launch again"
+
+kill -TERM $pid
+wait $pid
+status=$?
+[ $status = 0 ] || fail "exit status $status after SIGTERM"
+if grep -E "TypeError|Error:|is not a function" "$WORK/program.log"; then fail "a script error was reported"; fi
+echo "PASS: clicks at ${width}x${height} reversed the movers and restarted the game"
