@@ -1,21 +1,28 @@
 // Generated natives of the particle family (cc.ParticleSystem in both of its
 // registrations, cc.ParticleBatchNode, the eleven ready-made effects), the
-// progress timer (cc.ProgressTimer) and the render texture
-// (cc.RenderTexture), one toolkit row each. Overload chains try their forms
+// progress timer (cc.ProgressTimer), the render texture (cc.RenderTexture)
+// the streak, parallax, protected and grid nodes (cc.MotionStreak,
+// cc.ParallaxNode, cc.ProtectedNode, cc.NodeGrid) and the text field
+// (cc.TextFieldTTF), one toolkit row each. Overload chains try their forms
 // in order; where an object could be taken as its text, the object form
 // comes first so a dictionary is read as a dictionary.
 #include "jsb_cocos2dx_auto.h"
 #include "jsb_toolkit.h"
 
 #include "jsb_core_engine_types.h"
+#include "2d/CCMotionStreak.h"
+#include "2d/CCNodeGrid.h"
+#include "2d/CCParallaxNode.h"
 #include "2d/CCParticleBatchNode.h"
 #include "2d/CCParticleExamples.h"
 #include "2d/CCParticleSystem.h"
 #include "2d/CCParticleSystemQuad.h"
 #include "2d/CCProgressTimer.h"
+#include "2d/CCProtectedNode.h"
 #include "2d/CCRenderTexture.h"
 #include "2d/CCSprite.h"
 #include "2d/CCSpriteFrame.h"
+#include "2d/CCTextFieldTTF.h"
 #include "base/CCEventCustom.h"
 #include "platform/CCImage.h"
 #include "renderer/CCTexture2D.h"
@@ -25,6 +32,7 @@ using namespace cocos2d;
 using jsb::Chain;
 using jsb::Defaults;
 using jsb::Form;
+using jsb::FormWhen;
 using jsb::Method;
 using jsb::MethodShort;
 using jsb::sel;
@@ -36,6 +44,20 @@ using jsb::StaticDefaults;
 namespace {
 LV_DEFAULTS(BatchCapacity, int(ParticleBatchNode::DEFAULT_CAPACITY))
 LV_DEFAULTS(FlipImage, true)
+LV_DEFAULTS(CleanupTrue, true)
+
+// One object argument that has an alpha: a colour with four components.
+struct HasAlpha {
+    static bool accepts(jsb::Call& c, unsigned argc) {
+        if (argc != 1 || !c.args[0].isObject()) return false;
+        JS::RootedObject obj(c.cx, &c.args[0].toObject());
+        bool found = false;
+        // A lookup that throws goes on to the four-component form, whose
+        // conversion reports it.
+        if (!JS_HasProperty(c.cx, obj, "a", &found)) return true;
+        return found;
+    }
+};
 } // namespace
 
 // --- cc.ParticleSystem (the emitter base, cocos2d::ParticleSystem)
@@ -283,3 +305,89 @@ LV_NATIVE(js_cocos2dx_RenderTexture_setClearStencil, Method<&RenderTexture::setC
 LV_NATIVE(js_cocos2dx_RenderTexture_setKeepMatrix, Method<&RenderTexture::setKeepMatrix>)
 LV_NATIVE(js_cocos2dx_RenderTexture_setSprite, Method<&RenderTexture::setSprite>)
 LV_NATIVE(js_cocos2dx_RenderTexture_setVirtualViewport, Method<&RenderTexture::setVirtualViewport>)
+
+// --- cc.MotionStreak: five arguments only; a texture object first, then
+// anything as the image's path.
+
+LV_NATIVE(js_cocos2dx_MotionStreak_create,
+          StaticChain<Form<sel_static<MotionStreak*(float, float, float, const Color3B&, Texture2D*)>(&MotionStreak::create)>,
+                      Form<sel_static<MotionStreak*(float, float, float, const Color3B&, const std::string&)>(
+                          &MotionStreak::create)>>)
+LV_NATIVE(js_cocos2dx_MotionStreak_getBlendFunc, Method<&MotionStreak::getBlendFunc>)
+LV_NATIVE(js_cocos2dx_MotionStreak_getTexture, Method<&MotionStreak::getTexture>)
+LV_NATIVE(js_cocos2dx_MotionStreak_initWithFade,
+          Chain<MotionStreak,
+                Form<sel<bool(float, float, float, const Color3B&, Texture2D*)>(&MotionStreak::initWithFade)>,
+                Form<sel<bool(float, float, float, const Color3B&, const std::string&)>(&MotionStreak::initWithFade)>>)
+LV_NATIVE(js_cocos2dx_MotionStreak_isFastMode, Method<&MotionStreak::isFastMode>)
+LV_NATIVE(js_cocos2dx_MotionStreak_isStartingPositionInitialized, Method<&MotionStreak::isStartingPositionInitialized>)
+LV_NATIVE(js_cocos2dx_MotionStreak_reset, Method<&MotionStreak::reset>)
+LV_NATIVE(js_cocos2dx_MotionStreak_setBlendFunc, Method<&MotionStreak::setBlendFunc>)
+LV_NATIVE(js_cocos2dx_MotionStreak_setFastMode, Method<&MotionStreak::setFastMode>)
+LV_NATIVE(js_cocos2dx_MotionStreak_setStartingPositionInitialized, Method<&MotionStreak::setStartingPositionInitialized>)
+LV_NATIVE(js_cocos2dx_MotionStreak_setTexture, Method<&MotionStreak::setTexture>)
+LV_NATIVE(js_cocos2dx_MotionStreak_tintWithColor, Method<&MotionStreak::tintWithColor>)
+
+// --- cc.NodeGrid
+
+LV_NATIVE(js_cocos2dx_NodeGrid_create, Static<&NodeGrid::create>)
+LV_NATIVE(js_cocos2dx_NodeGrid_getGrid, MethodShort<&NodeGrid::getGrid>)
+LV_NATIVE(js_cocos2dx_NodeGrid_setTarget, Method<&NodeGrid::setTarget>)
+
+// --- cc.ParallaxNode: the parallax array has no script form (always null;
+// setting it always fails).
+
+LV_NATIVE(js_cocos2dx_ParallaxNode_addChild,
+          Method<sel<void(Node*, int, const Vec2&, const Vec2&)>(&ParallaxNode::addChild)>)
+LV_NATIVE(js_cocos2dx_ParallaxNode_create, Static<&ParallaxNode::create>)
+LV_NATIVE(js_cocos2dx_ParallaxNode_getParallaxArray, MethodShort<&ParallaxNode::getParallaxArray>)
+LV_NATIVE(js_cocos2dx_ParallaxNode_removeAllChildrenWithCleanup, Method<&ParallaxNode::removeAllChildrenWithCleanup>)
+LV_NATIVE(js_cocos2dx_ParallaxNode_setParallaxArray, Method<&ParallaxNode::setParallaxArray>)
+
+// --- cc.ProtectedNode: addProtectedChild tries two arguments, then one,
+// then three.
+
+LV_NATIVE(js_cocos2dx_ProtectedNode_addProtectedChild,
+          Chain<ProtectedNode, Form<sel<void(Node*, int)>(&ProtectedNode::addProtectedChild)>,
+                Form<sel<void(Node*)>(&ProtectedNode::addProtectedChild)>,
+                Form<sel<void(Node*, int, int)>(&ProtectedNode::addProtectedChild)>>)
+LV_NATIVE(js_cocos2dx_ProtectedNode_create, Static<&ProtectedNode::create>)
+LV_NATIVE(js_cocos2dx_ProtectedNode_disableCascadeColor, Method<&ProtectedNode::disableCascadeColor>)
+LV_NATIVE(js_cocos2dx_ProtectedNode_disableCascadeOpacity, Method<&ProtectedNode::disableCascadeOpacity>)
+LV_NATIVE(js_cocos2dx_ProtectedNode_getProtectedChildByTag, Method<&ProtectedNode::getProtectedChildByTag>)
+LV_NATIVE(js_cocos2dx_ProtectedNode_removeAllProtectedChildren, Method<&ProtectedNode::removeAllProtectedChildren>)
+LV_NATIVE(js_cocos2dx_ProtectedNode_removeAllProtectedChildrenWithCleanup,
+          Method<&ProtectedNode::removeAllProtectedChildrenWithCleanup>)
+LV_NATIVE(js_cocos2dx_ProtectedNode_removeProtectedChild, Defaults<&ProtectedNode::removeProtectedChild, CleanupTrue>)
+LV_NATIVE(js_cocos2dx_ProtectedNode_removeProtectedChildByTag,
+          Defaults<&ProtectedNode::removeProtectedChildByTag, CleanupTrue>)
+LV_NATIVE(js_cocos2dx_ProtectedNode_reorderProtectedChild, Method<&ProtectedNode::reorderProtectedChild>)
+LV_NATIVE(js_cocos2dx_ProtectedNode_sortAllProtectedChildren, Method<&ProtectedNode::sortAllProtectedChildren>)
+
+// --- cc.TextFieldTTF: create is the engine's textFieldWithPlaceHolder. A
+// placeholder colour with an alpha is a Color4B; one without (r, g, b) a
+// Color3B, opaque.
+
+LV_NATIVE(js_cocos2dx_TextFieldTTF_attachWithIME, Method<&TextFieldTTF::attachWithIME>)
+LV_NATIVE(js_cocos2dx_TextFieldTTF_detachWithIME, Method<&TextFieldTTF::detachWithIME>)
+LV_NATIVE(js_cocos2dx_TextFieldTTF_getCharCount, Method<&TextFieldTTF::getCharCount>)
+LV_NATIVE(js_cocos2dx_TextFieldTTF_getColorSpaceHolder, Method<&TextFieldTTF::getColorSpaceHolder>)
+LV_NATIVE(js_cocos2dx_TextFieldTTF_getPlaceHolder, Method<&TextFieldTTF::getPlaceHolder>)
+LV_NATIVE(js_cocos2dx_TextFieldTTF_initWithPlaceHolder,
+          Chain<TextFieldTTF,
+                Form<sel<bool(const std::string&, const std::string&, float)>(&TextFieldTTF::initWithPlaceHolder)>,
+                Form<sel<bool(const std::string&, const Size&, TextHAlignment, const std::string&, float)>(
+                    &TextFieldTTF::initWithPlaceHolder)>>)
+LV_NATIVE(js_cocos2dx_TextFieldTTF_isSecureTextEntry, Method<&TextFieldTTF::isSecureTextEntry>)
+LV_NATIVE(js_cocos2dx_TextFieldTTF_setColorSpaceHolder,
+          Chain<TextFieldTTF,
+                FormWhen<HasAlpha, sel<void(const Color4B&)>(&TextFieldTTF::setColorSpaceHolder)>,
+                Form<sel<void(const Color3B&)>(&TextFieldTTF::setColorSpaceHolder)>,
+                Form<sel<void(const Color4B&)>(&TextFieldTTF::setColorSpaceHolder)>>)
+LV_NATIVE(js_cocos2dx_TextFieldTTF_setPlaceHolder, Method<&TextFieldTTF::setPlaceHolder>)
+LV_NATIVE(js_cocos2dx_TextFieldTTF_setSecureTextEntry, Method<&TextFieldTTF::setSecureTextEntry>)
+LV_NATIVE(js_cocos2dx_TextFieldTTF_textFieldWithPlaceHolder,
+          StaticChain<Form<sel_static<TextFieldTTF*(const std::string&, const std::string&, float)>(
+                          &TextFieldTTF::textFieldWithPlaceHolder)>,
+                      Form<sel_static<TextFieldTTF*(const std::string&, const Size&, TextHAlignment,
+                                                    const std::string&, float)>(&TextFieldTTF::textFieldWithPlaceHolder)>>)
