@@ -10,7 +10,8 @@
 //   Defaults<F, D[, C]>   trailing defaults D::values(); numbered message
 //                         with the smallest count (StaticDefaults: short)
 //   Chain<C, Forms...>    overload chain of Form<F> (StaticChain<Forms...>);
-//                         FormDefaults<F, D> is a form with trailing defaults
+//                         FormDefaults<F, D> is a form with trailing defaults;
+//                         FormWhen<W, F> a form taken only when W accepts
 //   Construct<T, P...>    JS constructor of an engine class whose own
 //                         constructor takes P...: converted like a one-
 //                         signature native (a missing argument reads as
@@ -644,6 +645,18 @@ struct FormDefaults {
                                                                 std::make_index_sequence<N>{})
                    ? Conv::Ok
                    : Conv::Abort;
+    }
+};
+
+// A form of an overload chain taken only when When::accepts(call, argc)
+// holds first: the argument's shape picks the form (an object with an
+// alpha property, for example), not only whether it converts.
+template <class When, auto F>
+struct FormWhen {
+    template <class C>
+    static Conv attempt(Call& c, C* self, unsigned argc) {
+        if (!When::accepts(c, argc)) return Conv::Fail;
+        return Form<F>::template attempt<C>(c, self, argc);
     }
 };
 

@@ -17,7 +17,15 @@ void cocos2d::NodeGrid::setGrid(GridBase* grid) {
     _nodeGrid = grid;
 }
 
+void cocos2d::NodeGrid::setTarget(Node* target) {
+    if (target == this) return;
+    if (target) target->retain();
+    if (_gridTarget) _gridTarget->release();
+    _gridTarget = target;
+}
+
 cocos2d::NodeGrid::~NodeGrid() {
+    if (_gridTarget) _gridTarget->release();
     if (_nodeGrid) _nodeGrid->release();
 }
 

@@ -14,9 +14,14 @@ public:
     // The grid the children are drawn through (retained; null for none).
     void setGrid(GridBase* grid);
     GridBase* getGrid() const { return _nodeGrid; }
+    // The node drawn through the grid (retained; the grid node itself is
+    // refused).
+    void setTarget(Node* target);
+    Node* getTarget() const { return _gridTarget; }
 
 protected:
     GridBase* _nodeGrid{nullptr};
+    Node* _gridTarget{nullptr};
 };
 
 } // namespace cocos2d

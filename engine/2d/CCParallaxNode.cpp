@@ -1,7 +1,12 @@
+// Parallax children: positioned from the node's own position by their ratio.
 #include "2d/CCParallaxNode.h"
 #include "base/lv_core_shells.h"
 
-cocos2d::ParallaxNode* cocos2d::ParallaxNode::create() {
+#include <new>
+
+namespace cocos2d {
+
+ParallaxNode* ParallaxNode::create() {
     auto* ret = new (std::nothrow) ParallaxNode();
     if (ret && ret->init()) {
         ret->autorelease();
@@ -11,6 +16,44 @@ cocos2d::ParallaxNode* cocos2d::ParallaxNode::create() {
     return nullptr;
 }
 
-cocos2d::ParallaxNode::~ParallaxNode() {
+ParallaxNode::~ParallaxNode() {
 }
 
+void ParallaxNode::addChild(Node* child, int z, const Vec2& parallaxRatio, const Vec2& positionOffset) {
+    if (!canAdopt(child)) return;
+    _parallaxArray.push_back(PointObject{child, parallaxRatio, positionOffset});
+    Node::addChild(child, z, child->getTag());
+    updateChildren();
+}
+
+void ParallaxNode::removeChild(Node* child, bool cleanup) {
+    for (auto it = _parallaxArray.begin(); it != _parallaxArray.end(); ++it) {
+        if (it->child == child) {
+            _parallaxArray.erase(it);
+            break;
+        }
+    }
+    Node::removeChild(child, cleanup);
+}
+
+void ParallaxNode::removeAllChildrenWithCleanup(bool cleanup) {
+    _parallaxArray.clear();
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
+void ParallaxNode::setPosition(const Vec2& position) {
+    Node::setPosition(position);
+    updateChildren();
+}
+
+void ParallaxNode::updateChildren() {
+    const Vec2& pos = getPosition();
+    for (const PointObject& point : _parallaxArray) {
+        // Only children still held: one that left some other way may be
+        // gone, so it is looked up before it is touched.
+        if (!getChildren().contains(point.child)) continue;
+        point.child->setPosition(Vec2(pos.x * point.ratio.x + point.offset.x, pos.y * point.ratio.y + point.offset.y));
+    }
+}
+
+} // namespace cocos2d

@@ -1,13 +1,57 @@
+// The particle emitter: reads its parameters from a particle plist (a
+// dictionary through FileUtils) and emits, ages and removes particles frame
+// by frame in gravity or radius mode.
 #include "2d/CCParticleSystem.h"
 #include "base/lv_core_shells.h"
 
-void cocos2d::ParticleSystem::setBatchNode(ParticleBatchNode* value) {
-    if (value) value->retain();
-    if (_batchNode) _batchNode->release();
-    _batchNode = value;
-}
+#include <cmath>
+#include <new>
+#include "platform/CCFileUtils.h"
 
 namespace cocos2d {
+
+namespace {
+
+float readFloat(const ValueMap& dict, const char* key, float fallback = 0.0f) {
+    auto it = dict.find(key);
+    if (it == dict.end()) return fallback;
+    float v = it->second.asFloat();
+    return std::isfinite(v) ? v : fallback;
+}
+
+int readInt(const ValueMap& dict, const char* key, int fallback = 0) {
+    auto it = dict.find(key);
+    if (it == dict.end()) return fallback;
+    double d = it->second.asDouble();
+    if (!std::isfinite(d)) return fallback;
+    if (d > 2147483647.0) return 2147483647;
+    if (d < -2147483648.0) return -2147483647 - 1;
+    return int(d);
+}
+
+float toRadians(float degrees) { return degrees * 0.01745329252f; }
+
+} // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    auto* ret = new (std::nothrow) ParticleSystem();
+    if (ret && ret->initWithFile(plistFile)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+ParticleSystem* ParticleSystem::createWithTotalParticles(int numberOfParticles) {
+    auto* ret = new (std::nothrow) ParticleSystem();
+    if (ret && ret->initWithTotalParticles(numberOfParticles)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
 
 ParticleSystem::~ParticleSystem() {
     if (_texture) _texture->release();
@@ -18,5 +62,274 @@ void ParticleSystem::setTexture(Texture2D* texture) {
     if (_texture) _texture->release();
     _texture = texture;
 }
-} // namespace cocos2d
 
+ParticleBatchNode* ParticleSystem::getBatchNode() const {
+    // Only the batch node that holds this system counts: a batch node that
+    // let it go may be gone already.
+    if (_batchNode && static_cast<Node*>(_batchNode) == getParent()) return _batchNode;
+    return nullptr;
+}
+
+bool ParticleSystem::init() {
+    return initWithTotalParticles(150);
+}
+
+bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
+    if (numberOfParticles < 0 || numberOfParticles > MAX_PARTICLES) return false;
+    if (!Node::init()) return false;
+    _totalParticles = numberOfParticles;
+    // Particle records are made as they are first emitted.
+    _particles.clear();
+    _particleCount = 0;
+    _isActive = true;
+    _elapsed = 0.0f;
+    _emitCounter = 0.0f;
+    _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    _positionType = PositionType::FREE;
+    _emitterMode = Mode::GRAVITY;
+    _autoRemoveOnFinish = false;
+    _duration = DURATION_INFINITY;
+    return true;
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(plistFile);
+    if (path.empty()) return false;
+    ValueMap dict = files->getValueMapFromFile(path);
+    if (dict.empty()) return false;
+    std::string dir;
+    size_t slash = plistFile.rfind('/');
+    if (slash != std::string::npos) dir = plistFile.substr(0, slash + 1);
+    return initWithDictionary(dict, dir);
+}
+
+bool ParticleSystem::initWithDictionary(ValueMap& dictionary) {
+    return initWithDictionary(dictionary, "");
+}
+
+bool ParticleSystem::initWithDictionary(ValueMap& dict, const std::string& dirname) {
+    int maxParticles = readInt(dict, "maxParticles");
+    if (maxParticles <= 0 || !initWithTotalParticles(maxParticles)) return false;
+
+    _angle = readFloat(dict, "angle");
+    _angleVar = readFloat(dict, "angleVariance");
+    _duration = readFloat(dict, "duration", DURATION_INFINITY);
+    _blendFunc.src = unsigned(readInt(dict, "blendFuncSource", int(_blendFunc.src)));
+    _blendFunc.dst = unsigned(readInt(dict, "blendFuncDestination", int(_blendFunc.dst)));
+
+    _startColor = Color4F(readFloat(dict, "startColorRed"), readFloat(dict, "startColorGreen"),
+                          readFloat(dict, "startColorBlue"), readFloat(dict, "startColorAlpha"));
+    _startColorVar = Color4F(readFloat(dict, "startColorVarianceRed"), readFloat(dict, "startColorVarianceGreen"),
+                             readFloat(dict, "startColorVarianceBlue"), readFloat(dict, "startColorVarianceAlpha"));
+    _endColor = Color4F(readFloat(dict, "finishColorRed"), readFloat(dict, "finishColorGreen"),
+                        readFloat(dict, "finishColorBlue"), readFloat(dict, "finishColorAlpha"));
+    _endColorVar = Color4F(readFloat(dict, "finishColorVarianceRed"), readFloat(dict, "finishColorVarianceGreen"),
+                           readFloat(dict, "finishColorVarianceBlue"), readFloat(dict, "finishColorVarianceAlpha"));
+
+    _startSize = readFloat(dict, "startParticleSize");
+    _startSizeVar = readFloat(dict, "startParticleSizeVariance");
+    _endSize = readFloat(dict, "finishParticleSize");
+    _endSizeVar = readFloat(dict, "finishParticleSizeVariance");
+
+    setPosition(Vec2(readFloat(dict, "sourcePositionx"), readFloat(dict, "sourcePositiony")));
+    _posVar = Vec2(readFloat(dict, "sourcePositionVariancex"), readFloat(dict, "sourcePositionVariancey"));
+
+    _startSpin = readFloat(dict, "rotationStart");
+    _startSpinVar = readFloat(dict, "rotationStartVariance");
+    _endSpin = readFloat(dict, "rotationEnd");
+    _endSpinVar = readFloat(dict, "rotationEndVariance");
+
+    int mode = readInt(dict, "emitterType");
+    if (mode != 0 && mode != 1) return false;
+    _emitterMode = Mode(mode);
+    if (_emitterMode == Mode::GRAVITY) {
+        _gravity = Vec2(readFloat(dict, "gravityx"), readFloat(dict, "gravityy"));
+        _speed = readFloat(dict, "speed");
+        _speedVar = readFloat(dict, "speedVariance");
+        _radialAccel = readFloat(dict, "radialAcceleration");
+        _radialAccelVar = readFloat(dict, "radialAccelVariance");
+        _tangentialAccel = readFloat(dict, "tangentialAcceleration");
+        _tangentialAccelVar = readFloat(dict, "tangentialAccelVariance");
+        auto it = dict.find("rotationIsDir");
+        _rotationIsDir = it != dict.end() && it->second.asBool();
+    } else {
+        _startRadius = readFloat(dict, "maxRadius");
+        _startRadiusVar = readFloat(dict, "maxRadiusVariance");
+        _endRadius = readFloat(dict, "minRadius");
+        _endRadiusVar = readFloat(dict, "minRadiusVariance");
+        _rotatePerSecond = readFloat(dict, "rotatePerSecond");
+        _rotatePerSecondVar = readFloat(dict, "rotatePerSecondVariance");
+    }
+
+    _life = readFloat(dict, "particleLifespan");
+    _lifeVar = readFloat(dict, "particleLifespanVariance");
+    _emissionRate = _life > 0.0f ? float(_totalParticles) / _life : 0.0f;
+
+    auto tex = dict.find("textureFileName");
+    _textureFileName.clear();
+    if (tex != dict.end() && tex->second.getType() == Value::Type::STRING && !tex->second.asString().empty())
+        _textureFileName = dirname + tex->second.asString();
+    return true;
+}
+
+void ParticleSystem::setTotalParticles(int value) {
+    if (value < 0) value = 0;
+    if (value > MAX_PARTICLES) value = MAX_PARTICLES;
+    _totalParticles = value;
+    if (_particleCount > unsigned(value)) _particleCount = unsigned(value);
+}
+
+float ParticleSystem::random11() {
+    // xorshift: the same sequence for every system, cheap and deterministic.
+    _seed ^= _seed << 13;
+    _seed ^= _seed >> 17;
+    _seed ^= _seed << 5;
+    return float(_seed & 0xffffff) / float(0x800000) - 1.0f;
+}
+
+bool ParticleSystem::addParticle() {
+    if (isFull()) return false;
+    if (_particleCount >= _particles.size()) _particles.push_back(sParticle());
+    initParticle(_particles[_particleCount]);
+    ++_particleCount;
+    return true;
+}
+
+void ParticleSystem::initParticle(sParticle& p) {
+    p.timeToLive = _life + _lifeVar * random11();
+    if (!(p.timeToLive > 0.0f)) p.timeToLive = 0.0f;
+
+    p.pos = Vec2(_sourcePosition.x + _posVar.x * random11(), _sourcePosition.y + _posVar.y * random11());
+
+    auto clamp01 = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
+    Color4F start(clamp01(_startColor.r + _startColorVar.r * random11()),
+                  clamp01(_startColor.g + _startColorVar.g * random11()),
+                  clamp01(_startColor.b + _startColorVar.b * random11()),
+                  clamp01(_startColor.a + _startColorVar.a * random11()));
+    Color4F end(clamp01(_endColor.r + _endColorVar.r * random11()), clamp01(_endColor.g + _endColorVar.g * random11()),
+                clamp01(_endColor.b + _endColorVar.b * random11()), clamp01(_endColor.a + _endColorVar.a * random11()));
+    p.color = start;
+    float ttl = p.timeToLive > 0.0f ? p.timeToLive : 1.0f;
+    p.deltaColor = Color4F((end.r - start.r) / ttl, (end.g - start.g) / ttl, (end.b - start.b) / ttl,
+                           (end.a - start.a) / ttl);
+
+    float startSize = _startSize + _startSizeVar * random11();
+    if (startSize < 0.0f) startSize = 0.0f;
+    p.size = startSize;
+    if (_endSize == START_SIZE_EQUAL_TO_END_SIZE) {
+        p.deltaSize = 0.0f;
+    } else {
+        float endSize = _endSize + _endSizeVar * random11();
+        if (endSize < 0.0f) endSize = 0.0f;
+        p.deltaSize = (endSize - startSize) / ttl;
+    }
+
+    float startSpin = _startSpin + _startSpinVar * random11();
+    float endSpin = _endSpin + _endSpinVar * random11();
+    p.rotation = startSpin;
+    p.deltaRotation = (endSpin - startSpin) / ttl;
+
+    p.startPos = _positionType == PositionType::FREE ? convertToWorldSpace(Vec2::ZERO) : getPosition();
+
+    float a = toRadians(_angle + _angleVar * random11());
+    if (_emitterMode == Mode::GRAVITY) {
+        float s = _speed + _speedVar * random11();
+        p.dir = Vec2(std::cos(a) * s, std::sin(a) * s);
+        p.radialAccel = _radialAccel + _radialAccelVar * random11();
+        p.tangentialAccel = _tangentialAccel + _tangentialAccelVar * random11();
+        if (_rotationIsDir) p.rotation = -a * 57.29577951f;
+    } else {
+        float startRadius = _startRadius + _startRadiusVar * random11();
+        float endRadius = _endRadius + _endRadiusVar * random11();
+        p.radius = startRadius;
+        p.deltaRadius = _endRadius == START_RADIUS_EQUAL_TO_END_RADIUS ? 0.0f : (endRadius - startRadius) / ttl;
+        p.angle = a;
+        p.degreesPerSecond = toRadians(_rotatePerSecond + _rotatePerSecondVar * random11());
+    }
+}
+
+void ParticleSystem::updateQuadWithParticle(sParticle& particle, const Vec2& newPosition) {
+    (void)particle;
+    (void)newPosition;  // nothing is drawn
+}
+
+void ParticleSystem::stopSystem() {
+    _isActive = false;
+    _elapsed = _duration;
+    _emitCounter = 0.0f;
+}
+
+void ParticleSystem::resetSystem() {
+    _isActive = true;
+    _elapsed = 0.0f;
+    for (unsigned i = 0; i < _particleCount; ++i) _particles[i].timeToLive = 0.0f;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdateWithPriority(1);
+}
+
+void ParticleSystem::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
+
+void ParticleSystem::update(float dt) {
+    if (!(dt >= 0.0f)) dt = 0.0f;
+    if (_isActive && _emissionRate > 0.0f) {
+        float rate = 1.0f / _emissionRate;
+        if (_particleCount < unsigned(_totalParticles)) _emitCounter += dt;
+        while (_particleCount < unsigned(_totalParticles) && _emitCounter > rate) {
+            if (!addParticle()) break;
+            _emitCounter -= rate;
+        }
+        _elapsed += dt;
+        if (_duration != DURATION_INFINITY && _duration < _elapsed) stopSystem();
+    }
+
+    unsigned i = 0;
+    while (i < _particleCount) {
+        sParticle& p = _particles[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive > 0.0f) {
+            if (_emitterMode == Mode::GRAVITY) {
+                Vec2 radial;
+                float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+                if (len > 0.0f) radial = Vec2(p.pos.x / len, p.pos.y / len);
+                Vec2 tangential(-radial.y * p.tangentialAccel, radial.x * p.tangentialAccel);
+                radial = Vec2(radial.x * p.radialAccel, radial.y * p.radialAccel);
+                p.dir.x += (radial.x + tangential.x + _gravity.x) * dt;
+                p.dir.y += (radial.y + tangential.y + _gravity.y) * dt;
+                p.pos.x += p.dir.x * dt;
+                p.pos.y += p.dir.y * dt;
+            } else {
+                p.angle += p.degreesPerSecond * dt;
+                p.radius += p.deltaRadius * dt;
+                p.pos = Vec2(-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius);
+            }
+            p.color.r += p.deltaColor.r * dt;
+            p.color.g += p.deltaColor.g * dt;
+            p.color.b += p.deltaColor.b * dt;
+            p.color.a += p.deltaColor.a * dt;
+            p.size += p.deltaSize * dt;
+            if (p.size < 0.0f) p.size = 0.0f;
+            p.rotation += p.deltaRotation * dt;
+            updateQuadWithParticle(p, p.pos);
+            ++i;
+        } else {
+            // The last live particle takes the dead one's place.
+            if (i != _particleCount - 1) _particles[i] = _particles[_particleCount - 1];
+            --_particleCount;
+        }
+    }
+    postStep();
+
+    if (_particleCount == 0 && !_isActive && _autoRemoveOnFinish) {
+        unscheduleUpdate();
+        if (getParent()) getParent()->removeChild(this, true);
+    }
+}
+
+} // namespace cocos2d

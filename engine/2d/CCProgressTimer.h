@@ -11,12 +11,16 @@ public:
     ProgressTimer() {}
     ~ProgressTimer() override;
     enum class Type { RADIAL, BAR };
+    // A timer around the sprite (retained); null without a sprite.
+    static ProgressTimer* create(Sprite* sp);
+    bool initWithSprite(Sprite* sp);
     virtual const Vec2& getBarChangeRate() const { return _barChangeRate; }
     virtual void setBarChangeRate(const Vec2& value) { _barChangeRate = value; }
     virtual const Vec2& getMidpoint() const { return _midpoint; }
     virtual void setMidpoint(const Vec2& value) { _midpoint = value; }
     virtual float getPercentage() const { return _percentage; }
-    virtual void setPercentage(float value) { _percentage = value; }
+    // Kept within 0..100 (NaN reads as 0).
+    virtual void setPercentage(float value);
     virtual bool isReverseDirection() const { return _reverseDirection; }
     virtual void setReverseDirection(bool value) { _reverseDirection = value; }
     virtual Sprite* getSprite() const { return _sprite; }

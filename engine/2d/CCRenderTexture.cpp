@@ -18,6 +18,7 @@ void cocos2d::RenderTexture::setSprite(Sprite* value) {
 #include <vector>
 #include "base/CCConsole.h"
 #include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
 
 namespace cocos2d {
 
@@ -31,12 +32,96 @@ RenderTexture* RenderTexture::create(int w, int h) {
     return nullptr;
 }
 
+RenderTexture* RenderTexture::create(int w, int h, Texture2D::PixelFormat format) {
+    return create(w, h, format, 0);
+}
+
+RenderTexture* RenderTexture::create(int w, int h, Texture2D::PixelFormat format, unsigned int depthStencilFormat) {
+    auto* ret = new (std::nothrow) RenderTexture();
+    if (ret && ret->init() && ret->initWithWidthAndHeight(w, h, format, depthStencilFormat)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
 bool RenderTexture::initWithWidthAndHeight(int w, int h) {
+    return initWithWidthAndHeight(w, h, Texture2D::PixelFormat::RGBA8888, 0);
+}
+
+bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format) {
+    return initWithWidthAndHeight(w, h, format, 0);
+}
+
+bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format,
+                                           unsigned int depthStencilFormat) {
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    // Only the uncompressed formats can be drawn into.
+    if (int(format) < int(Texture2D::PixelFormat::AUTO) || int(format) > int(Texture2D::PixelFormat::RGB5A1))
+        return false;
     _pixelsWide = w;
     _pixelsHigh = h;
+    _pixelFormat = format == Texture2D::PixelFormat::AUTO ? Texture2D::PixelFormat::RGBA8888 : format;
+    _depthStencilFormat = depthStencilFormat;
     setContentSize(Size(float(w), float(h)));
     return true;
+}
+
+void RenderTexture::begin() {
+    ++_beginDepth;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    _clearColor = Color4F(r, g, b, a);
+    _clearFlags = 0x4000;  // colour
+    begin();
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a, float depthValue) {
+    _clearColor = Color4F(r, g, b, a);
+    _clearDepth = depthValue;
+    _clearFlags = 0x4000 | 0x0100;  // colour and depth
+    begin();
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue) {
+    _clearColor = Color4F(r, g, b, a);
+    _clearDepth = depthValue;
+    _clearStencil = stencilValue;
+    _clearFlags = 0x4000 | 0x0100 | 0x0400;  // colour, depth and stencil
+    begin();
+}
+
+void RenderTexture::end() {
+    if (_beginDepth > 0) --_beginDepth;
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+void RenderTexture::clearDepth(float depthValue) {
+    _clearDepth = depthValue;
+}
+
+void RenderTexture::clearStencil(int stencilValue) {
+    _clearStencil = stencilValue;
+}
+
+void RenderTexture::setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport) {
+    (void)rtBegin;
+    (void)fullRect;
+    _virtualViewport = fullViewport;
+}
+
+Image* RenderTexture::newImage(bool flipImage) {
+    (void)flipImage;
+    auto* image = new (std::nothrow) Image();
+    if (!image) return nullptr;
+    image->autorelease();
+    return image;
 }
 
 namespace {

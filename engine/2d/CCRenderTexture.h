@@ -4,6 +4,7 @@
 #include "base/lv_core_forward.h"
 #include <functional>
 #include "2d/CCNode.h"
+#include "renderer/CCTexture2D.h"
 
 namespace cocos2d {
 
@@ -15,7 +16,36 @@ public:
     RenderTexture() {}
     ~RenderTexture() override;
     static RenderTexture* create(int w, int h);
+    static RenderTexture* create(int w, int h, Texture2D::PixelFormat format);
+    static RenderTexture* create(int w, int h, Texture2D::PixelFormat format, unsigned int depthStencilFormat);
     bool initWithWidthAndHeight(int w, int h);
+    bool initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format);
+    bool initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format, unsigned int depthStencilFormat);
+    Texture2D::PixelFormat getPixelFormat() const { return _pixelFormat; }
+    unsigned int getDepthStencilFormat() const { return _depthStencilFormat; }
+
+    // Drawing is bracketed by begin and end; brackets nest, and an end
+    // without a begin is ignored. The beginWithClear forms set the clear
+    // values they are given (and the flags of what they clear) first.
+    virtual void begin();
+    virtual void beginWithClear(float r, float g, float b, float a);
+    virtual void beginWithClear(float r, float g, float b, float a, float depthValue);
+    virtual void beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue);
+    virtual void end();
+    void endToLua() { end(); }
+    int getBeginDepth() const { return _beginDepth; }
+    // Clears to the colour (inside its own begin/end).
+    void clear(float r, float g, float b, float a);
+    virtual void clearDepth(float depthValue);
+    virtual void clearStencil(int stencilValue);
+    void setKeepMatrix(bool keepMatrix) { _keepMatrix = keepMatrix; }
+    bool isKeepMatrix() const { return _keepMatrix; }
+    void setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport);
+    const Rect& getVirtualViewport() const { return _virtualViewport; }
+    // The texture's content as an image; the render texture keeps no
+    // reference: it is autoreleased, so a caller that does not retain it
+    // lets it go at the end of the frame.
+    Image* newImage(bool flipImage = true);
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
 
@@ -53,6 +83,11 @@ protected:
     unsigned int _clearFlags{0};
     int _clearStencil{0};
     Sprite* _sprite{nullptr};
+    Texture2D::PixelFormat _pixelFormat{Texture2D::PixelFormat::RGBA8888};
+    unsigned int _depthStencilFormat{0};
+    int _beginDepth{0};
+    bool _keepMatrix{false};
+    Rect _virtualViewport;
 };
 
 } // namespace cocos2d

@@ -12,25 +12,45 @@ class TextFieldTTF : public Label, public IMEDelegate {
 public:
     TextFieldTTF() {}
     ~TextFieldTTF() override;
+    static TextFieldTTF* textFieldWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
+                                                  float fontSize);
+    static TextFieldTTF* textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
+                                                  TextHAlignment alignment, const std::string& fontName,
+                                                  float fontSize);
+    bool initWithPlaceHolder(const std::string& placeholder, const std::string& fontName, float fontSize);
+    bool initWithPlaceHolder(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
+                             const std::string& fontName, float fontSize);
+
+    // The entered text; the label shows it (as bullets in secure entry), or
+    // the placeholder while it is empty.
+    void setString(const std::string& text) override;
+    const std::string& getInputText() const { return _inputText; }
+    // Typing: text up to a line feed is appended (a line feed ends the
+    // input); deleteBackward removes the last character.
+    void insertText(const char* text, size_t len);
+    void deleteBackward();
     bool attachWithIME() override { _attached = true; return true; }
     bool detachWithIME() override { _attached = false; return true; }
     bool isAttachedWithIME() const { return _attached; }
-    void setPlaceHolder(const std::string& text) { _placeHolder = text; }
+    void setPlaceHolder(const std::string& text) { _placeHolder = text; refresh(); }
     const std::string& getPlaceHolder() const { return _placeHolder; }
     void setColorSpaceHolder(const Color3B& color) { _colorSpaceHolder = Color4B(color.r, color.g, color.b, 255); }
     void setColorSpaceHolder(const Color4B& color) { _colorSpaceHolder = color; }
     const Color4B& getColorSpaceHolder() const { return _colorSpaceHolder; }
     // Characters of the entered text.
-    int getCharCount() const { return getStringLength(); }
+    int getCharCount() const { return _charCount; }
 
 protected:
+    void refresh();
     bool _attached{false};
+    std::string _inputText;
+    int _charCount{0};
     std::string _placeHolder;
     Color4B _colorSpaceHolder{127, 127, 127, 255};
 
 public:
     virtual bool isSecureTextEntry() const { return _secureTextEntry; }
-    virtual void setSecureTextEntry(bool value) { _secureTextEntry = value; }
+    virtual void setSecureTextEntry(bool value) { _secureTextEntry = value; refresh(); }
 
 protected:
     bool _secureTextEntry{false};

@@ -1,5 +1,6 @@
 #include "audio/SimpleAudioEngine.h"
 #include "base/lv_core_shells.h"
+#include "base/CCScriptSupport.h"
 
 CocosDenshion::SimpleAudioEngine::~SimpleAudioEngine() {
 }
@@ -13,12 +14,18 @@ SimpleAudioEngine* SimpleAudioEngine::getInstance() {
     return s_sharedAudioEngine;
 }
 
-// The engine is a Ref: releasing it lets the script side drop its pair, so a
-// script object never keeps a destroyed engine.
+// The script side drops its pair first (a script object that still holds the
+// old engine then has no native), then the engine goes; the next getInstance
+// makes a fresh one.
 void SimpleAudioEngine::end() {
     SimpleAudioEngine* old = s_sharedAudioEngine;
     s_sharedAudioEngine = nullptr;
-    if (old) old->release();
+    if (!old) return;
+    if (cocos2d::ScriptEngineManager::hasInstance()) {
+        if (cocos2d::ScriptEngineProtocol* engine = cocos2d::ScriptEngineManager::getInstance()->getScriptEngine())
+            engine->unbindNativeObject(old);
+    }
+    old->release();
 }
 
 void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
