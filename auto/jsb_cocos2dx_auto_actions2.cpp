@@ -160,3 +160,95 @@ LV_NATIVE(js_cocos2dx_TintTo_create,
           StaticChain<Form<sel_static<TintTo*(float, const Color3B&)>(&TintTo::create)>,
                       Form<sel_static<TintTo*(float, GLubyte, GLubyte, GLubyte)>(&TintTo::create)>>)
 LV_NATIVE(js_cocos2dx_TintTo_initWithDuration, Method<&TintTo::initWithDuration>)
+
+// --- cc.PageTurn3D, cc.ReuseGrid, cc.StopGrid
+
+LV_NATIVE(js_cocos2dx_PageTurn3D_create, Static<&PageTurn3D::create>)
+LV_NATIVE(js_cocos2dx_PageTurn3D_getGrid, Method<&Grid3DAction::getGrid, PageTurn3D>)
+LV_NATIVE(js_cocos2dx_ReuseGrid_create, Static<&ReuseGrid::create>)
+LV_NATIVE(js_cocos2dx_ReuseGrid_initWithTimes, Method<&ReuseGrid::initWithTimes>)
+LV_NATIVE(js_cocos2dx_StopGrid_create, Static<&StopGrid::create>)
+
+// --- cc.Ripple3D
+
+LV_NATIVE(js_cocos2dx_Ripple3D_create, Static<&Ripple3D::create>)
+LV_NATIVE(js_cocos2dx_Ripple3D_getAmplitude, Method<&Ripple3D::getAmplitude>)
+LV_NATIVE(js_cocos2dx_Ripple3D_getAmplitudeRate, Method<&Ripple3D::getAmplitudeRate>)
+LV_NATIVE(js_cocos2dx_Ripple3D_getPosition, Method<&Ripple3D::getPosition>)
+LV_NATIVE(js_cocos2dx_Ripple3D_initWithDuration, Method<&Ripple3D::initWithDuration>)
+LV_NATIVE(js_cocos2dx_Ripple3D_setAmplitude, Method<&Ripple3D::setAmplitude>)
+LV_NATIVE(js_cocos2dx_Ripple3D_setAmplitudeRate, Method<&Ripple3D::setAmplitudeRate>)
+LV_NATIVE(js_cocos2dx_Ripple3D_setPosition, Method<&Ripple3D::setPosition>)
+
+// --- cc.Shaky3D, cc.ShakyTiles3D, cc.ShatteredTiles3D
+
+LV_NATIVE(js_cocos2dx_Shaky3D_create, Static<&Shaky3D::create>)
+LV_NATIVE(js_cocos2dx_Shaky3D_initWithDuration, Method<&Shaky3D::initWithDuration>)
+LV_NATIVE(js_cocos2dx_ShakyTiles3D_create, Static<&ShakyTiles3D::create>)
+LV_NATIVE(js_cocos2dx_ShakyTiles3D_initWithDuration, Method<&ShakyTiles3D::initWithDuration>)
+LV_NATIVE(js_cocos2dx_ShatteredTiles3D_create, Static<&ShatteredTiles3D::create>)
+LV_NATIVE(js_cocos2dx_ShatteredTiles3D_initWithDuration, Method<&ShatteredTiles3D::initWithDuration>)
+
+// --- cc.ShuffleTiles: placing and shuffling work on engine storage
+
+LV_NATIVE(js_cocos2dx_ShuffleTiles_create, Static<&ShuffleTiles::create>)
+LV_NATIVE(js_cocos2dx_ShuffleTiles_getDelta, Method<&ShuffleTiles::getDelta>)
+LV_NATIVE(js_cocos2dx_ShuffleTiles_initWithDuration, Method<&ShuffleTiles::initWithDuration>)
+LV_NATIVE(js_cocos2dx_ShuffleTiles_placeTile, Refused<ShuffleTiles, 2, 0, Vec2>)
+LV_NATIVE(js_cocos2dx_ShuffleTiles_shuffle, Refused<ShuffleTiles, 2, 1, unsigned int>)
+
+// --- cc.SplitCols, cc.SplitRows
+
+LV_NATIVE(js_cocos2dx_SplitCols_create, Static<&SplitCols::create>)
+LV_NATIVE(js_cocos2dx_SplitCols_initWithDuration, Method<&SplitCols::initWithDuration>)
+LV_NATIVE(js_cocos2dx_SplitRows_create, Static<&SplitRows::create>)
+LV_NATIVE(js_cocos2dx_SplitRows_initWithDuration, Method<&SplitRows::initWithDuration>)
+
+// --- cc.TiledGrid3DAction, cc.TiledGrid3D
+
+LV_NATIVE(js_cocos2dx_TiledGrid3DAction_getGrid, Method<&TiledGrid3DAction::getGrid>)
+LV_NATIVE(js_cocos2dx_TiledGrid3D_create,
+          StaticChain<Form<sel_static<TiledGrid3D*(const Size&)>(&TiledGrid3D::create)>,
+                      Form<sel_static<TiledGrid3D*(const Size&, Texture2D*, bool)>(&TiledGrid3D::create)>>)
+
+// --- cc.TurnOffTiles
+
+LV_NATIVE(js_cocos2dx_TurnOffTiles_create,
+          StaticChain<Form<sel_static<TurnOffTiles*(float, const Size&, unsigned int)>(&TurnOffTiles::create)>,
+                      Form<sel_static<TurnOffTiles*(float, const Size&)>(&TurnOffTiles::create)>>)
+LV_NATIVE(js_cocos2dx_TurnOffTiles_initWithDuration, Method<&TurnOffTiles::initWithDuration>)
+LV_NATIVE(js_cocos2dx_TurnOffTiles_shuffle, Refused<TurnOffTiles, 2, 1, unsigned int>)
+LV_NATIVE(js_cocos2dx_TurnOffTiles_turnOffTile, Method<&TurnOffTiles::turnOffTile>)
+LV_NATIVE(js_cocos2dx_TurnOffTiles_turnOnTile, Method<&TurnOffTiles::turnOnTile>)
+
+// --- cc.Twirl
+
+LV_NATIVE(js_cocos2dx_Twirl_create, Static<&Twirl::create>)
+LV_NATIVE(js_cocos2dx_Twirl_getAmplitude, Method<&Twirl::getAmplitude>)
+LV_NATIVE(js_cocos2dx_Twirl_getAmplitudeRate, Method<&Twirl::getAmplitudeRate>)
+LV_NATIVE(js_cocos2dx_Twirl_getPosition, Method<&Twirl::getPosition>)
+LV_NATIVE(js_cocos2dx_Twirl_initWithDuration, Method<&Twirl::initWithDuration>)
+LV_NATIVE(js_cocos2dx_Twirl_setAmplitude, Method<&Twirl::setAmplitude>)
+LV_NATIVE(js_cocos2dx_Twirl_setAmplitudeRate, Method<&Twirl::setAmplitudeRate>)
+LV_NATIVE(js_cocos2dx_Twirl_setPosition, Method<&Twirl::setPosition>)
+
+// --- cc.Waves3D, cc.WavesTiles3D, cc.Waves
+
+LV_NATIVE(js_cocos2dx_Waves3D_create, Static<&Waves3D::create>)
+LV_NATIVE(js_cocos2dx_Waves3D_getAmplitude, Method<&Waves3D::getAmplitude>)
+LV_NATIVE(js_cocos2dx_Waves3D_getAmplitudeRate, Method<&Waves3D::getAmplitudeRate>)
+LV_NATIVE(js_cocos2dx_Waves3D_initWithDuration, Method<&Waves3D::initWithDuration>)
+LV_NATIVE(js_cocos2dx_Waves3D_setAmplitude, Method<&Waves3D::setAmplitude>)
+LV_NATIVE(js_cocos2dx_Waves3D_setAmplitudeRate, Method<&Waves3D::setAmplitudeRate>)
+LV_NATIVE(js_cocos2dx_WavesTiles3D_create, Static<&WavesTiles3D::create>)
+LV_NATIVE(js_cocos2dx_WavesTiles3D_getAmplitude, Method<&WavesTiles3D::getAmplitude>)
+LV_NATIVE(js_cocos2dx_WavesTiles3D_getAmplitudeRate, Method<&WavesTiles3D::getAmplitudeRate>)
+LV_NATIVE(js_cocos2dx_WavesTiles3D_initWithDuration, Method<&WavesTiles3D::initWithDuration>)
+LV_NATIVE(js_cocos2dx_WavesTiles3D_setAmplitude, Method<&WavesTiles3D::setAmplitude>)
+LV_NATIVE(js_cocos2dx_WavesTiles3D_setAmplitudeRate, Method<&WavesTiles3D::setAmplitudeRate>)
+LV_NATIVE(js_cocos2dx_Waves_create, Static<&Waves::create>)
+LV_NATIVE(js_cocos2dx_Waves_getAmplitude, Method<&Waves::getAmplitude>)
+LV_NATIVE(js_cocos2dx_Waves_getAmplitudeRate, Method<&Waves::getAmplitudeRate>)
+LV_NATIVE(js_cocos2dx_Waves_initWithDuration, Method<&Waves::initWithDuration>)
+LV_NATIVE(js_cocos2dx_Waves_setAmplitude, Method<&Waves::setAmplitude>)
+LV_NATIVE(js_cocos2dx_Waves_setAmplitudeRate, Method<&Waves::setAmplitudeRate>)
