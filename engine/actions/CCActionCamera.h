@@ -28,10 +28,23 @@ protected:
     Vec3 _up{Vec3(0.0f, 1.0f, 0.0f)};
 };
 
+// Moves the camera's eye round its centre on a sphere whose radius and
+// angles (degrees) change over the duration.
 class OrbitCamera : public ActionCamera {
 public:
     OrbitCamera() {}
     ~OrbitCamera() override;
+    static OrbitCamera* create(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+                               float angleX, float deltaAngleX);
+    bool initWithDuration(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+                          float angleX, float deltaAngleX);
+    OrbitCamera* clone() const override;
+    void update(float time) override;
+
+protected:
+    float _radius{0.0f}, _deltaRadius{0.0f};
+    float _angleZ{0.0f}, _deltaAngleZ{0.0f};
+    float _angleX{0.0f}, _deltaAngleX{0.0f};
 };
 
 } // namespace cocos2d

@@ -9,6 +9,7 @@
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionInstant.h"
 #include "2d/CCGrid.h"
+#include <vector>
 
 namespace cocos2d {
 
@@ -82,6 +83,13 @@ class ReuseGrid : public ActionInstant {
 public:
     ReuseGrid() {}
     ~ReuseGrid() override;
+    static ReuseGrid* create(int times);
+    // The node grid's grid is reused this many more times.
+    bool initWithTimes(int times);
+    void update(float time) override;
+
+protected:
+    int _times{0};
 };
 
 } // namespace cocos2d

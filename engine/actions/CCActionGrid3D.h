@@ -35,6 +35,10 @@ class Waves3D : public Grid3DAction {
 public:
     Waves3D() {}
     ~Waves3D() override;
+    static Waves3D* create(float duration, const Size& gridSize, unsigned int waves, float amplitude);
+    bool initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude);
+    void update(float time) override;
+    unsigned int _waves{0};
     virtual float getAmplitude() const { return _amplitude; }
     virtual void setAmplitude(float value) { _amplitude = value; }
     virtual float getAmplitudeRate() const { return _amplitudeRate; }
@@ -49,6 +53,10 @@ class Twirl : public Grid3DAction {
 public:
     Twirl() {}
     ~Twirl() override;
+    static Twirl* create(float duration, const Size& gridSize, Vec2 position, unsigned int twirls, float amplitude);
+    bool initWithDuration(float duration, const Size& gridSize, Vec2 position, unsigned int twirls, float amplitude);
+    void update(float time) override;
+    unsigned int _twirls{0};
     virtual float getAmplitude() const { return _amplitude; }
     virtual void setAmplitude(float value) { _amplitude = value; }
     virtual float getAmplitudeRate() const { return _amplitudeRate; }
@@ -66,6 +74,13 @@ class Ripple3D : public Grid3DAction {
 public:
     Ripple3D() {}
     ~Ripple3D() override;
+    static Ripple3D* create(float duration, const Size& gridSize, const Vec2& position, float radius,
+                            unsigned int waves, float amplitude);
+    bool initWithDuration(float duration, const Size& gridSize, const Vec2& position, float radius,
+                          unsigned int waves, float amplitude);
+    void update(float time) override;
+    float _radius{0.0f};
+    unsigned int _waves{0};
     virtual float getAmplitude() const { return _amplitude; }
     virtual void setAmplitude(float value) { _amplitude = value; }
     virtual float getAmplitudeRate() const { return _amplitudeRate; }
@@ -130,6 +145,13 @@ class Waves : public Grid3DAction {
 public:
     Waves() {}
     ~Waves() override;
+    static Waves* create(float duration, const Size& gridSize, unsigned int waves, float amplitude, bool horizontal,
+                         bool vertical);
+    bool initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude, bool horizontal,
+                          bool vertical);
+    void update(float time) override;
+    unsigned int _waves{0};
+    bool _horizontal{false}, _vertical{false};
     virtual float getAmplitude() const { return _amplitude; }
     virtual void setAmplitude(float value) { _amplitude = value; }
     virtual float getAmplitudeRate() const { return _amplitudeRate; }
@@ -144,6 +166,13 @@ class Shaky3D : public Grid3DAction {
 public:
     Shaky3D() {}
     ~Shaky3D() override;
+    static Shaky3D* create(float duration, const Size& gridSize, int range, bool shakeZ);
+    bool initWithDuration(float duration, const Size& gridSize, int range, bool shakeZ);
+    void update(float time) override;
+
+protected:
+    int _range{0};
+    bool _shakeZ{false};
 };
 
 } // namespace cocos2d

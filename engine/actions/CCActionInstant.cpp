@@ -133,11 +133,6 @@ cocos2d::ToggleVisibility* cocos2d::ToggleVisibility::create() {
 cocos2d::ToggleVisibility::~ToggleVisibility() {
 }
 
-cocos2d::RemoveSelf* cocos2d::RemoveSelf::create() {
-    auto* ret = new (std::nothrow) RemoveSelf();
-    if (ret) ret->autorelease();
-    return ret;
-}
 
 cocos2d::RemoveSelf::~RemoveSelf() {
 }

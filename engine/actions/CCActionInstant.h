@@ -91,24 +91,45 @@ protected:
     bool _flipY{false};
 };
 
+// Puts the target at a position.
 class Place : public ActionInstant {
 public:
     Place() {}
     ~Place() override;
+    static Place* create(const Vec2& pos);
+    bool initWithPosition(const Vec2& pos);
+    void update(float time) override;
+    Place* clone() const override;
+    Place* reverse() const override { return clone(); }
+
+protected:
+    Vec2 _position;
 };
 
+// Shows a hidden target and hides a visible one.
 class ToggleVisibility : public ActionInstant {
 public:
     static ToggleVisibility* create();
     ToggleVisibility() {}
     ~ToggleVisibility() override;
+    void update(float time) override;
+    ToggleVisibility* clone() const override;
+    ToggleVisibility* reverse() const override { return clone(); }
 };
 
+// Takes the target out of its parent (cleaning it up when asked).
 class RemoveSelf : public ActionInstant {
 public:
-    static RemoveSelf* create();
+    static RemoveSelf* create(bool isNeedCleanUp = true);
+    bool init(bool isNeedCleanUp);
     RemoveSelf() {}
     ~RemoveSelf() override;
+    void update(float time) override;
+    RemoveSelf* clone() const override;
+    RemoveSelf* reverse() const override { return clone(); }
+
+protected:
+    bool _isNeedCleanUp{true};
 };
 
 class CallFuncN : public CallFunc {

@@ -67,20 +67,42 @@ MoveBy* MoveBy::create(float duration, const Vec2& deltaPosition) {
     return autoreleased_if(ret, ret && ret->initWithDuration(duration, deltaPosition));
 }
 
+MoveBy* MoveBy::create(float duration, const Vec3& deltaPosition) {
+    auto* ret = new (std::nothrow) MoveBy();
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, deltaPosition));
+}
+
 bool MoveBy::initWithDuration(float duration, const Vec2& deltaPosition) {
     ActionInterval::initWithDuration(duration);
     _positionDelta = deltaPosition;
+    _is3D = false;
+    _deltaZ = 0.0f;
     return true;
 }
 
-MoveBy* MoveBy::clone() const { return MoveBy::create(_duration, _positionDelta); }
+bool MoveBy::initWithDuration(float duration, const Vec3& deltaPosition) {
+    ActionInterval::initWithDuration(duration);
+    _positionDelta = Vec2(deltaPosition.x, deltaPosition.y);
+    _is3D = true;
+    _deltaZ = deltaPosition.z;
+    return true;
+}
 
-MoveBy* MoveBy::reverse() const { return MoveBy::create(_duration, -_positionDelta); }
+MoveBy* MoveBy::clone() const {
+    return _is3D ? MoveBy::create(_duration, Vec3(_positionDelta.x, _positionDelta.y, _deltaZ))
+                 : MoveBy::create(_duration, _positionDelta);
+}
+
+MoveBy* MoveBy::reverse() const {
+    return _is3D ? MoveBy::create(_duration, Vec3(-_positionDelta.x, -_positionDelta.y, -_deltaZ))
+                 : MoveBy::create(_duration, -_positionDelta);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (!target) return;
     _previousPosition = _startPosition = target->getPosition();
+    _startZ = target->getPositionZ();
 }
 
 // Moves the target to start + offset. Whatever else moved the node since the
@@ -95,6 +117,7 @@ static void placeRelative(Node* target, Vec2& start, Vec2& previous, const Vec2&
 void MoveBy::update(float t) {
     if (!_target) return;
     placeRelative(_target, _startPosition, _previousPosition, _positionDelta * t);
+    if (_is3D) _target->setPositionZ(_startZ + _deltaZ * t);
 }
 
 MoveTo::~MoveTo() {
@@ -105,17 +128,36 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
     return autoreleased_if(ret, ret && ret->initWithDuration(duration, position));
 }
 
+MoveTo* MoveTo::create(float duration, const Vec3& position) {
+    auto* ret = new (std::nothrow) MoveTo();
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, position));
+}
+
 bool MoveTo::initWithDuration(float duration, const Vec2& position) {
     ActionInterval::initWithDuration(duration);
     _endPosition = position;
+    _is3D = false;
     return true;
 }
 
-MoveTo* MoveTo::clone() const { return MoveTo::create(_duration, _endPosition); }
+bool MoveTo::initWithDuration(float duration, const Vec3& position) {
+    ActionInterval::initWithDuration(duration);
+    _endPosition = Vec2(position.x, position.y);
+    _endZ = position.z;
+    _is3D = true;
+    return true;
+}
+
+MoveTo* MoveTo::clone() const {
+    return _is3D ? MoveTo::create(_duration, Vec3(_endPosition.x, _endPosition.y, _endZ))
+                 : MoveTo::create(_duration, _endPosition);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
-    if (target) _positionDelta = _endPosition - target->getPosition();
+    if (!target) return;
+    _positionDelta = _endPosition - target->getPosition();
+    _deltaZ = _endZ - target->getPositionZ();
 }
 
 } // namespace cocos2d

@@ -46,7 +46,10 @@ public:
     MoveBy() {}
     ~MoveBy() override;
     static MoveBy* create(float duration, const Vec2& deltaPosition);
+    static MoveBy* create(float duration, const Vec3& deltaPosition);
     bool initWithDuration(float duration, const Vec2& deltaPosition);
+    // A move in depth as well: the target's z changes by deltaPosition.z.
+    bool initWithDuration(float duration, const Vec3& deltaPosition);
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -56,6 +59,9 @@ protected:
     Vec2 _positionDelta;
     Vec2 _startPosition;
     Vec2 _previousPosition;
+    bool _is3D{false};
+    float _deltaZ{0.0f};
+    float _startZ{0.0f};
 };
 
 // Moves the target to a position.
@@ -64,12 +70,15 @@ public:
     MoveTo() {}
     ~MoveTo() override;
     static MoveTo* create(float duration, const Vec2& position);
+    static MoveTo* create(float duration, const Vec3& position);
     bool initWithDuration(float duration, const Vec2& position);
+    bool initWithDuration(float duration, const Vec3& position);
     MoveTo* clone() const override;
     void startWithTarget(Node* target) override;
 
 protected:
     Vec2 _endPosition;
+    float _endZ{0.0f};
 };
 
 // Moves the target by a distance in a number of jumps of a height: each jump
@@ -94,16 +103,35 @@ protected:
     Vec2 _previousPosition;
 };
 
+// Skews the target to angles (degrees), the short way round.
 class SkewTo : public ActionInterval {
 public:
     SkewTo() {}
     ~SkewTo() override;
+    static SkewTo* create(float t, float sx, float sy);
+    bool initWithDuration(float t, float sx, float sy);
+    SkewTo* clone() const override;
+    SkewTo* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    float _skewX{0.0f}, _skewY{0.0f};
+    float _startSkewX{0.0f}, _startSkewY{0.0f};
+    float _endSkewX{0.0f}, _endSkewY{0.0f};
+    float _deltaX{0.0f}, _deltaY{0.0f};
 };
 
+// Skews the target by angles (degrees).
 class SkewBy : public SkewTo {
 public:
     SkewBy() {}
     ~SkewBy() override;
+    static SkewBy* create(float t, float deltaSkewX, float deltaSkewY);
+    bool initWithDuration(float t, float deltaSkewX, float deltaSkewY);
+    SkewBy* clone() const override;
+    SkewBy* reverse() const override;
+    void startWithTarget(Node* target) override;
 };
 
 // Changes the target's opacity from what it has when it starts to a value.
@@ -188,10 +216,21 @@ protected:
 public:
 };
 
+// Changes the target's colour by signed amounts per channel.
 class TintBy : public ActionInterval {
 public:
     TintBy() {}
     ~TintBy() override;
+    static TintBy* create(float duration, short deltaRed, short deltaGreen, short deltaBlue);
+    bool initWithDuration(float duration, short deltaRed, short deltaGreen, short deltaBlue);
+    TintBy* clone() const override;
+    TintBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    short _deltaR{0}, _deltaG{0}, _deltaB{0};
+    short _fromR{0}, _fromG{0}, _fromB{0};
 };
 
 // Shows and hides the target a number of times over the duration; when it
@@ -253,16 +292,42 @@ protected:
 public:
 };
 
+// Changes the target's colour to a colour.
 class TintTo : public ActionInterval {
 public:
     TintTo() {}
     ~TintTo() override;
+    static TintTo* create(float duration, GLubyte red, GLubyte green, GLubyte blue);
+    static TintTo* create(float duration, const Color3B& color);
+    bool initWithDuration(float duration, GLubyte red, GLubyte green, GLubyte blue);
+    TintTo* clone() const override;
+    TintTo* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    Color3B _to;
+    Color3B _from;
 };
 
+// Runs an action on a node of its own, whatever node runs it.
 class TargetedAction : public ActionInterval {
 public:
     TargetedAction() {}
     ~TargetedAction() override;
+    static TargetedAction* create(Node* target, FiniteTimeAction* action);
+    // Both are retained.
+    bool initWithTarget(Node* target, FiniteTimeAction* action);
+    TargetedAction* clone() const override;
+    TargetedAction* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+    void stop() override;
+
+protected:
+    FiniteTimeAction* _action{nullptr};
+
+public:
     virtual Node* getForcedTarget() const { return _forcedTarget; }
     // Retains the new value, releases the old one.
     virtual void setForcedTarget(Node* value);
@@ -271,10 +336,27 @@ protected:
     Node* _forcedTarget{nullptr};
 };
 
+// Rotates the target to angles (degrees), the short way round: one angle,
+// X and Y angles (rotation skews), or the three angles of a 3D rotation.
 class RotateTo : public ActionInterval {
 public:
     RotateTo() {}
     ~RotateTo() override;
+    static RotateTo* create(float duration, float dstAngle);
+    static RotateTo* create(float duration, float dstAngleX, float dstAngleY);
+    static RotateTo* create(float duration, const Vec3& dstAngle3D);
+    bool initWithDuration(float duration, float dstAngleX, float dstAngleY);
+    bool initWithDuration(float duration, const Vec3& dstAngle3D);
+    RotateTo* clone() const override;
+    RotateTo* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    bool _is3D{false};
+    Vec3 _dstAngle;
+    Vec3 _startAngle;
+    Vec3 _diffAngle;
 };
 
 // Moves the target along a cubic Bezier curve relative to its start.
@@ -313,10 +395,26 @@ protected:
     ccBezierConfig _toConfig;
 };
 
+// Scales the target to factors in X, Y and Z.
 class ScaleTo : public ActionInterval {
 public:
     ScaleTo() {}
     ~ScaleTo() override;
+    static ScaleTo* create(float duration, float s);
+    static ScaleTo* create(float duration, float sx, float sy);
+    static ScaleTo* create(float duration, float sx, float sy, float sz);
+    bool initWithDuration(float duration, float s);
+    bool initWithDuration(float duration, float sx, float sy);
+    bool initWithDuration(float duration, float sx, float sy, float sz);
+    ScaleTo* clone() const override;
+    ScaleTo* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    float _endScaleX{1.0f}, _endScaleY{1.0f}, _endScaleZ{1.0f};
+    float _startScaleX{1.0f}, _startScaleY{1.0f}, _startScaleZ{1.0f};
+    float _deltaX{0.0f}, _deltaY{0.0f}, _deltaZ{0.0f};
 };
 
 // Runs its actions side by side; lasts as long as the longest.
@@ -371,22 +469,58 @@ protected:
     SpriteFrame* _originalFrame{nullptr};  // retained while running
 };
 
+// Runs the inner action backwards in time.
 class ReverseTime : public ActionInterval {
 public:
     ReverseTime() {}
     ~ReverseTime() override;
+    static ReverseTime* create(FiniteTimeAction* action);
+    // The inner action is retained.
+    bool initWithAction(FiniteTimeAction* action);
+    ReverseTime* clone() const override;
+    ReverseTime* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+    void stop() override;
+
+protected:
+    FiniteTimeAction* _other{nullptr};
 };
 
+// Scales the target by factors of its scale when it starts.
 class ScaleBy : public ScaleTo {
 public:
     ScaleBy() {}
     ~ScaleBy() override;
+    static ScaleBy* create(float duration, float s);
+    static ScaleBy* create(float duration, float sx, float sy);
+    static ScaleBy* create(float duration, float sx, float sy, float sz);
+    ScaleBy* clone() const override;
+    ScaleBy* reverse() const override;
+    void startWithTarget(Node* target) override;
 };
 
+// Rotates the target by angles (degrees): one angle, X and Y angles
+// (rotation skews), or the three angles of a 3D rotation.
 class RotateBy : public ActionInterval {
 public:
     RotateBy() {}
     ~RotateBy() override;
+    static RotateBy* create(float duration, float deltaAngle);
+    static RotateBy* create(float duration, float deltaAngleZ_X, float deltaAngleZ_Y);
+    static RotateBy* create(float duration, const Vec3& deltaAngle3D);
+    bool initWithDuration(float duration, float deltaAngle);
+    bool initWithDuration(float duration, float deltaAngleZ_X, float deltaAngleZ_Y);
+    bool initWithDuration(float duration, const Vec3& deltaAngle3D);
+    RotateBy* clone() const override;
+    RotateBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    bool _is3D{false};
+    Vec3 _deltaAngle;
+    Vec3 _startAngle;
 };
 
 // Runs its actions one after the other; lasts as long as all of them.

@@ -10,6 +10,10 @@ class PageTurn3D : public Grid3DAction {
 public:
     PageTurn3D() {}
     ~PageTurn3D() override;
+    static PageTurn3D* create(float duration, const Size& gridSize);
+    // Lifts the grid's vertices off the page as it turns, most on the
+    // right-hand side.
+    void update(float time) override;
 };
 
 } // namespace cocos2d

@@ -6,16 +6,38 @@
 
 namespace cocos2d {
 
+// Sets a progress timer's percentage from one value to another.
 class ProgressFromTo : public ActionInterval {
 public:
     ProgressFromTo() {}
     ~ProgressFromTo() override;
+    static ProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
+    bool initWithDuration(float duration, float fromPercentage, float toPercentage);
+    ProgressFromTo* clone() const override;
+    ProgressFromTo* reverse() const override;
+    void update(float time) override;
+
+protected:
+    float _from{0.0f};
+    float _to{0.0f};
 };
 
+// Sets a progress timer's percentage from what it has to a value; a target
+// that is not a progress timer is left alone.
 class ProgressTo : public ActionInterval {
 public:
     ProgressTo() {}
     ~ProgressTo() override;
+    static ProgressTo* create(float duration, float percent);
+    bool initWithDuration(float duration, float percent);
+    ProgressTo* clone() const override;
+    ProgressTo* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    float _from{0.0f};
+    float _to{0.0f};
 };
 
 } // namespace cocos2d

@@ -58,24 +58,55 @@ class TurnOffTiles : public TiledGrid3DAction {
 public:
     TurnOffTiles() {}
     ~TurnOffTiles() override;
+    static TurnOffTiles* create(float duration, const Size& gridSize);
+    static TurnOffTiles* create(float duration, const Size& gridSize, unsigned int seed);
+    bool initWithDuration(float duration, const Size& gridSize, unsigned int seed);
+    void turnOnTile(const Vec2& pos);
+    void turnOffTile(const Vec2& pos);
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    unsigned int _seed{0};
+    std::vector<unsigned int> _order;
 };
 
 class ShakyTiles3D : public TiledGrid3DAction {
 public:
     ShakyTiles3D() {}
     ~ShakyTiles3D() override;
+    static ShakyTiles3D* create(float duration, const Size& gridSize, int range, bool shakeZ);
+    bool initWithDuration(float duration, const Size& gridSize, int range, bool shakeZ);
+    void update(float time) override;
+
+protected:
+    int _range{0};
+    bool _shakeZ{false};
 };
 
 class SplitRows : public TiledGrid3DAction {
 public:
     SplitRows() {}
     ~SplitRows() override;
+    static SplitRows* create(float duration, unsigned int rows);
+    bool initWithDuration(float duration, unsigned int rows);
+    void update(float time) override;
 };
 
 class ShuffleTiles : public TiledGrid3DAction {
 public:
     ShuffleTiles() {}
     ~ShuffleTiles() override;
+    static ShuffleTiles* create(float duration, const Size& gridSize, unsigned int seed);
+    bool initWithDuration(float duration, const Size& gridSize, unsigned int seed);
+    // How far the tile at pos travels (in cells) to its shuffled place.
+    Size getDelta(const Size& pos) const;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    unsigned int _seed{0};
+    std::vector<unsigned int> _order;
 };
 
 // Makes the tiles jump towards the viewer a number of times, neighbouring
@@ -103,12 +134,19 @@ class SplitCols : public TiledGrid3DAction {
 public:
     SplitCols() {}
     ~SplitCols() override;
+    static SplitCols* create(float duration, unsigned int cols);
+    bool initWithDuration(float duration, unsigned int cols);
+    void update(float time) override;
 };
 
 class WavesTiles3D : public TiledGrid3DAction {
 public:
     WavesTiles3D() {}
     ~WavesTiles3D() override;
+    static WavesTiles3D* create(float duration, const Size& gridSize, unsigned int waves, float amplitude);
+    bool initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude);
+    void update(float time) override;
+    unsigned int _waves{0};
     virtual float getAmplitude() const { return _amplitude; }
     virtual void setAmplitude(float value) { _amplitude = value; }
     virtual float getAmplitudeRate() const { return _amplitudeRate; }
@@ -123,6 +161,13 @@ class ShatteredTiles3D : public TiledGrid3DAction {
 public:
     ShatteredTiles3D() {}
     ~ShatteredTiles3D() override;
+    static ShatteredTiles3D* create(float duration, const Size& gridSize, int range, bool shatterZ);
+    bool initWithDuration(float duration, const Size& gridSize, int range, bool shatterZ);
+    void update(float time) override;
+
+protected:
+    int _range{0};
+    bool _shatterZ{false};
 };
 
 } // namespace cocos2d

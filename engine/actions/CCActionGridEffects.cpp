@@ -1,0 +1,463 @@
+// The grid effects that ripple, shake, twirl and wave a 3D grid, turn a
+// page, and shake, shatter, shuffle, split, turn off and wave the tiles of a
+// tiled grid; ReuseGrid. Relies on the grid action bases, which give the
+// node grid its grid when an effect starts and read and write vertices and
+// tiles (out-of-range cells are ignored there). Random effects draw from a
+// generator of their own, so a run is repeatable.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <random>
+
+#include "2d/CCNodeGrid.h"
+#include "actions/CCActionGrid.h"
+#include "actions/CCActionGrid3D.h"
+#include "actions/CCActionPageTurn3D.h"
+#include "actions/CCActionTiledGrid.h"
+
+namespace cocos2d {
+
+namespace {
+constexpr float kPi = 3.14159265358979323846f;
+
+template <class A>
+A* made(A* action, bool ok) {
+    if (!action) return nullptr;
+    if (!ok) {
+        delete action;
+        return nullptr;
+    }
+    action->autorelease();
+    return action;
+}
+
+// A whole number in [-range, range] (0 for a range below 0).
+float jitter(std::minstd_rand& rng, int range) {
+    if (range <= 0) return 0.0f;
+    return float(int(rng() % (2u * unsigned(range) + 1u)) - range);
+}
+
+void shiftTile(Quad3& q, float dx, float dy, float dz) {
+    for (Vec3* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+        v->x += dx;
+        v->y += dy;
+        v->z += dz;
+    }
+}
+
+// Cell orders shuffled by a seed.
+std::vector<unsigned int> shuffled(unsigned int count, unsigned int seed) {
+    std::vector<unsigned int> order(count);
+    for (unsigned int i = 0; i < count; ++i) order[i] = i;
+    std::minstd_rand rng(seed ? seed : 1u);
+    for (unsigned int i = count; i > 1; --i) std::swap(order[i - 1], order[rng() % i]);
+    return order;
+}
+} // namespace
+
+// --- Ripple3D, Shaky3D, Twirl, Waves3D, Waves, PageTurn3D
+
+Ripple3D* Ripple3D::create(float duration, const Size& gridSize, const Vec2& position, float radius,
+                           unsigned int waves, float amplitude) {
+    auto* ret = new (std::nothrow) Ripple3D();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize, position, radius, waves, amplitude));
+}
+
+bool Ripple3D::initWithDuration(float duration, const Size& gridSize, const Vec2& position, float radius,
+                                unsigned int waves, float amplitude) {
+    if (!GridAction::initWithDuration(duration, gridSize)) return false;
+    _position = position;
+    _radius = radius;
+    _waves = waves;
+    _amplitude = amplitude;
+    _amplitudeRate = 1.0f;
+    return true;
+}
+
+void Ripple3D::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    for (int i = 0; i <= grid->columns(); ++i) {
+        for (int j = 0; j <= grid->rows(); ++j) {
+            const Vec2 at{float(i), float(j)};
+            Vec3 v = getOriginalVertex(at);
+            float r = std::hypot(_position.x - v.x, _position.y - v.y);
+            if (r < _radius) {
+                float rate = (_radius - r) / _radius;
+                v.z += std::sin(time * kPi * float(_waves) * 2.0f + r * 0.1f) * _amplitude * _amplitudeRate * rate * rate;
+            }
+            setVertex(at, v);
+        }
+    }
+}
+
+Shaky3D* Shaky3D::create(float duration, const Size& gridSize, int range, bool shakeZ) {
+    auto* ret = new (std::nothrow) Shaky3D();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize, range, shakeZ));
+}
+
+bool Shaky3D::initWithDuration(float duration, const Size& gridSize, int range, bool shakeZ) {
+    if (!GridAction::initWithDuration(duration, gridSize)) return false;
+    _range = range;
+    _shakeZ = shakeZ;
+    return true;
+}
+
+void Shaky3D::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    std::minstd_rand rng(unsigned(time * 1000000.0f) + 1u);
+    for (int i = 0; i <= grid->columns(); ++i) {
+        for (int j = 0; j <= grid->rows(); ++j) {
+            const Vec2 at{float(i), float(j)};
+            Vec3 v = getOriginalVertex(at);
+            v.x += jitter(rng, _range);
+            v.y += jitter(rng, _range);
+            if (_shakeZ) v.z += jitter(rng, _range);
+            setVertex(at, v);
+        }
+    }
+}
+
+Twirl* Twirl::create(float duration, const Size& gridSize, Vec2 position, unsigned int twirls, float amplitude) {
+    auto* ret = new (std::nothrow) Twirl();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize, position, twirls, amplitude));
+}
+
+bool Twirl::initWithDuration(float duration, const Size& gridSize, Vec2 position, unsigned int twirls,
+                             float amplitude) {
+    if (!GridAction::initWithDuration(duration, gridSize)) return false;
+    _position = position;
+    _twirls = twirls;
+    _amplitude = amplitude;
+    _amplitudeRate = 1.0f;
+    return true;
+}
+
+void Twirl::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    const Vec2 c = _position;
+    for (int i = 0; i <= grid->columns(); ++i) {
+        for (int j = 0; j <= grid->rows(); ++j) {
+            const Vec2 at{float(i), float(j)};
+            Vec3 v = getOriginalVertex(at);
+            float ax = float(i) - grid->columns() / 2.0f, ay = float(j) - grid->rows() / 2.0f;
+            float r = std::sqrt(ax * ax + ay * ay);
+            float a = r * std::cos(kPi / 2.0f + time * kPi * float(_twirls) * 2.0f) * 0.1f * _amplitude * _amplitudeRate;
+            float dx = std::sin(a) * (v.y - c.y) + std::cos(a) * (v.x - c.x);
+            float dy = std::cos(a) * (v.y - c.y) - std::sin(a) * (v.x - c.x);
+            v.x = c.x + dx;
+            v.y = c.y + dy;
+            setVertex(at, v);
+        }
+    }
+}
+
+Waves3D* Waves3D::create(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
+    auto* ret = new (std::nothrow) Waves3D();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude));
+}
+
+bool Waves3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
+    if (!GridAction::initWithDuration(duration, gridSize)) return false;
+    _waves = waves;
+    _amplitude = amplitude;
+    _amplitudeRate = 1.0f;
+    return true;
+}
+
+void Waves3D::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    for (int i = 0; i <= grid->columns(); ++i) {
+        for (int j = 0; j <= grid->rows(); ++j) {
+            const Vec2 at{float(i), float(j)};
+            Vec3 v = getOriginalVertex(at);
+            v.z += std::sin(kPi * time * float(_waves) * 2.0f + (v.y + v.x) * 0.01f) * _amplitude * _amplitudeRate;
+            setVertex(at, v);
+        }
+    }
+}
+
+Waves* Waves::create(float duration, const Size& gridSize, unsigned int waves, float amplitude, bool horizontal,
+                     bool vertical) {
+    auto* ret = new (std::nothrow) Waves();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude, horizontal, vertical));
+}
+
+bool Waves::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude,
+                             bool horizontal, bool vertical) {
+    if (!GridAction::initWithDuration(duration, gridSize)) return false;
+    _waves = waves;
+    _amplitude = amplitude;
+    _amplitudeRate = 1.0f;
+    _horizontal = horizontal;
+    _vertical = vertical;
+    return true;
+}
+
+void Waves::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    float phase = time * kPi * float(_waves) * 2.0f;
+    for (int i = 0; i <= grid->columns(); ++i) {
+        for (int j = 0; j <= grid->rows(); ++j) {
+            const Vec2 at{float(i), float(j)};
+            Vec3 v = getOriginalVertex(at);
+            if (_vertical) v.x += std::sin(phase + v.y * 0.01f) * _amplitude * _amplitudeRate;
+            if (_horizontal) v.y += std::sin(phase + v.x * 0.01f) * _amplitude * _amplitudeRate;
+            setVertex(at, v);
+        }
+    }
+}
+
+PageTurn3D* PageTurn3D::create(float duration, const Size& gridSize) {
+    auto* ret = new (std::nothrow) PageTurn3D();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize));
+}
+
+void PageTurn3D::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    // The page turns round its left edge: a vertex at fraction f of the
+    // width swings up by f * width * sin(angle) and in by the cosine.
+    float angle = time * kPi;
+    float cols = float(std::max(grid->columns(), 1));
+    for (int i = 0; i <= grid->columns(); ++i) {
+        for (int j = 0; j <= grid->rows(); ++j) {
+            const Vec2 at{float(i), float(j)};
+            Vec3 v = getOriginalVertex(at);
+            Vec3 left = getOriginalVertex(Vec2(0.0f, float(j)));
+            float reach = (v.x - left.x) * (float(i) / cols > 0.0f ? 1.0f : 0.0f);
+            v.x = left.x + reach * std::cos(angle);
+            v.z += reach * std::sin(angle);
+            setVertex(at, v);
+        }
+    }
+}
+
+// --- ShakyTiles3D, ShatteredTiles3D, ShuffleTiles, TurnOffTiles, SplitCols/Rows, WavesTiles3D
+
+ShakyTiles3D* ShakyTiles3D::create(float duration, const Size& gridSize, int range, bool shakeZ) {
+    auto* ret = new (std::nothrow) ShakyTiles3D();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize, range, shakeZ));
+}
+
+bool ShakyTiles3D::initWithDuration(float duration, const Size& gridSize, int range, bool shakeZ) {
+    if (!GridAction::initWithDuration(duration, gridSize)) return false;
+    _range = range;
+    _shakeZ = shakeZ;
+    return true;
+}
+
+void ShakyTiles3D::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    std::minstd_rand rng(unsigned(time * 1000000.0f) + 1u);
+    for (int i = 0; i < grid->columns(); ++i) {
+        for (int j = 0; j < grid->rows(); ++j) {
+            const Vec2 at{float(i), float(j)};
+            Quad3 q = getOriginalTile(at);
+            float dx = jitter(rng, _range), dy = jitter(rng, _range);
+            shiftTile(q, dx, dy, _shakeZ ? jitter(rng, _range) : 0.0f);
+            setTile(at, q);
+        }
+    }
+}
+
+ShatteredTiles3D* ShatteredTiles3D::create(float duration, const Size& gridSize, int range, bool shatterZ) {
+    auto* ret = new (std::nothrow) ShatteredTiles3D();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize, range, shatterZ));
+}
+
+bool ShatteredTiles3D::initWithDuration(float duration, const Size& gridSize, int range, bool shatterZ) {
+    if (!GridAction::initWithDuration(duration, gridSize)) return false;
+    _range = range;
+    _shatterZ = shatterZ;
+    return true;
+}
+
+void ShatteredTiles3D::update(float time) {
+    (void)time;
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    // Shattered once: the same pieces on every frame.
+    std::minstd_rand rng(1u);
+    for (int i = 0; i < grid->columns(); ++i) {
+        for (int j = 0; j < grid->rows(); ++j) {
+            const Vec2 at{float(i), float(j)};
+            Quad3 q = getOriginalTile(at);
+            float dx = jitter(rng, _range), dy = jitter(rng, _range);
+            shiftTile(q, dx, dy, _shatterZ ? jitter(rng, _range) : 0.0f);
+            setTile(at, q);
+        }
+    }
+}
+
+ShuffleTiles* ShuffleTiles::create(float duration, const Size& gridSize, unsigned int seed) {
+    auto* ret = new (std::nothrow) ShuffleTiles();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize, seed));
+}
+
+bool ShuffleTiles::initWithDuration(float duration, const Size& gridSize, unsigned int seed) {
+    if (!GridAction::initWithDuration(duration, gridSize)) return false;
+    _seed = seed;
+    return true;
+}
+
+Size ShuffleTiles::getDelta(const Size& pos) const {
+    int rows = int(_gridSize.height);
+    if (rows <= 0 || _order.empty()) return Size(0.0f, 0.0f);
+    double cell = double(pos.width) * rows + double(pos.height);
+    if (!(cell >= 0.0) || cell >= double(_order.size())) return Size(0.0f, 0.0f);
+    unsigned int to = _order[size_t(cell)];
+    return Size(float(int(to) / rows) - pos.width, float(int(to) % rows) - pos.height);
+}
+
+void ShuffleTiles::startWithTarget(Node* target) {
+    TiledGrid3DAction::startWithTarget(target);
+    double cells = double(_gridSize.width) * double(_gridSize.height);
+    _order = (cells > 0.0 && cells <= 1048576.0) ? shuffled(unsigned(cells), _seed) : std::vector<unsigned int>();
+}
+
+void ShuffleTiles::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    Vec2 step = grid->getStep();
+    for (int i = 0; i < grid->columns(); ++i) {
+        for (int j = 0; j < grid->rows(); ++j) {
+            const Vec2 at{float(i), float(j)};
+            Size d = getDelta(Size(float(i), float(j)));
+            Quad3 q = getOriginalTile(at);
+            shiftTile(q, d.width * step.x * time, d.height * step.y * time, 0.0f);
+            setTile(at, q);
+        }
+    }
+}
+
+TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize) { return create(duration, gridSize, 0); }
+
+TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize, unsigned int seed) {
+    auto* ret = new (std::nothrow) TurnOffTiles();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize, seed));
+}
+
+bool TurnOffTiles::initWithDuration(float duration, const Size& gridSize, unsigned int seed) {
+    if (!GridAction::initWithDuration(duration, gridSize)) return false;
+    _seed = seed;
+    return true;
+}
+
+void TurnOffTiles::turnOnTile(const Vec2& pos) { setTile(pos, getOriginalTile(pos)); }
+
+void TurnOffTiles::turnOffTile(const Vec2& pos) { setTile(pos, Quad3{}); }
+
+void TurnOffTiles::startWithTarget(Node* target) {
+    TiledGrid3DAction::startWithTarget(target);
+    double cells = double(_gridSize.width) * double(_gridSize.height);
+    _order = (cells > 0.0 && cells <= 1048576.0) ? shuffled(unsigned(cells), _seed) : std::vector<unsigned int>();
+}
+
+void TurnOffTiles::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid || grid->rows() <= 0) return;
+    size_t off = size_t(float(_order.size()) * time);
+    for (size_t k = 0; k < _order.size(); ++k) {
+        const Vec2 at{float(int(_order[k]) / grid->rows()), float(int(_order[k]) % grid->rows())};
+        if (k < off)
+            turnOffTile(at);
+        else
+            turnOnTile(at);
+    }
+}
+
+SplitCols* SplitCols::create(float duration, unsigned int cols) {
+    auto* ret = new (std::nothrow) SplitCols();
+    return made(ret, ret && ret->initWithDuration(duration, cols));
+}
+
+bool SplitCols::initWithDuration(float duration, unsigned int cols) {
+    return GridAction::initWithDuration(duration, Size(float(cols), 1.0f));
+}
+
+void SplitCols::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    float height = grid->getStep().y * float(grid->rows());
+    for (int i = 0; i < grid->columns(); ++i) {
+        const Vec2 at{float(i), 0.0f};
+        Quad3 q = getOriginalTile(at);
+        shiftTile(q, 0.0f, (i % 2 == 0 ? 1.0f : -1.0f) * height * time, 0.0f);
+        setTile(at, q);
+    }
+}
+
+SplitRows* SplitRows::create(float duration, unsigned int rows) {
+    auto* ret = new (std::nothrow) SplitRows();
+    return made(ret, ret && ret->initWithDuration(duration, rows));
+}
+
+bool SplitRows::initWithDuration(float duration, unsigned int rows) {
+    return GridAction::initWithDuration(duration, Size(1.0f, float(rows)));
+}
+
+void SplitRows::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    float width = grid->getStep().x * float(grid->columns());
+    for (int j = 0; j < grid->rows(); ++j) {
+        const Vec2 at{0.0f, float(j)};
+        Quad3 q = getOriginalTile(at);
+        shiftTile(q, (j % 2 == 0 ? 1.0f : -1.0f) * width * time, 0.0f, 0.0f);
+        setTile(at, q);
+    }
+}
+
+WavesTiles3D* WavesTiles3D::create(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
+    auto* ret = new (std::nothrow) WavesTiles3D();
+    return made(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude));
+}
+
+bool WavesTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
+    if (!GridAction::initWithDuration(duration, gridSize)) return false;
+    _waves = waves;
+    _amplitude = amplitude;
+    _amplitudeRate = 1.0f;
+    return true;
+}
+
+void WavesTiles3D::update(float time) {
+    GridBase* grid = targetGrid();
+    if (!grid) return;
+    for (int i = 0; i < grid->columns(); ++i) {
+        for (int j = 0; j < grid->rows(); ++j) {
+            const Vec2 at{float(i), float(j)};
+            Quad3 q = getOriginalTile(at);
+            float dz = std::sin(time * kPi * float(_waves) * 2.0f + (q.bl.y + q.bl.x) * 0.01f) * _amplitude * _amplitudeRate;
+            shiftTile(q, 0.0f, 0.0f, dz);
+            setTile(at, q);
+        }
+    }
+}
+
+// --- ReuseGrid
+
+ReuseGrid* ReuseGrid::create(int times) {
+    auto* ret = new (std::nothrow) ReuseGrid();
+    return made(ret, ret && ret->initWithTimes(times));
+}
+
+bool ReuseGrid::initWithTimes(int times) {
+    _times = times;
+    return true;
+}
+
+void ReuseGrid::update(float time) {
+    (void)time;
+    auto* node = dynamic_cast<NodeGrid*>(_target);
+    GridBase* grid = node ? node->getGrid() : nullptr;
+    if (grid) grid->setReuseGrid(grid->getReuseGrid() + _times);
+}
+
+} // namespace cocos2d
