@@ -28,6 +28,7 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     if (!layerInfo || !mapInfo) return false;
     double count = double(layerInfo->_layerSize.width) * double(layerInfo->_layerSize.height);
     if (!(count >= 0) || count > TMXMapInfo::kMaxTiles || size_t(count) != layerInfo->_tiles.size()) return false;
+    removeAllChildren();  // sprites of the tiles read before
     setTileSet(tilesetInfo);
     _layerName = layerInfo->_name;
     _layerSize = layerInfo->_layerSize;

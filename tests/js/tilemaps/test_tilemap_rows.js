@@ -127,6 +127,16 @@ for (const [fn, message] of ERRORS) assertThrows(fn, message);
   assert(bare.getTileSet() === tileset);
   assertEq(bare.initWithTilesetInfo(tileset, layerInfo, info), true);
   assertEq(bare.getLayerName(), 'ground');
+  // Initialised again, a layer drops the sprites of the tiles it had.
+  const sprite = made.getTileAt({ x: 0, y: 0 });
+  assertEq(made.initWithTilesetInfo(tileset, info.getLayers()[1], info), true);
+  assertEq(sprite.getParent(), null);
+  assertEq(made.getTileAt({ x: 0, y: 0 }), null);
+  // Elements of another class are left out of a container.
+  const d = new cc.TMXMapInfo();
+  d.setLayers([tileset, layerInfo, info]);
+  assertEq(d.getLayers().length, 1);
+  assert(d.getLayers()[0] === layerInfo);
   const li = new cc.TMXLayerInfo();
   li.setProperties({ k: 'v' });
   const copy = li.getProperties();
