@@ -1,10 +1,47 @@
+// A layer of a tile map: its GIDs (flip flags in the top bits), places and
+// positions by orientation, and the sprites of the tiles asked for.
 #include "2d/CCTMXLayer.h"
+
+#include <cmath>
+
+#include "2d/CCSprite.h"
+#include "2d/CCTMXXMLParser.h"
 #include "base/lv_core_shells.h"
 
 namespace cocos2d {
 
+TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    auto* ret = new (std::nothrow) TMXLayer();
+    if (ret && ret->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
 TMXLayer::~TMXLayer() {
     if (_tileSet) _tileSet->release();
+}
+
+bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    if (!layerInfo || !mapInfo) return false;
+    double count = double(layerInfo->_layerSize.width) * double(layerInfo->_layerSize.height);
+    if (!(count >= 0) || count > TMXMapInfo::kMaxTiles || size_t(count) != layerInfo->_tiles.size()) return false;
+    removeAllChildren();  // sprites of the tiles read before
+    setTileSet(tilesetInfo);
+    _layerName = layerInfo->_name;
+    _layerSize = layerInfo->_layerSize;
+    _tiles = layerInfo->_tiles;
+    _properties = layerInfo->getProperties();
+    _mapTileSize = mapInfo->getTileSize();
+    _layerOrientation = mapInfo->getOrientation();
+    setName(_layerName);
+    setVisible(layerInfo->_visible);
+    setOpacity(layerInfo->_opacity);
+    setPosition(layerInfo->_offset);
+    setupTiles();
+    return true;
 }
 
 void TMXLayer::setTileSet(TMXTilesetInfo* info) {
@@ -12,37 +49,94 @@ void TMXLayer::setTileSet(TMXTilesetInfo* info) {
     if (_tileSet) _tileSet->release();
     _tileSet = info;
 }
-} // namespace cocos2d
-
-
-namespace cocos2d {
 
 void TMXLayer::setTiles(const Size& layerSize, const std::vector<uint32_t>& tiles) {
     setLayerSize(layerSize);
     _tiles = tiles;
 }
 
-namespace {
-// Index of a tile position within the rows, or -1 outside the layer.
-long tileIndex(const Size& size, size_t count, const Vec2& pos) {
-    if (!(pos.x >= 0.0f) || !(pos.y >= 0.0f) || !(pos.x < size.width) || !(pos.y < size.height)) return -1;
-    long columns = long(size.width);
+void TMXLayer::setTiles(uint32_t* tiles) {
+    if (!tiles) return;
+    double count = double(_layerSize.width) * double(_layerSize.height);
+    if (!(count >= 1) || count > TMXMapInfo::kMaxTiles) return;
+    _tiles.assign(tiles, tiles + size_t(count));
+}
+
+void TMXLayer::setupTiles() {
+    setContentSize(Size(_layerSize.width * _mapTileSize.width, _layerSize.height * _mapTileSize.height));
+}
+
+void TMXLayer::releaseMap() {
+    _tiles.clear();
+    _tiles.shrink_to_fit();
+}
+
+// Index of a tile place within the rows, or -1 outside the layer.
+long TMXLayer::tileIndex(const Vec2& pos) const {
+    if (!(pos.x >= 0.0f) || !(pos.y >= 0.0f) || !(pos.x < _layerSize.width) || !(pos.y < _layerSize.height)) return -1;
+    long columns = long(_layerSize.width);
     long index = long(pos.x) + long(pos.y) * columns;
-    if (index < 0 || size_t(index) >= count) return -1;
+    if (index < 0 || size_t(index) >= _tiles.size()) return -1;
     return index;
 }
-} // namespace
 
 uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags) {
-    long i = tileIndex(_layerSize, _tiles.size(), tileCoordinate);
+    long i = tileIndex(tileCoordinate);
     uint32_t tile = i < 0 ? 0u : _tiles[size_t(i)];
     if (flags) *flags = TMXTileFlags(tile & uint32_t(kTMXFlipedAll));
     return tile & uint32_t(kTMXFlippedMask);
 }
 
 void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {
-    long i = tileIndex(_layerSize, _tiles.size(), tileCoordinate);
-    if (i >= 0) _tiles[size_t(i)] = gid;
+    long i = tileIndex(tileCoordinate);
+    if (i < 0) return;
+    _tiles[size_t(i)] = gid;
+    if (Sprite* sprite = dynamic_cast<Sprite*>(getChildByTag(int(i)))) {
+        if ((gid & uint32_t(kTMXFlippedMask)) == 0) removeChild(sprite, true);
+        else if (_tileSet) sprite->setTextureRect(_tileSet->getRectForGID(gid));
+    }
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags flags) {
+    setTileGID(gid | uint32_t(flags), tileCoordinate);
+}
+
+void TMXLayer::removeTileAt(const Vec2& tileCoordinate) {
+    setTileGID(0u, tileCoordinate);
+}
+
+Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
+    long i = tileIndex(tileCoordinate);
+    if (i < 0 || (_tiles[size_t(i)] & uint32_t(kTMXFlippedMask)) == 0) return nullptr;
+    if (Sprite* sprite = dynamic_cast<Sprite*>(getChildByTag(int(i)))) return sprite;
+    Sprite* sprite = Sprite::create();
+    if (!sprite) return nullptr;
+    if (_tileSet) sprite->setTextureRect(_tileSet->getRectForGID(_tiles[size_t(i)]));
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(getPositionAt(tileCoordinate));
+    addChild(sprite, int(i), int(i));
+    return sprite;
+}
+
+Vec2 TMXLayer::getPositionAt(const Vec2& pos) {
+    float tw = _mapTileSize.width, th = _mapTileSize.height;
+    switch (_layerOrientation) {
+    case TMXOrientationIso:
+        return Vec2(tw / 2 * (_layerSize.width + pos.x - pos.y - 1),
+                    th / 2 * ((_layerSize.height * 2 - pos.x - pos.y) - 2));
+    case TMXOrientationHex: {
+        // Odd columns sit half a tile lower.
+        float diffY = std::fmod(std::trunc(pos.x), 2.0f) != 0.0f ? -th / 2 : 0.0f;
+        return Vec2(pos.x * tw * 3 / 4, (_layerSize.height - pos.y - 1) * th + diffY);
+    }
+    default:
+        return Vec2(pos.x * tw, (_layerSize.height - pos.y - 1) * th);
+    }
+}
+
+Value TMXLayer::getProperty(const std::string& propertyName) const {
+    auto it = _properties.find(propertyName);
+    return it == _properties.end() ? Value() : it->second;
 }
 
 } // namespace cocos2d

@@ -18,8 +18,31 @@ typedef enum TMXTileFlags_ {
 
 class TMXLayer : public SpriteBatchNode {
 public:
+    // A layer of the map's description drawn with the tileset; null when
+    // an argument is missing.
+    static TMXLayer* create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+
     TMXLayer() {}
     ~TMXLayer() override;
+    bool initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+
+    // The sprite standing for a tile (made on first use, a child of the
+    // layer); null for an empty tile or a place outside the layer.
+    Sprite* getTileAt(const Vec2& tileCoordinate);
+    // Places a GID (flags in its top bits, or given apart) at a place of
+    // the layer; places outside the layer are ignored.
+    void setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags flags);
+    void removeTileAt(const Vec2& tileCoordinate);
+    // Where the tile at a place is drawn, in the layer's coordinates, by the
+    // layer's orientation.
+    Vec2 getPositionAt(const Vec2& tileCoordinate);
+    Value getProperty(const std::string& propertyName) const;
+    // Copies layerSize.width x layerSize.height GIDs from the pointer.
+    void setTiles(uint32_t* tiles);
+    // Sizes the layer's content for its tiles.
+    void setupTiles();
+    // Drops the tiles.
+    void releaseMap();
     // The tileset (retained).
     TMXTilesetInfo* getTileSet() const { return _tileSet; }
     void setTileSet(TMXTilesetInfo* info);
@@ -35,6 +58,8 @@ public:
     void setTileGID(uint32_t gid, const Vec2& tileCoordinate);
 
 protected:
+    long tileIndex(const Vec2& tileCoordinate) const;
+
     TMXTilesetInfo* _tileSet{nullptr};
     std::vector<uint32_t> _tiles;
 

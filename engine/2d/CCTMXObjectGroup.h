@@ -20,8 +20,13 @@ public:
     virtual void setPositionOffset(const Vec2& value) { _positionOffset = value; }
     virtual const ValueMap& getProperties() const { return _properties; }
     virtual void setProperties(const ValueMap& value) { _properties = value; }
+    // The property of that name; an empty Value when there is none.
+    Value getProperty(const std::string& propertyName) const;
+    // The first object of that name (a copy); empty when there is none.
+    ValueMap getObject(const std::string& objectName) const;
 
 protected:
+    friend class TMXMapInfo;
     std::string _groupName;
     ValueVector _objects;
     Vec2 _positionOffset;

@@ -1,6 +1,112 @@
+// A tile map node: reads its description and makes a layer child for each
+// of its layers, drawn with the tileset its tiles come from.
 #include "2d/CCTMXTiledMap.h"
+
+#include "2d/CCTMXLayer.h"
+#include "2d/CCTMXXMLParser.h"
 #include "base/lv_core_shells.h"
 
-cocos2d::TMXTiledMap::~TMXTiledMap() {
+namespace cocos2d {
+
+TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
+    auto* ret = new (std::nothrow) TMXTiledMap();
+    if (ret && ret->initWithTMXFile(tmxFile)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
 }
 
+TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    auto* ret = new (std::nothrow) TMXTiledMap();
+    if (ret && ret->initWithXML(tmxString, resourcePath)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+TMXTiledMap::~TMXTiledMap() {
+}
+
+bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
+    if (tmxFile.empty()) return false;
+    TMXMapInfo* info = TMXMapInfo::create(tmxFile);
+    return info && buildWithMapInfo(info);
+}
+
+bool TMXTiledMap::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    TMXMapInfo* info = TMXMapInfo::createWithXML(tmxString, resourcePath);
+    return info && buildWithMapInfo(info);
+}
+
+namespace {
+// The tileset of the layer's first tile: the last one whose first GID is not
+// above it (tilesets are kept in the order of their first GIDs).
+TMXTilesetInfo* tilesetForLayer(TMXLayerInfo* layer, TMXMapInfo* map) {
+    for (uint32_t tile : layer->_tiles) {
+        uint32_t gid = tile & uint32_t(kTMXFlippedMask);
+        if (gid == 0) continue;
+        const auto& sets = map->getTilesets();
+        for (ssize_t i = sets.size() - 1; i >= 0; --i) {
+            if (gid >= sets.at(i)->_firstGid) return sets.at(i);
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool TMXTiledMap::buildWithMapInfo(TMXMapInfo* info) {
+    removeAllChildren();
+    _mapSize = info->getMapSize();
+    _tileSize = info->getTileSize();
+    _mapOrientation = info->getOrientation();
+    _objectGroups = info->getObjectGroups();
+    _properties = info->getProperties();
+    _tileProperties = info->getTileProperties();
+    int z = 0;
+    for (TMXLayerInfo* layerInfo : info->getLayers()) {
+        TMXLayer* layer = TMXLayer::create(tilesetForLayer(layerInfo, info), layerInfo, info);
+        if (!layer) return false;
+        addChild(layer, z, z);
+        ++z;
+    }
+    setContentSize(Size(_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height));
+    return true;
+}
+
+TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
+    for (Node* child : getChildren()) {
+        auto* layer = dynamic_cast<TMXLayer*>(child);
+        if (layer && layer->getLayerName() == layerName) return layer;
+    }
+    return nullptr;
+}
+
+TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
+    for (TMXObjectGroup* group : _objectGroups)
+        if (group->getGroupName() == groupName) return group;
+    return nullptr;
+}
+
+Value TMXTiledMap::getProperty(const std::string& propertyName) const {
+    auto it = _properties.find(propertyName);
+    return it == _properties.end() ? Value() : it->second;
+}
+
+Value TMXTiledMap::getPropertiesForGID(int GID) const {
+    auto it = _tileProperties.find(GID);
+    return it == _tileProperties.end() ? Value() : it->second;
+}
+
+bool TMXTiledMap::getPropertiesForGID(int GID, Value** value) {
+    auto it = _tileProperties.find(GID);
+    if (it == _tileProperties.end()) return false;
+    if (value) *value = &it->second;
+    return true;
+}
+
+} // namespace cocos2d
