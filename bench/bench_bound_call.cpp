@@ -1,5 +1,6 @@
 // The cost of one bound call: node.setTag(1), node.getPosition(),
-// node.addChild(c) + node.removeChild(c), against an empty native function
+// node.addChild(c) + node.removeChild(c), an action's create, a label's
+// setString and a dispatched custom event, against an empty native function
 // and against a plain script method on a plain object. Each figure is the
 // median of repeated runs of a tight script loop, printed per call and as a
 // ratio to the empty native. Nothing here is a test.
@@ -74,6 +75,18 @@ int main(int argc, char** argv) {
     double getTag = medianNsPerCall(sc, nodeSetup, "node.getTag();", calls, runs);
     double getPosition = medianNsPerCall(sc, nodeSetup, "node.getPosition();", calls, runs);
     double addRemove = medianNsPerCall(sc, nodeSetup, "node.addChild(kid); node.removeChild(kid, false);", calls / 4, runs);
+    // An autoreleased action per call; they wait in the pool until the end
+    // (no frame runs here), which the count keeps small.
+    double actionCreate = medianNsPerCall(sc, "", "cc.FadeIn.create(1);", calls / 10, runs);
+    double labelSet = medianNsPerCall(sc, "var label = new cc.Label(); var texts = ['one', 'two'];",
+                                      "label.setString(texts[i & 1]);", calls / 4, runs);
+    double customEvent = medianNsPerCall(
+        sc,
+        "var dispatcher = cc.Director.getInstance().getEventDispatcher(); var hits = 0;"
+        "var listener = cc.EventListenerCustom.create('bench', function () { ++hits; });"
+        "dispatcher.addEventListenerWithFixedPriority(listener, 1);"
+        "var event = new cc.EventCustom('bench');",
+        "dispatcher.dispatchEvent(event);", calls / 10, runs);
 
     printf("%-40s %10s %12s\n", "call", "ns/call", "x empty");
     auto row = [&](const char* what, double ns) { printf("%-40s %10.1f %12.2f\n", what, ns, ns / empty); };
@@ -83,6 +96,9 @@ int main(int argc, char** argv) {
     row("node.getTag()", getTag);
     row("node.getPosition()", getPosition);
     row("node.addChild(kid) + removeChild(kid)", addRemove);
+    row("cc.FadeIn.create(1)", actionCreate);
+    row("label.setString(text)", labelSet);
+    row("dispatchEvent(custom) to 1 listener", customEvent);
     printf("target: a plain accessor (setTag, getTag) costs no more than 2 x an empty native: %s\n",
            setTag <= 2 * empty && getTag <= 2 * empty ? "met" : "not met");
     printf("target: a point-returning getter (getPosition) costs no more than 8 x an empty native: %s\n",
