@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the script test runner with AddressSanitizer and runs the fuzz tests
+# Builds the script test runner and the reader fuzz with AddressSanitizer and
+# runs the fuzz tests
 # (every bound native called with random arguments and receivers, arguments
 # that call back destructively included) the re-entry and re-entrancy tests and the exit-with-roots test under it. The
 # network ones bring up their loopback peers through their CTest fixture.
@@ -10,7 +11,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=address -fno-omit-frame-pointer" \
   -DCMAKE_C_FLAGS="-fsanitize=address -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
-ninja -C "$BUILD" -j"$(nproc)" jsb_test_runner
+ninja -C "$BUILD" -j"$(nproc)" jsb_test_runner readers_fuzz
 # The engine library is not instrumented; leaks at exit are its own business.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit' --timeout 600

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,63 +15,15 @@
 #include "2d/CCTMXXMLParser.h"
 #include "2d/CCTileMapAtlas.h"
 #include "base/CCAutoreleasePool.h"
+#include "reader_fuzz_support.h"
 
 using namespace cocos2d;
 
+using lvfuzz::fixture;
+using lvfuzz::mutate;
+using lvfuzz::Rng;
+
 namespace {
-
-std::string fixture(const std::string& name) {
-    std::string here = __FILE__;
-    std::string dir = here.substr(0, here.find_last_of('/')) + "/../js/tilemaps/fixtures/";
-    std::ifstream in(dir + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-struct Rng {
-    uint32_t s;
-    uint32_t next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return s;
-    }
-    size_t below(size_t n) { return n ? next() % n : 0; }
-};
-
-std::string mutate(const std::string& in, Rng& rng) {
-    std::string s = in;
-    int edits = 1 + int(rng.below(4));
-    static const char* numbers[] = {"0", "-1", "4294967295", "99999999999", "1e30", "nan", "", "3.5", "65536", "x"};
-    for (int e = 0; e < edits && !s.empty(); ++e) {
-        size_t at = rng.below(s.size());
-        switch (rng.below(5)) {
-        case 0:
-            s[at] = char(rng.next());
-            break;
-        case 1:
-            s.erase(at, rng.below(64));
-            break;
-        case 2:
-            s.insert(at, s.substr(at, rng.below(64)));
-            break;
-        case 3: {
-            // A number in an attribute replaced.
-            size_t q = s.find("=\"", at);
-            if (q == std::string::npos) break;
-            size_t end = s.find('"', q + 2);
-            if (end == std::string::npos) break;
-            s.replace(q + 2, end - q - 2, numbers[rng.below(10)]);
-            break;
-        }
-        default:
-            s.resize(at);
-            break;
-        }
-    }
-    return s;
-}
 
 void checkMap(TMXMapInfo* info) {
     if (!info) return;
@@ -111,7 +61,7 @@ void readTGA(const std::string& bytes) {
 TEST(TilemapReadersFuzz, TruncatedAndMutatedMaps) {
     for (const char* name : {"map_xml.tmx", "map_csv.tmx", "map_base64.tmx", "map_zlib.tmx", "map_gzip.tmx", "map_iso.tmx",
                              "map_hex.tmx"}) {
-        std::string text = fixture(name);
+        std::string text = fixture("tilemaps", name);
         ASSERT_FALSE(text.empty()) << name;
         TMXMapInfo* whole = TMXMapInfo::createWithXML(text, "");
         ASSERT_NE(whole, nullptr) << name;
@@ -124,7 +74,7 @@ TEST(TilemapReadersFuzz, TruncatedAndMutatedMaps) {
 
 TEST(TilemapReadersFuzz, TruncatedAndMutatedTGA) {
     for (const char* name : {"map.tga", "map_rle.tga", "map_grey.tga"}) {
-        std::string bytes = fixture(name);
+        std::string bytes = fixture("tilemaps", name);
         ASSERT_FALSE(bytes.empty()) << name;
         sImageTGA img;
         ASSERT_TRUE(tgaLoadBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &img)) << name;
