@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the script test runner and the reader fuzz with AddressSanitizer and
-# runs the fuzz tests
-# (every bound native called with random arguments and receivers, arguments
-# that call back destructively included) the re-entry and re-entrancy tests and the exit-with-roots test under it. The
-# network ones bring up their loopback peers through their CTest fixture.
+# runs under them the fuzz tests (every bound native called with random
+# arguments and receivers, arguments that call back destructively included;
+# file readers fed mutated files), the re-entry and re-entrancy tests and the
+# exit-with-roots test. The network ones bring up their loopback peers through
+# their CTest fixture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${ASAN_BUILD_DIR:-build-asan}
