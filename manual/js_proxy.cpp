@@ -4,6 +4,8 @@
 #include <js/GCHashTable.h>
 #include <cstdlib>
 
+#include "js_slab.h"
+
 #undef uthash_fatal
 #define uthash_fatal(msg) exit(-1)
 
@@ -39,12 +41,14 @@ JSTable& jsTable() {
 }
 
 JSProxyRecord* newRecord(void* native, JSObject* obj) {
-    JSProxyRecord* r = new JSProxyRecord();
+    JSProxyRecord* r = jsb_slab::make<JSProxyRecord>();  // beside each other, not between engine objects
     r->native = native;
     r->jsObject = obj;
     r->prev = r->next = nullptr;
     return r;
 }
+
+void freeRecord(JSProxyRecord* r) { jsb_slab::destroy(r); }
 
 void unlinkOrder(JSProxyRecord* r) {
     if (r->prev) r->prev->next = r->next; else g_jsOrderHead = r->next;
@@ -64,7 +68,7 @@ void removeJsRecord(JSProxyRecord* r) {
         }
     }
     unlinkOrder(r);
-    delete r;
+    freeRecord(r);
 }
 
 } // namespace
@@ -115,7 +119,7 @@ JSProxyRecord* new_proxy_pair(void* native, JSObject* obj) {
 void delete_proxy_pair(JSProxyRecord* nativeRecord, JSProxyRecord* jsRecord) {
     if (nativeRecord) {
         HASH_DEL(g_nativeProxyTable, nativeRecord);
-        delete nativeRecord;
+        freeRecord(nativeRecord);
     }
     if (jsRecord) {
         removeJsRecord(jsRecord);
@@ -144,7 +148,7 @@ void drop_all_proxies(JSContext* cx) {
     JSProxyRecord *r, *tmp;
     HASH_ITER(hh, g_nativeProxyTable, r, tmp) {
         HASH_DEL(g_nativeProxyTable, r);
-        delete r;
+        freeRecord(r);
     }
     g_nativeProxyTable = nullptr;
     delete g_jsProxyTable;

@@ -1,6 +1,7 @@
 #include "js_roots.h"
 #include "js_proxy.h"
 #include "js_type_registry.h"
+#include "js_slab.h"
 
 #include <map>
 #include <unordered_map>
@@ -15,8 +16,10 @@ struct RootEntry {
 };
 
 // Keyed by the address of the rooted field. Ordered so tracing is stable.
-std::unordered_map<void*, RootEntry>& roots() {
-    static std::unordered_map<void*, RootEntry> table;
+using RootTable = std::unordered_map<void*, RootEntry, std::hash<void*>, std::equal_to<void*>,
+                                     jsb_slab::Allocator<std::pair<void* const, RootEntry>>>;
+RootTable& roots() {
+    static RootTable table;
     return table;
 }
 

@@ -148,12 +148,20 @@ void ActionManager::resumeTargets(const Vector<Node*>& targetsToResume) {
 }
 
 void ActionManager::update(float dt) {
-    std::vector<std::shared_ptr<Element>> elements = _elements;
     bool wasUpdating = _updating;
     _updating = true;
-    for (auto& e : elements) {
+    if (_stepping.size() <= _depth) _stepping.resize(_depth + 1);
+    ++_depth;
+    // Elements are only appended while updating (dropping waits until the
+    // end), so indices stay valid; a target added by a step waits a frame.
+    const size_t count = _elements.size();
+    for (size_t i = 0; i < count; ++i) {
+        Element* e = _elements[i].get();
         if (e->paused || e->actions.empty()) continue;
-        Vector<Action*> actions = e->actions;  // held while they step
+        std::shared_ptr<Element> keep = _elements[i];
+        std::vector<Action*>& actions = _stepping[_depth - 1];
+        actions.assign(e->actions.begin(), e->actions.end());
+        for (Action* a : actions) a->retain();  // held while they step
         for (Action* a : actions) {
             if (e->paused) break;                        // paused by an earlier step
             if (e->actions.getIndex(a) < 0) continue;  // removed by an earlier step
@@ -165,10 +173,20 @@ void ActionManager::update(float dt) {
                 a->release();
             }
         }
+        for (Action* a : actions) a->release();
+        actions.clear();
     }
+    --_depth;
     _updating = wasUpdating;
     if (!_updating) {
-        for (auto& e : elements) dropElementIfEmpty(e.get());
+        for (size_t i = 0; i < _elements.size();) {
+            Element* e = _elements[i].get();
+            if (e->actions.empty()) {
+                dropElementIfEmpty(e);
+                continue;
+            }
+            ++i;
+        }
     }
 }
 

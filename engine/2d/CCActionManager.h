@@ -3,6 +3,7 @@
 // retained), steps them each frame unless their target is paused, and drops
 // an action when it is done.
 #include <sys/types.h>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +48,10 @@ private:
 
     std::vector<std::shared_ptr<Element>> _elements;  // in order of first action
     std::unordered_map<const Node*, std::shared_ptr<Element>> _byTarget;
+    // The actions of the target being stepped, one list per nesting level
+    // (a step may run another manager's update), reused from frame to frame.
+    std::deque<std::vector<Action*>> _stepping;  // a deque: growing keeps the lists in place
+    size_t _depth = 0;
     bool _updating;
 };
 

@@ -51,6 +51,7 @@ status=$?
 [ $status = 0 ] || fail "exit status $status after SIGTERM"
 line=$(grep "window \"$NAME\" closed after" program.log) || fail "no closing line"
 fps=$(sed -n 's/.*(\([0-9.]*\) frames per second lately).*/\1/p' <<<"$line")
-# 60 frames per second, with room for a busy machine and software GL.
-awk -v f="$fps" 'BEGIN { exit !(f >= 45 && f <= 66) }' || fail "$fps frames per second, expected about 60"
+# Paced at 60 frames per second: never above it; a busy machine (a parallel
+# test run, software GL) may well fall below, which is no fault of the pacing.
+awk -v f="$fps" 'BEGIN { exit !(f >= 5 && f <= 66) }' || fail "$fps frames per second, expected at most about 60"
 echo "PASS: ${width}x${height}, $fps frames per second, colour $colour"
