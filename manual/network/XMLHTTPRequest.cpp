@@ -8,6 +8,7 @@
 #include "js_bindings_config.h"
 #include "js_proxy.h"
 #include "js_roots.h"
+#include "jsb_glue.h"
 #include "network/jsb_net_util.h"
 
 using namespace cocos2d;
@@ -269,19 +270,9 @@ void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* respons
 
 namespace {
 
-// Holds a reference on the native for the length of one call: a conversion
-// inside the call runs script, which must not end the native under it.
-class KeepNative {
-public:
-    explicit KeepNative(cocos2d::Ref* ref) : _ref(ref) { _ref->retain(); }
-    ~KeepNative() { _ref->release(); }
-    KeepNative(const KeepNative&) = delete;
-    KeepNative& operator=(const KeepNative&) = delete;
-
-private:
-    cocos2d::Ref* _ref;
-};
-
+// Each native holds a reference on the request for the length of the call
+// (jsb::KeepAlive): a conversion inside the call runs script, which must not
+// end the native under it.
 #define XHR_METHOD_THIS(name)                                                        \
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                               \
     JS::RootedObject thisObj(cx);                                                   \
@@ -291,7 +282,8 @@ private:
         JS_ReportErrorUTF8(cx, "Invalid object call for function %s", name);        \
         return false;                                                               \
     }                                                                               \
-    KeepNative keepNative_(xhr)
+    jsb::KeepAlive keepNative_;                                                     \
+    keepNative_.keep(xhr)
 
 #define XHR_ACCESSOR_THIS(kind, name)                                                \
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                               \
@@ -300,7 +292,8 @@ private:
         JS_ReportErrorUTF8(cx, "Invalid " kind " call for property %s", name);      \
         return false;                                                               \
     }                                                                               \
-    KeepNative keepNative_(xhr)
+    jsb::KeepAlive keepNative_;                                                     \
+    keepNative_.keep(xhr)
 
 bool js_XMLHttpRequest_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
