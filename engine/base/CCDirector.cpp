@@ -452,7 +452,10 @@ void Director::setNextScene() {
     if (_sceneHooks) _sceneHooks->retainScene(next);
     _runningScene = next;
     if (old && _sceneHooks) _sceneHooks->releaseScene(old);
-    if (!runningIsTransition && _sceneHooks) {
+    // After a transition its in-scene has entered; a scene that cut the
+    // transition short has not.
+    bool entered = runningIsTransition && _sceneHooks && _sceneHooks->isRunning(next);
+    if (!entered && _sceneHooks) {
         _sceneHooks->onEnter(next);
         _sceneHooks->onEnterTransitionDidFinish(next);
     }
