@@ -4,6 +4,7 @@
 // the transition stops them, so nothing steps for a transition that is gone.
 #include "2d/CCTransition.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "2d/CCActionManager.h"
@@ -167,7 +168,10 @@ NodeGrid* TransitionScene::makeGridProxy(Scene* target) {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    if (_started || !_inScene || !_outScene) return;
+    // Only a transition the director runs (one without a parent) leads from
+    // scene to scene; added to a node it is a plain node and leaves the
+    // scenes alone.
+    if (_started || !_inScene || !_outScene || getParent()) return;
     _started = true;
     _finished = false;
     // Handlers of the scenes run script that may drop the last other
@@ -230,17 +234,25 @@ void TransitionScene::onExit() {
 void TransitionScene::cleanup() {
     Scene::cleanup();
     // A transition cut short was replaced with cleanup: the out-scene goes too.
-    if (_outScene && (_isSendCleanupToScene || !_finished)) _outScene->cleanup();
+    if (_outScene && !getParent() && (_isSendCleanupToScene || !_finished)) _outScene->cleanup();
 }
+
+// The transitions whose scenes are being drawn: a transition drawn again
+// from inside its own scenes (one added as a child of its out-scene) draws
+// no scenes that time, or the drawing would never end.
+static std::vector<const TransitionScene*> s_drawing;
 
 void TransitionScene::draw(Renderer* renderer, const Mat4& transform, unsigned int flags) {
     Scene::draw(renderer, transform, flags);
     if (!drawsScenes()) return;
+    if (std::find(s_drawing.begin(), s_drawing.end(), this) != s_drawing.end()) return;
+    s_drawing.push_back(this);
     Scene* first = _isInSceneOnTop ? _outScene : _inScene;
     Scene* second = _isInSceneOnTop ? _inScene : _outScene;
     Node* shown = _gridProxy && _gridProxy->getParent() == this ? _gridProxy->getTarget() : nullptr;
     if (first && first != shown) first->visit(renderer, transform, flags);
     if (second && second != shown) second->visit(renderer, transform, flags);
+    s_drawing.pop_back();
 }
 
 // --- TransitionSceneOriented
