@@ -1,7 +1,6 @@
 // Registration of the core classes: the class table and the method tables
 // (auto/jsb_core_classes.inc, auto/jsb_core_methods.inc) turned into script
-// classes on `cc`. Entries whose natives are listed in
-// auto/jsb_pending_natives.inc are left out.
+// classes on `cc`, every entry with its native.
 #include "jsb_cocos2dx_auto.h"
 
 #include <string>
@@ -14,7 +13,7 @@
 #include "jsb_glue.h"
 #include "jsb_toolkit.h"
 
-// Every native the tables name (the written ones are defined elsewhere).
+// Every native the tables name (defined beside their classes' rows).
 #define LV_CORE_METHOD(NativeType, scriptName, nativeName, nargs, table) \
     bool nativeName(JSContext* cx, unsigned argc, JS::Value* vp);
 #include "jsb_core_methods.inc"
@@ -36,8 +35,6 @@ namespace {
 
 using namespace cocos2d;
 
-// --- the pending list, searched at compile time
-
 constexpr int compare(const char* a, const char* b) {
     while (*a && *a == *b) {
         ++a;
@@ -45,15 +42,6 @@ constexpr int compare(const char* a, const char* b) {
     }
     return (unsigned char)*a - (unsigned char)*b;
 }
-
-constexpr const char* kPending[] = {
-#define LV_PENDING_CONSTRUCTOR(NativeType)
-#define LV_PENDING_NATIVE(nativeName) #nativeName,
-#include "jsb_pending_natives.inc"
-#undef LV_PENDING_NATIVE
-#undef LV_PENDING_CONSTRUCTOR
-    "~"  // sentinel, after every native name
-};
 
 template <class T>
 struct ArgConstructor {
@@ -69,51 +57,10 @@ struct ArgConstructor {
 LV_CORE_ARG_CONSTRUCTORS(LV_ARG_CONSTRUCTOR_OF)
 #undef LV_ARG_CONSTRUCTOR_OF
 
-template <class T>
-struct PendingConstructor : std::false_type {};
-#define LV_PENDING_CONSTRUCTOR(NativeType) \
-    template <>                            \
-    struct PendingConstructor<NativeType> : std::true_type {};
-#define LV_PENDING_NATIVE(nativeName)
-#include "jsb_pending_natives.inc"
-#undef LV_PENDING_NATIVE
-#undef LV_PENDING_CONSTRUCTOR
-constexpr size_t kPendingCount = sizeof(kPending) / sizeof(kPending[0]) - 1;
-
-constexpr bool pendingSorted() {
-    for (size_t i = 1; i < kPendingCount; ++i)
-        if (compare(kPending[i - 1], kPending[i]) >= 0) return false;
-    return true;
-}
-static_assert(pendingSorted(), "jsb_pending_natives.inc must list each native once, in byte order");
-
-constexpr bool isPending(const char* name) {
-    size_t lo = 0, hi = kPendingCount;
-    while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        int c = compare(kPending[mid], name);
-        if (c == 0) return true;
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return false;
-}
-
 // --- constructors by kind
 
 enum CtorKind { LV_CTOR_OWN, LV_CTOR_REFUSING, LV_CTOR_SUBCLASS_ONLY };
 enum TableKind { LV_INSTANCE, LV_STATIC };
-
-// A class whose own constructor converts arguments, or that has no default
-// constructor, waits for its constructor: until then constructing it is
-// refused with an error.
-template <class T>
-bool pendingConstructor(JSContext* cx, unsigned, JS::Value*) {
-    JS_ReportErrorUTF8(cx, "%s : constructor not available yet", jsb::engine_class_name<T>());
-    return false;
-}
 
 template <class T>
 constexpr bool defaultConstructible() {
@@ -126,22 +73,21 @@ constexpr JSNative constructorOf() {
         return refusing_constructor;
     } else if constexpr (kind == LV_CTOR_SUBCLASS_ONLY) {
         return subclass_only_constructor<T>;
-    } else if constexpr (ArgConstructor<T>::has && !PendingConstructor<T>::value) {
+    } else if constexpr (ArgConstructor<T>::has) {
         return ArgConstructor<T>::native;
-    } else if constexpr (defaultConstructible<T>() && !PendingConstructor<T>::value) {
-        return jsb_default_constructor<T>;
     } else {
-        return pendingConstructor<T>;
+        // A class of its own constructor either converts arguments or makes
+        // its object with the default constructor.
+        static_assert(defaultConstructible<T>(), "a constructible class needs a default constructor");
+        return jsb_default_constructor<T>;
     }
 }
 
-template <int kind, class T>
+template <int kind>
 constexpr const char* kindName() {
     if constexpr (kind == LV_CTOR_REFUSING) return "refusing";
     else if constexpr (kind == LV_CTOR_SUBCLASS_ONLY) return "subclass-only";
-    else if constexpr (ArgConstructor<T>::has && !PendingConstructor<T>::value) return "own";
-    else if constexpr (defaultConstructible<T>() && !PendingConstructor<T>::value) return "own";
-    else return "pending";
+    else return "own";
 }
 
 template <class T>
@@ -177,7 +123,7 @@ struct ClassRow {
 const ClassRow kClassRows[] = {
 #define LV_CORE_CLASS(NativeType, ScriptName, ParentNativeType, kind)                         \
     {&typeid(NativeType), ScriptName, parentOf<ParentNativeType>(), constructorOf<NativeType, kind>(), \
-     kindName<kind, NativeType>(), makerOf<NativeType, kind>()},
+     kindName<kind>(), makerOf<NativeType, kind>()},
 #include "jsb_core_classes.inc"
 #undef LV_CORE_CLASS
 };
@@ -195,25 +141,21 @@ constexpr JSNative ctorOf() {
 struct MethodRow {
     const std::type_info* type;
     const char* scriptName;
-    JSNative native;  // null: not written yet
+    JSNative native;
     unsigned nargs;
     int table;
     const char* nativeName;
 };
 
-// A row names its native only when it is written: a pending native is never
-// referenced, so it needs no definition. "ctor" rows get the class's
-// script-side construction native.
-#define LV_CORE_METHOD(NativeType, scriptName, nativeName, nargs, table)                                   \
-    {&typeid(NativeType), scriptName,                                                                      \
-     [](auto isCtor, auto pending) -> JSNative {                                                           \
-         if constexpr (decltype(isCtor)::value)                                                            \
-             return ctorOf<NativeType>();                                                                  \
-         else if constexpr (decltype(pending)::value)                                                      \
-             return nullptr;                                                                               \
-         else                                                                                              \
-             return nativeName;                                                                            \
-     }(std::bool_constant<compare(scriptName, "ctor") == 0>{}, std::bool_constant<isPending(#nativeName)>{}), \
+// "ctor" rows get the class's script-side construction native.
+#define LV_CORE_METHOD(NativeType, scriptName, nativeName, nargs, table)                \
+    {&typeid(NativeType), scriptName,                                                   \
+     [](auto isCtor) -> JSNative {                                                      \
+         if constexpr (decltype(isCtor)::value)                                         \
+             return ctorOf<NativeType>();                                               \
+         else                                                                           \
+             return nativeName;                                                         \
+     }(std::bool_constant<compare(scriptName, "ctor") == 0>{}),                         \
      nargs, table, #nativeName},
 
 const MethodRow kMethodRows[] = {
@@ -241,7 +183,6 @@ bool replacedByHand(const char* nativeName) {
 struct ClassTables {
     std::vector<JSFunctionSpec> methods;
     std::vector<JSFunctionSpec> statics;
-    size_t pending = 0;
     bool hasCtor = false;
 };
 
@@ -254,10 +195,7 @@ std::unordered_map<const std::type_info*, ClassTables>& classTables() {
             auto it = tables.find(row.type);
             if (it == tables.end()) continue;
             ClassTables& t = it->second;
-            if (!row.native) {
-                ++t.pending;
-                continue;
-            }
+            if (!row.native) continue;  // a "ctor" of a class without default constructor
             if (replacedByHand(row.nativeName)) continue;
             if (compare(row.scriptName, "ctor") == 0) t.hasCtor = true;
             JSFunctionSpec spec = JS_FN(row.scriptName, row.native, uint16_t(row.nargs),
@@ -331,14 +269,9 @@ std::vector<JSBCoreClassInfo> jsb_core_class_table() {
         info.hasCtor = t.hasCtor;
         info.installedMethods = t.methods.size() - 1 - (t.hasCtor ? 1 : 0);
         info.installedStatics = t.statics.empty() ? 0 : t.statics.size() - 1;
-        info.pendingMethods = t.pending;
         out.push_back(info);
     }
     return out;
-}
-
-std::vector<std::string> jsb_core_pending_natives() {
-    return std::vector<std::string>(kPending, kPending + kPendingCount);
 }
 
 // --- the named prototype globals other binding modules read

@@ -15,12 +15,9 @@ struct JSBCoreClassInfo {
     const char* scriptName;
     const char* nativeName;   // "cocos2d::Node"
     const char* parentName;   // "" for a class without parent
-    const char* constructorKind;  // "own", "refusing", "subclass-only", "pending"
+    const char* constructorKind;  // "own", "refusing", "subclass-only"
     bool hasCtor;
     size_t installedMethods;  // instance methods installed ("ctor" not counted)
     size_t installedStatics;
-    size_t pendingMethods;    // table entries whose natives are not written yet
 };
 std::vector<JSBCoreClassInfo> jsb_core_class_table();
-// The natives of the method tables that are not written yet.
-std::vector<std::string> jsb_core_pending_natives();

@@ -89,6 +89,7 @@ public:
     void cleanup(Scene* scene) override { if (scene) scene->cleanup(); }
     void render(Scene* scene) override { if (scene) scene->render(Director::getInstance()->getRenderer()); }
     bool isTransition(Scene* scene) override { return scene && scene->isTransition(); }
+    bool isRunning(Scene* scene) override { return scene && scene->isRunning(); }
 };
 
 NodeSceneHooks s_sceneHooks;

@@ -1,102 +1,558 @@
+// Scene transitions: the base's scene hand-over and the effects of the
+// transitions made of movement, scale, turn, fade and tile actions. Every
+// effect is an action the transition owns (see runOwned): ending or dropping
+// the transition stops them, so nothing steps for a transition that is gone.
 #include "2d/CCTransition.h"
-#include "base/lv_core_shells.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "2d/CCActionManager.h"
+#include "2d/CCLayer.h"
+#include "2d/CCNodeGrid.h"
+#include "2d/CCRenderTexture.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionGrid.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionTiledGrid.h"
+#include "base/CCDirector.h"
 
 namespace cocos2d {
 
+namespace {
+
+// The slide transitions stop this far short of the window's edge.
+const float kSlideAdjust = 0.5f;
+
+Size winSize() { return Director::getInstance()->getWinSize(); }
+
+// A sequence of the actions that exist (null when none does).
+ActionInterval* sequenceOf(std::initializer_list<FiniteTimeAction*> list) {
+    Vector<FiniteTimeAction*> actions;
+    for (FiniteTimeAction* a : list)
+        if (a) actions.pushBack(a);
+    if (actions.empty()) return nullptr;
+    if (actions.size() == 1) {
+        auto* only = dynamic_cast<ActionInterval*>(actions.at(0));
+        if (only) return only;
+    }
+    return Sequence::create(actions);
+}
+
+ActionInterval* spawnOf(FiniteTimeAction* a, FiniteTimeAction* b) {
+    if (!a || !b) return dynamic_cast<ActionInterval*>(a ? a : b);
+    return Spawn::createWithTwoActions(a, b);
+}
+
+// A grid of about 12 tiles high, as wide as the window's aspect makes it.
+Size tileGridSize() {
+    Size s = winSize();
+    float aspect = s.height > 0 ? s.width / s.height : 1.0f;
+    float x = std::floor(12.0f * aspect);
+    if (!(x >= 1.0f)) x = 1.0f;
+    if (x > 64.0f) x = 64.0f;
+    return Size(x, 12.0f);
+}
+
+template <class T, class... A>
+T* make(A... args) {
+    T* ret = new (std::nothrow) T();
+    if (ret && ret->initWithDuration(args...)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+} // namespace
+
+// --- TransitionScene
+
+TransitionScene* TransitionScene::create(float t, Scene* scene) { return make<TransitionScene>(t, scene); }
+
 TransitionScene::~TransitionScene() {
+    stopOwned(true);
+    if (_gridProxy) _gridProxy->release();
     if (_inScene) _inScene->release();
     if (_outScene) _outScene->release();
 }
 
 bool TransitionScene::initWithDuration(float t, Scene* scene) {
-    if (!scene || scene == this) return false;
+    if (!scene || scene == this || _started) return false;
     if (!Scene::init()) return false;
-    _duration = t;
+    _duration = (t >= 0.0f) ? t : 0.0f;  // NaN and negative: at once
+    Scene* out = Director::getInstance()->getRunningScene();
+    if (!out || out == scene || out == this) out = Scene::create();
+    if (!out) return false;
     scene->retain();
+    out->retain();
     if (_inScene) _inScene->release();
+    if (_outScene) _outScene->release();
     _inScene = scene;
+    _outScene = out;
+    _finished = false;
+    sceneOrder();
     return true;
 }
+
+void TransitionScene::resetScene(Scene* scene, bool visible) {
+    if (!scene) return;
+    scene->setVisible(visible);
+    scene->setPosition(0.0f, 0.0f);
+    scene->setScale(1.0f);
+    scene->setRotation(0.0f);
+    scene->setRotation3D(Vec3(0.0f, 0.0f, 0.0f));
+    scene->setAdditionalTransform(nullptr);
+}
+
+void TransitionScene::finish() {
+    // A transition that has not started leaves the scenes alone (its
+    // out-scene may be the one the director runs).
+    if (!_started) return;
+    // Handlers of the scenes may drop the last other reference to us.
+    retain();
+    // The scenes' effects end here; the transition's own timing (which may
+    // be what called us) ends by itself.
+    stopOwned(false);
+    resetScene(_inScene, true);
+    resetScene(_outScene, false);
+    Director* director = Director::getInstance();
+    if (_inScene && director->getRunningScene() == this && !_finished) {
+        _finished = true;
+        // Whether the director cleans up scenes it replaces (a push does not).
+        _isSendCleanupToScene = director->isSendCleanupToScene();
+        director->replaceScene(_inScene);
+    }
+    release();
+}
+
+void TransitionScene::hideOutShowIn() {
+    if (_inScene) _inScene->setVisible(true);
+    if (_outScene) _outScene->setVisible(false);
+}
+
+void TransitionScene::runOwned(Node* target, Action* action) {
+    if (!target || !action) return;
+    // The transition's own actions do not keep it alive (that would be a
+    // cycle): they go with it.
+    if (target != this) target->retain();
+    action->retain();
+    _owned.emplace_back(target, action);
+    target->runAction(action);
+}
+
+void TransitionScene::stopOwned(bool includeSelf) {
+    std::vector<std::pair<Node*, Action*>> owned;
+    std::vector<std::pair<Node*, Action*>> kept;
+    for (auto& p : _owned) (includeSelf || p.first != this ? owned : kept).push_back(p);
+    _owned.swap(kept);
+    for (auto& p : owned) p.first->stopAction(p.second);
+    for (auto& p : owned) {
+        p.second->release();
+        if (p.first != this) p.first->release();
+    }
+}
+
+NodeGrid* TransitionScene::makeGridProxy(Scene* target) {
+    if (!_gridProxy) {
+        _gridProxy = NodeGrid::create();
+        if (!_gridProxy) return nullptr;
+        _gridProxy->retain();
+    }
+    _gridProxy->setTarget(target);
+    if (!_gridProxy->getParent()) addChild(_gridProxy);
+    return _gridProxy;
+}
+
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+    // Only a transition the director runs (one without a parent) leads from
+    // scene to scene; added to a node it is a plain node and leaves the
+    // scenes alone.
+    if (_started || !_inScene || !_outScene || getParent()) return;
+    _started = true;
+    _finished = false;
+    // Handlers of the scenes run script that may drop the last other
+    // reference to the transition or change its scenes.
+    retain();
+    Scene* out = _outScene;
+    Scene* in = _inScene;
+    out->retain();
+    in->retain();
+    // The out-scene is leaving but does not get onExit before the end; the
+    // in-scene enters now and finishes entering at the end.
+    out->onExitTransitionDidStart();
+    if (!in->isRunning()) in->onEnter();
+    if (_started && _inScene == in && _outScene == out) {
+        startTransition();
+        // The hand-over comes after the duration, whatever the effects do.
+        auto* delay = DelayTime::create(_duration);
+        auto* done = CallFunc::create([this]() { finish(); });
+        runOwned(this, sequenceOf({delay, done}));
+    }
+    in->release();
+    out->release();
+    release();
+}
+
+void TransitionScene::onExit() {
+    Scene::onExit();
+    if (!_started) return;
+    _started = false;
+    retain();
+    stopOwned(true);
+    if (_gridProxy) {
+        _gridProxy->setGrid(nullptr);
+        _gridProxy->setTarget(nullptr);
+        if (_gridProxy->getParent() == this) removeChild(_gridProxy, true);
+    }
+    Scene* out = _outScene;
+    Scene* in = _inScene;
+    if (out) out->retain();
+    if (in) in->retain();
+    if (out && out->isRunning()) out->onExit();
+    if (in) {
+        if (_finished) {
+            // The director runs the in-scene from now on.
+            in->onEnterTransitionDidFinish();
+        } else if (in->isRunning()) {
+            // Ended before its time (another scene came, or a reset): the
+            // in-scene leaves again; the director enters it anew if it is
+            // the scene that comes.
+            resetScene(in, true);
+            in->onExitTransitionDidStart();
+            in->onExit();
+        }
+    }
+    if (in) in->release();
+    if (out) out->release();
+    release();
+}
+
+void TransitionScene::cleanup() {
+    Scene::cleanup();
+    // A transition cut short was replaced with cleanup: the out-scene goes too.
+    if (_outScene && !getParent() && (_isSendCleanupToScene || !_finished)) _outScene->cleanup();
+}
+
+// The transitions whose scenes are being drawn: a transition drawn again
+// from inside its own scenes (one added as a child of its out-scene) draws
+// no scenes that time, or the drawing would never end.
+static std::vector<const TransitionScene*> s_drawing;
+
+void TransitionScene::draw(Renderer* renderer, const Mat4& transform, unsigned int flags) {
+    Scene::draw(renderer, transform, flags);
+    if (!drawsScenes()) return;
+    if (std::find(s_drawing.begin(), s_drawing.end(), this) != s_drawing.end()) return;
+    s_drawing.push_back(this);
+    Scene* first = _isInSceneOnTop ? _outScene : _inScene;
+    Scene* second = _isInSceneOnTop ? _inScene : _outScene;
+    Node* shown = _gridProxy && _gridProxy->getParent() == this ? _gridProxy->getTarget() : nullptr;
+    if (first && first != shown) first->visit(renderer, transform, flags);
+    if (second && second != shown) second->visit(renderer, transform, flags);
+    s_drawing.pop_back();
+}
+
+// --- TransitionSceneOriented
+
+TransitionSceneOriented* TransitionSceneOriented::create(float t, Scene* scene, Orientation orientation) {
+    return make<TransitionSceneOriented>(t, scene, orientation);
+}
+
+bool TransitionSceneOriented::initWithDuration(float t, Scene* scene, Orientation orientation) {
+    if (!TransitionScene::initWithDuration(t, scene)) return false;
+    _orientation = orientation;
+    return true;
+}
+
+void TransitionSceneOriented::startFlip(const Vec3& axis, bool zoom) {
+    float half = _duration / 2.0f;
+    // RIGHT_OVER and DOWN_OVER share their value: the other way round.
+    float sign = _orientation == Orientation::RIGHT_OVER ? 1.0f : -1.0f;
+    Vec3 turn(axis.x * 90.0f * sign, axis.y * 90.0f * sign, 0.0f);
+    _inScene->setVisible(false);
+    _inScene->setRotation3D(Vec3(-turn.x, -turn.y, 0.0f));
+    if (zoom) _inScene->setScale(0.5f);
+    FiniteTimeAction* inTurn = RotateBy::create(half, turn);
+    FiniteTimeAction* outTurn = RotateBy::create(half, turn);
+    if (zoom) {
+        inTurn = spawnOf(inTurn, ScaleTo::create(half, 1.0f));
+        outTurn = spawnOf(outTurn, ScaleTo::create(half, 0.5f));
+    }
+    runOwned(_inScene, sequenceOf({DelayTime::create(half), Show::create(), inTurn}));
+    runOwned(_outScene, sequenceOf({outTurn, Hide::create(), DelayTime::create(half)}));
+}
+
+#define LV_FLIP_CREATE(Class)                                                              \
+    Class* Class::create(float t, Scene* scene, Orientation o) { return make<Class>(t, scene, o); } \
+    Class* Class::create(float t, Scene* scene) { return make<Class>(t, scene, Orientation::RIGHT_OVER); } \
+    Class::~Class() {}
+LV_FLIP_CREATE(TransitionFlipX)
+LV_FLIP_CREATE(TransitionFlipY)
+LV_FLIP_CREATE(TransitionFlipAngular)
+LV_FLIP_CREATE(TransitionZoomFlipX)
+LV_FLIP_CREATE(TransitionZoomFlipY)
+LV_FLIP_CREATE(TransitionZoomFlipAngular)
+#undef LV_FLIP_CREATE
+
+// --- RotoZoom, JumpZoom
+
+TransitionRotoZoom* TransitionRotoZoom::create(float t, Scene* scene) { return make<TransitionRotoZoom>(t, scene); }
+
+void TransitionRotoZoom::startTransition() {
+    float half = _duration / 2.0f;
+    _inScene->setScale(0.001f);
+    _outScene->setScale(1.0f);
+    _inScene->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _outScene->setAnchorPoint(Vec2(0.5f, 0.5f));
+    runOwned(_outScene, sequenceOf({spawnOf(ScaleTo::create(half, 0.001f), RotateBy::create(half, 720.0f)),
+                                    DelayTime::create(half)}));
+    runOwned(_inScene, sequenceOf({DelayTime::create(half),
+                                   spawnOf(ScaleTo::create(half, 1.0f), RotateBy::create(half, 720.0f))}));
+}
+
+TransitionJumpZoom* TransitionJumpZoom::create(float t, Scene* scene) { return make<TransitionJumpZoom>(t, scene); }
+
+void TransitionJumpZoom::startTransition() {
+    Size s = winSize();
+    float quarter = _duration / 4.0f;
+    _inScene->setScale(0.5f);
+    _inScene->setPosition(s.width, 0.0f);
+    _inScene->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _outScene->setAnchorPoint(Vec2(0.5f, 0.5f));
+    auto jump = [&]() { return JumpBy::create(quarter, Vec2(-s.width, 0.0f), s.width / 4.0f, 2); };
+    runOwned(_outScene, sequenceOf({ScaleTo::create(quarter, 0.5f), jump()}));
+    runOwned(_inScene, sequenceOf({DelayTime::create(quarter * 2.0f), jump(), ScaleTo::create(quarter, 1.0f)}));
+}
+
+// --- MoveIn
+
+TransitionMoveInL* TransitionMoveInL::create(float t, Scene* scene) { return make<TransitionMoveInL>(t, scene); }
+TransitionMoveInR* TransitionMoveInR::create(float t, Scene* scene) { return make<TransitionMoveInR>(t, scene); }
+TransitionMoveInT* TransitionMoveInT::create(float t, Scene* scene) { return make<TransitionMoveInT>(t, scene); }
+TransitionMoveInB* TransitionMoveInB::create(float t, Scene* scene) { return make<TransitionMoveInB>(t, scene); }
+
+ActionInterval* TransitionMoveInL::action() { return MoveTo::create(_duration, Vec2(0.0f, 0.0f)); }
+
+ActionInterval* TransitionMoveInL::easeActionWithAction(ActionInterval* action) {
+    return action ? EaseOut::create(action, 2.0f) : nullptr;
+}
+
+void TransitionMoveInL::initScenes() { _inScene->setPosition(-winSize().width, 0.0f); }
+void TransitionMoveInR::initScenes() { _inScene->setPosition(winSize().width, 0.0f); }
+void TransitionMoveInT::initScenes() { _inScene->setPosition(0.0f, winSize().height); }
+void TransitionMoveInB::initScenes() { _inScene->setPosition(0.0f, -winSize().height); }
+
+void TransitionMoveInL::startTransition() {
+    initScenes();
+    runOwned(_inScene, easeActionWithAction(action()));
+}
+
+// --- SlideIn
+
+TransitionSlideInL* TransitionSlideInL::create(float t, Scene* scene) { return make<TransitionSlideInL>(t, scene); }
+TransitionSlideInR* TransitionSlideInR::create(float t, Scene* scene) { return make<TransitionSlideInR>(t, scene); }
+TransitionSlideInB* TransitionSlideInB::create(float t, Scene* scene) { return make<TransitionSlideInB>(t, scene); }
+TransitionSlideInT* TransitionSlideInT::create(float t, Scene* scene) { return make<TransitionSlideInT>(t, scene); }
+
+ActionInterval* TransitionSlideInL::action() {
+    return MoveBy::create(_duration, Vec2(winSize().width - kSlideAdjust, 0.0f));
+}
+ActionInterval* TransitionSlideInR::action() {
+    return MoveBy::create(_duration, Vec2(-(winSize().width - kSlideAdjust), 0.0f));
+}
+ActionInterval* TransitionSlideInB::action() {
+    return MoveBy::create(_duration, Vec2(0.0f, winSize().height - kSlideAdjust));
+}
+ActionInterval* TransitionSlideInT::action() {
+    return MoveBy::create(_duration, Vec2(0.0f, -(winSize().height - kSlideAdjust)));
+}
+
+ActionInterval* TransitionSlideInL::easeActionWithAction(ActionInterval* action) {
+    return action ? EaseOut::create(action, 2.0f) : nullptr;
+}
+
+void TransitionSlideInL::initScenes() { _inScene->setPosition(-(winSize().width - kSlideAdjust), 0.0f); }
+void TransitionSlideInR::initScenes() { _inScene->setPosition(winSize().width - kSlideAdjust, 0.0f); }
+void TransitionSlideInB::initScenes() { _inScene->setPosition(0.0f, -(winSize().height - kSlideAdjust)); }
+void TransitionSlideInT::initScenes() { _inScene->setPosition(0.0f, winSize().height - kSlideAdjust); }
+
+void TransitionSlideInL::startTransition() {
+    initScenes();
+    runOwned(_inScene, easeActionWithAction(action()));
+    runOwned(_outScene, easeActionWithAction(action()));
+}
+
+// --- ShrinkGrow
+
+TransitionShrinkGrow* TransitionShrinkGrow::create(float t, Scene* scene) {
+    return make<TransitionShrinkGrow>(t, scene);
+}
+
+ActionInterval* TransitionShrinkGrow::easeActionWithAction(ActionInterval* action) {
+    return action ? EaseOut::create(action, 2.0f) : nullptr;
+}
+
+void TransitionShrinkGrow::startTransition() {
+    _inScene->setScale(0.001f);
+    _outScene->setScale(1.0f);
+    _inScene->setAnchorPoint(Vec2(2.0f / 3.0f, 0.5f));
+    _outScene->setAnchorPoint(Vec2(1.0f / 3.0f, 0.5f));
+    runOwned(_outScene, easeActionWithAction(ScaleTo::create(_duration, 0.01f)));
+    runOwned(_inScene, easeActionWithAction(ScaleTo::create(_duration, 1.0f)));
+}
+
+// --- Fade
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
+    TransitionFade* ret = new (std::nothrow) TransitionFade();
+    if (ret && ret->initWithDuration(duration, scene, color)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene) {
+    return create(duration, scene, Color3B(0, 0, 0));
+}
+
+bool TransitionFade::initWithDuration(float t, Scene* scene, const Color3B& color) {
+    if (!TransitionScene::initWithDuration(t, scene)) return false;
+    _color = color;
+    return true;
+}
+
+bool TransitionFade::initWithDuration(float t, Scene* scene) { return initWithDuration(t, scene, Color3B(0, 0, 0)); }
+
+void TransitionFade::startTransition() {
+    if (Node* old = getChildByTag(kSceneFade)) removeChild(old, true);
+    LayerColor* layer = LayerColor::create(Color4B(_color.r, _color.g, _color.b, 0));
+    if (!layer) return;
+    _inScene->setVisible(false);
+    addChild(layer, 2, kSceneFade);
+    float half = _duration / 2.0f;
+    runOwned(layer, sequenceOf({FadeIn::create(half), CallFunc::create([this]() { hideOutShowIn(); }),
+                                FadeOut::create(half)}));
+}
+
+TransitionFade::~TransitionFade() {}
+
+// --- CrossFade
+
+TransitionCrossFade* TransitionCrossFade::create(float t, Scene* scene) {
+    return make<TransitionCrossFade>(t, scene);
+}
+
+void TransitionCrossFade::startTransition() {
+    if (Node* old = getChildByTag(kSceneFade)) removeChild(old, true);
+    Size s = winSize();
+    Node* layer = Node::create();
+    RenderTexture* inTexture = RenderTexture::create(int(s.width), int(s.height));
+    RenderTexture* outTexture = RenderTexture::create(int(s.width), int(s.height));
+    if (!layer || !inTexture || !outTexture) return;
+    // Each scene drawn once into its texture; the textures stand for them.
+    inTexture->begin();
+    _inScene->visit();
+    inTexture->end();
+    outTexture->begin();
+    _outScene->visit();
+    outTexture->end();
+    inTexture->setOpacity(255);
+    outTexture->setOpacity(255);
+    layer->addChild(inTexture);
+    layer->addChild(outTexture);
+    addChild(layer, 2, kSceneFade);
+    runOwned(outTexture, FadeTo::create(_duration, 0));
+}
+
+// --- TurnOffTiles
+
+TransitionTurnOffTiles* TransitionTurnOffTiles::create(float t, Scene* scene) {
+    return make<TransitionTurnOffTiles>(t, scene);
+}
+
+ActionInterval* TransitionTurnOffTiles::easeActionWithAction(ActionInterval* action) { return action; }
+
+void TransitionTurnOffTiles::startTransition() {
+    NodeGrid* proxy = makeGridProxy(_outScene);
+    if (!proxy) return;
+    runOwned(proxy, easeActionWithAction(TurnOffTiles::create(_duration, tileGridSize())));
+}
+
+// --- SplitCols, SplitRows
+
+TransitionSplitCols* TransitionSplitCols::create(float t, Scene* scene) { return make<TransitionSplitCols>(t, scene); }
+TransitionSplitRows* TransitionSplitRows::create(float t, Scene* scene) { return make<TransitionSplitRows>(t, scene); }
+
+ActionInterval* TransitionSplitCols::action() { return SplitCols::create(_duration / 2.0f, 3); }
+ActionInterval* TransitionSplitRows::action() { return SplitRows::create(_duration / 2.0f, 3); }
+
+ActionInterval* TransitionSplitCols::easeActionWithAction(ActionInterval* action) {
+    return action ? EaseInOut::create(action, 3.0f) : nullptr;
+}
+
+void TransitionSplitCols::switchTargetToInscene() {
+    if (_gridProxy) _gridProxy->setTarget(_inScene);
+    hideOutShowIn();
+}
+
+void TransitionSplitCols::startTransition() {
+    NodeGrid* proxy = makeGridProxy(_outScene);
+    if (!proxy) return;
+    _inScene->setVisible(false);
+    ActionInterval* split = action();
+    ActionInterval* back = split ? dynamic_cast<ActionInterval*>(split->reverse()) : nullptr;
+    ActionInterval* seq = sequenceOf({split, CallFunc::create([this]() { switchTargetToInscene(); }), back});
+    runOwned(proxy, sequenceOf({easeActionWithAction(seq), StopGrid::create()}));
+}
+
+// --- FadeTR family
+
+TransitionFadeTR* TransitionFadeTR::create(float t, Scene* scene) { return make<TransitionFadeTR>(t, scene); }
+TransitionFadeBL* TransitionFadeBL::create(float t, Scene* scene) { return make<TransitionFadeBL>(t, scene); }
+TransitionFadeUp* TransitionFadeUp::create(float t, Scene* scene) { return make<TransitionFadeUp>(t, scene); }
+TransitionFadeDown* TransitionFadeDown::create(float t, Scene* scene) { return make<TransitionFadeDown>(t, scene); }
+
+ActionInterval* TransitionFadeTR::actionWithSize(const Size& size) { return FadeOutTRTiles::create(_duration, size); }
+ActionInterval* TransitionFadeBL::actionWithSize(const Size& size) { return FadeOutBLTiles::create(_duration, size); }
+ActionInterval* TransitionFadeUp::actionWithSize(const Size& size) { return FadeOutUpTiles::create(_duration, size); }
+ActionInterval* TransitionFadeDown::actionWithSize(const Size& size) {
+    return FadeOutDownTiles::create(_duration, size);
+}
+
+ActionInterval* TransitionFadeTR::easeActionWithAction(ActionInterval* action) { return action; }
+
+void TransitionFadeTR::startTransition() {
+    NodeGrid* proxy = makeGridProxy(_outScene);
+    if (!proxy) return;
+    runOwned(proxy, sequenceOf({easeActionWithAction(actionWithSize(tileGridSize())), StopGrid::create()}));
+}
+
+// --- destructors
+
+TransitionSceneOriented::~TransitionSceneOriented() {}
+TransitionRotoZoom::~TransitionRotoZoom() {}
+TransitionJumpZoom::~TransitionJumpZoom() {}
+TransitionMoveInL::~TransitionMoveInL() {}
+TransitionMoveInR::~TransitionMoveInR() {}
+TransitionMoveInT::~TransitionMoveInT() {}
+TransitionMoveInB::~TransitionMoveInB() {}
+TransitionSlideInL::~TransitionSlideInL() {}
+TransitionSlideInR::~TransitionSlideInR() {}
+TransitionSlideInB::~TransitionSlideInB() {}
+TransitionSlideInT::~TransitionSlideInT() {}
+TransitionShrinkGrow::~TransitionShrinkGrow() {}
+TransitionCrossFade::~TransitionCrossFade() {}
+TransitionTurnOffTiles::~TransitionTurnOffTiles() {}
+TransitionSplitCols::~TransitionSplitCols() {}
+TransitionSplitRows::~TransitionSplitRows() {}
+TransitionFadeTR::~TransitionFadeTR() {}
+TransitionFadeBL::~TransitionFadeBL() {}
+TransitionFadeUp::~TransitionFadeUp() {}
+TransitionFadeDown::~TransitionFadeDown() {}
+
 } // namespace cocos2d
-
-cocos2d::TransitionMoveInL::~TransitionMoveInL() {
-}
-
-cocos2d::TransitionMoveInB::~TransitionMoveInB() {
-}
-
-cocos2d::TransitionMoveInT::~TransitionMoveInT() {
-}
-
-cocos2d::TransitionMoveInR::~TransitionMoveInR() {
-}
-
-cocos2d::TransitionRotoZoom::~TransitionRotoZoom() {
-}
-
-cocos2d::TransitionSceneOriented::~TransitionSceneOriented() {
-}
-
-cocos2d::TransitionFlipX::~TransitionFlipX() {
-}
-
-cocos2d::TransitionFlipAngular::~TransitionFlipAngular() {
-}
-
-cocos2d::TransitionZoomFlipAngular::~TransitionZoomFlipAngular() {
-}
-
-cocos2d::TransitionFadeTR::~TransitionFadeTR() {
-}
-
-cocos2d::TransitionFadeDown::~TransitionFadeDown() {
-}
-
-cocos2d::TransitionSplitCols::~TransitionSplitCols() {
-}
-
-cocos2d::TransitionShrinkGrow::~TransitionShrinkGrow() {
-}
-
-cocos2d::TransitionJumpZoom::~TransitionJumpZoom() {
-}
-
-cocos2d::TransitionFlipY::~TransitionFlipY() {
-}
-
-cocos2d::TransitionFadeBL::~TransitionFadeBL() {
-}
-
-cocos2d::TransitionTurnOffTiles::~TransitionTurnOffTiles() {
-}
-
-cocos2d::TransitionSplitRows::~TransitionSplitRows() {
-}
-
-cocos2d::TransitionFade::~TransitionFade() {
-}
-
-cocos2d::TransitionZoomFlipX::~TransitionZoomFlipX() {
-}
-
-cocos2d::TransitionCrossFade::~TransitionCrossFade() {
-}
-
-cocos2d::TransitionSlideInL::~TransitionSlideInL() {
-}
-
-cocos2d::TransitionSlideInT::~TransitionSlideInT() {
-}
-
-cocos2d::TransitionZoomFlipY::~TransitionZoomFlipY() {
-}
-
-cocos2d::TransitionFadeUp::~TransitionFadeUp() {
-}
-
-cocos2d::TransitionSlideInR::~TransitionSlideInR() {
-}
-
-cocos2d::TransitionSlideInB::~TransitionSlideInB() {
-}
-

@@ -1,24 +1,162 @@
+// Progress wipe transitions: the changing scene drawn once into a render
+// texture, shown through a progress timer whose percentage a ProgressFromTo
+// moves over the duration.
 #include "2d/CCTransitionProgress.h"
-#include "base/lv_core_shells.h"
 
-cocos2d::TransitionProgress::~TransitionProgress() {
+#include "2d/CCProgressTimer.h"
+#include "2d/CCRenderTexture.h"
+#include "2d/CCSprite.h"
+#include "actions/CCActionProgressTimer.h"
+#include "base/CCDirector.h"
+
+namespace cocos2d {
+
+namespace {
+
+template <class T>
+T* make(float t, Scene* scene) {
+    T* ret = new (std::nothrow) T();
+    if (ret && ret->initWithDuration(t, scene)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
 }
 
-cocos2d::TransitionProgressVertical::~TransitionProgressVertical() {
+// A timer over a sprite of the window's size standing for the texture.
+ProgressTimer* timerFor(RenderTexture* texture) {
+    Sprite* sprite = texture && texture->getSprite() ? texture->getSprite() : Sprite::create();
+    if (!sprite) return nullptr;
+    Size s = Director::getInstance()->getWinSize();
+    sprite->setContentSize(s);
+    ProgressTimer* node = ProgressTimer::create(sprite);
+    if (!node) return nullptr;
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setPosition(s.width / 2.0f, s.height / 2.0f);
+    return node;
 }
 
-cocos2d::TransitionProgressHorizontal::~TransitionProgressHorizontal() {
+} // namespace
+
+TransitionProgress* TransitionProgress::create(float t, Scene* scene) { return make<TransitionProgress>(t, scene); }
+TransitionProgressRadialCCW* TransitionProgressRadialCCW::create(float t, Scene* scene) {
+    return make<TransitionProgressRadialCCW>(t, scene);
+}
+TransitionProgressRadialCW* TransitionProgressRadialCW::create(float t, Scene* scene) {
+    return make<TransitionProgressRadialCW>(t, scene);
+}
+TransitionProgressHorizontal* TransitionProgressHorizontal::create(float t, Scene* scene) {
+    return make<TransitionProgressHorizontal>(t, scene);
+}
+TransitionProgressVertical* TransitionProgressVertical::create(float t, Scene* scene) {
+    return make<TransitionProgressVertical>(t, scene);
+}
+TransitionProgressInOut* TransitionProgressInOut::create(float t, Scene* scene) {
+    return make<TransitionProgressInOut>(t, scene);
+}
+TransitionProgressOutIn* TransitionProgressOutIn::create(float t, Scene* scene) {
+    return make<TransitionProgressOutIn>(t, scene);
 }
 
-cocos2d::TransitionProgressRadialCCW::~TransitionProgressRadialCCW() {
+void TransitionProgress::setupTransition() {
+    _sceneToBeModified = _outScene;
+    _from = 100.0f;
+    _to = 0.0f;
 }
 
-cocos2d::TransitionProgressInOut::~TransitionProgressInOut() {
+void TransitionProgressInOut::setupTransition() {
+    _sceneToBeModified = _inScene;
+    _from = 0.0f;
+    _to = 100.0f;
 }
 
-cocos2d::TransitionProgressOutIn::~TransitionProgressOutIn() {
+ProgressTimer* TransitionProgress::progressTimerNodeWithRenderTexture(RenderTexture*) { return nullptr; }
+
+void TransitionProgress::startTransition() {
+    setupTransition();
+    if (Node* old = getChildByTag(kSceneRadial)) removeChild(old, true);
+    Size s = Director::getInstance()->getWinSize();
+    RenderTexture* texture = RenderTexture::create(int(s.width), int(s.height));
+    if (!texture || !_sceneToBeModified) return;
+    // The changing scene is drawn once; the timer shows that picture.
+    texture->beginWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+    _sceneToBeModified->visit();
+    texture->end();
+    ProgressTimer* node = progressTimerNodeWithRenderTexture(texture);
+    if (!node) return;
+    if (_sceneToBeModified == _outScene)
+        hideOutShowIn();
+    else
+        _inScene->setVisible(false);
+    node->setPercentage(_from);
+    addChild(node, 2, kSceneRadial);
+    runOwned(node, ProgressFromTo::create(_duration, _from, _to));
 }
 
-cocos2d::TransitionProgressRadialCW::~TransitionProgressRadialCW() {
+void TransitionProgress::onExit() {
+    if (Node* old = getChildByTag(kSceneRadial)) removeChild(old, true);
+    TransitionScene::onExit();
 }
 
+ProgressTimer* TransitionProgressRadialCCW::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
+    ProgressTimer* node = timerFor(texture);
+    if (!node) return nullptr;
+    node->setType(ProgressTimer::Type::RADIAL);
+    node->setReverseDirection(false);
+    return node;
+}
+
+ProgressTimer* TransitionProgressRadialCW::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
+    ProgressTimer* node = timerFor(texture);
+    if (!node) return nullptr;
+    node->setType(ProgressTimer::Type::RADIAL);
+    node->setReverseDirection(true);
+    return node;
+}
+
+ProgressTimer* TransitionProgressHorizontal::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
+    ProgressTimer* node = timerFor(texture);
+    if (!node) return nullptr;
+    node->setType(ProgressTimer::Type::BAR);
+    node->setMidpoint(Vec2(1.0f, 0.0f));
+    node->setBarChangeRate(Vec2(1.0f, 0.0f));
+    return node;
+}
+
+ProgressTimer* TransitionProgressVertical::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
+    ProgressTimer* node = timerFor(texture);
+    if (!node) return nullptr;
+    node->setType(ProgressTimer::Type::BAR);
+    node->setMidpoint(Vec2(0.0f, 0.0f));
+    node->setBarChangeRate(Vec2(0.0f, 1.0f));
+    return node;
+}
+
+ProgressTimer* TransitionProgressInOut::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
+    ProgressTimer* node = timerFor(texture);
+    if (!node) return nullptr;
+    node->setType(ProgressTimer::Type::BAR);
+    node->setMidpoint(Vec2(0.5f, 0.5f));
+    node->setBarChangeRate(Vec2(1.0f, 1.0f));
+    return node;
+}
+
+ProgressTimer* TransitionProgressOutIn::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
+    ProgressTimer* node = timerFor(texture);
+    if (!node) return nullptr;
+    node->setType(ProgressTimer::Type::BAR);
+    node->setMidpoint(Vec2(0.5f, 0.5f));
+    node->setBarChangeRate(Vec2(1.0f, 1.0f));
+    return node;
+}
+
+TransitionProgress::~TransitionProgress() {}
+TransitionProgressRadialCCW::~TransitionProgressRadialCCW() {}
+TransitionProgressRadialCW::~TransitionProgressRadialCW() {}
+TransitionProgressHorizontal::~TransitionProgressHorizontal() {}
+TransitionProgressVertical::~TransitionProgressVertical() {}
+TransitionProgressInOut::~TransitionProgressInOut() {}
+TransitionProgressOutIn::~TransitionProgressOutIn() {}
+
+} // namespace cocos2d

@@ -444,15 +444,20 @@ void Director::setNextScene() {
     Scene* old = _runningScene;
     bool runningIsTransition = _sceneHooks && old && _sceneHooks->isTransition(old);
     bool newIsTransition = _sceneHooks && _sceneHooks->isTransition(next);
+    // The running reference is taken first: exit handlers may replace the
+    // scene again and so drop the stack's reference to the next scene.
+    if (_sceneHooks) _sceneHooks->retainScene(next);
     if (old && !newIsTransition && _sceneHooks) {
         _sceneHooks->onExitTransitionDidStart(old);
         _sceneHooks->onExit(old);
         if (_sendCleanupToScene) _sceneHooks->cleanup(old);
     }
-    if (_sceneHooks) _sceneHooks->retainScene(next);
     _runningScene = next;
     if (old && _sceneHooks) _sceneHooks->releaseScene(old);
-    if (!runningIsTransition && _sceneHooks) {
+    // After a transition its in-scene has entered; a scene that cut the
+    // transition short has not.
+    bool entered = runningIsTransition && _sceneHooks && _sceneHooks->isRunning(next);
+    if (!entered && _sceneHooks) {
         _sceneHooks->onEnter(next);
         _sceneHooks->onEnterTransitionDidFinish(next);
     }

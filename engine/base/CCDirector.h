@@ -40,6 +40,8 @@ public:
     virtual void render(Scene* scene) = 0;
     // True when the scene is a transition (the outgoing scene then gets no exit calls).
     virtual bool isTransition(Scene* scene) { return false; }
+    // True when the scene has entered already (a transition's in-scene).
+    virtual bool isRunning(Scene* scene) { return true; }
 };
 
 class Director : public Ref {

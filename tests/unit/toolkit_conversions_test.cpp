@@ -355,15 +355,23 @@ TEST(Glue, RegistryEmptiesAtTeardownAndFillsAgain) {
 TEST(Glue, ClassTableMatchesTheRegistrations) {
     auto table = jsb_core_class_table();
     ASSERT_EQ(table.size(), 247u);
-    size_t ctors = 0, pendingNatives = 0;
-    for (auto& c : table) {
-        ctors += c.hasCtor;
-        pendingNatives += c.pendingMethods;
-    }
+    size_t ctors = 0;
+    for (auto& c : table) ctors += c.hasCtor;
     EXPECT_EQ(ctors, 59u);
     EXPECT_EQ(table[4].nativeName, std::string("cocos2d::Node"));
     EXPECT_EQ(table[4].installedMethods, 140u);
     EXPECT_EQ(table[4].installedStatics, 1u);
-    EXPECT_EQ(table[4].pendingMethods, 0u);
-    EXPECT_GT(pendingNatives, 0u);
+    // The transitions carry their whole tables: TransitionScene's three
+    // methods and create, the easing interface's one method.
+    for (auto& c : table) {
+        if (c.nativeName == std::string("cocos2d::TransitionScene")) {
+            EXPECT_EQ(c.installedMethods, 3u);
+            EXPECT_EQ(c.installedStatics, 1u);
+            EXPECT_TRUE(c.hasCtor);
+        } else if (c.nativeName == std::string("cocos2d::TransitionEaseScene")) {
+            EXPECT_EQ(c.installedMethods, 1u);
+            EXPECT_EQ(c.installedStatics, 0u);
+            EXPECT_EQ(c.constructorKind, std::string("refusing"));
+        }
+    }
 }

@@ -5,14 +5,9 @@ require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/core_class_table.j
 
 const SCRIPT = 0, NATIVE = 1, PARENT = 2, KIND = 3, METHODS = 4, STATICS = 5;
 
-// The natives not written yet: their entries are not installed.
-const PENDING = new Set();
-{
-  const text = __test.readFile(__test.env('LV_TEST_SOURCE_DIR') + '/../auto/jsb_pending_natives.inc');
-  for (const m of text.matchAll(/^LV_PENDING_NATIVE\((\w+)\)/gm)) PENDING.add(m[1]);
-  assert(PENDING.size > 0 && PENDING.size < 1553);
-}
-const installedOf = (entries) => (entries || []).filter((e) => !PENDING.has(e[1]) && !BY_HAND.has(e[1])).map((e) => e[0]);
+// Every native of the tables is written and installed: the registration
+// leaves none out.
+const installedOf = (entries) => (entries || []).filter((e) => !BY_HAND.has(e[1])).map((e) => e[0]);
 // Generated natives the hand-written registration defines over with its own
 // attributes (permanent only): they come after the table's names.
 const BY_HAND = new Set(['js_cocos2dx_FileUtils_getSearchPaths', 'js_cocos2dx_FileUtils_setSearchPaths',
@@ -86,8 +81,15 @@ function checkClasses() {
   }
   assertEq(kinds, { own: 218, refusing: 22, 'subclass-only': 7 });
 
-  // The classes whose natives are all written carry their whole tables.
-  for (const name of ['Node', 'Scene', 'Scheduler']) {
+  // Every class carries its whole table (the hand-written registration only
+  // redefines names in place).
+  for (const row of CORE_CLASS_TABLE) {
+    const proto = protos[row[NATIVE]];
+    for (const m of row[METHODS]) assertEq(typeof proto[m[0]], 'function', row[NATIVE] + '.' + m[0]);
+    const ctor = row[NATIVE] === 'ParticleSystem' ? null : cc[row[SCRIPT]];
+    if (ctor) for (const m of row[STATICS] || []) assertEq(typeof ctor[m[0]], 'function', row[NATIVE] + '::' + m[0]);
+  }
+  for (const name of ['Node', 'Scene', 'Scheduler', 'TransitionScene', 'TransitionFade', 'TransitionFadeTR']) {
     const row = CORE_CLASS_TABLE.find((r) => r[NATIVE] === name);
     const names = row[METHODS].map((m) => m[0]);
     const statics = (row[STATICS] || []).map((m) => m[0]);
