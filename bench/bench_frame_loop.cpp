@@ -5,9 +5,10 @@
 // function from C++ through a held function value. Then the time per target
 // of scheduling, unscheduling and dropping many targets, which must not grow
 // with their number. Frames run from C++ with a fixed delta, outside any
-// realm, as the application's loop runs them. Nothing here is a test.
+// realm, as the application's loop runs them. Times are the thread's CPU
+// time. Nothing here is a test.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,9 +21,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's CPU time: the figures then hold on a machine busy with other
+// work, where the wall clock would count the time the bench waits for a CPU.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+    }
+};
 
-double since(Clock::time_point t0) { return std::chrono::duration<double, std::nano>(Clock::now() - t0).count(); }
+double since(double t0) { return Clock::now() - t0; }
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
