@@ -1,6 +1,8 @@
 #include "cocos2d_specifics.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -8,6 +10,7 @@
 
 #include "ScriptingCore.h"
 #include "js_bindings_config.h"
+#include "jsb_call_realm.h"
 #include "jsb_glue.h"
 #include "jsb_toolkit.h"
 #include "js_proxy.h"
@@ -28,6 +31,13 @@ namespace {
 
 struct ScheduleWrapperEntry {
     __Array* wrappers;  // retained by the entry
+    // Where each wrapper sits in `wrappers` (by-callback entries only: one
+    // function may be scheduled on every node of a scene, and each unschedule
+    // must find its wrapper at once). Checked before use, rebuilt after a
+    // change that moves wrappers.
+    std::unordered_map<Ref*, size_t> slots;
+    // Some wrapper was added twice: the slots then miss its other places.
+    bool duplicates = false;
 };
 
 } // namespace
@@ -88,7 +98,7 @@ void freeEntry(ScheduleWrapperEntry* e) {
     delete e;
 }
 
-void addToTable(WrapperTable*& t, JSObject* key, JSScheduleWrapper* wrapper) {
+void addToTable(WrapperTable*& t, JSObject* key, JSScheduleWrapper* wrapper, bool indexed) {
     if (!key || !wrapper) return;
     WrapperTable& tab = table(t);
     ScheduleWrapperEntry* e = findEntry(t, key);
@@ -99,7 +109,36 @@ void addToTable(WrapperTable*& t, JSObject* key, JSScheduleWrapper* wrapper) {
         // Out of memory while the table grows ends the process.
         if (!tab.put(JS::Heap<JSObject*>(key), e)) exit(-1);
     }
+    if (indexed && !e->slots.emplace(wrapper, size_t(e->wrappers->count())).second) e->duplicates = true;
     e->wrappers->addObject(wrapper);
+}
+
+void reindex(ScheduleWrapperEntry* e) {
+    e->slots.clear();
+    e->duplicates = false;
+    for (size_t i = 0; i < e->wrappers->data.size(); ++i)
+        if (!e->slots.emplace(e->wrappers->data[i], i).second) e->duplicates = true;
+}
+
+// Removes (with release) one occurrence of the wrapper from a by-callback
+// entry in constant time: the last wrapper takes its place. False when the
+// entry does not hold it.
+bool removeFromCallbackEntry(ScheduleWrapperEntry* e, Ref* wrapper) {
+    std::vector<Ref*>& data = e->wrappers->data;
+    size_t i = data.size();
+    auto it = e->slots.find(wrapper);
+    if (it != e->slots.end() && it->second < data.size() && data[it->second] == wrapper)
+        i = it->second;
+    else if (e->duplicates)
+        i = size_t(std::find(data.begin(), data.end(), wrapper) - data.begin());
+    if (i == data.size()) return false;
+    Ref* last = data.back();
+    data[i] = last;
+    data.pop_back();
+    e->slots.erase(wrapper);
+    if (last != wrapper) e->slots[last] = i;
+    wrapper->release();
+    return true;
 }
 
 void removeEntry(WrapperTable* t, JSObject* key) {
@@ -256,29 +295,59 @@ __Array* JSScheduleWrapper::wrappersForCallback(JS::HandleValue callback) {
 }
 
 void JSScheduleWrapper::addWrapperForTarget(JSObject* jsTargetObj, JSScheduleWrapper* wrapper) {
-    addToTable(g_scheduleWrappersByTarget, jsTargetObj, wrapper);
+    addToTable(g_scheduleWrappersByTarget, jsTargetObj, wrapper, false);
 }
 
 void JSScheduleWrapper::addWrapperForCallback(JS::HandleValue callback, JSScheduleWrapper* wrapper) {
     if (!callback.isObject()) return;
-    addToTable(g_scheduleWrappersByCallback, &callback.toObject(), wrapper);
+    addToTable(g_scheduleWrappersByCallback, &callback.toObject(), wrapper, true);
 }
+
+namespace {
+
+// The by-callback entry that holds the wrapper: the entry of its own function
+// (where the schedule natives put it), else the first in table order.
+ScheduleWrapperEntry* callbackEntryOf(JSScheduleWrapper* wrapper, JSObject** keyOut) {
+    if (!g_scheduleWrappersByCallback) return nullptr;
+    JS::Value fn = wrapper->getCallbackFunction();
+    if (fn.isObject()) {
+        ScheduleWrapperEntry* e = findEntry(g_scheduleWrappersByCallback, &fn.toObject());
+        if (e && e->slots.count(wrapper)) {
+            *keyOut = &fn.toObject();
+            return e;
+        }
+    }
+    for (auto& kv : entriesOf(g_scheduleWrappersByCallback)) {
+        if (kv.second->wrappers->containsObject(wrapper)) {
+            *keyOut = kv.first;
+            return kv.second;
+        }
+    }
+    return nullptr;
+}
+
+// Removes the wrapper from a by-callback entry; the entry goes when it is
+// left empty.
+void removeFromCallbackTable(ScheduleWrapperEntry* e, JSObject* key, Ref* wrapper, bool everyOccurrence) {
+    while (removeFromCallbackEntry(e, wrapper) && everyOccurrence) {}
+    if (e->wrappers->count() == 0) {
+        removeEntry(g_scheduleWrappersByCallback, key);
+        freeEntry(e);
+    }
+}
+
+} // namespace
 
 void JSScheduleWrapper::removeAllWrappersForTarget(JSObject* jsTargetObj) {
     ScheduleWrapperEntry* target = findEntry(g_scheduleWrappersByTarget, jsTargetObj);
     if (!target) return;
     removeEntry(g_scheduleWrappersByTarget, jsTargetObj);
-    // Hold the wrappers while they leave the callback table.
+    // The target's array holds the wrappers while they leave the callback table.
     __Array* wrappers = target->wrappers;
-    for (auto& kv : entriesOf(g_scheduleWrappersByCallback)) {
-        __Array* arr = kv.second->wrappers;
-        for (Ref* w : wrappers->data) {
-            while (arr->containsObject(w)) arr->removeObject(w);
-        }
-        if (arr->count() == 0) {
-            removeEntry(g_scheduleWrappersByCallback, kv.first);
-            freeEntry(kv.second);
-        }
+    for (Ref* w : wrappers->data) {
+        auto* wrapper = static_cast<JSScheduleWrapper*>(w);
+        JSObject* key = nullptr;
+        if (ScheduleWrapperEntry* e = callbackEntryOf(wrapper, &key)) removeFromCallbackTable(e, key, wrapper, true);
     }
     freeEntry(target);
 }
@@ -293,16 +362,8 @@ void JSScheduleWrapper::removeWrapper(JSObject* jsTargetObj, JSScheduleWrapper* 
             freeEntry(target);
         }
     }
-    for (auto& kv : entriesOf(g_scheduleWrappersByCallback)) {
-        __Array* arr = kv.second->wrappers;
-        if (!arr->containsObject(wrapper)) continue;
-        arr->removeObject(wrapper);
-        if (arr->count() == 0) {
-            removeEntry(g_scheduleWrappersByCallback, kv.first);
-            freeEntry(kv.second);
-        }
-        break;
-    }
+    JSObject* key = nullptr;
+    if (ScheduleWrapperEntry* e = callbackEntryOf(wrapper, &key)) removeFromCallbackTable(e, key, wrapper, false);
     wrapper->release();
 }
 
@@ -323,6 +384,8 @@ void JSScheduleWrapper::removeWrappersFromPriority(int minPriority) {
             if (arr->count() == 0) {
                 removeEntry(t, kv.first);
                 freeEntry(kv.second);
+            } else if (t == g_scheduleWrappersByCallback) {
+                reindex(kv.second);
             }
         }
     }
@@ -340,29 +403,62 @@ void JSScheduleWrapper::traceTables(JSTracer* trc) {
     if (g_scheduleWrappersByCallback) g_scheduleWrappersByCallback->trace(trc);
 }
 
+namespace {
+
+// "update" as a property key, atomized and pinned once per VM.
+bool updateKey(JSContext* cx, JS::MutableHandleId out) {
+    static JS::PropertyKey key = JS::PropertyKey::Void();
+    static unsigned keyGeneration = 0;
+    if (key.isVoid() || keyGeneration != js_roots_generation()) {
+        JSString* atom = JS_AtomizeAndPinString(cx, "update");
+        if (!atom) return false;
+        key = JS::PropertyKey::fromPinnedString(atom);
+        keyGeneration = js_roots_generation();
+    }
+    out.set(key);
+    return true;
+}
+
+} // namespace
+
+// Both selectors run for every scheduled target every frame: they read the
+// held values directly and enter the global's realm only when the frame runs
+// outside it.
 void JSScheduleWrapper::scheduleFunc(float dt) {
     ScriptingCore* sc = ScriptingCore::getInstance();
     JSContext* cx = sc->context;
     if (!cx || !sc->globalObject || !isCurrent()) return;
-    JS::RootedValue arg(cx, JS::NumberValue(JS::CanonicalizeNaN(double(dt))));
-    JSAutoRealm ar(cx, sc->globalObject);
+    if (_jsCallback.get().isNullOrUndefined()) return;
+    jsb::CallRealm realm(cx, sc->globalObject);
     JS::RootedValue func(cx, _jsCallback);
-    if (func.isNullOrUndefined()) return;
-    JS::RootedValue thisVal(cx, _jsThisObj);
+    JS::RootedValue arg(cx, JS::NumberValue(JS::CanonicalizeNaN(double(dt))));
+    const JS::Value& thisVal = _jsThisObj.get();
     JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
     JS::RootedValue rval(cx);
     if (!JS_WrapValue(cx, &func) || !JS_CallFunctionValue(cx, thisObj, func, JS::HandleValueArray(arg), &rval))
         jsb_report_pending_exception(cx);
 }
 
+// `update` is read on every call, so that a script replacing or deleting it
+// is followed on the next frame; one read, then a call of what was read.
 void JSScheduleWrapper::update(float dt) {
     ScriptingCore* sc = ScriptingCore::getInstance();
     JSContext* cx = sc->context;
     if (!cx || !sc->globalObject || !isCurrent()) return;
+    const JS::Value& owner = _jsThisObj.get();
+    if (!owner.isObject()) return;
+    JS::RootedObject obj(cx, &owner.toObject());
+    jsb::CallRealm realm(cx, obj);
+    JS::RootedId key(cx);
+    JS::RootedValue fval(cx);
+    if (!updateKey(cx, &key) || !JS_GetPropertyById(cx, obj, key, &fval)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    if (fval.isUndefined()) return;
     JS::RootedValue arg(cx, JS::NumberValue(JS::CanonicalizeNaN(double(dt))));
-    JS::RootedValue owner(cx, _jsThisObj);
-    JSAutoRealm ar(cx, sc->globalObject);
-    if (!sc->callFunctionByName(owner, "update", JS::HandleValueArray(arg)) && JS_IsExceptionPending(cx))
+    JS::RootedValue rval(cx);
+    if (!JS_CallFunctionValue(cx, obj, fval, JS::HandleValueArray(arg), &rval) && JS_IsExceptionPending(cx))
         jsb_report_pending_exception(cx);
 }
 

@@ -10,6 +10,7 @@
 #include "cocos2d_specifics_extras.h"
 #include "js_bindings_config.h"
 #include "js_manual_conversions.h"
+#include "jsb_call_realm.h"
 #include "jsb_glue.h"
 #include "jsb_toolkit.h"
 #include "2d/CCLayer.h"
@@ -113,9 +114,9 @@ std::function<void(Node*)> callFuncCallable(JSContext* cx, const JS::CallArgs& a
         if (!jsb::callback_live(generation)) return;
         ScriptingCore* sc = ScriptingCore::getInstance();
         JSContext* cx = sc->context;
-        JSAutoRealm realm(cx, sc->globalObject);
         JS::RootedValue func(cx, wrapper->getCallbackFunction());
         if (func.isUndefined()) return;
+        jsb::CallRealm realm(cx, sc->globalObject);
         JS::RootedValue thisVal(cx, wrapper->getCallbackThis());
         JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
         JS::RootedValue extra(cx, wrapper->getExtraData());

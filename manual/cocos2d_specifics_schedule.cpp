@@ -197,15 +197,28 @@ bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc != 1) return true;
     __Array* arr = JSScheduleWrapper::wrappersForCallback(args[0]);
     if (!arr) return true;
-    for (ssize_t i = 0; i < arr->count(); ++i) {
-        auto* w = dynamic_cast<JSScheduleWrapper*>(arr->getObjectAtIndex(i));
-        if (!w || w->getTarget() != node) continue;
-        w->retain();
-        if (Scheduler* scheduler = node->getScheduler()) scheduler->unschedule(kTick, w);
-        JSScheduleWrapper::removeWrapper(self, w);
-        w->release();
-        break;
+    // The node's own wrappers are few, the function's may be one per node of
+    // a scene. The node's wrappers are entered under its paired object, so
+    // for that object its own list is the whole answer; any other `this` is
+    // looked for through the function's list.
+    JSScheduleWrapper* found = nullptr;
+    for (JSScheduleWrapper* w : wrappersOf(self)) {
+        if (w->getTarget() == node && sameValue(w->getCallbackFunction(), args[0])) {
+            found = w;
+            break;
+        }
     }
+    JSProxyRecord* paired = find_proxy_by_native(jsb::native_key(node));
+    bool searchCallback = !paired || paired->jsObject != self.get();
+    for (ssize_t i = 0; !found && searchCallback && i < arr->count(); ++i) {
+        auto* w = dynamic_cast<JSScheduleWrapper*>(arr->getObjectAtIndex(i));
+        if (w && w->getTarget() == node) found = w;
+    }
+    if (!found) return true;
+    found->retain();
+    if (Scheduler* scheduler = node->getScheduler()) scheduler->unschedule(kTick, found);
+    JSScheduleWrapper::removeWrapper(self, found);
+    found->release();
     return true;
 }
 

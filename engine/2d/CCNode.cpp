@@ -588,12 +588,18 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int p
     ++_visitCount;
     Mat4 transform = parentTransform * getNodeToParentTransform();
     sortAllChildren();
-    Vector<Node*> children = snapshot(_children);
+    // No copy of the children: a draw that changes the tree is followed by
+    // index, and each child is held while it is visited.
+    auto visitChild = [&](size_t i) {
+        Node* child = _children.at(ssize_t(i));
+        child->retain();
+        child->visit(renderer, transform, parentFlags);
+        child->release();
+    };
     size_t i = 0;
-    for (; i < size_t(children.size()) && children.at(ssize_t(i))->_localZOrder < 0; ++i)
-        children.at(ssize_t(i))->visit(renderer, transform, parentFlags);
+    for (; i < size_t(_children.size()) && _children.at(ssize_t(i))->_localZOrder < 0; ++i) visitChild(i);
     draw(renderer, transform, parentFlags);
-    for (; i < size_t(children.size()); ++i) children.at(ssize_t(i))->visit(renderer, transform, parentFlags);
+    for (; i < size_t(_children.size()); ++i) visitChild(i);
 }
 
 void Node::visit() {

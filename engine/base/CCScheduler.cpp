@@ -68,52 +68,61 @@ struct Scheduler::TimerTarget {
     void* target = nullptr;
     bool paused = false;
     bool removed = false;
-    std::vector<std::shared_ptr<Timer>> timers;
+    // Cancelled timers stay, marked, until the next sweep when cancelled
+    // during a tick.
+    size_t cancelled = 0;
+    std::vector<std::unique_ptr<Timer>> timers;
+
+    bool empty() const { return timers.size() == cancelled; }
 };
 
-Scheduler::Scheduler() : _timeScale(1.0f), _updating(false) {}
+Scheduler::Scheduler()
+    : _timeScale(1.0f), _updateDepth(0), _removedUpdates(0), _removedTimerTargets(0), _timersToSweep(false) {}
 
 Scheduler::~Scheduler() {
     // Timers may hold callbacks whose captures release engine objects.
     unscheduleAllWithMinPriority(PRIORITY_SYSTEM);
+    _updateDepth = 0;
+    sweep();
 }
 
-std::shared_ptr<Scheduler::TimerTarget> Scheduler::findTarget(void* target) const {
+Scheduler::TimerTarget* Scheduler::findTarget(void* target) const {
     auto it = _timerTargetByPtr.find(target);
     return it == _timerTargetByPtr.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Scheduler::TimerTarget> Scheduler::targetFor(void* target, bool paused) {
-    auto element = findTarget(target);
+Scheduler::TimerTarget* Scheduler::targetFor(void* target, bool paused) {
+    TimerTarget* element = findTarget(target);
     if (!element) {
-        element = std::make_shared<TimerTarget>();
+        auto made = std::make_unique<TimerTarget>();
+        element = made.get();
         element->target = target;
         // A target that already has a per-frame update shares its pause state.
         auto up = _updateByTarget.find(target);
         element->paused = up != _updateByTarget.end() ? up->second->paused : paused;
-        _timerTargets.push_back(element);
+        _timerTargets.push_back(std::move(made));
         _timerTargetByPtr[target] = element;
     }
     return element;
 }
 
-void Scheduler::scheduleTimer(std::shared_ptr<Timer> timer, void* target, bool paused) {
-    auto element = targetFor(target, paused);
+void Scheduler::scheduleTimer(std::unique_ptr<Timer> timer, void* target, bool paused) {
+    TimerTarget* element = targetFor(target, paused);
     element->timers.push_back(std::move(timer));
 }
 
 void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float interval, unsigned int repeat,
                          float delay, bool paused, const std::string& key) {
     if (!target || key.empty() || !callback) return;
-    if (auto element = findTarget(target)) {
+    if (TimerTarget* element = findTarget(target)) {
         for (auto& t : element->timers) {
-            if (!t->selector && t->key == key) {
+            if (!t->cancelled && !t->selector && t->key == key) {
                 t->interval = interval;
                 return;
             }
         }
     }
-    auto timer = std::make_shared<Timer>();
+    auto timer = std::make_unique<Timer>();
     timer->key = key;
     timer->callback = callback;
     timer->setup(interval, repeat, delay);
@@ -128,15 +137,15 @@ void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float in
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
                          bool paused) {
     if (!target || !selector) return;
-    if (auto element = findTarget(target)) {
+    if (TimerTarget* element = findTarget(target)) {
         for (auto& t : element->timers) {
-            if (t->selector == selector) {
+            if (!t->cancelled && t->selector == selector) {
                 t->interval = interval;
                 return;
             }
         }
     }
-    auto timer = std::make_shared<Timer>();
+    auto timer = std::make_unique<Timer>();
     timer->selector = selector;
     timer->selectorTarget = target;
     timer->setup(interval, repeat, delay);
@@ -151,42 +160,83 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
     if (!target || !callback) return;
     auto it = _updateByTarget.find(target);
     if (it != _updateByTarget.end()) {
-        if (it->second->priority == priority) {
-            it->second->callback = callback;
+        UpdateEntry* existing = it->second;
+        if (existing->priority == priority) {
+            ccSchedulerFunc old = std::move(existing->callback);
+            existing->callback = callback;
+            // The old callable may be the one running now.
+            if (_updateDepth > 0) _retiredCallbacks.push_back(std::move(old));
             return;
         }
         unscheduleUpdate(target);
     }
-    auto entry = std::make_shared<UpdateEntry>();
+    auto entry = std::make_unique<UpdateEntry>();
     entry->target = target;
     entry->callback = callback;
     entry->priority = priority;
-    auto timers = findTarget(target);
+    TimerTarget* timers = findTarget(target);
     entry->paused = timers ? timers->paused : paused;
+    _updateByTarget[target] = entry.get();
+    if (_updateDepth > 0) {
+        _pendingUpdates.push_back(std::move(entry));
+        return;
+    }
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
-                                [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
-    _updates.insert(pos, entry);
-    _updateByTarget[target] = entry;
+                                [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
+    _updates.insert(pos, std::move(entry));
 }
 
-void Scheduler::dropTargetIfEmpty(void* target) {
-    auto element = findTarget(target);
-    if (!element || !element->timers.empty()) return;
+void Scheduler::dropTargetIfEmpty(TimerTarget* element) {
+    if (!element || element->removed || !element->empty()) return;
     element->removed = true;
-    _timerTargetByPtr.erase(target);
-    _timerTargets.erase(std::find(_timerTargets.begin(), _timerTargets.end(), element));
+    _timerTargetByPtr.erase(element->target);
+    ++_removedTimerTargets;
+}
+
+void Scheduler::cancelTimer(TimerTarget* element, size_t index) {
+    Timer* timer = element->timers[index].get();
+    if (timer->cancelled) return;
+    timer->cancelled = true;
+    if (_updateDepth > 0) {
+        // The timer may be running: it goes at the end of the tick.
+        ++element->cancelled;
+        _timersToSweep = true;
+        dropTargetIfEmpty(element);
+        return;
+    }
+    // The callback (and what it captured) goes once the tables are consistent.
+    std::unique_ptr<Timer> gone = std::move(element->timers[index]);
+    element->timers.erase(element->timers.begin() + ptrdiff_t(index));
+    dropTargetIfEmpty(element);
+    compactIfSparse();
+}
+
+void Scheduler::cancelAllTimers(TimerTarget* element) {
+    if (_updateDepth > 0) {
+        for (auto& t : element->timers) {
+            if (t->cancelled) continue;
+            t->cancelled = true;
+            ++element->cancelled;
+        }
+        _timersToSweep = true;
+        dropTargetIfEmpty(element);
+        return;
+    }
+    for (auto& t : element->timers) t->cancelled = true;
+    std::vector<std::unique_ptr<Timer>> gone;
+    gone.swap(element->timers);
+    element->cancelled = 0;
+    dropTargetIfEmpty(element);
+    compactIfSparse();
 }
 
 void Scheduler::removeTimerIf(void* target, const std::function<bool(const Timer&)>& match) {
-    auto element = findTarget(target);
+    TimerTarget* element = findTarget(target);
     if (!element) return;
-    for (auto it = element->timers.begin(); it != element->timers.end(); ++it) {
-        if (match(**it)) {
-            std::shared_ptr<Timer> gone = *it;
-            gone->cancelled = true;
-            element->timers.erase(it);
-            dropTargetIfEmpty(target);
-            // The callback (and what it captured) goes once nobody runs it.
+    for (size_t i = 0; i < element->timers.size(); ++i) {
+        const Timer& t = *element->timers[i];
+        if (!t.cancelled && match(t)) {
+            cancelTimer(element, i);
             return;
         }
     }
@@ -202,77 +252,77 @@ void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
     removeTimerIf(target, [selector](const Timer& t) { return t.selector == selector; });
 }
 
+void Scheduler::removeUpdate(UpdateEntry* entry) {
+    entry->removed = true;
+    _updateByTarget.erase(entry->target);
+    ++_removedUpdates;
+    if (_updateDepth > 0) return;  // swept at the end of the tick
+    ccSchedulerFunc gone = std::move(entry->callback);
+    entry->callback = nullptr;
+    compactIfSparse();
+}
+
 void Scheduler::unscheduleUpdate(void* target) {
     auto it = _updateByTarget.find(target);
     if (it == _updateByTarget.end()) return;
-    std::shared_ptr<UpdateEntry> entry = it->second;
-    entry->removed = true;
-    _updateByTarget.erase(it);
-    _updates.erase(std::find(_updates.begin(), _updates.end(), entry));
+    removeUpdate(it->second);
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
     if (!target) return;
-    if (auto element = findTarget(target)) {
-        for (auto& t : element->timers) t->cancelled = true;
-        std::vector<std::shared_ptr<Timer>> gone;
-        gone.swap(element->timers);
-        dropTargetIfEmpty(target);
-    }
+    if (TimerTarget* element = findTarget(target)) cancelAllTimers(element);
     unscheduleUpdate(target);
 }
 
 void Scheduler::unscheduleAll() { unscheduleAllWithMinPriority(PRIORITY_NON_SYSTEM_MIN); }
 
 void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
-    std::vector<void*> targets;
-    for (auto& element : _timerTargets) targets.push_back(element->target);
-    for (void* t : targets) {
-        if (auto element = findTarget(t)) {
-            for (auto& timer : element->timers) timer->cancelled = true;
-            std::vector<std::shared_ptr<Timer>> gone;
-            gone.swap(element->timers);
-            dropTargetIfEmpty(t);
-        }
+    std::vector<TimerTarget*> targets;
+    for (auto& element : _timerTargets)
+        if (!element->removed) targets.push_back(element.get());
+    for (TimerTarget* element : targets) {
+        // A callback released above may have dropped this target already.
+        if (findTarget(element->target) == element) cancelAllTimers(element);
     }
     std::vector<void*> updates;
-    for (auto& e : _updates)
-        if (e->priority >= minPriority) updates.push_back(e->target);
+    for (auto* list : {&_updates, &_pendingUpdates})
+        for (auto& e : *list)
+            if (!e->removed && e->priority >= minPriority) updates.push_back(e->target);
     for (void* t : updates) unscheduleUpdate(t);
 }
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const {
-    auto element = findTarget(target);
+    TimerTarget* element = findTarget(target);
     if (!element) return false;
     for (auto& t : element->timers)
-        if (!t->selector && t->key == key) return true;
+        if (!t->cancelled && !t->selector && t->key == key) return true;
     return false;
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
-    auto element = findTarget(target);
+    TimerTarget* element = findTarget(target);
     if (!element) return false;
     for (auto& t : element->timers)
-        if (t->selector == selector) return true;
+        if (!t->cancelled && t->selector == selector) return true;
     return false;
 }
 
 bool Scheduler::isUpdateScheduled(void* target) const { return _updateByTarget.count(target) != 0; }
 
 void Scheduler::pauseTarget(void* target) {
-    if (auto element = findTarget(target)) element->paused = true;
+    if (TimerTarget* element = findTarget(target)) element->paused = true;
     auto it = _updateByTarget.find(target);
     if (it != _updateByTarget.end()) it->second->paused = true;
 }
 
 void Scheduler::resumeTarget(void* target) {
-    if (auto element = findTarget(target)) element->paused = false;
+    if (TimerTarget* element = findTarget(target)) element->paused = false;
     auto it = _updateByTarget.find(target);
     if (it != _updateByTarget.end()) it->second->paused = false;
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
-    if (auto element = findTarget(target)) return element->paused;
+    if (TimerTarget* element = findTarget(target)) return element->paused;
     auto it = _updateByTarget.find(target);
     return it != _updateByTarget.end() && it->second->paused;
 }
@@ -282,13 +332,16 @@ std::set<void*> Scheduler::pauseAllTargets() { return pauseAllTargetsWithMinPrio
 std::set<void*> Scheduler::pauseAllTargetsWithMinPriority(int minPriority) {
     std::set<void*> paused;
     for (auto& element : _timerTargets) {
+        if (element->removed) continue;
         element->paused = true;
         paused.insert(element->target);
     }
-    for (auto& e : _updates) {
-        if (e->priority >= minPriority) {
-            e->paused = true;
-            paused.insert(e->target);
+    for (auto* list : {&_updates, &_pendingUpdates}) {
+        for (auto& e : *list) {
+            if (!e->removed && e->priority >= minPriority) {
+                e->paused = true;
+                paused.insert(e->target);
+            }
         }
     }
     return paused;
@@ -313,16 +366,93 @@ void Scheduler::removeAllFunctionsToBePerformedInCocosThread() {
 
 size_t Scheduler::timerCount() const {
     size_t n = 0;
-    for (auto& element : _timerTargets) n += element->timers.size();
+    for (auto& element : _timerTargets)
+        if (!element->removed) n += element->timers.size() - element->cancelled;
     return n;
 }
 
-size_t Scheduler::updateCount() const { return _updates.size(); }
+size_t Scheduler::updateCount() const { return _updateByTarget.size(); }
+
+// Removed entries are dropped when they outnumber the live ones, so that
+// removing n targets one by one costs n, not n squared.
+void Scheduler::compactIfSparse() {
+    if (_updateDepth > 0) return;
+    bool updates = _removedUpdates > 64 && _removedUpdates * 2 > _updates.size();
+    bool targets = _removedTimerTargets > 64 && _removedTimerTargets * 2 > _timerTargets.size();
+    if (updates || targets) sweep();
+}
+
+void Scheduler::sweep() {
+    if (_updateDepth > 0) return;
+    // What goes is destroyed only after the tables are consistent: a callback's
+    // captures may call back into the scheduler when they go.
+    std::vector<ccSchedulerFunc> retired;
+    retired.swap(_retiredCallbacks);
+    std::vector<std::unique_ptr<Timer>> timers;
+    std::vector<std::unique_ptr<UpdateEntry>> updates;
+    if (_timersToSweep) {
+        _timersToSweep = false;
+        for (auto& element : _timerTargets) {
+            if (element->cancelled == 0) continue;
+            auto keep = element->timers.begin();
+            for (auto& t : element->timers) {
+                if (t->cancelled)
+                    timers.push_back(std::move(t));
+                else
+                    *keep++ = std::move(t);
+            }
+            element->timers.erase(keep, element->timers.end());
+            element->cancelled = 0;
+        }
+    }
+    std::vector<std::unique_ptr<TimerTarget>> targets;
+    if (_removedTimerTargets > 0) {
+        auto keep = _timerTargets.begin();
+        for (auto& element : _timerTargets) {
+            if (element->removed)
+                targets.push_back(std::move(element));
+            else
+                *keep++ = std::move(element);
+        }
+        _timerTargets.erase(keep, _timerTargets.end());
+        _removedTimerTargets = 0;
+    }
+    if (_removedUpdates > 0) {
+        auto keep = _updates.begin();
+        for (auto& e : _updates) {
+            if (e->removed)
+                updates.push_back(std::move(e));
+            else
+                *keep++ = std::move(e);
+        }
+        _updates.erase(keep, _updates.end());
+        for (auto& e : _pendingUpdates)
+            if (e->removed) updates.push_back(std::move(e));
+        _pendingUpdates.erase(std::remove(_pendingUpdates.begin(), _pendingUpdates.end(), nullptr),
+                              _pendingUpdates.end());
+        _removedUpdates = 0;
+    }
+    if (!_pendingUpdates.empty()) {
+        // Made during a tick: in priority order after the entries of equal
+        // priority, in the order they were made.
+        std::stable_sort(_pendingUpdates.begin(), _pendingUpdates.end(),
+                         [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+                             return a->priority < b->priority;
+                         });
+        size_t mid = _updates.size();
+        for (auto& e : _pendingUpdates) _updates.push_back(std::move(e));
+        _pendingUpdates.clear();
+        std::inplace_merge(_updates.begin(), _updates.begin() + ptrdiff_t(mid), _updates.end(),
+                           [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+                               return a->priority < b->priority;
+                           });
+    }
+}
 
 void Scheduler::update(float dt) {
     // Keep the scheduler alive even if a callback drops its last owner.
     retain();
-    _updating = true;
+    ++_updateDepth;
     if (_timeScale != 1.0f) dt *= _timeScale;
 
     std::vector<std::function<void()>> functions;
@@ -333,25 +463,24 @@ void Scheduler::update(float dt) {
     for (auto& f : functions)
         if (f) f();
 
-    // Work on snapshots: callbacks may schedule and unschedule anything.
-    std::vector<std::shared_ptr<UpdateEntry>> updates(_updates);
-    for (auto& e : updates) {
+    // Callbacks may schedule and unschedule anything: during a tick nothing
+    // leaves the lists and new entries wait, so a fixed range is walked.
+    for (size_t i = 0, n = _updates.size(); i < n; ++i) {
+        UpdateEntry* e = _updates[i].get();
         if (!e->removed && !e->paused) e->callback(dt);
     }
 
-    std::vector<std::shared_ptr<TimerTarget>> targets(_timerTargets);
-    for (auto& element : targets) {
+    for (size_t i = 0, n = _timerTargets.size(); i < n; ++i) {
+        TimerTarget* element = _timerTargets[i].get();
         if (element->removed || element->paused) continue;
-        std::vector<std::shared_ptr<Timer>> timers(element->timers);
-        for (auto& timer : timers) {
-            if (timer->cancelled || element->removed || element->paused) continue;
-            if (timer->tick(dt) && !timer->cancelled) {
-                Timer* done = timer.get();
-                removeTimerIf(element->target, [done](const Timer& t) { return &t == done; });
-            }
+        for (size_t j = 0, m = element->timers.size(); j < m; ++j) {
+            if (element->removed || element->paused) break;
+            Timer* timer = element->timers[j].get();
+            if (timer->cancelled) continue;
+            if (timer->tick(dt) && !timer->cancelled) cancelTimer(element, j);
         }
     }
-    _updating = false;
+    if (--_updateDepth == 0) sweep();
     release();
 }
 

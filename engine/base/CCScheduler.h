@@ -93,20 +93,36 @@ public:
     struct TimerTarget;
 
 private:
-    std::shared_ptr<TimerTarget> findTarget(void* target) const;
-    std::shared_ptr<TimerTarget> targetFor(void* target, bool paused);
-    void scheduleTimer(std::shared_ptr<Timer> timer, void* target, bool paused);
+    TimerTarget* findTarget(void* target) const;
+    TimerTarget* targetFor(void* target, bool paused);
+    void scheduleTimer(std::unique_ptr<Timer> timer, void* target, bool paused);
     void removeTimerIf(void* target, const std::function<bool(const Timer&)>& match);
-    void dropTargetIfEmpty(void* target);
+    void cancelTimer(TimerTarget* element, size_t index);
+    void cancelAllTimers(TimerTarget* element);
+    void dropTargetIfEmpty(TimerTarget* element);
+    void removeUpdate(UpdateEntry* entry);
+    // Drops what was removed; only between ticks (indices stay put during one).
+    void sweep();
+    void compactIfSparse();
 
     float _timeScale;
-    bool _updating;
+    // Ticks in progress (a callback may tick the scheduler again).
+    int _updateDepth;
     // Per-frame updates sorted by priority (stable: earlier schedules first).
-    std::vector<std::shared_ptr<UpdateEntry>> _updates;
-    std::unordered_map<void*, std::shared_ptr<UpdateEntry>> _updateByTarget;
-    // Timer targets in the order they were first scheduled.
-    std::vector<std::shared_ptr<TimerTarget>> _timerTargets;
-    std::unordered_map<void*, std::shared_ptr<TimerTarget>> _timerTargetByPtr;
+    // Removed entries stay, marked, until the next sweep; entries made during
+    // a tick wait in _pendingUpdates, so a tick walks a fixed range.
+    std::vector<std::unique_ptr<UpdateEntry>> _updates;
+    std::vector<std::unique_ptr<UpdateEntry>> _pendingUpdates;
+    std::unordered_map<void*, UpdateEntry*> _updateByTarget;
+    size_t _removedUpdates;
+    // Timer targets in the order they were first scheduled (removed ones
+    // marked until the next sweep).
+    std::vector<std::unique_ptr<TimerTarget>> _timerTargets;
+    std::unordered_map<void*, TimerTarget*> _timerTargetByPtr;
+    size_t _removedTimerTargets;
+    bool _timersToSweep;
+    // Callbacks replaced or removed during a tick: one of them may be running.
+    std::vector<ccSchedulerFunc> _retiredCallbacks;
 
     std::mutex _performMutex;
     std::vector<std::function<void()>> _functionsToPerform;

@@ -1,0 +1,220 @@
+// The frame loop at scale: on a running scene of many nodes, what a frame
+// costs per node for an empty script `update`, an empty `schedule(fn, 0)`,
+// an `update` that calls two natives, and a CallFunc in a repeated sequence,
+// against the same scene without scripts and against calling the same empty
+// function from C++ through a held function value. Then the time per target
+// of scheduling, unscheduling and dropping many targets, which must not grow
+// with their number. Frames run from C++ with a fixed delta, outside any
+// realm, as the application's loop runs them. Times are the thread's CPU
+// time. Nothing here is a test.
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_args.h"
+#include "ScriptingCore.h"
+#include "jsb_module_list.h"
+#include "base/CCDirector.h"
+#include "base/CCScriptSupport.h"
+
+namespace {
+
+// The thread's CPU time: the figures then hold on a machine busy with other
+// work, where the wall clock would count the time the bench waits for a CPU.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+    }
+};
+
+double since(double t0) { return Clock::now() - t0; }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool eval(ScriptingCore* sc, const std::string& code, JS::MutableHandleValue rval) {
+    JSAutoRealm ar(sc->context, sc->globalObject);
+    if (sc->evaluateString(code.c_str(), rval)) return true;
+    fprintf(stderr, "script failed: %.200s\n", code.c_str());
+    return false;
+}
+
+bool eval(ScriptingCore* sc, const std::string& code) {
+    JS::RootedValue ignored(sc->context);
+    return eval(sc, code, &ignored);
+}
+
+double evalNumber(ScriptingCore* sc, const std::string& code) {
+    JS::RootedValue v(sc->context);
+    return eval(sc, code, &v) && v.isNumber() ? v.toNumber() : -1;
+}
+
+// Median nanoseconds of one frame of the running scene.
+double frameNs(int frames, int runs) {
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    for (int i = 0; i < 5; ++i) director->mainLoop();  // enter the scene, warm the JIT
+    std::vector<double> samples;
+    for (int r = 0; r < runs; ++r) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < frames; ++i) director->mainLoop();
+        samples.push_back(since(t0) / frames);
+    }
+    return median(samples);
+}
+
+// A new running scene of `nodes` children, each given `perNode` (with `n`
+// the node), replacing the previous scene.
+double sceneFrameNs(ScriptingCore* sc, int nodes, const std::string& perNode, int frames, int runs) {
+    std::string code = "(function () { var scene = new cc.Scene();"
+                       "for (var i = 0; i < " + std::to_string(nodes) + "; ++i) {"
+                       "  var n = new cc.Node(); scene.addChild(n); " + perNode + " }"
+                       "var d = cc.Director.getInstance();"
+                       "if (d.getRunningScene()) d.replaceScene(scene); else d.runWithScene(scene); })()";
+    if (!eval(sc, code)) return -1;
+    return frameNs(frames, runs);
+}
+
+// Nanoseconds of one call of `fn` from C++ with a node as `this`, the
+// function held in a rooted value and the realm entered once.
+double heldCallNs(ScriptingCore* sc, int calls, int runs) {
+    JSContext* cx = sc->context;
+    JSAutoRealm ar(cx, sc->globalObject);
+    JS::RootedValue fn(cx), self(cx);
+    if (!eval(sc, "__empty", &fn) || !eval(sc, "__benchThis", &self)) return -1;
+    JS::RootedObject thisObj(cx, &self.toObject());
+    JS::RootedValue arg(cx, JS::NumberValue(1.0 / 60));
+    JS::RootedValue rval(cx);
+    std::vector<double> samples;
+    for (int r = 0; r < runs + 1; ++r) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < calls; ++i) {
+            if (!JS_CallFunctionValue(cx, thisObj, fn, JS::HandleValueArray(arg), &rval)) return -1;
+        }
+        if (r > 0) samples.push_back(since(t0) / calls);  // the first run warms up
+    }
+    return median(samples);
+}
+
+struct Churn {
+    double schedule, unschedule, drop;
+};
+
+double timedEvalNs(ScriptingCore* sc, const std::string& code) {
+    auto t0 = Clock::now();
+    if (!eval(sc, code)) return -1;
+    return since(t0);
+}
+
+// Per target: scheduling (an update and a shared function), unscheduling
+// both, and dropping scheduled nodes from the running scene.
+Churn churnNs(ScriptingCore* sc, int targets) {
+    std::string n = std::to_string(targets);
+    Churn c{};
+    eval(sc, "var __nodes = []; for (var i = 0; i < " + n +
+                 "; ++i) { var k = new cc.Node(); k.update = __empty; __nodes.push(k); }");
+    c.schedule = timedEvalNs(sc, "for (var i = 0; i < __nodes.length; ++i) {"
+                                 " __nodes[i].scheduleUpdate(); __nodes[i].schedule(__empty, 0); }") / targets;
+    c.unschedule = timedEvalNs(sc, "for (var i = 0; i < __nodes.length; ++i) {"
+                                   " __nodes[i].unscheduleUpdate(); __nodes[i].unschedule(__empty); }") / targets;
+    eval(sc, "var __holder = new cc.Node(); cc.Director.getInstance().getRunningScene().addChild(__holder);"
+             "for (var i = 0; i < __nodes.length; ++i) { var k = __nodes[i]; __holder.addChild(k);"
+             " k.scheduleUpdate(); k.schedule(__empty, 0); }");
+    c.drop = timedEvalNs(sc, "__holder.removeAllChildren(true);") / targets;
+    eval(sc, "__holder.removeFromParent(); __holder = null; __nodes = null;");
+    cocos2d::Director::getInstance()->mainLoop();
+    return c;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<bench::Number> numbers = {{"RUNS", "repeated runs, of which the median is shown", 9}};
+    int status = bench::parseArgs(argc, argv, "bench_frame_loop",
+                                  "Prints the per-node cost of script updates, schedules and CallFunc actions in a "
+                                  "frame of 10000 nodes, against a held-function call; and the time per target of "
+                                  "scheduling, unscheduling and dropping 10000 and 100000 targets.",
+                                  numbers);
+    if (status >= 0) return status;
+    int runs = int(numbers[0].value);
+    const int nodes = 10000;
+    const int frames = 10;
+
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    director->setFixedDeltaTime(1.0f / 60);
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    queue_binding_modules(sc);
+    sc->startVM();
+    if (!sc->isRunning()) {
+        fprintf(stderr, "VM did not start: %s\n", sc->startFailure().c_str());
+        return 1;
+    }
+    cocos2d::ScriptEngineManager::getInstance()->setScriptEngine(sc);
+    if (!eval(sc, "var __empty = function (dt) {}; var __benchThis = new cc.Node(); var __calls = 0;"
+                  "var __count = function () { ++__calls; };"
+                  "var __turn = function (dt) { this.setRotation(this.getRotation() + 1); };"))
+        return 1;
+
+    double reference = heldCallNs(sc, nodes, runs * 3);
+    double bare = sceneFrameNs(sc, nodes, "", frames, runs);
+    double update = sceneFrameNs(sc, nodes, "n.update = __empty; n.scheduleUpdate();", frames, runs);
+    double schedule = sceneFrameNs(sc, nodes, "n.schedule(__empty, 0);", frames, runs);
+    double turn = sceneFrameNs(sc, nodes, "n.update = __turn; n.scheduleUpdate();", frames, runs);
+    const char* seq = "n.runAction(cc.RepeatForever.create(cc.Sequence.create(cc.DelayTime.create(1 / 60), "
+                      "cc.CallFunc.create(%s, n))));";
+    char buf[256];
+    // How many CallFunc calls a frame makes, counted once with a counting function.
+    snprintf(buf, sizeof buf, seq, "__count");
+    sceneFrameNs(sc, nodes, buf, frames, 1);
+    eval(sc, "__calls = 0;");
+    for (int i = 0; i < 20; ++i) director->mainLoop();
+    double callsPerFrame = evalNumber(sc, "__calls") / 20;
+    snprintf(buf, sizeof buf, seq, "__empty");
+    double callFunc = sceneFrameNs(sc, nodes, buf, frames, runs);
+    double callFuncCalls = callsPerFrame > 0 ? callsPerFrame : nodes;
+
+    printf("scene of %d nodes, fixed delta 1/60 s, median of %d runs\n", nodes, runs);
+    printf("%-52s %12s %10s\n", "", "ns", "x ref");
+    auto row = [&](const char* what, double ns) { printf("%-52s %12.1f %10.2f\n", what, ns, ns / reference); };
+    row("reference: held function call from C++", reference);
+    row("empty update (scheduleUpdate), per node", (update - bare) / nodes);
+    row("empty schedule (schedule(fn, 0)), per node", (schedule - bare) / nodes);
+    row("update with getRotation + setRotation, per node", (turn - bare) / nodes);
+    row("CallFunc in RepeatForever(Sequence), per call", (callFunc - bare) / callFuncCalls);
+    printf("%-52s %12.1f   (%.2f per frame)\n", "CallFunc calls per node per frame", callFuncCalls / nodes,
+           callFuncCalls);
+    printf("%-52s %12.3f ms\n", "frame, no scripts", bare / 1e6);
+    printf("%-52s %12.3f ms\n", "frame, empty update", update / 1e6);
+    printf("%-52s %12.3f ms\n", "frame, empty schedule", schedule / 1e6);
+    printf("%-52s %12.3f ms\n", "frame, update with two natives", turn / 1e6);
+    printf("%-52s %12.3f ms\n", "frame, CallFunc sequence", callFunc / 1e6);
+    bool emptyOk = (update - bare) / nodes <= 2 * reference && (schedule - bare) / nodes <= 2 * reference &&
+                   (callFunc - bare) / callFuncCalls <= 2 * reference;
+    printf("target: each empty callback at most 2 x the reference: %s\n", emptyOk ? "met" : "not met");
+    printf("target: the two-native update scene at most 2 ms a frame: %s\n", turn <= 2e6 ? "met" : "not met");
+
+    eval(sc, "cc.Director.getInstance().replaceScene(new cc.Scene());");
+    for (int i = 0; i < 3; ++i) director->mainLoop();
+    printf("\n%-12s %16s %16s %16s\n", "targets", "schedule ns/t", "unschedule ns/t", "drop ns/t");
+    Churn small = churnNs(sc, 10000);
+    Churn large = churnNs(sc, 100000);
+    printf("%-12d %16.1f %16.1f %16.1f\n", 10000, small.schedule, small.unschedule, small.drop);
+    printf("%-12d %16.1f %16.1f %16.1f\n", 100000, large.schedule, large.unschedule, large.drop);
+    auto flat = [](double a, double b) { return b <= 2 * a + 200; };
+    printf("target: time per target does not grow from 10000 to 100000: %s\n",
+           flat(small.schedule, large.schedule) && flat(small.unschedule, large.unschedule) &&
+                   flat(small.drop, large.drop)
+               ? "met"
+               : "not met");
+
+    eval(sc, "cc.Director.getInstance().getRunningScene().removeAllChildren(true); __benchThis = null;");
+    director->mainLoop();
+    cocos2d::ScriptEngineManager::destroyInstance();
+    return 0;
+}
