@@ -125,12 +125,14 @@ void TextureCache::workerLoop() {
         if (_quit) return;
         Request r = _requests.front();
         _requests.pop_front();
+        _decoding = r.id;
         lock.unlock();
         // Only the main thread releases images: a Ref's destruction reaches
         // the script engine.
         r.image = new (std::nothrow) Image();
         r.decoded = r.image && r.image->initWithImageFile(r.fullPath);
         lock.lock();
+        _decoding = 0;
         _done.push_back(r);
     }
 }
@@ -139,9 +141,16 @@ void TextureCache::processAsyncLoads() {
     std::vector<Request> ready;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        // Requests made during this frame wait for the next one.
+        // Loads complete in the order they were asked for: one still being
+        // read holds back those after it. Requests made during this frame
+        // wait for the next one.
+        unsigned long bound = ~0UL;
+        if (!_requests.empty()) bound = std::min(bound, _requests.front().id);
+        if (_decoding) bound = std::min(bound, _decoding);
+        for (const Request& r : _done)
+            if (r.tick >= _tick) bound = std::min(bound, r.id);
         for (auto it = _done.begin(); it != _done.end();) {
-            if (it->tick < _tick) {
+            if (it->tick < _tick && it->id < bound) {
                 ready.push_back(*it);
                 it = _done.erase(it);
             } else {

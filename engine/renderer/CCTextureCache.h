@@ -71,6 +71,7 @@ private:
     std::condition_variable _cv;
     std::deque<Request> _requests;
     std::deque<Request> _done;
+    unsigned long _decoding{0};  // the request the worker is reading, 0 for none
     bool _quit{false};
     std::thread _worker;
 };
