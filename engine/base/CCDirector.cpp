@@ -263,7 +263,11 @@ void Director::setOpenGLView(GLView* view) {
     if (view) view->retain();
     if (_openGLView) _openGLView->release();
     _openGLView = view;
-    if (view) view->setClearColor(_clearColor);
+    if (view) {
+        view->setClearColor(_clearColor);
+        // The projection for the view's design size.
+        setGLDefaultValues();
+    }
     _nextDeltaTimeZero = true;
 }
 
