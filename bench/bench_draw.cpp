@@ -2,8 +2,10 @@
 // sprites over 10 textures (added texture by texture), and the same with the
 // textures interleaved (every sprite changes texture: the worst case for
 // batching). Each figure is the median frame time over the frames run (the
-// director's whole loop iteration, finished with glFinish), with the draw
-// calls of one frame. Needs an X display: run it as
+// director's whole loop iteration, finished with glFinish), the loop alone
+// (what the CPU spends visiting, queueing and issuing), and the draw calls of
+// one frame. Under Xvfb, GL is Mesa's software rasteriser: the frame time is
+// mostly filling pixels. Needs an X display: run it as
 //     xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_draw
 // Nothing here is a test.
 #include <GL/glew.h>
@@ -46,7 +48,8 @@ public:
 };
 
 struct Figure {
-    double medianMs;
+    double medianMs;       // the whole frame, GL finished
+    double medianLoopMs;   // the loop iteration alone (visit, queue, GL calls issued)
     unsigned int drawCalls;
 };
 
@@ -71,17 +74,21 @@ Figure measure(Director* director, const std::vector<Texture2D*>& textures, bool
     else
         director->runWithScene(scene);
     for (int i = 0; i < 5; ++i) director->mainLoop();  // the scene change and warm caches
-    std::vector<double> samples;
+    std::vector<double> samples, loops;
     unsigned int drawCalls = 0;
     for (int i = 0; i < frames; ++i) {
+        glFinish();
         auto t0 = Clock::now();
         director->mainLoop();
+        auto t1 = Clock::now();
         glFinish();
         samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        loops.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         drawCalls = director->getRenderer()->getDrawnBatches();
     }
     std::sort(samples.begin(), samples.end());
-    return Figure{samples[samples.size() / 2], drawCalls};
+    std::sort(loops.begin(), loops.end());
+    return Figure{samples[samples.size() / 2], loops[loops.size() / 2], drawCalls};
 }
 
 } // namespace
@@ -128,7 +135,8 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         std::vector<Texture2D*> use(textures.begin(), textures.begin() + ptrdiff_t(c.textures));
         Figure f = measure(director, use, c.interleaved, sprites, frames);
-        printf("  %-26s %8.2f ms/frame  %6u draw calls/frame\n", c.name, f.medianMs, f.drawCalls);
+        printf("  %-26s %8.2f ms/frame (loop %7.2f ms)  %6u draw calls/frame\n", c.name, f.medianMs, f.medianLoopMs,
+               f.drawCalls);
     }
     for (Texture2D* t : textures) t->release();
     Director::destroyInstance();

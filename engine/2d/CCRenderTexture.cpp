@@ -12,6 +12,15 @@
 
 cocos2d::RenderTexture::~RenderTexture() {
     if (_sprite) _sprite->release();
+    // Gone between begin and end: the target and projection before the first
+    // begin come back (what was queued is left for the next target drawn).
+    if (!_savedTargets.empty() && _savedTargets.front().bound && GL::contextReady()) {
+        const SavedTarget& first = _savedTargets.front();
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(first.framebuffer));
+        glViewport(first.viewport[0], first.viewport[1], first.viewport[2], first.viewport[3]);
+    }
+    for (const SavedTarget& saved : _savedTargets)
+        if (saved.bound) Director::getInstance()->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     if (GL::contextReady()) {
         if (_fbo) glDeleteFramebuffers(1, &_fbo);
         if (_depthStencil) glDeleteRenderbuffers(1, &_depthStencil);

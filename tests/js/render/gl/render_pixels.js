@@ -288,6 +288,12 @@ checkPixels(drawn([clipper(c => c.setInverted(true))]), [['inside the stencil', 
                               ['bottom right', 26, 14, WHITE]], 'saved and loaded again');
 }
 
+// --- the default 3D projection shows the plane z = 0 as the 2D one does
+director.setProjection(1);
+checkPixels(drawn([sprite(Q, 20, 20)]), [['top left', 14, 26, RED], ['bottom right', 26, 14, WHITE],
+                                         ['outside', 30, 20, BLACK]], '3D projection');
+director.setProjection(0);
+
 // --- the director draws a running scene each frame, with its draw calls counted
 (async function () {
   const scene = cc.Scene.create();
