@@ -253,12 +253,31 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     end();
 }
 
+namespace {
+// Clears buffers of the framebuffer and binds back what was bound.
+void clearTarget(GLuint fbo, GLbitfield mask) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glClear(mask);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+} // namespace
+
 void RenderTexture::clearDepth(float depthValue) {
     _clearDepth = depthValue;
+    if (!ensureFramebuffer()) return;
+    glClearDepth(depthValue);
+    glDepthMask(GL_TRUE);
+    clearTarget(_fbo, GL_DEPTH_BUFFER_BIT);
 }
 
 void RenderTexture::clearStencil(int stencilValue) {
     _clearStencil = stencilValue;
+    if (!ensureFramebuffer()) return;
+    glClearStencil(stencilValue);
+    glStencilMask(0xFF);
+    clearTarget(_fbo, GL_STENCIL_BUFFER_BIT);
 }
 
 void RenderTexture::setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport) {

@@ -274,6 +274,8 @@ checkPixels(drawn([clipper(c => c.setInverted(true))]), [['inside the stencil', 
 // --- a render texture drawn by another, and saveToFile of what was drawn
 {
   const inner = drawn([sprite(Q, 8, 8)], 16, 16);
+  inner.clearDepth(1);
+  inner.clearStencil(0);  // depth and stencil only: the colours stay
   inner.setPosition(32, 32);  // its sprite centres the texture there: 24..40
   checkPixels(drawn([inner]), [['top left texel', 26, 38, RED], ['bottom right texel', 38, 26, WHITE],
                                 ['outside', 10, 10, BLACK]], 'render texture shown');
