@@ -113,7 +113,6 @@ void Renderer::queueTriangles(const TrianglesCommand& command, const V3F_C4B_T2F
 
     const Mat4& mv = command.getModelView();
     bool identity = mv.isIdentity();
-    _vertices.reserve(_vertices.size() + size_t(vertCount));
     for (ssize_t i = 0; i < vertCount; ++i) {
         V3F_C4B_T2F v = verts[i];
         if (!identity) mv.transformPoint(&v.vertices);
@@ -304,6 +303,17 @@ void Renderer::render() {
         flushBatch(batch, vertices, indices);
         for (Entry& e : queue)
             if (e.programState) e.programState->release();
+        // The arenas keep their capacity for the next frame.
+        if (_queue.empty()) {
+            queue.clear();
+            vertices.clear();
+            indices.clear();
+            customs.clear();
+            _queue.swap(queue);
+            _vertices.swap(vertices);
+            _indices.swap(indices);
+            _customs.swap(customs);
+        }
     }
     // A script that keeps adding commands from its own drawing: the rest is dropped.
     if (!_queue.empty()) clear();
