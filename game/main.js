@@ -1,4 +1,5 @@
-// The sample game: a scene of a few nodes that move every frame, a key and a
+// The sample game: a scene of a few balls that move every frame over a row
+// of balls drawn by a batch node, a key and a
 // touch handler, and the R key (or a click in the top-left corner) that
 // restarts the game from scratch; a title and a menu of labels that starts
 // and stops a dancer's sequence of eased moves and pushes a second scene,
@@ -19,8 +20,12 @@ function saveState() {
 lv._createDirectory(game.saveDir);
 saveState();
 
-// The game's clear colour: a dark teal.
+// The game's clear colour: a dark teal; the colours of what it draws.
 var CLEAR = { r: 0, g: 80, b: 96, a: 255 };
+var GROUND = { r: 240, g: 200, b: 60 };
+var MOVER_COLORS = [{ r: 255, g: 80, b: 80 }, { r: 80, g: 255, b: 80 }, { r: 120, g: 120, b: 255 },
+                    { r: 255, g: 255, b: 255 }, { r: 255, g: 140, b: 0 }];
+var PANEL = { r: 24, g: 24, b: 48, a: 255 };
 
 function restart() {
     cc.log('sample game: restart');
@@ -38,9 +43,25 @@ function buildScene() {
     var size = director.getWinSize ? director.getWinSize() : { width: 960, height: 640 };
 
     var scene = new cc.Scene();
+    // A row of balls along the bottom, drawn by one batch node.
+    var hasSprites = cc.Sprite && cc.Sprite.create && cc.SpriteBatchNode;
+    var ground = hasSprites ? cc.SpriteBatchNode.create('res/ball.png') : null;
+    if (ground) {
+        for (var g = 0; g < 8; g++) {
+            var stone = cc.Sprite.createWithTexture(ground.getTexture());
+            stone.setPosition(size.width * (g + 0.5) / 8, 40);
+            stone.setColor(GROUND);
+            ground.addChild(stone);
+        }
+        scene.addChild(ground);
+    }
     var movers = [];
     for (var i = 0; i < 5; i++) {
-        var node = new cc.Node();
+        // The movers are tinted balls (bare nodes where sprites are not bound
+        // or the image is not found).
+        var node = ground && cc.Sprite.create('res/ball.png');
+        if (node) node.setColor(MOVER_COLORS[i]);
+        else node = new cc.Node();
         node.setPositionX(size.width * (i + 1) / 6);
         node.setPositionY(size.height / 2);
         node.speed = 40 + 20 * i;
@@ -133,6 +154,13 @@ function buildMenu(director, scene, size) {
         var back = cc.BezierBy.create(1.2, [{ x: -40, y: -80 }, { x: -200, y: -80 }, { x: -240, y: 0 }]).easing({ tag: 13 });
         var counted = cc.CallFunc.create(function () { status.setString('Round ' + (++rounds)); });
         return cc.Sequence.create([out, back, counted]).repeatForever();
+    }
+
+    // A panel behind the menu in the middle of the window.
+    if (cc.LayerColor) {
+        var panel = cc.LayerColor.create(PANEL, 260, 200);
+        panel.setPosition(size.width / 2 - 130, size.height / 2 - 100);
+        scene.addChild(panel);
     }
 
     var menu = new cc.Menu();

@@ -25,4 +25,12 @@ if(TARGET lumiverk)
                    bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/touch/run_touch_test.sh
                    $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/touch)
   set_tests_properties(app/touch PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+
+  # The sample game's window as drawn: a screenshot compared region by region
+  # with what the game places there.
+  add_test(NAME app/screenshot
+           COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/screenshot/run_screenshot_test.sh
+                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/screenshot)
+  set_tests_properties(app/screenshot PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
 endif()

@@ -1,4 +1,5 @@
 #include "platform/CCGLView.h"
+#include "base/CCDirector.h"
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +52,9 @@ void GLView::updateDesignResolutionSize() {
     }
     float vpW = _designResolutionSize.width * _scaleX, vpH = _designResolutionSize.height * _scaleY;
     _viewPortRect.setRect((_screenSize.width - vpW) / 2, (_screenSize.height - vpH) / 2, vpW, vpH);
+    // The director's projection covers the design size: made again for the new one.
+    Director* director = Director::getInstance();
+    if (director->getOpenGLView() == this) director->setGLDefaultValues();
 }
 
 Size GLView::getVisibleSize() const {

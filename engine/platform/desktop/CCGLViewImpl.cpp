@@ -159,7 +159,16 @@ void GLViewImpl::clearFrame() {
     glfwGetFramebufferSize(_window, &fbWidth, &fbHeight);
     glViewport(0, 0, fbWidth, fbHeight);
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The frame is drawn into the design size as the resolution policy fits
+    // it into the window (in framebuffer pixels, which a zoom may scale).
+    const Rect& vp = getViewPortRect();
+    if (vp.size.width > 0 && vp.size.height > 0 && _screenSize.width > 0 && _screenSize.height > 0) {
+        float sx = float(fbWidth) / _screenSize.width, sy = float(fbHeight) / _screenSize.height;
+        glViewport(GLint(vp.origin.x * sx), GLint(vp.origin.y * sy), GLsizei(vp.size.width * sx + 0.5f),
+                   GLsizei(vp.size.height * sy + 0.5f));
+    }
 }
 
 // --- window system callbacks
