@@ -107,9 +107,14 @@ bool image_fits(const PixelStore& store, GLsizei width, GLsizei height, GLenum f
     return needed <= Bytes(bytes);
 }
 
-// A compressed image of imageSize bytes read from the view.
+// A compressed image of imageSize bytes read from the view. With block
+// dimensions set for unpacking, the row length and skips would place the
+// blocks beyond imageSize: such calls are refused.
 bool compressed_fits(GLsizei imageSize, size_t bytes) {
     if (integer_state(GL_PIXEL_UNPACK_BUFFER_BINDING, 0) != 0) return false;
+    for (GLenum block : {GL_UNPACK_COMPRESSED_BLOCK_WIDTH, GL_UNPACK_COMPRESSED_BLOCK_HEIGHT,
+                         GL_UNPACK_COMPRESSED_BLOCK_DEPTH, GL_UNPACK_COMPRESSED_BLOCK_SIZE})
+        if (integer_state(block, 0) != 0) return false;
     return imageSize <= 0 || size_t(imageSize) <= bytes;
 }
 
