@@ -4,6 +4,8 @@
 // renderer's command queue and the director's model-view stack.
 #include "jsb_opengl_node.h"
 
+#include <memory>
+
 #include "ScriptingCore.h"
 #include "js_bindings_config.h"
 #include "jsb_glue.h"
@@ -16,6 +18,19 @@ bool js_cocos2dx_Node_draw(JSContext* cx, unsigned argc, JS::Value* vp);
 namespace cocos2d {
 
 GLNode::~GLNode() = default;
+
+void GLNode::draw(Renderer* renderer, const Mat4& transform, unsigned int flags) {
+    _customCommand.init(getGlobalZOrder());
+    // The renderer copies the command; the copy may run after this node is
+    // gone (a script drawing earlier in the frame can drop its last
+    // reference), so it holds the node until it has run.
+    retain();
+    auto hold = std::shared_ptr<GLNode>(this, [](GLNode* node) { node->release(); });
+    _customCommand.func = [hold, transform, flags]() { hold->callScriptDraw(transform, flags); };
+    renderer->addCommand(_customCommand);
+    // The node's own copy need not keep it alive.
+    _customCommand.func = nullptr;
+}
 
 void GLNode::callScriptDraw(const Mat4& transform, unsigned int flags) {
     ScriptingCore* sc = ScriptingCore::getInstance();

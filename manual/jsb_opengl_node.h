@@ -5,15 +5,21 @@
 // the script's `draw` issues `gl` calls.
 #include "js_engine.h"
 #include "2d/CCNode.h"
+#include "renderer/CCRenderer.h"
 
 namespace cocos2d {
 
 class GLNode : public Node {
 public:
     ~GLNode() override;
+    // Queues this frame's custom command at the node's global Z order.
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
     // Runs the script's draw with the transform loaded as the model-view
     // matrix (the flags are passed along, unused).
     void callScriptDraw(const Mat4& transform, unsigned int flags);
+
+protected:
+    CustomCommand _customCommand;
 };
 
 } // namespace cocos2d
