@@ -10,10 +10,34 @@
 #include "js_bindings_config.h"
 #include "jsb_glue.h"
 #include "base/CCDirector.h"
+#include "renderer/ccGLStateCache.h"
+
+#include <GL/glew.h>
 
 // The inherited cc.Node draw: a GLNode whose script object finds only this
 // has nothing of its own to draw.
 bool js_cocos2dx_Node_draw(JSContext* cx, unsigned argc, JS::Value* vp);
+
+namespace {
+
+// The renderer's batches leave generic attribute arrays pointing into its own
+// vertex memory, which is gone once a batch is drawn (and `gl` refuses to
+// draw while such an array is enabled). A script draw starts with them
+// disabled; the renderer sets them again for every batch.
+void disable_client_arrays() {
+    if (!cocos2d::GL::contextReady() || !glGetVertexAttribiv || !glDisableVertexAttribArray) return;
+    GLint count = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+    for (GLint i = 0; i < count && i < 64; ++i) {
+        GLint enabled = 0, buffer = 0;
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        if (!enabled) continue;
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        if (buffer == 0) glDisableVertexAttribArray(GLuint(i));
+    }
+}
+
+} // namespace
 
 namespace cocos2d {
 
@@ -49,8 +73,8 @@ void GLNode::callScriptDraw(const Mat4& transform, unsigned int flags) {
     Director* director = Director::getInstance();
     director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
+    disable_client_arrays();
     JS::RootedValue rval(cx);
-    JS::RootedValue owner(cx, JS::ObjectValue(*self));
     if (!JS_CallFunctionName(cx, self, "draw", JS::HandleValueArray::empty(), &rval) &&
         JS_IsExceptionPending(cx))
         jsb_report_pending_exception(cx);

@@ -89,7 +89,40 @@ __test.takeReportedErrors();
 assertEq(drawn.map((d) => [d.tag, d.x, d.y]), [['b', 30, 40], ['thrower', 0, 0], ['a', 11, 21]]);
 
 (async function () {
-  // In the director's frames: every frame draws each node once, in Z order.
+  // A script triangle drawn after the renderer's own batches in the same pass:
+// the arrays those left pointing into renderer memory are off for the
+// script, which draws from its own buffer.
+const prog = glProgram('#version 120\nattribute vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n',
+                       '#version 120\nvoid main() { gl_FragColor = vec4(1.0, 1.0, 0.0, 1.0); }\n');
+const vbo = gl._createBuffer();
+gl._bindBuffer(GLC.ARRAY_BUFFER, vbo);
+gl.bufferData(GLC.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1]), GLC.STATIC_DRAW);
+gl._bindBuffer(GLC.ARRAY_BUFFER, 0);
+const triangle = new cc.GLNode();
+triangle.setGlobalZOrder(1);
+triangle.draw = function () {
+  gl._useProgram(prog);
+  gl._bindBuffer(GLC.ARRAY_BUFFER, vbo);
+  gl.vertexAttribPointer(0, 2, GLC.FLOAT, 0, 0, 0);
+  gl.enableVertexAttribArray(0);
+  gl.drawArrays(GLC.TRIANGLES, 0, 3);
+  gl.disableVertexAttribArray(0);
+  gl._bindBuffer(GLC.ARRAY_BUFFER, 0);
+  gl._useProgram(0);
+};
+const layer = cc.LayerColor.create({ r: 0, g: 0, b: 255, a: 255 }, 16, 16);
+const pass = new cc.Node();
+pass.addChild(layer);
+pass.addChild(triangle);
+const rt2 = cc.RenderTexture.create(16, 16);
+rt2.beginWithClear(0, 0, 0, 1);
+pass.visit();
+rt2.end();
+assertEq(__test.takeReportedErrors(), [], 'the script draw went through');
+assertEq(__render.pixel(rt2, 2, 2), [255, 255, 0, 255], 'the triangle over the layer');
+assertEq(__render.pixel(rt2, 13, 13), [0, 0, 255, 255], 'the layer outside the triangle');
+
+// In the director's frames: every frame draws each node once, in Z order.
   root.removeFromParent();
   const scene = new cc.Scene();
   scene.addChild(root);
