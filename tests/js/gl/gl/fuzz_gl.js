@@ -146,5 +146,29 @@ for (var round = 0; round < 40; ++round) {
   }
 }
 glClearErrors();
-console.log('gl fuzz: ' + calls + ' calls, ' + failures + ' refused or failed');
-assert(calls > 8000 && failures > 0 && failures < calls);
+
+// The same inside the render pass: GLNodes whose draws call gl at random,
+// next to nodes the renderer batches, one of them removing its siblings.
+(async function () {
+  assert(__test.openView(64, 64), 'a view for the director');
+  var scene = new cc.Scene();
+  var painters = [];
+  for (var p = 0; p < 6; ++p) {
+    var node = new cc.GLNode();
+    node.setGlobalZOrder(p % 3 - 1);
+    node.draw = function () { for (var c = 0; c < 20; ++c) callRandom(pick(GL_FUNCTIONS)); };
+    scene.addChild(node);
+    painters.push(node);
+  }
+  painters[5].draw = function () {
+    var victim = pick(painters);
+    if (victim !== this && victim.getParent && random() < 0.2) { try { victim.removeFromParent(); } catch (e) {} }
+  };
+  scene.addChild(cc.LayerColor.create({ r: 0, g: 80, b: 96, a: 255 }, 32, 32));
+  cc.Director.getInstance().runWithScene(scene);
+  await runFrames(20);
+  __test.takeReportedErrors();
+  glClearErrors();
+  console.log('gl fuzz: ' + calls + ' calls, ' + failures + ' refused or failed');
+  assert(calls > 8000 && failures > 0 && failures < calls);
+})();
