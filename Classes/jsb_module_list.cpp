@@ -3,6 +3,7 @@
 #include "jsb_module_list.h"
 #include "chipmunk/js_bindings_chipmunk_manual.h"
 #include "network/jsb_network.h"
+#include "jsb_opengl_registration.h"
 
 namespace {
 void pending_module(JSContext*, JS::HandleObject) {}
@@ -14,7 +15,6 @@ void pending_module(JSContext*, JS::HandleObject) {}
 #include "cocos2d_specifics_core.h"
 LV_PENDING(js_cocos2dx_extension_registerAll)
 LV_PENDING(register_extension_manual_bindings)
-LV_PENDING(register_opengl_bindings)
 LV_PENDING(js_cocos2dx_builder_registerAll)
 LV_PENDING(register_builder_manual_bindings)
 LV_PENDING(js_cocos2dx_ui_registerAll)

@@ -33,6 +33,12 @@ bool error_processing(JSContext* cx, const Site& site) {
     return error_exit(cx, site, std::string(site.native) + " : Error processing arguments");
 }
 
+bool invalid_number_of_arguments(JSContext* cx, const Site& site) {
+    return error_exit(cx, site, "Invalid number of arguments");
+}
+
+bool arguments_refused(JSContext* cx, const Site& site) { return error_exit(cx, site, "Error processing arguments"); }
+
 bool wrong_count(JSContext* cx, const Site& site, unsigned argc, unsigned expected) {
     JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %u, was expecting %u", site.native, argc, expected);
     return false;

@@ -18,6 +18,13 @@
 //                         undefined), then paired, rooted and "_ctor"
 //   callback parameters   std::function<R(A...)> parameters take a script
 //                         function (anything else gives an empty callback)
+//   Function<F>           a free function (or a loaded entry point: F is the
+//                         address of a function-pointer variable, and a null
+//                         pointer refuses the call): exact count, the plain
+//                         messages "Invalid number of arguments" and "Error
+//                         processing arguments"; a form returning Checked
+//                         refuses with the second when it finds its script
+//                         data too small
 //
 // C is the class a receiver must have (the class of F when not given): a
 // receiver whose native is not a C (or derived from it) fails like a missing
@@ -45,6 +52,10 @@
 //                              an object without a native ends the call with
 //                              "Invalid Native Object"; the object is kept
 //                              alive until the call returns, like the receiver
+//   BufferView                 the bytes of an ArrayBuffer view (typed array
+//                              or DataView)
+//   Float32Data, Int32Data     a typed array of that element type, or a plain
+//                              array converted to it
 //   pointers to numbers/enums  no conversion: always fails
 //   anything else              no conversion: always fails
 // Results: void undefined; bool; int-like int32_to_jsval; unsigned int and
@@ -102,6 +113,9 @@ bool invalid_argument(JSContext* cx, const Site& site);        // "Invalid Nativ
 bool error_processing(JSContext* cx, const Site& site);        // "<native> : Error processing arguments"
 bool wrong_count(JSContext* cx, const Site& site, unsigned argc, unsigned expected);
 bool wrong_count_short(JSContext* cx, const Site& site);      // "<native> : wrong number of arguments"
+// The plain messages of free functions (Function<F>).
+bool invalid_number_of_arguments(JSContext* cx, const Site& site);  // "Invalid number of arguments"
+bool arguments_refused(JSContext* cx, const Site& site);            // "Error processing arguments"
 
 // The site of hand-written natives that report with messages of their own.
 extern const Site kUnnamedSite;
@@ -352,6 +366,101 @@ struct Arg<std::function<R(A...)>> {
 };
 
 // ---------------------------------------------------------------------------
+// Script memory handed to a native function
+//
+// A data pointer into script memory is taken in a second step, after every
+// argument has been converted: a conversion can run script (valueOf, getters)
+// that detaches or shrinks an ArrayBuffer, and a collection can move the
+// inline data of a small typed array. The first step only checks the value's
+// kind (running no script for a view); the second re-reads the view from the
+// call's argument slot, which the engine keeps up to date, and happens under
+// a no-GC guard that lasts until the function has returned.
+
+// The bytes of an ArrayBuffer view (a detached one has none).
+struct BufferView {
+    void* data = nullptr;
+    size_t bytes = 0;
+};
+
+// `count` elements of E at `data`: a typed array's own, or the converted
+// elements of a plain array, owned by the call.
+template <class E>
+struct TypedData {
+    E* data = nullptr;
+    size_t count = 0;
+};
+using Float32Data = TypedData<float>;
+using Int32Data = TypedData<int32_t>;
+
+template <>
+struct Arg<BufferView> {
+    struct Storage {
+        const JS::Value* slot = nullptr;
+        BufferView view;
+    };
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        int32_t bytes = 0;
+        void* data = nullptr;
+        if (!JSB_get_arraybufferview_dataptr(c.cx, v, &bytes, &data)) return Conv::Fail;
+        s.slot = v.address();
+        return Conv::Ok;
+    }
+    static void pin(Storage& s, const JS::AutoRequireNoGC& nogc) {
+        JSObject* obj = &s.slot->toObject();
+        bool shared = false;
+        s.view.bytes = JS_GetArrayBufferViewByteLength(obj);
+        s.view.data = s.view.bytes ? JS_GetArrayBufferViewData(obj, &shared, nogc) : nullptr;
+        if (!s.view.data) s.view.bytes = 0;
+    }
+    static BufferView& get(Storage& s) { return s.view; }
+};
+
+template <class E>
+struct Arg<TypedData<E>> {
+    // The script engine's numbers of typed-array element types.
+    static constexpr int kType = std::is_same<E, float>::value ? 6 : 4;
+    struct Storage {
+        const JS::Value* slot = nullptr;  // a typed array, read in the second step
+        std::vector<uint8_t> owned;       // a plain array's converted elements
+        TypedData<E> data;
+    };
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        int32_t count = 0;
+        void* data = nullptr;
+        if (!JSB_jsval_typedarray_to_dataptr(c.cx, v, &count, &data, kType, &s.owned)) return Conv::Fail;
+        if (v.isObject() && JS_IsTypedArrayObject(&v.toObject())) {
+            s.slot = v.address();
+        } else {
+            s.data.data = static_cast<E*>(data);
+            s.data.count = size_t(count);
+        }
+        return Conv::Ok;
+    }
+    static void pin(Storage& s, const JS::AutoRequireNoGC& nogc) {
+        if (!s.slot) return;
+        JSObject* obj = &s.slot->toObject();
+        bool shared = false;
+        s.data.count = JS_GetTypedArrayLength(obj);
+        s.data.data = s.data.count ? static_cast<E*>(JS_GetArrayBufferViewData(obj, &shared, nogc)) : nullptr;
+        if (!s.data.data) s.data.count = 0;
+    }
+    static TypedData<E>& get(Storage& s) { return s.data; }
+};
+
+template <class S, class = void>
+struct has_pin : std::false_type {};
+template <class A>
+struct has_pin<A, std::void_t<decltype(A::pin(std::declval<typename A::Storage&>(),
+                                                std::declval<const JS::AutoRequireNoGC&>()))>>
+    : std::true_type {};
+
+// The result of a form that checks its script data against what the
+// function will read or write: not ok refuses the call.
+struct Checked {
+    bool ok;
+};
+
+// ---------------------------------------------------------------------------
 // Result conversion by type
 
 template <class D, class = void>
@@ -474,6 +583,9 @@ struct fn_traits<R (*)(A...)> {
     static constexpr size_t arity = sizeof...(A);
     static constexpr bool member = false;
 };
+// An entry point loaded at run time: the address of its pointer variable.
+template <class R, class... A>
+struct fn_traits<R (**)(A...)> : fn_traits<R (*)(A...)> {};
 
 template <class F, size_t I>
 using param_t = std::tuple_element_t<I, typename fn_traits<F>::args>;
@@ -717,6 +829,61 @@ struct Construct {
     static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) {
         Call c(cx, argc, vp, site);
         return run(c, std::index_sequence_for<P...>{});
+    }
+};
+
+// A free function, or an entry point loaded at run time (F is the address of
+// its pointer variable; a null pointer refuses the call). The script passes
+// exactly the function's parameters; every argument is converted before any
+// failure is acted on, and script data is pinned only after all of them.
+template <auto F>
+struct Function {
+    using Fn = decltype(F);
+    using Traits = fn_traits<Fn>;
+    using R = typename Traits::result;
+    static constexpr size_t N = Traits::arity;
+
+    template <size_t... I>
+    static bool run(Call& c, storage_t<Fn>& st, std::index_sequence<I...>) {
+        auto target = [] {
+            if constexpr (std::is_pointer<std::remove_pointer_t<Fn>>::value)
+                return *F;
+            else
+                return F;
+        }();
+        if (!target) return arguments_refused(c.cx, c.site);
+        // No collection from here until the function has returned.
+        JS::AutoCheckCannotGC nogc;
+        auto pin = [&](auto index) {
+            constexpr size_t i = decltype(index)::value;
+            if constexpr (has_pin<arg_t<Fn, i>>::value) arg_t<Fn, i>::pin(std::get<i>(st), nogc);
+        };
+        (pin(std::integral_constant<size_t, I>{}), ...);
+        (void)pin;
+        if constexpr (std::is_void<R>::value) {
+            target(static_cast<param_t<Fn, I>>(arg_t<Fn, I>::get(std::get<I>(st)))...);
+            c.args.rval().setUndefined();
+            return true;
+        } else {
+            R result = target(static_cast<param_t<Fn, I>>(arg_t<Fn, I>::get(std::get<I>(st)))...);
+            if constexpr (std::is_same<R, Checked>::value) {
+                if (!result.ok) return arguments_refused(c.cx, c.site);
+                c.args.rval().setUndefined();
+                return true;
+            } else {
+                return Ret<decay_t<R>>::set(c, result);
+            }
+        }
+    }
+
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) {
+        Call c(cx, argc, vp, site);
+        if (argc != N) return invalid_number_of_arguments(cx, site);
+        storage_t<Fn> st;
+        Conv r = convert<Fn, true>(c, st, argc, std::make_index_sequence<N>{});
+        if (r == Conv::Abort) return false;
+        if (r == Conv::Fail) return arguments_refused(cx, site);
+        return run(c, st, std::make_index_sequence<N>{});
     }
 };
 

@@ -185,7 +185,10 @@ Node::Node()
 }
 
 Node::~Node() {
-    for (Node* child : _children) child->_parent = nullptr;
+    // A child that a script re-pointed at another parent is on that parent's
+    // list, and takes itself off it when it goes.
+    for (Node* child : _children)
+        if (child->_parent == this) child->_parent = nullptr;
     for (Node* n : _pointedAtBy) n->_parent = nullptr;
     _pointedAtBy.clear();
     if (_parent) {
