@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/lv_core_forward.h"
+#include "2d/CCFontAtlas.h"
 #include "2d/CCLabelLayout.h"
 #include "2d/CCSpriteBatchNode.h"
 #include "2d/CCNode.h"
@@ -139,7 +140,23 @@ public:
     // Lays the text out again and sets the content size.
     virtual void updateContent();
 
+    // One glyph as drawn: its box in the label's space and the part of a
+    // texture it shows (pixels, y down); texture indexes the textures list.
+    struct GlyphQuad {
+        Rect dest;
+        Rect src;
+        int texture;
+    };
+    // The glyphs of the text as laid out and aligned, and the textures they
+    // come from (held by the label). Blanks, line breaks and characters the
+    // font lacks give no quad.
+    void collectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures);
+
 protected:
+    Texture2D* pageTexture(size_t page);
+    void dropPageTextures();
+    float lineTop(int line) const;
+    float letterLeft(const LabelLetter& letter) const;
     float fontAdvance(uint32_t code) const;
     float fontLineHeight() const;
     void placeLetter(int index, Sprite* sprite) const;
@@ -183,6 +200,8 @@ protected:
 
     LabelLayout _layout;
     std::map<int, Sprite*> _letters;  // retained; children of the label
+    std::shared_ptr<FontAtlas> _fontAtlas;     // TrueType and system fonts
+    std::vector<Texture2D*> _pageTextures;     // retained; bitmap-font pages or the char map
 };
 
 } // namespace cocos2d
