@@ -1,5 +1,11 @@
+// Clipping nodes: their stencil, threshold and inversion, and the stencil
+// buffer passes that draw the children only where the stencil is.
 #include "2d/CCClippingNode.h"
+
+#include <GL/glew.h>
+
 #include "base/lv_core_shells.h"
+#include "renderer/CCRenderer.h"
 
 namespace cocos2d {
 
@@ -40,6 +46,83 @@ void ClippingNode::setStencil(Node* value) {
     if (value) value->retain();
     if (_stencil) _stencil->release();
     _stencil = value;
+}
+
+namespace {
+// Nesting depth of the clipping passes being drawn (the stencil bit in use
+// is 1 << (depth - 1)).
+int s_stencilDepth = 0;
+constexpr int kStencilBits = 8;
+
+void stencilTestFor(int depth) {
+    if (depth <= 0) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    GLuint bits = (1u << depth) - 1;  // this level's bit and those around it
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, GLint(bits), bits);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+} // namespace
+
+void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
+    if (!_visible) return;
+    if (!_stencil || !renderer) {
+        // Nothing to clip with: the children are drawn as they are.
+        Node::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    Mat4 transform = parentTransform * getNodeToParentTransform();
+    const bool inverted = _inverted;
+    const float threshold = _alphaThreshold;
+
+    CustomCommand before;
+    before.init(_globalZOrder, transform);
+    before.func = [inverted, threshold]() {
+        int depth = ++s_stencilDepth;
+        if (depth > kStencilBits) return;  // out of bits: drawn unclipped
+        GLuint bit = 1u << (depth - 1);
+        glEnable(GL_STENCIL_TEST);
+        // This level's bit starts clear (set when inverted) everywhere...
+        glStencilMask(bit);
+        glClearStencil(inverted ? 0xFF : 0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        // ...and the stencil's fragments flip it, without touching colour.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_NEVER, GLint(bit), bit);
+        glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+        if (threshold < 1) {
+            // Only the stencil's fragments more opaque than the threshold count.
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GREATER, threshold);
+        }
+    };
+    renderer->addCommand(before);
+
+    _stencil->visit(renderer, transform, parentFlags);
+
+    CustomCommand afterStencil;
+    afterStencil.init(_globalZOrder, transform);
+    afterStencil.func = []() {
+        if (s_stencilDepth > kStencilBits) return;
+        glDisable(GL_ALPHA_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        stencilTestFor(s_stencilDepth);
+    };
+    renderer->addCommand(afterStencil);
+
+    Node::visit(renderer, parentTransform, parentFlags);
+
+    CustomCommand after;
+    after.init(_globalZOrder, transform);
+    after.func = []() {
+        if (s_stencilDepth > 0) --s_stencilDepth;
+        stencilTestFor(s_stencilDepth < kStencilBits ? s_stencilDepth : kStencilBits);
+        if (s_stencilDepth == 0) glStencilMask(0xFF);
+    };
+    renderer->addCommand(after);
 }
 
 } // namespace cocos2d

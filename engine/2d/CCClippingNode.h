@@ -24,6 +24,12 @@ public:
     // True when there are children to clip and a stencil to clip them with.
     virtual bool hasContent() const { return _stencil != nullptr && getChildrenCount() > 0; }
 
+    // Draws the stencil into a bit of the stencil buffer of its own (one per
+    // nesting level, up to 8), then the children where that bit (and those
+    // of the clipping nodes around it) is set.
+    void visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) override;
+    using Node::visit;
+
 protected:
     float _alphaThreshold{1};
     bool _inverted{false};

@@ -4,6 +4,7 @@
 
 #include "actions/CCActionCatmullRom.h"
 #include "base/lv_core_shells.h"
+#include "renderer/CCRenderer.h"
 
 namespace cocos2d {
 
@@ -195,6 +196,133 @@ void DrawNode::drawPolygon(Vec2* verts, int count, const Color4F& fillColor, flo
     Primitive p{PrimitiveKind::POLYGON, {}, borderColor, fillColor, true, borderWidth};
     if (verts && count > 0) p.vertices.assign(verts, verts + count);
     add(std::move(p));
+}
+
+// --- drawing
+
+namespace {
+
+// Coloured triangles in the node's space, split into 16-bit indexed parts.
+class TriangleSink {
+public:
+    explicit TriangleSink(bool premultiply) : _premultiply(premultiply) {}
+
+    void triangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4F& color) {
+        if (_verts.size() + 3 > 65535) flushPart();
+        Color4B c4 = toBytes(color);
+        for (const Vec2* p : {&a, &b, &c}) {
+            V3F_C4B_T2F v;
+            v.vertices = Vec3(p->x, p->y, 0);
+            v.colors = c4;
+            _indices.push_back(static_cast<unsigned short>(_verts.size()));
+            _verts.push_back(v);
+        }
+    }
+    void quad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const Color4F& color) {
+        triangle(a, b, c, color);
+        triangle(a, c, d, color);
+    }
+    // A line of half-width w from a to b.
+    void line(const Vec2& a, const Vec2& b, float w, const Color4F& color) {
+        float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+        if (!(len > 0)) return;
+        Vec2 n(-dy / len * w, dx / len * w);
+        quad(Vec2(a.x + n.x, a.y + n.y), Vec2(b.x + n.x, b.y + n.y), Vec2(b.x - n.x, b.y - n.y),
+             Vec2(a.x - n.x, a.y - n.y), color);
+    }
+    void disc(const Vec2& c, float r, const Color4F& color) {
+        if (!(r > 0)) return;
+        const int segments = r < 4 ? 12 : 32;
+        Vec2 prev(c.x + r, c.y);
+        for (int i = 1; i <= segments; ++i) {
+            float a = 2.0f * float(M_PI) * float(i) / float(segments);
+            Vec2 next(c.x + r * std::cos(a), c.y + r * std::sin(a));
+            triangle(c, prev, next, color);
+            prev = next;
+        }
+    }
+    void polyline(const std::vector<Vec2>& v, bool closed, float w, const Color4F& color) {
+        for (size_t i = 0; i + 1 < v.size(); ++i) line(v[i], v[i + 1], w, color);
+        if (closed && v.size() > 2) line(v.back(), v.front(), w, color);
+    }
+
+    template <class Emit>
+    void finish(Emit emit) {
+        flushPart();
+        for (auto& part : _parts) emit(part.first, part.second);
+    }
+
+private:
+    Color4B toBytes(const Color4F& c) const {
+        auto byte = [](float v) { return GLubyte(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f); };
+        float k = _premultiply ? c.a : 1.0f;
+        return Color4B(byte(c.r * k), byte(c.g * k), byte(c.b * k), byte(c.a));
+    }
+    void flushPart() {
+        if (_verts.empty()) return;
+        _parts.emplace_back(std::move(_verts), std::move(_indices));
+        _verts.clear();
+        _indices.clear();
+    }
+    bool _premultiply;
+    std::vector<V3F_C4B_T2F> _verts;
+    std::vector<unsigned short> _indices;
+    std::vector<std::pair<std::vector<V3F_C4B_T2F>, std::vector<unsigned short>>> _parts;
+};
+
+} // namespace
+
+void DrawNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    if (!renderer || _primitives.empty()) return;
+    // A blend with source factor one expects premultiplied colours.
+    TriangleSink sink(_blendFunc.src == 1 /* GL_ONE */);
+    // The node's opacity scales every colour's alpha.
+    float opacity = _displayedOpacity / 255.0f;
+    auto faded = [opacity](Color4F c) {
+        c.a *= opacity;
+        return c;
+    };
+    for (const Primitive& p : _primitives) {
+        const std::vector<Vec2>& v = p.vertices;
+        switch (p.kind) {
+        case PrimitiveKind::POINT: {
+            float h = (p.size > 1 ? p.size : 1.0f) / 2;
+            for (const Vec2& pt : v)
+                sink.quad(Vec2(pt.x - h, pt.y - h), Vec2(pt.x + h, pt.y - h), Vec2(pt.x + h, pt.y + h),
+                          Vec2(pt.x - h, pt.y + h), faded(p.color));
+            break;
+        }
+        case PrimitiveKind::LINE: sink.polyline(v, false, 0.5f, faded(p.color)); break;
+        case PrimitiveKind::POLYGON:
+            if (p.filled)
+                for (size_t i = 1; i + 1 < v.size(); ++i) sink.triangle(v[0], v[i], v[i + 1], faded(p.fillColor));
+            if (!p.filled)
+                sink.polyline(v, true, 0.5f, faded(p.color));
+            else if (p.size > 0)
+                sink.polyline(v, true, p.size, faded(p.color));
+            break;
+        case PrimitiveKind::DOT:
+            if (!v.empty()) sink.disc(v[0], p.size, faded(p.fillColor));
+            break;
+        case PrimitiveKind::SEGMENT:
+            if (v.size() == 2) {
+                sink.line(v[0], v[1], p.size, faded(p.color));
+                sink.disc(v[0], p.size, faded(p.color));
+                sink.disc(v[1], p.size, faded(p.color));
+            }
+            break;
+        }
+    }
+    sink.finish([&](const std::vector<V3F_C4B_T2F>& verts, const std::vector<unsigned short>& indices) {
+        TrianglesCommand::Triangles t;
+        t.verts = verts.data();
+        t.vertCount = ssize_t(verts.size());
+        t.indices = indices.data();
+        t.indexCount = ssize_t(indices.size());
+        TrianglesCommand command;
+        command.init(_globalZOrder, 0, Renderer::programStateFor(this), _blendFunc, t, transform);
+        renderer->addCommand(command);
+    });
 }
 
 void DrawNode::onDraw(const Mat4&, uint32_t) {}

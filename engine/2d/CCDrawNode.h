@@ -70,7 +70,12 @@ public:
     virtual const BlendFunc& getBlendFunc() const { return _blendFunc; }
     virtual void setBlendFunc(const BlendFunc& value) { _blendFunc = value; }
 
-    // Render-command bodies: the window's renderer draws the primitives.
+    // Adds the primitives as coloured triangles: lines and outlines as strips
+    // of their width (one unit for lines), points as squares, dots and round
+    // segment ends as discs, filled polygons as fans (convex shapes).
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
+
+    // Kept for compatibility: the renderer draws what draw() adds.
     void onDraw(const Mat4& transform, uint32_t flags);
     void onDrawGLLine(const Mat4& transform, uint32_t flags);
     void onDrawGLPoint(const Mat4& transform, uint32_t flags);

@@ -1,4 +1,5 @@
 #include "2d/CCLayer.h"
+#include "renderer/CCRenderer.h"
 #include "base/lv_core_shells.h"
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
@@ -151,6 +152,32 @@ void LayerColor::updateDisplayedColor(const Color3B& parentColor) {
 void LayerColor::updateDisplayedOpacity(GLubyte parentOpacity) {
     Layer::updateDisplayedOpacity(parentOpacity);
     updateColor();
+}
+
+void LayerColor::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    if (!renderer) return;
+    V3F_C4B_T2F verts[4];
+    const Size& size = getContentSize();
+    const Vec3 corners[4] = {Vec3(0, 0, 0), Vec3(size.width, 0, 0), Vec3(0, size.height, 0),
+                             Vec3(size.width, size.height, 0)};
+    // A blend with source factor one expects premultiplied colours.
+    bool premultiply = _blendFunc.src == 1 /* GL_ONE */;
+    for (int i = 0; i < 4; ++i) {
+        const Color4F& c = _squareColors[i];
+        float k = premultiply ? c.a : 1.0f;
+        verts[i].vertices = corners[i];
+        verts[i].colors = Color4B(GLubyte(c.r * k * 255 + 0.5f), GLubyte(c.g * k * 255 + 0.5f),
+                                  GLubyte(c.b * k * 255 + 0.5f), GLubyte(c.a * 255 + 0.5f));
+    }
+    static const unsigned short indices[6] = {0, 1, 2, 2, 1, 3};
+    TrianglesCommand::Triangles triangles;
+    triangles.verts = verts;
+    triangles.vertCount = 4;
+    triangles.indices = indices;
+    triangles.indexCount = 6;
+    TrianglesCommand command;
+    command.init(_globalZOrder, 0, Renderer::programStateFor(this), _blendFunc, triangles, transform);
+    renderer->addCommand(command);
 }
 
 void LayerColor::updateColor() {

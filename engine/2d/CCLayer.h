@@ -64,6 +64,8 @@ public:
     void setContentSize(const Size& size) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
     void updateDisplayedOpacity(GLubyte parentOpacity) override;
+    // Adds its rectangle with the corner colours, untextured.
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
 
 protected:
     virtual void updateColor();

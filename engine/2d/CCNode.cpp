@@ -597,7 +597,9 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int p
 
 void Node::visit() {
     Mat4 parent = _parent ? _parent->getNodeToWorldTransform() : Mat4::IDENTITY;
-    visit(nullptr, parent, 0);
+    // Drawn by the director's renderer: between a render texture's begin and
+    // end, that is the render texture's target.
+    visit(Director::getInstance()->getRenderer(), parent, 0);
 }
 
 Scene* Node::getScene() const {

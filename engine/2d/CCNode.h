@@ -216,7 +216,9 @@ public:
         return _onExitTransitionDidStartCallback;
     }
 
-    // --- drawing (nothing is rendered; visit walks the visible tree)
+    // --- drawing: visit computes the model-view transform and calls draw,
+    // which node kinds override to add commands to the renderer (see
+    // renderer/CCRenderer.h); visit() with no arguments uses the director's.
     virtual void draw(Renderer* renderer, const Mat4& transform, unsigned int flags);
     virtual void draw();
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags);

@@ -1,8 +1,22 @@
+// Render textures: the framebuffer object, begin/end around the renderer's
+// queue, pixel readback and PNG files (libpng).
 #include "2d/CCRenderTexture.h"
+
+#include <GL/glew.h>
+
+#include "2d/CCSprite.h"
+#include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
+#include "renderer/CCRenderer.h"
+#include "renderer/ccGLStateCache.h"
 
 cocos2d::RenderTexture::~RenderTexture() {
     if (_sprite) _sprite->release();
+    if (GL::contextReady()) {
+        if (_fbo) glDeleteFramebuffers(1, &_fbo);
+        if (_depthStencil) glDeleteRenderbuffers(1, &_depthStencil);
+    }
+    if (_texture) _texture->release();  // deletes the colour texture
 }
 
 void cocos2d::RenderTexture::setSprite(Sprite* value) {
@@ -65,24 +79,110 @@ bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat 
     _pixelFormat = format == Texture2D::PixelFormat::AUTO ? Texture2D::PixelFormat::RGBA8888 : format;
     _depthStencilFormat = depthStencilFormat;
     setContentSize(Size(float(w), float(h)));
+    if (!_texture) {
+        _texture = new (std::nothrow) Texture2D();
+        if (!_texture) return false;
+    }
+    _texture->setImageSize(w, h, Texture2D::PixelFormat::RGBA8888);
+    if (_fbo && GL::contextReady()) {
+        // A new size: the framebuffer is made again on first need.
+        glDeleteFramebuffers(1, &_fbo);
+        glDeleteRenderbuffers(1, &_depthStencil);
+        _texture->releaseGLTexture();
+    }
+    _fbo = _depthStencil = 0;
+    // Framebuffer rows run bottom up: the sprite shows them flipped.
+    Sprite* sprite = Sprite::createWithTexture(_texture);
+    if (!sprite) return false;
+    sprite->setFlippedY(true);
+    setSprite(sprite);
     return true;
 }
 
-void RenderTexture::begin() {
+bool RenderTexture::ensureFramebuffer() {
+    if (_fbo) return true;
+    if (!_texture || !GL::contextReady() || !glGenFramebuffers) return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint texture = 0, fbo = 0, depthStencil = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _pixelsWide, _pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _pixelsWide, _pixelsHigh);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        // A new texture starts transparent.
+        glClearColor(0, 0, 0, 0);
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    Renderer::invalidateState();
+    if (!complete) {
+        log("RenderTexture: the framebuffer cannot be made");
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &depthStencil);
+        glDeleteTextures(1, &texture);
+        return false;
+    }
+    _fbo = fbo;
+    _depthStencil = depthStencil;
+    _texture->adoptGLTexture(texture, _pixelsWide, _pixelsHigh);
+    return true;
+}
+
+void RenderTexture::begin() { beginDrawing(false); }
+
+void RenderTexture::beginDrawing(bool clear) {
     ++_beginDepth;
+    SavedTarget saved{};
+    Director* director = Director::getInstance();
+    if (ensureFramebuffer()) {
+        // What was queued before belongs to the target bound before.
+        if (Renderer* renderer = director->getRenderer()) renderer->render();
+        saved.bound = true;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved.framebuffer);
+        glGetIntegerv(GL_VIEWPORT, saved.viewport);
+        // World coordinates 0..width, 0..height of the texture fill it, as
+        // the window's design size fills the window.
+        Size win = director->getWinSize();
+        Mat4 scale;
+        Mat4::createScale(win.width / float(_pixelsWide), win.height / float(_pixelsHigh), 1, &scale);
+        director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        director->multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, scale);
+        glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+        glViewport(0, 0, _pixelsWide, _pixelsHigh);
+        if (clear && _clearFlags) {
+            glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+            glClearDepth(_clearDepth);
+            glClearStencil(_clearStencil);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthMask(GL_TRUE);
+            glStencilMask(0xFF);
+            glClear(_clearFlags & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
+        }
+    }
+    _savedTargets.push_back(saved);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     _clearColor = Color4F(r, g, b, a);
     _clearFlags = 0x4000;  // colour
-    begin();
+    beginDrawing(true);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a, float depthValue) {
     _clearColor = Color4F(r, g, b, a);
     _clearDepth = depthValue;
     _clearFlags = 0x4000 | 0x0100;  // colour and depth
-    begin();
+    beginDrawing(true);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue) {
@@ -90,11 +190,53 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a, float dep
     _clearDepth = depthValue;
     _clearStencil = stencilValue;
     _clearFlags = 0x4000 | 0x0100 | 0x0400;  // colour, depth and stencil
-    begin();
+    beginDrawing(true);
 }
 
 void RenderTexture::end() {
-    if (_beginDepth > 0) --_beginDepth;
+    if (_beginDepth <= 0) return;
+    --_beginDepth;
+    SavedTarget saved = _savedTargets.back();
+    _savedTargets.pop_back();
+    if (!saved.bound || !GL::contextReady()) return;
+    Director* director = Director::getInstance();
+    // What was visited since begin() lands in the texture now.
+    if (Renderer* renderer = director->getRenderer()) renderer->render();
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(saved.framebuffer));
+    glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
+    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+}
+
+void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
+    if (!_visible) return;
+    ++_visitCount;
+    Mat4 transform = parentTransform * getNodeToParentTransform();
+    if (_autoDraw && renderer) {
+        // The children are drawn into the texture (cleared as the flags say),
+        // in world space, then the texture is shown.
+        beginDrawing(true);
+        sortAllChildren();
+        for (Node* child : getChildren()) child->visit(renderer, transform, parentFlags);
+        end();
+    }
+    ensureFramebuffer();
+    if (_sprite && renderer) _sprite->visit(renderer, transform, parentFlags);
+}
+
+bool RenderTexture::readPixels(std::vector<unsigned char>& out) {
+    if (!ensureFramebuffer()) return false;
+    if (Renderer* renderer = Director::getInstance()->getRenderer()) {
+        // Inside begin/end, what is queued belongs in the pixels read.
+        if (_beginDepth > 0) renderer->render();
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    out.assign(size_t(_pixelsWide) * size_t(_pixelsHigh) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return true;
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -145,7 +287,10 @@ unsigned char channel(float c) {
     return (unsigned char)std::lround(c * 255.0f);
 }
 
-bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& color) {
+// Writes the image: the pixels given (RGBA rows bottom up), or the colour
+// everywhere when there are none.
+bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& color,
+              const std::vector<unsigned char>& pixels) {
     FILE* fp = fopen(path.c_str(), "wb");
     if (!fp) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -169,7 +314,14 @@ bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& c
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < h; ++y) png_write_row(png, row.data());
+    for (int y = 0; y < h; ++y) {
+        if (!pixels.empty()) {
+            const unsigned char* src = pixels.data() + size_t(h - 1 - y) * size_t(w) * 4;
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < channels; ++c) row[size_t(x) * size_t(channels) + size_t(c)] = src[x * 4 + c];
+        }
+        png_write_row(png, row.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return fclose(fp) == 0;
@@ -206,7 +358,9 @@ bool RenderTexture::saveToFile(const std::string& filename, ImageFormat format, 
     std::string path = FileUtils::getInstance()->getWritablePath() + filename;
     int w = _pixelsWide > 0 ? _pixelsWide : 1;
     int h = _pixelsHigh > 0 ? _pixelsHigh : 1;
-    if (!writePng(path, w, h, isRGBA, _clearColor)) {
+    std::vector<unsigned char> pixels;
+    if (!readPixels(pixels)) pixels.clear();
+    if (!writePng(path, w, h, isRGBA, _clearColor, pixels)) {
         log("RenderTexture::saveToFile: cannot write the image");
         return false;
     }

@@ -7,6 +7,9 @@
 #include "2d/CCSpriteFrameCache.h"
 #include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
+#include "renderer/CCGLProgramState.h"
+#include "renderer/CCRenderer.h"
+#include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureAtlas.h"
 #include "renderer/CCTextureCache.h"
 
@@ -209,6 +212,66 @@ void Sprite::setRotationSkewY(float rotationY) {
 void Sprite::updateTransform() {
     Node::updateTransform();
     _dirty = false;
+}
+
+// --- drawing
+
+V3F_C4B_T2F_Quad Sprite::makeQuad() const {
+    V3F_C4B_T2F_Quad quad;
+    float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+    float x2 = x1 + _textureRect.size.width, y2 = y1 + _textureRect.size.height;
+    quad.bl.vertices = Vec3(x1, y1, 0);
+    quad.br.vertices = Vec3(x2, y1, 0);
+    quad.tl.vertices = Vec3(x1, y2, 0);
+    quad.tr.vertices = Vec3(x2, y2, 0);
+
+    float aw = _texture ? float(_texture->getPixelsWide()) : 0;
+    float ah = _texture ? float(_texture->getPixelsHigh()) : 0;
+    if (aw > 0 && ah > 0) {
+        const Rect& r = _textureRect;
+        if (_rectRotated) {
+            // The rectangle lies turned a quarter clockwise in the texture.
+            float left = r.origin.x / aw, right = (r.origin.x + r.size.height) / aw;
+            float top = r.origin.y / ah, bottom = (r.origin.y + r.size.width) / ah;
+            if (_flippedX) std::swap(top, bottom);
+            if (_flippedY) std::swap(left, right);
+            quad.bl.texCoords = Tex2F(left, top);
+            quad.br.texCoords = Tex2F(left, bottom);
+            quad.tl.texCoords = Tex2F(right, top);
+            quad.tr.texCoords = Tex2F(right, bottom);
+        } else {
+            float left = r.origin.x / aw, right = (r.origin.x + r.size.width) / aw;
+            float top = r.origin.y / ah, bottom = (r.origin.y + r.size.height) / ah;
+            if (_flippedX) std::swap(left, right);
+            if (_flippedY) std::swap(top, bottom);
+            quad.bl.texCoords = Tex2F(left, bottom);
+            quad.br.texCoords = Tex2F(right, bottom);
+            quad.tl.texCoords = Tex2F(left, top);
+            quad.tr.texCoords = Tex2F(right, top);
+        }
+    }
+
+    GLubyte opacity = _displayedOpacity;
+    Color4B color(_displayedColor.r, _displayedColor.g, _displayedColor.b, opacity);
+    // Textures are uploaded premultiplied (opaque ones trivially are): with a
+    // blend that expects that (source factor one), the colour is too.
+    if (_blendFunc.src == 1 /* GL_ONE */) {
+        color.r = GLubyte(color.r * opacity / 255);
+        color.g = GLubyte(color.g * opacity / 255);
+        color.b = GLubyte(color.b * opacity / 255);
+    }
+    quad.bl.colors = quad.br.colors = quad.tl.colors = quad.tr.colors = color;
+    return quad;
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    if (!renderer || _batchNode || !_texture) return;
+    GLuint name = _texture->prepareGLTexture();
+    if (!name) return;
+    V3F_C4B_T2F_Quad quad = makeQuad();
+    QuadCommand command;
+    command.init(_globalZOrder, name, Renderer::programStateFor(this), _blendFunc, &quad, 1, transform);
+    renderer->addCommand(command);
 }
 
 } // namespace cocos2d

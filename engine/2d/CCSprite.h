@@ -61,9 +61,15 @@ public:
     virtual bool isDirty() const { return _dirty; }
     virtual void setDirty(bool value) { _dirty = value; }
     virtual bool isFlippedX() const { return _flippedX; }
-    virtual void setFlippedX(bool value) { _flippedX = value; }
+    virtual void setFlippedX(bool value) {
+        _flippedX = value;
+        updateOffsetPosition();
+    }
     virtual bool isFlippedY() const { return _flippedY; }
-    virtual void setFlippedY(bool value) { _flippedY = value; }
+    virtual void setFlippedY(bool value) {
+        _flippedY = value;
+        updateOffsetPosition();
+    }
 
     virtual const Rect& getTextureRect() const { return _textureRect; }
     // The rectangle with its own size as the content size.
@@ -79,6 +85,14 @@ public:
     void setRotationSkewX(float rotationX) override;
     void setRotationSkewY(float rotationY) override;
     void updateTransform() override;
+
+    // Adds the sprite's quad (drawn by its batch node instead when it has one).
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
+    // The quad as drawn, in the sprite's own space: the rectangle at its
+    // offset, texture coordinates of the (rotated, flipped) rectangle, and
+    // the displayed colour with the displayed opacity (premultiplied for a
+    // premultiplied blend).
+    V3F_C4B_T2F_Quad makeQuad() const;
 
 protected:
     void updateOffsetPosition();

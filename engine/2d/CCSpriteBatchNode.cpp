@@ -3,6 +3,8 @@
 #include "2d/CCSprite.h"
 #include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
+#include "renderer/CCRenderer.h"
+#include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureAtlas.h"
 #include "renderer/CCTextureCache.h"
 
@@ -257,6 +259,50 @@ const std::vector<Sprite*>& SpriteBatchNode::getDescendants() const {
     _treeSprites.clear();
     collectSprites(this, _treeSprites);
     return _treeSprites;
+}
+
+// --- drawing
+
+namespace {
+// The quads of the sprites below `node` in drawing order, in the batch
+// node's space (`toBatch`: the node's transform into it).
+void collectQuads(Node* node, const Mat4& toBatch, const SpriteBatchNode* batch,
+                  std::vector<V3F_C4B_T2F_Quad>& out) {
+    node->sortAllChildren();
+    auto& children = node->getChildren();
+    auto* self = dynamic_cast<Sprite*>(node);
+    auto emitSelf = [&]() {
+        if (!self || self->getBatchNode() != batch) return;
+        V3F_C4B_T2F_Quad q = self->makeQuad();
+        for (V3F_C4B_T2F* v : {&q.tl, &q.bl, &q.tr, &q.br}) toBatch.transformPoint(&v->vertices);
+        out.push_back(q);
+    };
+    ssize_t i = 0, n = children.size();
+    for (; i < n && children.at(i)->getLocalZOrder() < 0; ++i) {
+        Node* child = children.at(i);
+        if (child->isVisible() && dynamic_cast<Sprite*>(child))
+            collectQuads(child, toBatch * child->getNodeToParentTransform(), batch, out);
+    }
+    if (node != static_cast<const Node*>(batch)) emitSelf();
+    for (; i < n; ++i) {
+        Node* child = children.at(i);
+        if (child->isVisible() && dynamic_cast<Sprite*>(child))
+            collectQuads(child, toBatch * child->getNodeToParentTransform(), batch, out);
+    }
+}
+} // namespace
+
+void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    if (!renderer || !_texture) return;
+    GLuint name = _texture->prepareGLTexture();
+    if (!name) return;
+    _drawQuads.clear();
+    collectQuads(this, Mat4::IDENTITY, this, _drawQuads);
+    if (_drawQuads.empty()) return;
+    QuadCommand command;
+    command.init(_globalZOrder, name, Renderer::programStateFor(this), _blendFunc, _drawQuads.data(), ssize_t(_drawQuads.size()),
+                 transform);
+    renderer->addCommand(command);
 }
 
 } // namespace cocos2d

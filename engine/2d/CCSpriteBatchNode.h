@@ -64,6 +64,10 @@ public:
     void increaseAtlasCapacity();
     ssize_t getCapacity() const;
 
+    // Adds the quads of its visible sprites, in drawing order (children
+    // below zero, the sprite, the others), as one command.
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
+
 private:
     friend class Sprite;
     // A sprite that goes (or leaves this batch node) gives up its place.
@@ -77,6 +81,7 @@ private:
     std::vector<Sprite*> _descendants;
     std::set<Sprite*> _referrers;  // sprites whose batch node this is
     mutable std::vector<Sprite*> _treeSprites;
+    std::vector<V3F_C4B_T2F_Quad> _drawQuads;
 };
 
 } // namespace cocos2d

@@ -11,6 +11,7 @@
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCGLView.h"
+#include "renderer/CCRenderer.h"
 #include "renderer/CCTextureCache.h"
 
 namespace cocos2d {
@@ -36,7 +37,7 @@ Director::Director()
     : _scheduler(new Scheduler()),
       _actionManager(nullptr),
       _eventDispatcher(nullptr),
-      _renderer(nullptr),
+      _renderer(new Renderer()),
       _textureCache(new TextureCache()),
       _openGLView(nullptr),
       _animationInterval(1.0 / 60),
@@ -63,11 +64,13 @@ Director::Director()
       _runningScene(nullptr),
       _nextScene(nullptr),
       _sendCleanupToScene(false) {
+    _ownRenderer.reset(_renderer);
     initMatrixStack();
 }
 
 Director::~Director() {
     if (s_sharedDirector == this) s_sharedDirector = nullptr;
+    _ownRenderer.reset();
     if (_notificationNode) _notificationNode->release();
     if (_scheduler) _scheduler->release();
     if (_actionManager) _actionManager->release();
@@ -336,7 +339,11 @@ void Director::drawScene() {
         view->pollEvents();
         view->clearFrame();
     }
+    if (_renderer) _renderer->resetStats();
     if (_runningScene && _sceneHooks) _sceneHooks->render(_runningScene);
+    if (_notificationNode) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+    // Everything visited is drawn now (or dropped when there is no GL).
+    if (_renderer) _renderer->render();
     if (view) {
         view->swapBuffers();
         view->release();

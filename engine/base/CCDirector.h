@@ -2,6 +2,7 @@
 // The director: owns the frame loop, the scheduler, the view and the scene stack.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "base/CCRef.h"
@@ -203,6 +204,8 @@ protected:
     ActionManager* _actionManager;
     EventDispatcher* _eventDispatcher;
     Renderer* _renderer;
+    // The renderer made with the director (setRenderer may point elsewhere).
+    std::unique_ptr<Renderer> _ownRenderer;
     TextureCache* _textureCache;
     GLView* _openGLView;
 

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
 #include "renderer/ccGLStateCache.h"
@@ -260,8 +261,13 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
     _modelView = modelView;
     GLint mv = getUniformLocation(UNIFORM_NAME_MV_MATRIX);
     if (mv >= 0) setUniformLocationWithMatrix4fv(mv, modelView.m, 1);
+    // The projection is the director's (a render texture loads its own there).
+    const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    GLint p = getUniformLocation(UNIFORM_NAME_P_MATRIX);
+    if (p >= 0) setUniformLocationWithMatrix4fv(p, projection.m, 1);
     GLint mvp = getUniformLocation(UNIFORM_NAME_MVP_MATRIX);
-    if (mvp >= 0) setUniformLocationWithMatrix4fv(mvp, modelView.m, 1);
+    Mat4 mvpMatrix = projection * modelView;
+    if (mvp >= 0) setUniformLocationWithMatrix4fv(mvp, mvpMatrix.m, 1);
 }
 
 namespace {

@@ -164,19 +164,67 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     setImageSize(image->getWidth(), image->getHeight(), format);
     _hasPremultipliedAlpha = image->hasAlpha();
     _hasMipmaps = false;
-    if (GL::contextReady() && (format == PixelFormat::RGBA8888 || format == PixelFormat::RGB888)) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        GLenum fmt = format == PixelFormat::RGBA8888 ? GL_RGBA : GL_RGB;
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(fmt), _pixelsWide, _pixelsHigh, 0, fmt, GL_UNSIGNED_BYTE,
-                     _pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(_texParams.minFilter));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(_texParams.magFilter));
-        _name = name;
-    }
+    prepareGLTexture();
     return true;
+}
+
+unsigned int Texture2D::prepareGLTexture() {
+    if (_name || _pixels.empty() || !GL::contextReady()) return _name;
+    // GL's own layouts of the plain formats (the 16-bit ones are packed
+    // little-endian, as convertPixels writes them).
+    GLenum fmt = 0, type = GL_UNSIGNED_BYTE;
+    switch (_pixelFormat) {
+    case PixelFormat::RGBA8888: fmt = GL_RGBA; break;
+    case PixelFormat::RGB888: fmt = GL_RGB; break;
+    case PixelFormat::A8: fmt = GL_ALPHA; break;
+    case PixelFormat::I8: fmt = GL_LUMINANCE; break;
+    case PixelFormat::AI88: fmt = GL_LUMINANCE_ALPHA; break;
+    case PixelFormat::RGB565: fmt = GL_RGB; type = GL_UNSIGNED_SHORT_5_6_5; break;
+    case PixelFormat::RGBA4444: fmt = GL_RGBA; type = GL_UNSIGNED_SHORT_4_4_4_4; break;
+    case PixelFormat::RGB5A1: fmt = GL_RGBA; type = GL_UNSIGNED_SHORT_5_5_5_1; break;
+    default: return 0;
+    }
+    size_t bytes = size_t(_pixelsWide) * size_t(_pixelsHigh) * getBitsPerPixelForFormat() / 8;
+    if (_pixels.size() < bytes) return 0;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const unsigned char* data = _pixels.data();
+    std::vector<unsigned char> premultiplied;
+    if (_pixelFormat == PixelFormat::RGBA8888 && _hasPremultipliedAlpha) {
+        // The kept pixels stay as decoded; GL gets them premultiplied, as
+        // the default blend function expects.
+        premultiplied.assign(_pixels.begin(), _pixels.begin() + ptrdiff_t(bytes));
+        for (size_t i = 0; i + 3 < bytes; i += 4) {
+            unsigned a = premultiplied[i + 3];
+            for (int c = 0; c < 3; ++c) premultiplied[i + c] = static_cast<unsigned char>(premultiplied[i + c] * a / 255);
+        }
+        data = premultiplied.data();
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(fmt), _pixelsWide, _pixelsHigh, 0, fmt, type, data);
+    _name = name;
+    applyTexParameters();
+    return _name;
+}
+
+void Texture2D::applyTexParameters() {
+    if (!_name || !GL::contextReady()) return;
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(_texParams.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(_texParams.magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(_texParams.wrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(_texParams.wrapT));
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Texture2D::adoptGLTexture(unsigned int name, int pixelsWide, int pixelsHigh) {
+    releaseGLTexture();
+    _pixels.clear();
+    setImageSize(pixelsWide, pixelsHigh, PixelFormat::RGBA8888);
+    _hasPremultipliedAlpha = true;
+    _name = name;
+    applyTexParameters();
 }
 
 bool Texture2D::initWithMipmaps(_MipmapInfo*, int, PixelFormat, int, int) { return false; }
@@ -230,13 +278,18 @@ void Texture2D::setAliasTexParameters() {
     _antialiased = false;
     _texParams.minFilter = _hasMipmaps ? 0x2700 : 0x2600;  // GL_NEAREST(_MIPMAP_NEAREST)
     _texParams.magFilter = 0x2600;
+    applyTexParameters();
 }
 
 void Texture2D::setAntiAliasTexParameters() {
     _antialiased = true;
     _texParams.minFilter = _hasMipmaps ? 0x2701 : 0x2601;  // GL_LINEAR(_MIPMAP_NEAREST)
     _texParams.magFilter = 0x2601;
+    applyTexParameters();
 }
 } // namespace cocos2d
 
-void cocos2d::Texture2D::setTexParameters(const TexParams& texParams) { _texParams = texParams; }
+void cocos2d::Texture2D::setTexParameters(const TexParams& texParams) {
+    _texParams = texParams;
+    applyTexParameters();
+}

@@ -35,6 +35,12 @@ public:
     int getPixelsHigh() const { return _pixelsHigh; }
     // The GL texture name (0: no GL texture behind it).
     unsigned int getName() const { return _name; }
+    // The GL texture, uploaded from the kept pixels the first time it is
+    // asked for while a context is current (0 when it cannot be made).
+    unsigned int prepareGLTexture();
+    // Lets a render texture name the GL texture it draws into (the
+    // texture then deletes it).
+    void adoptGLTexture(unsigned int name, int pixelsWide, int pixelsHigh);
     Size getContentSize() const { return _contentSize; }
     const Size& getContentSizeInPixels() { return _contentSizeInPixels; }
     bool hasPremultipliedAlpha() const { return _hasPremultipliedAlpha; }
@@ -74,6 +80,8 @@ public:
     bool isAntiAliased() const { return _antialiased; }
 
 protected:
+    void applyTexParameters();
+
     PixelFormat _pixelFormat{PixelFormat::NONE};
     TexParams _texParams{0x2601, 0x2601, 0x812F, 0x812F};
     int _pixelsWide{0};
