@@ -282,6 +282,7 @@ float Label::fontLineHeight() const {
 }
 
 void Label::updateContent() {
+    _glyphsDirty = true;
     float wrapWidth = _labelWidth > 0 ? _labelWidth : _maxLineWidth;
     std::function<float(uint32_t, uint32_t)> kerning;
     if (_currentLabelType == LabelType::BMFONT && _bmFont) {

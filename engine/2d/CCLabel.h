@@ -151,6 +151,8 @@ public:
     // come from (held by the label). Blanks, line breaks and characters the
     // font lacks give no quad.
     void collectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures);
+    // Draws the glyphs in the text colour (the shadow first, when enabled).
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
 
 protected:
     Texture2D* pageTexture(size_t page);
@@ -202,6 +204,11 @@ protected:
     std::map<int, Sprite*> _letters;  // retained; children of the label
     std::shared_ptr<FontAtlas> _fontAtlas;     // TrueType and system fonts
     std::vector<Texture2D*> _pageTextures;     // retained; bitmap-font pages or the char map
+    // The glyphs drawn last, kept until the text, font or box change.
+    std::vector<GlyphQuad> _drawnGlyphs;
+    std::vector<Texture2D*> _drawnTextures;
+    Size _drawnBox;
+    bool _glyphsDirty{true};
 };
 
 } // namespace cocos2d

@@ -5,37 +5,19 @@
 // cache when there is one.
 #include <algorithm>
 
+#include "2d/CCDrawQuads.h"
 #include "2d/CCLabel.h"
 #include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
+#include "renderer/CCRenderer.h"
 #include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
 
 namespace cocos2d {
 
 namespace {
-// A texture of an image file (null when it cannot be read); not retained.
-Texture2D* textureOfFile(const std::string& path) {
-    if (path.empty()) return nullptr;
-    if (TextureCache* cache = Director::getInstance()->getTextureCache()) return cache->addImage(path);
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    Image* image = new (std::nothrow) Image();
-    if (!image) return nullptr;
-    Texture2D* texture = nullptr;
-    if (image->initWithImageFile(full)) {
-        texture = new (std::nothrow) Texture2D();
-        if (texture && !texture->initWithImage(image)) {
-            texture->release();
-            texture = nullptr;
-        }
-        if (texture) texture->autorelease();
-    }
-    image->release();
-    return texture;
-}
-
 // Cuts a quad to a box, taking the same share off its source.
 bool clipQuad(Label::GlyphQuad& q, const Rect& box) {
     float x0 = std::max(q.dest.getMinX(), box.getMinX()), x1 = std::min(q.dest.getMaxX(), box.getMaxX());
@@ -56,15 +38,18 @@ void Label::dropPageTextures() {
         if (t) t->release();
     _pageTextures.clear();
     _fontAtlas.reset();
+    _drawnTextures.clear();
+    _drawnGlyphs.clear();
+    _glyphsDirty = true;
 }
 
 Texture2D* Label::pageTexture(size_t page) {
     if (page < _pageTextures.size() && _pageTextures[page]) return _pageTextures[page];
     Texture2D* texture = nullptr;
     if (_currentLabelType == LabelType::CHARMAP)
-        texture = _charMapTexture ? _charMapTexture : textureOfFile(_charMapFile);
+        texture = _charMapTexture ? _charMapTexture : textureOfImageFile(_charMapFile);
     else if (_currentLabelType == LabelType::BMFONT && _bmFont && page < _bmFont->getPagePaths().size())
-        texture = textureOfFile(_bmFont->getPagePaths()[page]);
+        texture = textureOfImageFile(_bmFont->getPagePaths()[page]);
     if (!texture) return nullptr;
     if (_pageTextures.size() <= page) _pageTextures.resize(page + 1, nullptr);
     texture->retain();
@@ -154,6 +139,41 @@ void Label::collectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>
         break;
     }
     }
+}
+
+void Label::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    if (!renderer) return;
+    if (_glyphsDirty || !_drawnBox.equals(getContentSize())) {
+        collectGlyphs(_drawnGlyphs, _drawnTextures);
+        _drawnBox = getContentSize();
+        _glyphsDirty = false;
+    }
+    const std::vector<GlyphQuad>& glyphs = _drawnGlyphs;
+    const std::vector<Texture2D*>& textures = _drawnTextures;
+    if (glyphs.empty()) return;
+    const BlendFunc& blend = getBlendFunc();
+    auto emit = [&](const Vec2& offset, const Color4B& color) {
+        for (size_t t = 0; t < textures.size(); ++t) {
+            GLuint name = textures[t] ? textures[t]->prepareGLTexture() : 0;
+            if (!name) continue;
+            std::vector<V3F_C4B_T2F_Quad> quads;
+            for (const GlyphQuad& g : glyphs)
+                if (g.texture == int(t))
+                    quads.push_back(texturedQuad(Rect(g.dest.origin + offset, g.dest.size), g.src, textures[t], color));
+            if (quads.empty()) continue;
+            QuadCommand command;
+            command.init(_globalZOrder, name, _glProgramState, blend, quads.data(), ssize_t(quads.size()), transform);
+            renderer->addCommand(command);
+        }
+    };
+    const float opacity = float(_displayedOpacity) / 255.0f;
+    if (_shadowEnabled) {
+        emit(Vec2(_shadowOffset.width, _shadowOffset.height),
+             drawnColor(Color3B(_shadowColor.r, _shadowColor.g, _shadowColor.b), float(_shadowColor.a) * opacity, blend));
+    }
+    Color3B tint(GLubyte(_textColor.r * _displayedColor.r / 255), GLubyte(_textColor.g * _displayedColor.g / 255),
+                 GLubyte(_textColor.b * _displayedColor.b / 255));
+    emit(Vec2::ZERO, drawnColor(tint, float(_textColor.a) * opacity, blend));
 }
 
 } // namespace cocos2d
