@@ -1,6 +1,12 @@
 #include "2d/CCAtlasNode.h"
 
+#include <algorithm>
+
+#include "2d/CCDrawQuads.h"
 #include "base/CCDirector.h"
+#include "renderer/CCRenderer.h"
+#include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureCache.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
 
@@ -28,6 +34,8 @@ bool AtlasNode::initWithTileFile(const std::string& tile, int tileWidth, int til
     // The texture of the file, shared through the director's cache when there is one.
     TextureCache* cache = Director::getInstance()->getTextureCache();
     Texture2D* texture = cache ? cache->getTextureForKey(path) : nullptr;
+    if (!texture) texture = textureOfImageFile(path);
+    // A file that does not decode still gives a texture, with nothing to draw.
     if (!texture) {
         texture = new (std::nothrow) Texture2D();
         if (!texture) return false;
@@ -66,6 +74,29 @@ void AtlasNode::setTextureAtlas(TextureAtlas* textureAtlas) {
     if (textureAtlas) textureAtlas->retain();
     if (_textureAtlas) _textureAtlas->release();
     _textureAtlas = textureAtlas;
+}
+
+bool AtlasNode::itemQuad(long index, const Rect& box, V3F_C4B_T2F_Quad* quad) const {
+    if (!_texture || _itemWidth <= 0 || _itemHeight <= 0 || index < 0) return false;
+    long columns = _texture->getPixelsWide() / _itemWidth, rows = _texture->getPixelsHigh() / _itemHeight;
+    if (columns <= 0 || index >= columns * rows) return false;
+    Rect item(float(index % columns * _itemWidth), float(index / columns * _itemHeight), float(_itemWidth),
+              float(_itemHeight));
+    *quad = texturedQuad(box, item, _texture, Color4B::WHITE);
+    return true;
+}
+
+void AtlasNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    ssize_t count = std::min(ssize_t(_quads.size()), _quadsToDraw);
+    if (!renderer || !_texture || count <= 0) return;
+    GLuint name = _texture->prepareGLTexture();
+    if (!name) return;
+    std::vector<V3F_C4B_T2F_Quad> quads(_quads.begin(), _quads.begin() + count);
+    const Color4B color = drawnColor(_displayedColor, float(_displayedOpacity), _blendFunc);
+    for (V3F_C4B_T2F_Quad& q : quads) q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = color;
+    QuadCommand command;
+    command.init(_globalZOrder, name, _glProgramState, _blendFunc, quads.data(), count, transform);
+    renderer->addCommand(command);
 }
 
 } // namespace cocos2d

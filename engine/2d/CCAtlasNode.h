@@ -1,7 +1,10 @@
 #pragma once
 // A node drawn as quads of a texture atlas: items of a fixed size taken from
 // one texture (the tile file), as many as it was made for.
+#include <vector>
+
 #include "base/lv_core_forward.h"
+#include "base/ccTypes.h"
 #include "2d/CCNode.h"
 
 namespace cocos2d {
@@ -18,6 +21,9 @@ public:
     bool initWithTexture(Texture2D* texture, int tileWidth, int tileHeight, int itemsToRender);
     // Subclasses lay their quads out here.
     virtual void updateAtlasValues() {}
+    // Draws the first quads-to-draw of the laid-out quads with the texture.
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
+    const std::vector<V3F_C4B_T2F_Quad>& getQuads() const { return _quads; }
 
     // Texture (retained) and blend function.
     virtual Texture2D* getTexture() const { return _texture; }
@@ -39,6 +45,11 @@ protected:
     ssize_t _quadsToDraw{0};
     int _itemWidth{0};
     int _itemHeight{0};
+    // The item quads in the node's space, white (the colour is the node's).
+    std::vector<V3F_C4B_T2F_Quad> _quads;
+    // A quad of the item with this index of the texture's grid at a box;
+    // false for an index outside the grid.
+    bool itemQuad(long index, const Rect& box, V3F_C4B_T2F_Quad* quad) const;
 };
 
 } // namespace cocos2d

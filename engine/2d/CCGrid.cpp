@@ -187,4 +187,56 @@ void TiledGrid3D::calculateVertexPoints() {
     _originalTiles = _tiles;
 }
 
+// --- meshes
+
+namespace {
+V3F_C4B_T2F meshVertex(const Vec3& at, const Vec3& original, const Size& textureSize) {
+    V3F_C4B_T2F v;
+    v.vertices = at;
+    v.colors = Color4B::WHITE;
+    v.texCoords = Tex2F(textureSize.width > 0 ? original.x / textureSize.width : 0.0f,
+                        textureSize.height > 0 ? original.y / textureSize.height : 0.0f);
+    return v;
+}
+} // namespace
+
+void GridBase::mesh(std::vector<V3F_C4B_T2F>& verts, std::vector<unsigned short>& indices, const Size&) const {
+    verts.clear();
+    indices.clear();
+}
+
+void Grid3D::mesh(std::vector<V3F_C4B_T2F>& verts, std::vector<unsigned short>& indices,
+                  const Size& textureSize) const {
+    verts.clear();
+    indices.clear();
+    int cols = columns(), rws = rows();
+    if (_vertices.size() != size_t(cols + 1) * size_t(rws + 1) || _vertices.size() > 65536 || cols <= 0) return;
+    for (size_t i = 0; i < _vertices.size(); ++i) verts.push_back(meshVertex(_vertices[i], _originalVertices[i], textureSize));
+    // Vertices run up each column: (x, y) is x * (rows + 1) + y.
+    for (int x = 0; x < cols; ++x) {
+        for (int y = 0; y < rws; ++y) {
+            auto at = [&](int cx, int cy) { return (unsigned short)(cx * (rws + 1) + cy); };
+            for (unsigned short k : {at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)})
+                indices.push_back(k);
+        }
+    }
+}
+
+void TiledGrid3D::mesh(std::vector<V3F_C4B_T2F>& verts, std::vector<unsigned short>& indices,
+                       const Size& textureSize) const {
+    verts.clear();
+    indices.clear();
+    if (_tiles.empty() || _tiles.size() * 4 > 65536 || _tiles.size() != _originalTiles.size()) return;
+    for (size_t i = 0; i < _tiles.size(); ++i) {
+        const Quad3& t = _tiles[i];
+        const Quad3& o = _originalTiles[i];
+        unsigned short k = (unsigned short)verts.size();
+        verts.push_back(meshVertex(t.bl, o.bl, textureSize));
+        verts.push_back(meshVertex(t.br, o.br, textureSize));
+        verts.push_back(meshVertex(t.tl, o.tl, textureSize));
+        verts.push_back(meshVertex(t.tr, o.tr, textureSize));
+        for (unsigned short d : {0, 1, 2, 1, 3, 2}) indices.push_back((unsigned short)(k + d));
+    }
+}
+
 } // namespace cocos2d

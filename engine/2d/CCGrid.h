@@ -3,10 +3,12 @@
 // renders into cells. Grid3D keeps one vertex per cell corner (moved by the
 // 3D grid actions), TiledGrid3D four corners per cell (tiles that move on
 // their own). Each keeps the original positions beside the current ones.
-// Nothing is rendered: the drawing calls keep no state.
+// A node grid draws its node into a texture of the window's size, then the
+// grid's mesh with that texture (mesh()); the drawing calls here keep no state.
 #include <vector>
 #include "base/lv_core_forward.h"
 #include "base/CCRef.h"
+#include "base/ccTypes.h"
 #include "math/CCGeometry.h"
 
 namespace cocos2d {
@@ -49,6 +51,12 @@ public:
     virtual void reuse() {}
     // Lays the positions out on the grid again.
     virtual void calculateVertexPoints() {}
+    // The mesh to draw: the current positions, showing the texture at the
+    // original ones (texture coordinates over a texture of the given size,
+    // rows from the bottom). Empty when the grid holds no cells or more
+    // vertices than 16-bit indices reach.
+    virtual void mesh(std::vector<V3F_C4B_T2F>& verts, std::vector<unsigned short>& indices,
+                      const Size& textureSize) const;
 
     // The cells across and up that the grid really holds: the grid size
     // within 0..kMaxCells in each direction (a size out of range, negative
@@ -83,6 +91,8 @@ public:
     void blit() override;
     void reuse() override;
     void calculateVertexPoints() override;
+    void mesh(std::vector<V3F_C4B_T2F>& verts, std::vector<unsigned short>& indices,
+              const Size& textureSize) const override;
 
 protected:
     int vertexIndex(const Vec2& pos) const;
@@ -107,6 +117,8 @@ public:
     void blit() override;
     void reuse() override;
     void calculateVertexPoints() override;
+    void mesh(std::vector<V3F_C4B_T2F>& verts, std::vector<unsigned short>& indices,
+              const Size& textureSize) const override;
 
 protected:
     int tileIndex(const Vec2& pos) const;

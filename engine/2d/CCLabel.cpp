@@ -40,6 +40,7 @@ Label::Label(void* atlas, TextHAlignment hAlignment, TextVAlignment vAlignment, 
 }
 
 Label::~Label() {
+    dropPageTextures();
     if (_charMapTexture) _charMapTexture->release();
     for (auto& letter : _letters) letter.second->release();
 }
@@ -99,6 +100,7 @@ bool Label::setTTFConfig(const TTFConfig& ttfConfig) {
     _ttfConfig = ttfConfig;
     _ttfConfig.customGlyphs = _customGlyphs.empty() ? nullptr : _customGlyphs.c_str();
     _currentLabelType = LabelType::TTF;
+    dropPageTextures();
     updateContent();
     return true;
 }
@@ -110,6 +112,7 @@ bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& ima
     _bmFontPath = bmfontFilePath;
     _bmImageOffset = imageOffset;
     _currentLabelType = LabelType::BMFONT;
+    dropPageTextures();
     updateContent();
     return true;
 }
@@ -124,6 +127,7 @@ bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int st
     _charMapItemHeight = itemHeight;
     _charMapStartChar = startCharMap;
     _currentLabelType = LabelType::CHARMAP;
+    dropPageTextures();
     updateContent();
     return true;
 }
@@ -137,6 +141,7 @@ bool Label::setCharMap(const std::string& charMapFile, int itemWidth, int itemHe
     _charMapItemHeight = itemHeight;
     _charMapStartChar = startCharMap;
     _currentLabelType = LabelType::CHARMAP;
+    dropPageTextures();
     updateContent();
     return true;
 }
@@ -160,12 +165,14 @@ bool Label::setCharMap(const std::string& plistFile) {
 void Label::setSystemFontName(const std::string& systemFont) {
     _systemFont = systemFont;
     _currentLabelType = LabelType::STRING_TEXTURE;
+    dropPageTextures();
     updateContent();
 }
 
 void Label::setSystemFontSize(float fontSize) {
     _systemFontSize = fontSize;
     _currentLabelType = LabelType::STRING_TEXTURE;
+    dropPageTextures();
     updateContent();
 }
 
@@ -275,9 +282,15 @@ float Label::fontLineHeight() const {
 }
 
 void Label::updateContent() {
+    _glyphsDirty = true;
     float wrapWidth = _labelWidth > 0 ? _labelWidth : _maxLineWidth;
+    std::function<float(uint32_t, uint32_t)> kerning;
+    if (_currentLabelType == LabelType::BMFONT && _bmFont) {
+        std::shared_ptr<BMFontConfiguration> font = _bmFont;
+        kerning = [font](uint32_t a, uint32_t b) { return font->kerning(a, b); };
+    }
     _layout = layoutLabelText(_originalUTF8String, [this](uint32_t c) { return fontAdvance(c); }, getLineHeight(),
-                              wrapWidth, _lineBreakWithoutSpace);
+                              wrapWidth, _lineBreakWithoutSpace, kerning);
     float width = _labelWidth > 0 ? _labelWidth : _layout.width;
     float height = _labelHeight > 0 ? _labelHeight : _layout.lineHeight * float(_layout.lineCount());
     if (_originalUTF8String.empty() && _labelWidth <= 0 && _labelHeight <= 0) width = height = 0;
@@ -295,8 +308,7 @@ void Label::updateContent() {
     }
 }
 
-void Label::placeLetter(int index, Sprite* sprite) const {
-    const LabelLetter& letter = _layout.letters[size_t(index)];
+float Label::letterLeft(const LabelLetter& letter) const {
     const Size& box = getContentSize();
     float lineWidth = _layout.lineWidths[size_t(letter.line)];
     float x = letter.x;
@@ -304,15 +316,25 @@ void Label::placeLetter(int index, Sprite* sprite) const {
         x += (box.width - lineWidth) / 2.0f;
     else if (_hAlignment == TextHAlignment::RIGHT)
         x += box.width - lineWidth;
+    return x;
+}
+
+float Label::lineTop(int line) const {
+    const Size& box = getContentSize();
     float textHeight = _layout.lineHeight * float(_layout.lineCount());
     float top = box.height;
     if (_vAlignment == TextVAlignment::CENTER)
         top -= (box.height - textHeight) / 2.0f;
     else if (_vAlignment == TextVAlignment::BOTTOM)
         top -= box.height - textHeight;
-    float y = top - _layout.lineHeight * (float(letter.line) + 0.5f);
+    return top - _layout.lineHeight * float(line);
+}
+
+void Label::placeLetter(int index, Sprite* sprite) const {
+    const LabelLetter& letter = _layout.letters[size_t(index)];
+    float y = lineTop(letter.line) - _layout.lineHeight * 0.5f;
     sprite->setContentSize(Size(letter.width, _layout.lineHeight));
-    sprite->setPosition(Vec2(x + letter.width / 2.0f, y));
+    sprite->setPosition(Vec2(letterLeft(letter) + letter.width / 2.0f, y));
 }
 
 Sprite* Label::getLetter(int letterIndex) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/lv_core_forward.h"
+#include "2d/CCFontAtlas.h"
 #include "2d/CCLabelLayout.h"
 #include "2d/CCSpriteBatchNode.h"
 #include "2d/CCNode.h"
@@ -139,7 +140,25 @@ public:
     // Lays the text out again and sets the content size.
     virtual void updateContent();
 
+    // One glyph as drawn: its box in the label's space and the part of a
+    // texture it shows (pixels, y down); texture indexes the textures list.
+    struct GlyphQuad {
+        Rect dest;
+        Rect src;
+        int texture;
+    };
+    // The glyphs of the text as laid out and aligned, and the textures they
+    // come from (held by the label). Blanks, line breaks and characters the
+    // font lacks give no quad.
+    void collectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures);
+    // Draws the glyphs in the text colour (the shadow first, when enabled).
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
+
 protected:
+    Texture2D* pageTexture(size_t page);
+    void dropPageTextures();
+    float lineTop(int line) const;
+    float letterLeft(const LabelLetter& letter) const;
     float fontAdvance(uint32_t code) const;
     float fontLineHeight() const;
     void placeLetter(int index, Sprite* sprite) const;
@@ -183,6 +202,13 @@ protected:
 
     LabelLayout _layout;
     std::map<int, Sprite*> _letters;  // retained; children of the label
+    std::shared_ptr<FontAtlas> _fontAtlas;     // TrueType and system fonts
+    std::vector<Texture2D*> _pageTextures;     // retained; bitmap-font pages or the char map
+    // The glyphs drawn last, kept until the text, font or box change.
+    std::vector<GlyphQuad> _drawnGlyphs;
+    std::vector<Texture2D*> _drawnTextures;
+    Size _drawnBox;
+    bool _glyphsDirty{true};
 };
 
 } // namespace cocos2d

@@ -1,6 +1,7 @@
 #include "2d/CCLabelAtlas.h"
 
 #include "2d/CCLabelLayout.h"
+#include "2d/CCDrawQuads.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
 #include "renderer/CCTexture2D.h"
@@ -42,7 +43,7 @@ bool LabelAtlas::initWithString(const std::string& string, const std::string& ch
     if (charMapFile.empty() || !files->isFileExist(files->fullPathForFilename(charMapFile))) return false;
     if (itemWidth <= 0 || itemHeight <= 0) return false;
     _charMapFile = charMapFile;
-    setTexture(nullptr);
+    setTexture(textureOfImageFile(charMapFile));
     _itemWidth = itemWidth;
     _itemHeight = itemHeight;
     _mapStartChar = startCharMap;
@@ -85,6 +86,19 @@ void LabelAtlas::setString(const std::string& text) {
     updateAtlasValues();
 }
 
-void LabelAtlas::updateAtlasValues() { setQuadsToDraw(ssize_t(utf8CodePoints(_string).size())); }
+void LabelAtlas::updateAtlasValues() {
+    std::vector<uint32_t> codes = utf8CodePoints(_string);
+    // The atlas node cuts its items by its own item size.
+    AtlasNode::_itemWidth = _itemWidth;
+    AtlasNode::_itemHeight = _itemHeight;
+    _quads.clear();
+    for (size_t i = 0; i < codes.size(); ++i) {
+        V3F_C4B_T2F_Quad quad;
+        Rect box(float(i) * float(_itemWidth), 0, float(_itemWidth), float(_itemHeight));
+        // Characters outside the map keep their place but show nothing.
+        if (itemQuad(long(codes[i]) - long(_mapStartChar), box, &quad)) _quads.push_back(quad);
+    }
+    setQuadsToDraw(ssize_t(codes.size()));
+}
 
 } // namespace cocos2d

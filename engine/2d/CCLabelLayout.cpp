@@ -37,7 +37,8 @@ std::vector<uint32_t> utf8CodePoints(const std::string& text) {
 }
 
 LabelLayout layoutLabelText(const std::string& text, const std::function<float(uint32_t)>& advance,
-                            float lineHeight, float maxWidth, bool breakWithoutSpace) {
+                            float lineHeight, float maxWidth, bool breakWithoutSpace,
+                            const std::function<float(uint32_t, uint32_t)>& kerning) {
     LabelLayout layout;
     layout.lineHeight = lineHeight;
     std::vector<uint32_t> codes = utf8CodePoints(text);
@@ -45,6 +46,8 @@ LabelLayout layoutLabelText(const std::string& text, const std::function<float(u
     for (size_t i = 0; i < codes.size(); ++i) {
         layout.letters[i].code = codes[i];
         layout.letters[i].width = codes[i] == '\n' ? 0.0f : advance(codes[i]);
+        if (kerning && codes[i] != '\n' && i + 1 < codes.size() && codes[i + 1] != '\n')
+            layout.letters[i].width += kerning(codes[i], codes[i + 1]);
     }
     int line = 0;
     float x = 0;
@@ -127,6 +130,7 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
     std::string path = files->fullPathForFilename(fntFile);
     if (path.empty() || !files->isFileExist(path)) return nullptr;
     std::string text = files->getStringFromFile(path);
+    std::string dir = path.substr(0, path.find_last_of('/') + 1);
     auto config = std::make_shared<BMFontConfiguration>();
     bool hasCommon = false;
     std::istringstream in(text);
@@ -137,11 +141,34 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
             fntNumber(line, "base", &config->_base);
         } else if (line.compare(0, 5, "page ") == 0) {
             std::string file;
-            if (fntField(line, "file", &file) && config->_atlasName.empty()) config->_atlasName = file;
+            float id = 0;
+            if (!fntField(line, "file", &file)) continue;
+            if (config->_atlasName.empty()) config->_atlasName = file;
+            // Page ids index a small table: ids past 255 are not kept.
+            if (fntNumber(line, "id", &id) && id >= 0 && id < 256) {
+                size_t index = size_t(id);
+                if (config->_pagePaths.size() <= index) config->_pagePaths.resize(index + 1);
+                config->_pagePaths[index] = dir + file;
+            }
         } else if (line.compare(0, 5, "char ") == 0) {
-            float id = 0, xadvance = 0;
-            if (fntNumber(line, "id", &id) && id >= 0 && fntNumber(line, "xadvance", &xadvance))
-                config->_advances[uint32_t(id)] = xadvance;
+            float id = 0, v = 0;
+            BMFontChar ch;
+            if (!fntNumber(line, "id", &id) || id < 0 || !fntNumber(line, "xadvance", &ch.xAdvance)) continue;
+            float x = 0, y = 0, w = 0, h = 0;
+            fntNumber(line, "x", &x);
+            fntNumber(line, "y", &y);
+            fntNumber(line, "width", &w);
+            fntNumber(line, "height", &h);
+            ch.rect = Rect(x, y, std::max(0.0f, w), std::max(0.0f, h));
+            fntNumber(line, "xoffset", &ch.xOffset);
+            fntNumber(line, "yoffset", &ch.yOffset);
+            if (fntNumber(line, "page", &v) && v >= 0 && v < 256) ch.page = int(v);
+            config->_chars[uint32_t(id)] = ch;
+        } else if (line.compare(0, 8, "kerning ") == 0) {
+            float first = 0, second = 0, amount = 0;
+            if (fntNumber(line, "first", &first) && fntNumber(line, "second", &second) &&
+                fntNumber(line, "amount", &amount) && first >= 0 && second >= 0)
+                config->_kerning[(uint64_t(uint32_t(first)) << 32) | uint32_t(second)] = amount;
         }
     }
     if (!hasCommon) return nullptr;
@@ -149,8 +176,19 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
 }
 
 float BMFontConfiguration::advance(uint32_t code) const {
-    auto it = _advances.find(code);
-    return it == _advances.end() ? 0.0f : it->second;
+    auto it = _chars.find(code);
+    return it == _chars.end() ? 0.0f : it->second.xAdvance;
+}
+
+const BMFontChar* BMFontConfiguration::character(uint32_t code) const {
+    auto it = _chars.find(code);
+    return it == _chars.end() ? nullptr : &it->second;
+}
+
+float BMFontConfiguration::kerning(uint32_t first, uint32_t second) const {
+    if (_kerning.empty()) return 0.0f;
+    auto it = _kerning.find((uint64_t(first) << 32) | second);
+    return it == _kerning.end() ? 0.0f : it->second;
 }
 
 } // namespace cocos2d

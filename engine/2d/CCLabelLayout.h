@@ -1,9 +1,10 @@
 #pragma once
 // Text metrics of the labels: the lines and letter places of a text laid out
 // with one advance per character, and the bitmap-font description read from a
-// .fnt text file. Glyphs are not rendered here: system and TrueType fonts
-// measure each character as 0.6 of the font size wide and lines as 1.2 of
-// it high, bitmap fonts and character maps use their own advances.
+// .fnt text file (the BMFont text format). System and TrueType fonts measure
+// each character as 0.6 of the font size wide and lines as 1.2 of it high
+// (their glyphs are fitted into those cells when drawn), bitmap fonts and
+// character maps use their own advances.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,11 +38,24 @@ struct LabelLayout {
 
 // Lays a text out in lines: '\n' ends a line; a positive maxWidth wraps at
 // spaces (or anywhere when breakWithoutSpace is set, or when a word alone is
-// wider than the line).
+// wider than the line). A kerning function widens a character by the extra
+// advance between it and the next one.
 LabelLayout layoutLabelText(const std::string& text, const std::function<float(uint32_t)>& advance,
-                            float lineHeight, float maxWidth, bool breakWithoutSpace);
+                            float lineHeight, float maxWidth, bool breakWithoutSpace,
+                            const std::function<float(uint32_t, uint32_t)>& kerning = nullptr);
 
-// A bitmap font: line height, base and the advance of each character.
+// One character of a bitmap font: its place on its page (pixels, y down),
+// where it is drawn from the pen (xoffset right, yoffset down from the line
+// top) and how far the pen moves.
+struct BMFontChar {
+    Rect rect;
+    float xOffset = 0;
+    float yOffset = 0;
+    float xAdvance = 0;
+    int page = 0;
+};
+
+// A bitmap font: line height, base, pages, characters and kerning pairs.
 class BMFontConfiguration {
 public:
     // The font of a .fnt text file found through the file utilities; null
@@ -52,13 +66,20 @@ public:
     const std::string& getAtlasName() const { return _atlasName; }
     // The advance of a character; 0 for a character the font does not have.
     float advance(uint32_t code) const;
-    bool hasCharacter(uint32_t code) const { return _advances.count(code) != 0; }
+    bool hasCharacter(uint32_t code) const { return _chars.count(code) != 0; }
+    const BMFontChar* character(uint32_t code) const;
+    // The extra advance between two characters (0 for most pairs).
+    float kerning(uint32_t first, uint32_t second) const;
+    // The page images by page id, as full paths beside the .fnt file.
+    const std::vector<std::string>& getPagePaths() const { return _pagePaths; }
 
 private:
     float _lineHeight = 0;
     float _base = 0;
     std::string _atlasName;
-    std::unordered_map<uint32_t, float> _advances;
+    std::unordered_map<uint32_t, BMFontChar> _chars;
+    std::unordered_map<uint64_t, float> _kerning;
+    std::vector<std::string> _pagePaths;
 };
 
 } // namespace cocos2d

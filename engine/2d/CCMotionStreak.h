@@ -24,6 +24,9 @@ public:
     void tintWithColor(const Color3B& colors);
     // Records the node's position as it moves and lets old points fade.
     void update(float delta) override;
+    // A ribbon of the stroke's width through the recorded points, each as
+    // opaque as it is young, the texture laid along it.
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
     int getPointCount() const { return int(_points.size()); }
     float getFade() const { return _fade; }
     float getMinSeg() const { return _minSeg; }

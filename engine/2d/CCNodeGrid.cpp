@@ -1,5 +1,14 @@
 #include "2d/CCNodeGrid.h"
+
+#include <vector>
+
+#include "2d/CCGrid.h"
+#include "2d/CCRenderTexture.h"
+#include "2d/CCSprite.h"
+#include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
+#include "renderer/CCRenderer.h"
+#include "renderer/CCTexture2D.h"
 
 cocos2d::NodeGrid* cocos2d::NodeGrid::create() {
     auto* ret = new (std::nothrow) NodeGrid();
@@ -25,7 +34,52 @@ void cocos2d::NodeGrid::setTarget(Node* target) {
 }
 
 cocos2d::NodeGrid::~NodeGrid() {
+    if (_gridTexture) _gridTexture->release();
     if (_gridTarget) _gridTarget->release();
     if (_nodeGrid) _nodeGrid->release();
 }
 
+
+void cocos2d::NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
+    if (!_visible) return;
+    if (!renderer || !_nodeGrid || !_nodeGrid->isActive() || !renderer->isDrawing()) {
+        Node::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    Director* director = Director::getInstance();
+    Size win = director->getWinSizeInPixels();
+    int w = int(win.width), h = int(win.height);
+    if (w <= 0 || h <= 0) return;
+    if (!_gridTexture || _gridTexture->getSprite()->getTexture()->getPixelsWide() != w ||
+        _gridTexture->getSprite()->getTexture()->getPixelsHigh() != h) {
+        RenderTexture* texture = RenderTexture::create(w, h);
+        if (!texture) return;
+        texture->retain();
+        if (_gridTexture) _gridTexture->release();
+        _gridTexture = texture;
+    }
+    // The node as it would be drawn, into the texture...
+    _gridTexture->beginWithClear(0, 0, 0, 0);
+    Node::visit(renderer, parentTransform, parentFlags);
+    _gridTexture->end();
+    // ...then the mesh over the window, in world space.
+    Texture2D* texture = _gridTexture->getSprite()->getTexture();
+    GLuint name = texture ? texture->getName() : 0;
+    std::vector<V3F_C4B_T2F> verts;
+    std::vector<unsigned short> indices;
+    _nodeGrid->mesh(verts, indices, Size(float(w), float(h)));
+    if (!name || indices.empty()) return;
+    // The mesh is in pixels; world points may be fewer (a content scale).
+    Size points = director->getWinSize();
+    Mat4 scale;
+    Mat4::createScale(points.width / float(w), points.height / float(h), 1, &scale);
+    TrianglesCommand::Triangles triangles;
+    triangles.verts = verts.data();
+    triangles.vertCount = ssize_t(verts.size());
+    triangles.indices = indices.data();
+    triangles.indexCount = ssize_t(indices.size());
+    TrianglesCommand command;
+    command.init(_globalZOrder, name, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, triangles,
+                 director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW) * scale);
+    renderer->addCommand(command);
+}

@@ -6,7 +6,10 @@
 
 #include <cmath>
 #include <new>
+#include "2d/CCDrawQuads.h"
 #include "platform/CCFileUtils.h"
+#include "renderer/CCRenderer.h"
+#include "renderer/CCTexture2D.h"
 
 namespace cocos2d {
 
@@ -170,6 +173,8 @@ bool ParticleSystem::initWithDictionary(ValueMap& dict, const std::string& dirna
     _textureFileName.clear();
     if (tex != dict.end() && tex->second.getType() == Value::Type::STRING && !tex->second.asString().empty())
         _textureFileName = dirname + tex->second.asString();
+    // The image is drawn when it can be read; the name is kept either way.
+    if (Texture2D* texture = textureOfImageFile(_textureFileName)) setTexture(texture);
     return true;
 }
 
@@ -330,6 +335,46 @@ void ParticleSystem::update(float dt) {
         unscheduleUpdate();
         if (getParent()) getParent()->removeChild(this, true);
     }
+}
+
+// One quad per live particle, in the emitter's space: its size, spin and
+// colour; free and relative particles stay where they were emitted while the
+// emitter moves on.
+void ParticleSystem::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    if (!renderer || _particleCount == 0) return;
+    Texture2D* texture = _texture ? _texture : whiteTexture();
+    GLuint name = texture ? texture->prepareGLTexture() : 0;
+    if (!name) return;
+    Rect rect = particleTextureRect();
+    if (!(rect.size.width > 0 && rect.size.height > 0) || texture != _texture)
+        rect = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+    const BlendFunc blend = _blendAdditive ? BlendFunc::ADDITIVE : _blendFunc;
+    Vec2 current;
+    if (_positionType == PositionType::FREE) current = convertToWorldSpace(Vec2::ZERO);
+    else if (_positionType == PositionType::RELATIVE) current = getPosition();
+    const float opacity = float(_displayedOpacity) / 255.0f;
+    std::vector<V3F_C4B_T2F_Quad> quads;
+    quads.reserve(_particleCount);
+    for (unsigned i = 0; i < _particleCount; ++i) {
+        const sParticle& p = _particles[i];
+        Vec2 pos = p.pos;
+        if (_positionType != PositionType::GROUPED) pos = Vec2(pos.x - (current.x - p.startPos.x), pos.y - (current.y - p.startPos.y));
+        auto unit = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
+        Color3B rgb(GLubyte(unit(p.color.r) * 255.0f), GLubyte(unit(p.color.g) * 255.0f), GLubyte(unit(p.color.b) * 255.0f));
+        Color4B color = drawnColor(rgb, unit(p.color.a) * opacity * 255.0f, blend);
+        float half = p.size / 2.0f;
+        V3F_C4B_T2F_Quad quad = texturedQuad(Rect(-half, -half, p.size, p.size), rect, texture, color);
+        // Spin turns the quad clockwise about the particle.
+        float r = -toRadians(p.rotation), c = std::cos(r), s = std::sin(r);
+        for (V3F_C4B_T2F* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+            float x = v->vertices.x, y = v->vertices.y;
+            v->vertices = Vec3(x * c - y * s + pos.x, x * s + y * c + pos.y, 0);
+        }
+        quads.push_back(quad);
+    }
+    QuadCommand command;
+    command.init(_globalZOrder, name, _glProgramState, blend, quads.data(), ssize_t(quads.size()), transform);
+    renderer->addCommand(command);
 }
 
 } // namespace cocos2d

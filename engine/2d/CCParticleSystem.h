@@ -69,6 +69,9 @@ public:
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
+    // The part of the texture each particle shows (empty: all of it).
+    virtual Rect particleTextureRect() const { return Rect(); }
 
     void setRotation(float newRotation) override { Node::setRotation(newRotation); }
     void setScale(float s) override { Node::setScale(s); }

@@ -20,6 +20,7 @@ public:
     void setTextureWithRect(Texture2D* texture, const Rect& rect);
     void setDisplayFrame(SpriteFrame* spriteFrame);
     const Rect& getTextureRect() const { return _textureRect; }
+    Rect particleTextureRect() const override { return _textureRect; }
     // Nothing to rebuild: no vertex buffers are kept.
     void listenRendererRecreated(EventCustom* event) { (void)event; }
 

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "2d/CCDrawQuads.h"
 #include "2d/CCSprite.h"
+#include "renderer/CCRenderer.h"
+#include "renderer/CCTexture2D.h"
 #include "2d/CCTMXXMLParser.h"
 #include "base/lv_core_shells.h"
 
@@ -30,6 +33,9 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     if (!(count >= 0) || count > TMXMapInfo::kMaxTiles || size_t(count) != layerInfo->_tiles.size()) return false;
     removeAllChildren();  // sprites of the tiles read before
     setTileSet(tilesetInfo);
+    if (tilesetInfo) {
+        if (Texture2D* texture = textureOfImageFile(tilesetInfo->_sourceImage)) setTexture(texture);
+    }
     _layerName = layerInfo->_name;
     _layerSize = layerInfo->_layerSize;
     _tiles = layerInfo->_tiles;
@@ -111,6 +117,8 @@ Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
     if (Sprite* sprite = dynamic_cast<Sprite*>(getChildByTag(int(i)))) return sprite;
     Sprite* sprite = Sprite::create();
     if (!sprite) return nullptr;
+    // The sprite shows the tile from now on; the layer no longer draws it.
+    if (getTexture()) sprite->setTexture(getTexture());
     if (_tileSet) sprite->setTextureRect(_tileSet->getRectForGID(_tiles[size_t(i)]));
     sprite->setAnchorPoint(Vec2::ZERO);
     sprite->setPosition(getPositionAt(tileCoordinate));
@@ -137,6 +145,51 @@ Vec2 TMXLayer::getPositionAt(const Vec2& pos) {
 Value TMXLayer::getProperty(const std::string& propertyName) const {
     auto it = _properties.find(propertyName);
     return it == _properties.end() ? Value() : it->second;
+}
+
+// One quad per tile: its GID's rectangle of the tileset image, turned and
+// mirrored by its flip flags, at its place by the layer's orientation. Tiles
+// that a script took as sprites draw as those sprites.
+void TMXLayer::draw(Renderer* renderer, const Mat4& transform, unsigned int flags) {
+    Texture2D* texture = getTexture();
+    const BlendFunc& blend = getBlendFunc();
+    if (!renderer || !_tileSet || !texture || _tiles.empty()) return;
+    GLuint name = texture->prepareGLTexture();
+    if (!name) return;
+    const long columns = long(_layerSize.width);
+    if (columns <= 0) return;
+    const Color4B color = drawnColor(_displayedColor, float(_displayedOpacity), blend);
+    const Size tileSize = _tileSet->_tileSize;
+    std::vector<V3F_C4B_T2F_Quad> quads;
+    for (size_t i = 0; i < _tiles.size(); ++i) {
+        uint32_t tile = _tiles[i];
+        uint32_t gid = tile & uint32_t(kTMXFlippedMask);
+        if (gid == 0 || gid < _tileSet->_firstGid) continue;
+        if (getChildByTag(int(i))) continue;
+        Vec2 place(float(long(i) % columns), float(long(i) / columns));
+        Vec2 at = getPositionAt(place);
+        V3F_C4B_T2F_Quad q = texturedQuad(Rect(at.x, at.y, tileSize.width, tileSize.height),
+                                          _tileSet->getRectForGID(gid), texture, color);
+        // Diagonal first (a turn about the top-left to bottom-right line),
+        // then horizontal, then vertical.
+        if (tile & uint32_t(kTMXTileDiagonalFlag)) std::swap(q.bl.texCoords, q.tr.texCoords);
+        if (tile & uint32_t(kTMXTileHorizontalFlag)) {
+            std::swap(q.bl.texCoords, q.br.texCoords);
+            std::swap(q.tl.texCoords, q.tr.texCoords);
+        }
+        if (tile & uint32_t(kTMXTileVerticalFlag)) {
+            std::swap(q.bl.texCoords, q.tl.texCoords);
+            std::swap(q.br.texCoords, q.tr.texCoords);
+        }
+        quads.push_back(q);
+    }
+    if (!quads.empty()) {
+        QuadCommand command;
+        command.init(_globalZOrder, name, _glProgramState, blend, quads.data(), ssize_t(quads.size()), transform);
+        renderer->addCommand(command);
+    }
+    // The tiles taken as sprites, over the others.
+    SpriteBatchNode::draw(renderer, transform, flags);
 }
 
 } // namespace cocos2d

@@ -43,6 +43,7 @@ public:
     void setupTiles();
     // Drops the tiles.
     void releaseMap();
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
     // The tileset (retained).
     TMXTilesetInfo* getTileSet() const { return _tileSet; }
     void setTileSet(TMXTilesetInfo* info);

@@ -112,6 +112,7 @@ bool TileMapAtlas::initWithTileFile(const std::string& tile, const std::string& 
         return false;
     }
     setContentSize(Size(float(_TGAInfo->width) * tileWidth, float(_TGAInfo->height) * tileHeight));
+    updateAtlasValues();
     return true;
 }
 
@@ -146,12 +147,29 @@ void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
     d[2] = tile.b;
     if (wasEmpty && tile.r != 0) ++_itemsToRender;
     if (!wasEmpty && tile.r == 0) --_itemsToRender;
+    updateAtlasValues();
+}
+
+void TileMapAtlas::updateAtlasValues() {
+    _quads.clear();
+    if (_TGAInfo) {
+        for (int y = 0; y < _TGAInfo->height; ++y) {
+            for (int x = 0; x < _TGAInfo->width; ++x) {
+                unsigned char red = _TGAInfo->imageData[(size_t(y) * size_t(_TGAInfo->width) + size_t(x)) * 3];
+                V3F_C4B_T2F_Quad quad;
+                Rect box(float(x * _itemWidth), float(y * _itemHeight), float(_itemWidth), float(_itemHeight));
+                if (red != 0 && itemQuad(long(red), box, &quad)) _quads.push_back(quad);
+            }
+        }
+    }
+    _quadsToDraw = ssize_t(_quads.size());
 }
 
 void TileMapAtlas::releaseMap() {
     delete _TGAInfo;
     _TGAInfo = nullptr;
     _itemsToRender = 0;
+    updateAtlasValues();
 }
 
 void TileMapAtlas::setTGAInfo(sImageTGA* info) {
@@ -159,6 +177,7 @@ void TileMapAtlas::setTGAInfo(sImageTGA* info) {
     delete _TGAInfo;
     _TGAInfo = info;
     countItems();
+    updateAtlasValues();
 }
 
 } // namespace cocos2d

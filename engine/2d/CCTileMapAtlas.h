@@ -49,6 +49,9 @@ public:
     void setTGAInfo(sImageTGA* info);
     // Tiles that are not empty.
     ssize_t getItemsToRender() const { return _itemsToRender; }
+    // One quad per tile that is not empty: the tile file's item picked by
+    // the red value, at the tile's place (rows from the bottom).
+    void updateAtlasValues() override;
 
 protected:
     void countItems();

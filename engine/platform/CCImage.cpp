@@ -45,6 +45,18 @@ bool Image::initWithImageData(const unsigned char* data, size_t size) {
     return ok;
 }
 
+bool Image::initWithRawData(const unsigned char* data, int width, int height, int bytesPerPixel) {
+    clear();
+    if (!data || width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE ||
+        long(width) * long(height) > MAX_PIXELS || (bytesPerPixel != 3 && bytesPerPixel != 4))
+        return false;
+    _width = width;
+    _height = height;
+    _bytesPerPixel = bytesPerPixel;
+    _data.assign(data, data + size_t(width) * size_t(height) * size_t(bytesPerPixel));
+    return true;
+}
+
 bool Image::decodePNG(const unsigned char* data, size_t size) {
     png_image image;
     std::memset(&image, 0, sizeof image);

@@ -21,6 +21,9 @@ public:
     bool initWithImageFile(const std::string& path);
     // Decodes bytes in memory; false leaves the image empty.
     bool initWithImageData(const unsigned char* data, size_t size);
+    // Takes pixels already decoded: width x height x bytesPerPixel (3 or 4)
+    // bytes, rows from the top; false leaves the image empty.
+    bool initWithRawData(const unsigned char* data, int width, int height, int bytesPerPixel);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }

@@ -1,0 +1,88 @@
+#include "2d/CCDrawQuads.h"
+
+#include <algorithm>
+
+#include "base/CCDirector.h"
+#include "base/lv_core_shells.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
+#include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureCache.h"
+
+namespace cocos2d {
+
+V3F_C4B_T2F_Quad texturedQuad(const Rect& box, const Rect& texRect, const Texture2D* texture, const Color4B& color,
+                              bool flipX, bool flipY) {
+    V3F_C4B_T2F_Quad quad;
+    float x1 = box.getMinX(), y1 = box.getMinY(), x2 = box.getMaxX(), y2 = box.getMaxY();
+    quad.bl.vertices = Vec3(x1, y1, 0);
+    quad.br.vertices = Vec3(x2, y1, 0);
+    quad.tl.vertices = Vec3(x1, y2, 0);
+    quad.tr.vertices = Vec3(x2, y2, 0);
+    float w = texture ? float(texture->getPixelsWide()) : 0.0f, h = texture ? float(texture->getPixelsHigh()) : 0.0f;
+    float left = 0, right = 1, top = 0, bottom = 1;
+    if (w > 0 && h > 0) {
+        left = texRect.getMinX() / w;
+        right = texRect.getMaxX() / w;
+        top = texRect.getMinY() / h;
+        bottom = texRect.getMaxY() / h;
+    }
+    if (flipX) std::swap(left, right);
+    if (flipY) std::swap(top, bottom);
+    quad.bl.texCoords = Tex2F(left, bottom);
+    quad.br.texCoords = Tex2F(right, bottom);
+    quad.tl.texCoords = Tex2F(left, top);
+    quad.tr.texCoords = Tex2F(right, top);
+    quad.bl.colors = quad.br.colors = quad.tl.colors = quad.tr.colors = color;
+    return quad;
+}
+
+Color4B drawnColor(const Color3B& color, float opacity, const BlendFunc& blend) {
+    float a = std::max(0.0f, std::min(255.0f, opacity));
+    Color4B c(color.r, color.g, color.b, GLubyte(a));
+    if (blend.src == 1 /* GL_ONE */) {
+        c.r = GLubyte(float(c.r) * a / 255.0f);
+        c.g = GLubyte(float(c.g) * a / 255.0f);
+        c.b = GLubyte(float(c.b) * a / 255.0f);
+    }
+    return c;
+}
+
+Texture2D* textureOfImageFile(const std::string& path) {
+    if (path.empty()) return nullptr;
+    if (TextureCache* cache = Director::getInstance()->getTextureCache()) return cache->addImage(path);
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    Image* image = new (std::nothrow) Image();
+    if (!image) return nullptr;
+    Texture2D* texture = nullptr;
+    if (image->initWithImageFile(full)) {
+        texture = new (std::nothrow) Texture2D();
+        if (texture && !texture->initWithImage(image)) {
+            texture->release();
+            texture = nullptr;
+        }
+        if (texture) texture->autorelease();
+    }
+    image->release();
+    return texture;
+}
+
+Texture2D* whiteTexture() {
+    static Texture2D* white = nullptr;
+    if (!white) {
+        const unsigned char pixel[4] = {255, 255, 255, 255};
+        Image* image = new (std::nothrow) Image();
+        if (!image) return nullptr;
+        if (image->initWithRawData(pixel, 1, 1, 4)) {
+            white = new (std::nothrow) Texture2D();
+            if (white && !white->initWithImage(image, Texture2D::PixelFormat::RGBA8888)) {
+                white->release();
+                white = nullptr;
+            }
+        }
+        image->release();
+    }
+    return white;
+}
+
+} // namespace cocos2d
