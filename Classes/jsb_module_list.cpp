@@ -3,6 +3,8 @@
 #include "jsb_module_list.h"
 #include "chipmunk/js_bindings_chipmunk_manual.h"
 #include "network/jsb_network.h"
+#include "ui/jsb_cocos2dx_ui_manual.h"
+#include "jsb_cocos2dx_ui_auto.h"
 
 namespace {
 void pending_module(JSContext*, JS::HandleObject) {}
@@ -17,8 +19,6 @@ LV_PENDING(register_extension_manual_bindings)
 LV_PENDING(register_opengl_bindings)
 LV_PENDING(js_cocos2dx_builder_registerAll)
 LV_PENDING(register_builder_manual_bindings)
-LV_PENDING(js_cocos2dx_ui_registerAll)
-LV_PENDING(register_ui_manual_bindings)
 LV_PENDING(js_cocos2dx_studio_registerAll)
 LV_PENDING(register_studio_manual_bindings)
 LV_PENDING(js_cocos2dx_spine_registerAll)

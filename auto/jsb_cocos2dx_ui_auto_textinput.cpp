@@ -35,7 +35,7 @@ struct SpriteSecond {
     static bool accepts(jsb::Call& c, unsigned argc) {
         if (argc < 2 || !c.args[1].isObject()) return false;
         Scale9Sprite* sprite = nullptr;
-        return c.native(c.args[1], &sprite) == Native::Ok;
+        return c.native(c.args[1], &sprite) == jsb::Native::Ok;
     }
 };
 
