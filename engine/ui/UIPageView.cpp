@@ -128,7 +128,7 @@ void PageView::scrollToPage(ssize_t idx) {
 
 void PageView::startTurn(ssize_t target) {
     // The offset is kept relative to the new current page.
-    _offset += float(_curPageIdx - target) * _contentSize.width;
+    _offset += float(target - _curPageIdx) * _contentSize.width;
     _curPageIdx = target;
     _autoSpeed = std::fabs(_offset) / kTurnTime;
     _autoScrolling = true;
