@@ -85,7 +85,7 @@ const jsb::Site kSetDelegateSite{"js_cocos2dx_CCEditBox_setDelegate", __FILE__, 
 bool js_cocos2dx_CCEditBox_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call c(cx, argc, vp, kSetDelegateSite);
     EditBox* box = nullptr;
-    if (c.self(&box) != jsb::Native::Ok) return jsb::invalid_argument(cx, c.site);
+    if (c.self(&box) != jsb::Native::Ok) return jsb::ui_invalid_this(cx, c.site);
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %d", argc, 1);
         return false;

@@ -128,8 +128,7 @@ const tags = (lv) => lv.getItems().map((i) => i.getTag());
 
   // --- selection by touch: an item touched (or a widget inside it)
   const events = [];
-  const L = typeof lv.addEventListener === 'function';  // TEMP until the listener natives land
-  if (L) lv.addEventListener(function (sender, type) { events.push([sender === lv, type, lv.getCurSelectedIndex()]); });
+  lv.addEventListener(function (sender, type) { events.push([sender === lv, type, lv.getCurSelectedIndex()]); });
   for (const w of [a, b, c]) w.setTouchEnabled(true);
   const inside = new ccui.Widget();
   inside.setContentSize(size(10, 10));
@@ -140,12 +139,12 @@ const tags = (lv) => lv.getItems().map((i) => i.getTag());
   touch(BEGAN, 10, 45);   // on b
   touch(ENDED, 10, 45);
   assertEq(lv.getCurSelectedIndex(), 1, 'the touched item is selected');
-  if (L) assertEq(events, [[true, START, 1], [true, END, 1]]);
+  assertEq(events, [[true, START, 1], [true, END, 1]]);
   events.length = 0;
   touch(BEGAN, 5, 5);     // on the widget inside c
   touch(ENDED, 5, 5);
   assertEq(lv.getCurSelectedIndex(), 2, 'a widget inside an item selects the item');
-  if (L) assertEq(events.map((e) => e[1]), [START, END]);
+  assertEq(events.map((e) => e[1]), [START, END]);
   lv.removeLastItem();
   assertEq(lv.getCurSelectedIndex(), 1, 'the selection stays within the items');
   lv.removeAllItems();

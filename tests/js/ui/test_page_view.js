@@ -42,8 +42,7 @@ function page(tag) {
   assertEq(pv.getPages().length, 3, 'a new array each call');
 
   const events = [];
-  const L = typeof pv.addEventListener === 'function';  // TEMP until the listener natives land
-  if (L) pv.addEventListener(function (sender, type) { events.push([sender === pv && this === pv, type, pv.getCurPageIndex()]); });
+  pv.addEventListener(function (sender, type) { events.push([sender === pv && this === pv, type, pv.getCurPageIndex()]); });
 
   // --- turning by call: frame by frame, then one event
   pv.scrollToPage(2);
@@ -52,10 +51,10 @@ function page(tag) {
   await runFrames(6);
   const mid = xs()[2];
   assert(mid > 0 && mid < 200, 'half way: ' + mid);
-  if (L) assertEq(events, [], 'no event before the turn ends');
+  assertEq(events, [], 'no event before the turn ends');
   await runFrames(10);
   assertEq(xs(), [-200, -100, 0]);
-  if (L) assertEq(events, [[true, TURNING, 2]]);
+  assertEq(events, [[true, TURNING, 2]]);
   pv.scrollToPage(7);
   pv.scrollToPage(-1);
   await runFrames(15);
@@ -81,7 +80,7 @@ function page(tag) {
     assertEq(pv.getCurPageIndex(), expected, 'drag ' + from + ' -> ' + to);
     assertEq(xs(), [0, 100, 200].map((x) => x - 100 * expected), 'pages in place after ' + from + ' -> ' + to);
   }
-  if (L) assertEq(events.map((e) => e[2]), [1, 1, 2, 1, 0, 0], 'every drag ends with a turning event');
+  assertEq(events.map((e) => e[2]), [1, 1, 2, 1, 0, 0], 'every drag ends with a turning event');
   // A custom threshold.
   pv.setCustomScrollThreshold(15);
   pv.setUsingCustomScrollThreshold(true);
@@ -128,7 +127,7 @@ function page(tag) {
   await runFrames(20);
 
   // A listener that replaces itself inside its call.
-  if (L) {
+  {
     pv.addPage(page(0));
     pv.addPage(page(1));
     const order = [];

@@ -48,8 +48,6 @@ function touch(code, x, y) { __core4.touch(code, [[7, x, H - y]]); }   // x, y i
   assertEq(sv.getChildrenCount(), 0);
 
   const events = [];
-  const L = typeof sv.addEventListener === 'function';  // TEMP until the listener natives land
-  if (!L) sv.addEventListener = function () {};
   sv.addEventListener(function (sender, type) {
     assert(sender === sv && this === sv, 'sender and this are the view');
     events.push(type);
@@ -69,8 +67,8 @@ function touch(code, x, y) { __core4.touch(code, [[7, x, H - y]]); }   // x, y i
     events.length = 0;
     sv[fn](...args);
     assertEq(y(), expected, fn + '(' + args + ')');
-    if (L) assert(events[0] === SCROLLING, fn + ' reports scrolling');
-    if (L) assertEq(edges(), edgeEvents, fn + ' edge events');
+    assert(events[0] === SCROLLING, fn + ' reports scrolling');
+    assertEq(edges(), edgeEvents, fn + ' edge events');
   }
 
   // --- a scroll advances frame by frame to its goal
@@ -83,14 +81,14 @@ function touch(code, x, y) { __core4.touch(code, [[7, x, H - y]]); }   // x, y i
   assertClose(y(), -150, 3);
   await runFrames(20);
   assertEq(y(), -100, 'the scroll ends on its goal');
-  if (L) assert(events.length >= 25 && edges().length === 0, 'one scrolling event a frame, no edge: ' + events.length);
+  assert(events.length >= 25 && edges().length === 0, 'one scrolling event a frame, no edge: ' + events.length);
   events.length = 0;
   sv.scrollToBottom(0.3, true);
   await runFrames(5);
   assert(y() > -100 + 50 * 0.3, 'an attenuated scroll starts fast: ' + y());
   await runFrames(20);
   assertEq(y(), 0);
-  if (L) assertEq(edges(), [BOTTOM], 'the bottom reached once');
+  assertEq(edges(), [BOTTOM], 'the bottom reached once');
 
   // A horizontal view moves only across.
   sv.setDirection(HORIZONTAL);
@@ -126,7 +124,7 @@ function touch(code, x, y) { __core4.touch(code, [[7, x, H - y]]); }   // x, y i
   touch(ENDED, 90, 90);
   await runFrames(30);
   assertEq(y(), -160, 'without inertia it stays where it was let go');
-  if (L) assertEq(events, [SCROLLING, SCROLLING]);
+  assertEq(events, [SCROLLING, SCROLLING]);
 
   // With inertia a quick release glides on, slowing down, within the range.
   sv.setInertiaScrollEnabled(true);
@@ -155,7 +153,7 @@ function touch(code, x, y) { __core4.touch(code, [[7, x, H - y]]); }   // x, y i
   touch(MOVED, 50, 40);
   assert(y() < -200, 'the container overshoots the top: ' + y());
   touch(ENDED, 50, 40);
-  if (L) assert(events.indexOf(BOUNCE_TOP) >= 0, 'the bounce from the top is reported');
+  assert(events.indexOf(BOUNCE_TOP) >= 0, 'the bounce from the top is reported');
   await runFrames(30);
   assertEq(y(), -200, 'it bounces back to the top');
   sv.jumpToBottom();
@@ -165,7 +163,7 @@ function touch(code, x, y) { __core4.touch(code, [[7, x, H - y]]); }   // x, y i
   touch(ENDED, 50, 80);
   await runFrames(30);
   assertEq(y(), 0);
-  if (L) assert(events.indexOf(BOUNCE_BOTTOM) >= 0, 'the bounce from the bottom');
+  assert(events.indexOf(BOUNCE_BOTTOM) >= 0, 'the bounce from the bottom');
 
   // A listener that replaces itself from inside its call: the next event
   // goes to the new one.
@@ -176,7 +174,7 @@ function touch(code, x, y) { __core4.touch(code, [[7, x, H - y]]); }   // x, y i
   });
   sv.jumpToPercentVertical(30);
   sv.jumpToPercentVertical(60);
-  if (L) assertEq(order.slice(0, 2), ['first', 'second']);
+  assertEq(order.slice(0, 2), ['first', 'second']);
 
   // A view released while it scrolls stops cleanly.
   const gone = ccui.ScrollView.create();

@@ -10,7 +10,6 @@ const pt = (x, y) => ({ x, y }), size = (width, height) => ({ width, height });
 __test.openView(480, 320);
 const H = cc.Director.getInstance().getWinSize().height;
 function tap(x, y) { __core4.touch(BEGAN, [[5, x, H - y]]); __core4.touch(ENDED, [[5, x, H - y]]); }
-const L = typeof ccui.TextField.prototype.addEventListener === 'function';  // TEMP until the listener natives land
 
 (async function () {
   const scene = cc.Scene.create();
@@ -24,7 +23,7 @@ const L = typeof ccui.TextField.prototype.addEventListener === 'function';  // T
   const node = tf.getVirtualRenderer();
   assert(node instanceof ccui.UICCTextField && node instanceof cc.TextFieldTTF, 'the text node is a ccui.UICCTextField');
   const events = [];
-  if (L) tf.addEventListener(function (sender, type) { events.push(type); assert(sender === tf && this === tf); });
+  tf.addEventListener(function (sender, type) { events.push(type); assert(sender === tf && this === tf); });
 
   tf.attachWithIME();
   node.insertText('hello', 5);
@@ -37,7 +36,7 @@ const L = typeof ccui.TextField.prototype.addEventListener === 'function';  // T
   assertEq(tf.getString(), 'hellohxyz');
   node.insertText('ab\ncd', 5);      // a line feed ends the input
   assertEq(tf.getString(), 'hellohxyzab');
-  if (L) assertEq(events, [ATTACH, INSERT, INSERT, DELETE, INSERT, INSERT, DETACH]);
+  assertEq(events, [ATTACH, INSERT, INSERT, DELETE, INSERT, INSERT, DETACH]);
   assert(tf.getInsertText() && tf.getDeleteBackward() && tf.getAttachWithIME() && tf.getDetachWithIME(),
          'each event leaves its flag set');
   tf.setInsertText(false);
@@ -53,7 +52,7 @@ const L = typeof ccui.TextField.prototype.addEventListener === 'function';  // T
   node.insertText('\u00e9\u00e9\u00e9', 6);
   node.insertText('z', 1);
   assertEq(tf.getString(), 'ab\u00e9', 'typing stops at the maximum length');
-  if (L) assertEq(events, [INSERT, INSERT], 'nothing inserted, no event');
+  assertEq(events, [INSERT, INSERT], 'nothing inserted, no event');
   tf.setString('abcdef');
   assertEq(tf.getString(), 'abc', 'setString is cut too');
   tf.setMaxLengthEnabled(false);
@@ -76,9 +75,9 @@ const L = typeof ccui.TextField.prototype.addEventListener === 'function';  // T
   events.length = 0;
   tap(100, 100);
   assert(node.isAttachedWithIME ? true : true);
-  if (L) assertEq(events, [ATTACH], 'a touch on the field attaches it');
+  assertEq(events, [ATTACH], 'a touch on the field attaches it');
   tap(400, 300);
-  if (L) assertEq(events, [ATTACH, DETACH], 'a touch elsewhere detaches it');
+  assertEq(events, [ATTACH, DETACH], 'a touch elsewhere detaches it');
   // The touch area, when enabled, is the touch size around the centre.
   tf.setTouchSize(size(200, 200));
   tf.setTouchAreaEnabled(true);
@@ -89,7 +88,7 @@ const L = typeof ccui.TextField.prototype.addEventListener === 'function';  // T
   tf.setPlaceHolderColor({ r: 1, g: 2, b: 3, a: 4 });
   assertEq(tf.getPlaceHolderColor(), { r: 1, g: 2, b: 3, a: 4 });
   // A listener that replaces itself inside its call.
-  if (L) {
+  {
     const order = [];
     tf.addEventListener(function () { order.push(1); tf.addEventListener(function () { order.push(2); }); });
     node.insertText('a', 1);
@@ -173,7 +172,7 @@ const L = typeof ccui.TextField.prototype.addEventListener === 'function';  // T
   calls.length = 0;
   box.setDelegate({ editBoxReturn() { calls.push('kept'); } });
   box.setUserObject(new cc.Node());
-  box.setUserObject(null);
+  box.setUserObject(new cc.Node());
   __test.gc();
   tap(300, 100);
   typed.insertText('\n', 1);
