@@ -146,21 +146,22 @@ bool js_cocos2dx_LayoutParameter_getMargin(JSContext* cx, unsigned argc, JS::Val
 // ---------------------------------------------------------------------------
 // Registration
 
-namespace {
-void defineOn(JSContext* cx, JSObject* proto, const char* name, JSNative native, unsigned nargs) {
+namespace jsb {
+void define_ui_method(JSContext* cx, JSObject* proto, const char* name, JSNative native, unsigned nargs) {
     if (!proto) return;
     JS::RootedObject p(cx, proto);
     JS_DefineFunction(cx, p, name, native, nargs, JSPROP_ENUMERATE | JSPROP_PERMANENT);
 }
-} // namespace
+} // namespace jsb
+using jsb::define_ui_method;
 
 void register_ui_manual_bindings(JSContext* cx, JS::HandleObject global) {
-    defineOn(cx, jsb_prototype_of<Widget>(), "addTouchEventListener", js_cocos2dx_UIWidget_addTouchEventListener, 2);
-    defineOn(cx, jsb_prototype_of<CheckBox>(), "addEventListener", js_cocos2dx_UICheckBox_addEventListener, 2);
-    defineOn(cx, jsb_prototype_of<Slider>(), "addEventListener", js_cocos2dx_UISlider_addEventListener, 2);
+    define_ui_method(cx, jsb_prototype_of<Widget>(), "addTouchEventListener", js_cocos2dx_UIWidget_addTouchEventListener, 2);
+    define_ui_method(cx, jsb_prototype_of<CheckBox>(), "addEventListener", js_cocos2dx_UICheckBox_addEventListener, 2);
+    define_ui_method(cx, jsb_prototype_of<Slider>(), "addEventListener", js_cocos2dx_UISlider_addEventListener, 2);
     register_ui_container_listeners(cx, global);
-    defineOn(cx, jsb_prototype_of<LayoutParameter>(), "setMargin", js_cocos2dx_LayoutParameter_setMargin, 1);
-    defineOn(cx, jsb_prototype_of<LayoutParameter>(), "getMargin", js_cocos2dx_LayoutParameter_getMargin, 0);
+    define_ui_method(cx, jsb_prototype_of<LayoutParameter>(), "setMargin", js_cocos2dx_LayoutParameter_setMargin, 1);
+    define_ui_method(cx, jsb_prototype_of<LayoutParameter>(), "getMargin", js_cocos2dx_LayoutParameter_getMargin, 0);
     register_ui_editbox_manual(cx, global);
     if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
 }

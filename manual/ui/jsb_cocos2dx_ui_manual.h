@@ -43,6 +43,10 @@ namespace jsb {
 // The selector of the engine's function-and-target listener form.
 using UIEventSelector = void (cocos2d::Ref::*)(cocos2d::Ref*, int);
 
+// Defines a hand-written method on a prototype (enumerable, permanent);
+// nothing when the prototype is missing.
+void define_ui_method(JSContext* cx, JSObject* proto, const char* name, JSNative native, unsigned nargs);
+
 // Failure of a hand-written UI native whose `this` has no native of its
 // class: the two log lines with its name, then the bare message.
 bool ui_invalid_this(JSContext* cx, const Site& site);
