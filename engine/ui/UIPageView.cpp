@@ -82,17 +82,33 @@ void PageView::insertPage(Layout* page, int idx) {
 
 void PageView::removePage(Layout* page) {
     if (!page || !_pages.contains(page)) return;
-    page->retain();  // the list lets go after the tree
-    _pages.eraseObject(page);
-    Layout::removeChild(page, true);
-    page->release();
-    if (_curPageIdx >= _pages.size()) _curPageIdx = std::max<ssize_t>(0, _pages.size() - 1);
-    placePages();
+    removeChild(page, true);
 }
 
 void PageView::removePageAtIndex(ssize_t index) {
     Layout* page = getPage(index);
     if (page) removePage(page);
+}
+
+void PageView::removeChild(Node* child, bool cleanup) {
+    auto* page = dynamic_cast<Layout*>(child);
+    if (page && _pages.contains(page)) {
+        page->retain();  // the list lets go after the tree
+        _pages.eraseObject(page);
+        Layout::removeChild(page, cleanup);
+        page->release();
+        if (_curPageIdx >= _pages.size()) _curPageIdx = std::max<ssize_t>(0, _pages.size() - 1);
+        placePages();
+        return;
+    }
+    Layout::removeChild(child, cleanup);
+}
+
+void PageView::removeAllChildrenWithCleanup(bool cleanup) {
+    Layout::removeAllChildrenWithCleanup(cleanup);
+    _pages.clear();
+    _curPageIdx = 0;
+    _offset = 0;
 }
 
 void PageView::removeAllPages() {

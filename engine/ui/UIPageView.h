@@ -55,6 +55,10 @@ public:
     void addEventListenerPageView(Ref* target, SEL_PageViewEvent selector);
     void addEventListener(const ccPageViewCallback& callback);
 
+    // A page removed as a child leaves the pages too.
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+
     Type getLayoutType() const override { return Type::ABSOLUTE; }
     void setLayoutType(Type) override {}
     void doLayout() override;

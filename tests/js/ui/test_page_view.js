@@ -102,6 +102,8 @@ function page(tag) {
     [() => pv.removePageAtIndex(0), [0, 3, 1, 2, 5]],
     [() => pv.removePage(pv.getPage(4)), [0, 3, 1, 2]],
     [() => pv.removePage(page(8)), [0, 3, 1, 2]],
+    [() => pv.getPage(1).removeFromParent(), [0, 1, 2]],                 // a page leaving the tree leaves the pages
+    [() => pv.insertPage(page(3), 1), [0, 3, 1, 2]],
   ];
   for (const [op, expected] of table) {
     op();
