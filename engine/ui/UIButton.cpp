@@ -229,9 +229,10 @@ void Button::onSizeChanged() {
     if (_titleRenderer) _titleRenderer->setPosition(center);
 }
 
+// The sprite the button shows now.
 Node* Button::getVirtualRenderer() {
-    if (!_bright) return _buttonDisableRenderer;
-    return _highlight ? _buttonClickedRenderer : _buttonNormalRenderer;
+    if (!_bright || !_enabled) return _disabledFileName.empty() ? _buttonNormalRenderer : _buttonDisableRenderer;
+    return (_highlight && !_clickedFileName.empty()) ? _buttonClickedRenderer : _buttonNormalRenderer;
 }
 
 Size Button::getVirtualRendererSize() const { return _normalTextureSize; }
