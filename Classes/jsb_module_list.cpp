@@ -4,6 +4,8 @@
 #include "chipmunk/js_bindings_chipmunk_manual.h"
 #include "network/jsb_network.h"
 #include "jsb_opengl_registration.h"
+#include "ui/jsb_cocos2dx_ui_manual.h"
+#include "jsb_cocos2dx_ui_auto.h"
 
 namespace {
 void pending_module(JSContext*, JS::HandleObject) {}
@@ -17,8 +19,6 @@ LV_PENDING(js_cocos2dx_extension_registerAll)
 LV_PENDING(register_extension_manual_bindings)
 LV_PENDING(js_cocos2dx_builder_registerAll)
 LV_PENDING(register_builder_manual_bindings)
-LV_PENDING(js_cocos2dx_ui_registerAll)
-LV_PENDING(register_ui_manual_bindings)
 LV_PENDING(js_cocos2dx_studio_registerAll)
 LV_PENDING(register_studio_manual_bindings)
 LV_PENDING(js_cocos2dx_spine_registerAll)

@@ -11,7 +11,7 @@
 //                         with the smallest count (StaticDefaults: short)
 //   Chain<C, Forms...>    overload chain of Form<F> (StaticChain<Forms...>);
 //                         FormDefaults<F, D> is a form with trailing defaults;
-//                         FormWhen<W, F> a form taken only when W accepts
+//                         FormWhen<W, F[, D]> a form taken only when W accepts
 //   Construct<T, P...>    JS constructor of an engine class whose own
 //                         constructor takes P...: converted like a one-
 //                         signature native (a missing argument reads as
@@ -762,13 +762,17 @@ struct FormDefaults {
 
 // A form of an overload chain taken only when When::accepts(call, argc)
 // holds first: the argument's shape picks the form (an object with an
-// alpha property, for example), not only whether it converts.
-template <class When, auto F>
+// alpha property, for example), not only whether it converts. With D, the
+// form's trailing parameters have the defaults D::values().
+template <class When, auto F, class D = void>
 struct FormWhen {
     template <class C>
     static Conv attempt(Call& c, C* self, unsigned argc) {
         if (!When::accepts(c, argc)) return Conv::Fail;
-        return Form<F>::template attempt<C>(c, self, argc);
+        if constexpr (std::is_void<D>::value)
+            return Form<F>::template attempt<C>(c, self, argc);
+        else
+            return FormDefaults<F, D>::template attempt<C>(c, self, argc);
     }
 };
 

@@ -402,6 +402,15 @@ inline bool callback_arg(JSContext* cx, T* native, JS::MutableHandleValue out) {
     return native_to_jsval<T>(cx, native, out);
 }
 bool callback_arg(JSContext* cx, cocos2d::Acceleration* acc, JS::MutableHandleValue out);
+// Integers and enumerations (event types) as script integers.
+template <class I, std::enable_if_t<std::is_integral<I>::value || std::is_enum<I>::value, int> = 0>
+inline bool callback_arg(JSContext*, I v, JS::MutableHandleValue out) {
+    if constexpr (std::is_same<I, bool>::value)
+        out.setBoolean(v);
+    else
+        out.setInt32(int32_t(v));
+    return true;
+}
 
 bool callback_live(unsigned generation);
 void callback_report(JSContext* cx);

@@ -1,0 +1,49 @@
+#pragma once
+// An image widget: one sprite, optionally nine-sliced by cap insets, showing
+// a texture or a part of it.
+#include <string>
+
+#include "ui/UIWidget.h"
+
+namespace cocos2d {
+
+class Sprite;
+
+namespace ui {
+
+class ImageView : public Widget {
+public:
+    ImageView() {}
+    static ImageView* create();
+    static ImageView* create(const std::string& imageFileName, TextureResType texType = TextureResType::LOCAL);
+    static Ref* createInstance();
+    bool init() override;
+    virtual bool init(const std::string& imageFileName, TextureResType texType = TextureResType::LOCAL);
+
+    void loadTexture(const std::string& fileName, TextureResType texType = TextureResType::LOCAL);
+    const std::string& getFileName() const { return _textureFile; }
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return _textureRect; }
+    void setScale9Enabled(bool enabled) { _scale9Enabled = enabled; }
+    bool isScale9Enabled() const { return _scale9Enabled; }
+    void setCapInsets(const Rect& capInsets) { _capInsets = capInsets; }
+    const Rect& getCapInsets() const { return _capInsets; }
+
+    Node* getVirtualRenderer() override;
+    Size getVirtualRendererSize() const override;
+
+protected:
+    Widget* createCloneInstance() override;
+    void copySpecialProperties(Widget* model) override;
+
+    Sprite* _imageRenderer{nullptr};
+    std::string _textureFile;
+    TextureResType _imageTexType{TextureResType::LOCAL};
+    Rect _textureRect;
+    Rect _capInsets;
+    bool _scale9Enabled{false};
+    Size _imageTextureSize;
+};
+
+} // namespace ui
+} // namespace cocos2d

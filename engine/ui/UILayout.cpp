@@ -1,0 +1,425 @@
+// Layouts: background renderers, clipping bounds and the placing of widget
+// children by their layout parameters (linear and relative), done at the
+// next visit after a change or at once on forceDoLayout.
+#include "ui/UILayout.h"
+
+#include <algorithm>
+#include <new>
+
+#include "2d/CCLayer.h"
+#include "2d/CCSprite.h"
+#include "ui/UILayoutParameter.h"
+
+namespace cocos2d {
+namespace ui {
+
+namespace {
+template <class T>
+T* made() {
+    T* t = new (std::nothrow) T();
+    if (t && t->init()) {
+        t->autorelease();
+        return t;
+    }
+    delete t;
+    return nullptr;
+}
+template <class T>
+T* madeWithSize(const Size& size) {
+    T* t = new (std::nothrow) T();
+    if (t && t->initWithSize(size)) {
+        t->autorelease();
+        return t;
+    }
+    delete t;
+    return nullptr;
+}
+const int kBackGroundZ = -2;
+const int kColorZ = -3;
+} // namespace
+
+Layout::Layout() {}
+
+Layout::~Layout() {}
+
+Layout* Layout::create() { return made<Layout>(); }
+Ref* Layout::createInstance() { return create(); }
+Widget* Layout::createCloneInstance() { return create(); }
+
+bool Layout::init() {
+    if (!Widget::init()) return false;
+    ignoreContentAdaptWithSize(false);
+    setContentSize(Size::ZERO);
+    setAnchorPoint(Vec2::ZERO);
+    return true;
+}
+
+// --- background
+
+void Layout::setBackGroundColorType(BackGroundColorType type) {
+    _colorType = type;
+    updateBackGround();
+}
+
+void Layout::setBackGroundColor(const Color3B& color) {
+    _cColor = color;
+    updateBackGround();
+}
+
+void Layout::setBackGroundColor(const Color3B& startColor, const Color3B& endColor) {
+    _gStartColor = startColor;
+    _gEndColor = endColor;
+    updateBackGround();
+}
+
+void Layout::setBackGroundColorOpacity(GLubyte opacity) {
+    _cOpacity = opacity;
+    updateBackGround();
+}
+
+void Layout::setBackGroundColorVector(const Vec2& vector) {
+    _alongVector = vector;
+    updateBackGround();
+}
+
+// The colour layer of the current colour type (the other one goes).
+void Layout::updateBackGround() {
+    if (_colorType != BackGroundColorType::SOLID && _colorRender) {
+        removeProtectedChild(_colorRender);
+        _colorRender = nullptr;
+    }
+    if (_colorType != BackGroundColorType::GRADIENT && _gradientRender) {
+        removeProtectedChild(_gradientRender);
+        _gradientRender = nullptr;
+    }
+    if (_colorType == BackGroundColorType::SOLID) {
+        if (!_colorRender) {
+            _colorRender = LayerColor::create();
+            if (!_colorRender) return;
+            addProtectedChild(_colorRender, kColorZ, -1);
+        }
+        _colorRender->setContentSize(_contentSize);
+        _colorRender->setColor(_cColor);
+        _colorRender->setOpacity(_cOpacity);
+    } else if (_colorType == BackGroundColorType::GRADIENT) {
+        if (!_gradientRender) {
+            _gradientRender = LayerGradient::create();
+            if (!_gradientRender) return;
+            addProtectedChild(_gradientRender, kColorZ, -1);
+        }
+        _gradientRender->setContentSize(_contentSize);
+        _gradientRender->setStartColor(_gStartColor);
+        _gradientRender->setEndColor(_gEndColor);
+        _gradientRender->setStartOpacity(_cOpacity);
+        _gradientRender->setEndOpacity(_cOpacity);
+        _gradientRender->setVector(_alongVector);
+    }
+}
+
+void Layout::setBackGroundImage(const std::string& fileName, TextureResType texType) {
+    if (fileName.empty()) return;
+    _backGroundImageFileName = fileName;
+    _bgImageTexType = texType;
+    if (!_backGroundImage) {
+        _backGroundImage = Sprite::create();
+        if (!_backGroundImage) return;
+        addProtectedChild(_backGroundImage, kBackGroundZ, -1);
+    }
+    if (texType == TextureResType::PLIST)
+        _backGroundImage->setSpriteFrame(fileName);
+    else
+        _backGroundImage->setTexture(fileName);
+    _backGroundImageTextureSize = _backGroundImage->getContentSize();
+    _backGroundImage->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    _backGroundImage->setColor(_backGroundImageColor);
+    _backGroundImage->setOpacity(_backGroundImageOpacity);
+}
+
+void Layout::setBackGroundImageCapInsets(const Rect& capInsets) {
+    _backGroundImageCapInsets = capInsets;
+}
+
+void Layout::setBackGroundImageColor(const Color3B& color) {
+    _backGroundImageColor = color;
+    if (_backGroundImage) _backGroundImage->setColor(color);
+}
+
+void Layout::setBackGroundImageOpacity(GLubyte opacity) {
+    _backGroundImageOpacity = opacity;
+    if (_backGroundImage) _backGroundImage->setOpacity(opacity);
+}
+
+void Layout::removeBackGroundImage() {
+    if (!_backGroundImage) return;
+    removeProtectedChild(_backGroundImage);
+    _backGroundImage = nullptr;
+    _backGroundImageFileName.clear();
+    _backGroundImageTextureSize = Size::ZERO;
+}
+
+void Layout::onSizeChanged() {
+    Widget::onSizeChanged();
+    updateBackGround();
+    if (_backGroundImage) _backGroundImage->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    _doLayoutDirty = true;
+}
+
+// --- clipping
+
+Rect Layout::getClippingRect() {
+    Vec2 corners[4] = {convertToWorldSpace(Vec2(0, 0)), convertToWorldSpace(Vec2(_contentSize.width, 0)),
+                       convertToWorldSpace(Vec2(0, _contentSize.height)),
+                       convertToWorldSpace(Vec2(_contentSize.width, _contentSize.height))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// --- layout
+
+void Layout::setLayoutType(Type type) {
+    _layoutType = type;
+    _doLayoutDirty = true;
+}
+
+void Layout::forceDoLayout() {
+    _doLayoutDirty = true;
+    doLayout();
+}
+
+void Layout::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0, child ? child->getTag() : -1); }
+void Layout::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->getTag() : -1); }
+
+void Layout::addChild(Node* child, int localZOrder, int tag) {
+    Widget::addChild(child, localZOrder, tag);
+    if (Widget* w = dynamic_cast<Widget*>(child)) {
+        if (w->getParent() == this) w->updateSizeAndPosition(_contentSize);
+    }
+    _doLayoutDirty = true;
+}
+
+void Layout::addChild(Node* child, int localZOrder, const std::string& name) {
+    Widget::addChild(child, localZOrder, name);
+    if (Widget* w = dynamic_cast<Widget*>(child)) {
+        if (w->getParent() == this) w->updateSizeAndPosition(_contentSize);
+    }
+    _doLayoutDirty = true;
+}
+
+void Layout::removeChild(Node* child, bool cleanup) {
+    Widget::removeChild(child, cleanup);
+    _doLayoutDirty = true;
+}
+
+void Layout::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
+    if (!_visible) return;
+    doLayout();
+    Widget::visit(renderer, parentTransform, parentFlags);
+}
+
+void Layout::doLayout() {
+    if (!_doLayoutDirty) return;
+    _doLayoutDirty = false;
+    sortAllChildren();
+    switch (_layoutType) {
+    case Type::VERTICAL: doLinearLayout(true); break;
+    case Type::HORIZONTAL: doLinearLayout(false); break;
+    case Type::RELATIVE: doRelativeLayout(); break;
+    default: break;  // absolute (or an unknown type): children stay where they are
+    }
+}
+
+namespace {
+// A child's size as its container sees it (scaled).
+Size boxOf(Widget* w) {
+    const Size& cs = w->getContentSize();
+    return Size(cs.width * w->getScaleX(), cs.height * w->getScaleY());
+}
+} // namespace
+
+void Layout::doLinearLayout(bool vertical) {
+    const Size layoutSize = _contentSize;
+    float topBoundary = layoutSize.height;
+    float leftBoundary = 0.0f;
+    for (Node* node : Vector<Node*>(_children)) {
+        Widget* child = dynamic_cast<Widget*>(node);
+        if (!child) continue;
+        auto* param = dynamic_cast<LinearLayoutParameter*>(child->getLayoutParameter());
+        LinearLayoutParameter::LinearGravity gravity =
+            param ? param->getGravity() : LinearLayoutParameter::LinearGravity::NONE;
+        Margin mg = param ? param->getMargin() : Margin();
+        Vec2 ap = child->getAnchorPoint();
+        Size cs = boxOf(child);
+        float x, y;
+        if (vertical) {
+            x = ap.x * cs.width;
+            y = topBoundary - (1.0f - ap.y) * cs.height;
+            if (gravity == LinearLayoutParameter::LinearGravity::RIGHT)
+                x = layoutSize.width - (1.0f - ap.x) * cs.width;
+            else if (gravity == LinearLayoutParameter::LinearGravity::CENTER_HORIZONTAL)
+                x = layoutSize.width / 2.0f - cs.width * (0.5f - ap.x);
+        } else {
+            x = leftBoundary + ap.x * cs.width;
+            y = layoutSize.height - (1.0f - ap.y) * cs.height;
+            if (gravity == LinearLayoutParameter::LinearGravity::BOTTOM)
+                y = ap.y * cs.height;
+            else if (gravity == LinearLayoutParameter::LinearGravity::CENTER_VERTICAL)
+                y = layoutSize.height / 2.0f - cs.height * (0.5f - ap.y);
+        }
+        x += mg.left;
+        y -= mg.top;
+        child->setPosition(Vec2(x, y));
+        if (vertical)
+            topBoundary = y - ap.y * cs.height - mg.bottom;
+        else
+            leftBoundary = x + (1.0f - ap.x) * cs.width + mg.right;
+    }
+}
+
+// Relative placing: each child against the layout or, by name, against a
+// sibling placed before it (a sibling not placed yet is placed first; a
+// name that is not found places against the layout).
+void Layout::doRelativeLayout() {
+    using Align = RelativeLayoutParameter::RelativeAlign;
+    const Size layoutSize = _contentSize;
+    std::vector<Widget*> widgets;
+    for (Node* node : _children)
+        if (Widget* w = dynamic_cast<Widget*>(node)) widgets.push_back(w);
+    std::vector<Widget*> placed;
+    std::vector<Widget*> placing;
+
+    auto findByName = [&](const std::string& name) -> Widget* {
+        if (name.empty()) return nullptr;
+        for (Widget* w : widgets) {
+            auto* p = dynamic_cast<RelativeLayoutParameter*>(w->getLayoutParameter());
+            if (p && p->getRelativeName() == name) return w;
+        }
+        return nullptr;
+    };
+
+    std::function<void(Widget*)> place = [&](Widget* child) {
+        if (std::find(placed.begin(), placed.end(), child) != placed.end()) return;
+        if (std::find(placing.begin(), placing.end(), child) != placing.end()) return;  // a cycle
+        placing.push_back(child);
+        auto* param = dynamic_cast<RelativeLayoutParameter*>(child->getLayoutParameter());
+        Align align = param ? param->getAlign() : Align::NONE;
+        Margin mg = param ? param->getMargin() : Margin();
+        Widget* relative = param ? findByName(param->getRelativeToWidgetName()) : nullptr;
+        if (relative == child) relative = nullptr;
+        if (relative) place(relative);
+
+        Vec2 ap = child->getAnchorPoint();
+        Size cs = boxOf(child);
+        float x = child->getPosition().x, y = child->getPosition().y;
+        // Edges of the reference: the layout, or the relative widget's box.
+        float rl = 0, rb = 0, rr = layoutSize.width, rt = layoutSize.height;
+        if (relative) {
+            Size rs = boxOf(relative);
+            Vec2 rap = relative->getAnchorPoint();
+            rl = relative->getPosition().x - rap.x * rs.width;
+            rb = relative->getPosition().y - rap.y * rs.height;
+            rr = rl + rs.width;
+            rt = rb + rs.height;
+        }
+        const float left = ap.x * cs.width, right = (1 - ap.x) * cs.width;
+        const float bottom = ap.y * cs.height, top = (1 - ap.y) * cs.height;
+        const float midX = (rl + rr) / 2 - cs.width * (0.5f - ap.x);
+        const float midY = (rb + rt) / 2 - cs.height * (0.5f - ap.y);
+        switch (align) {
+        case Align::PARENT_TOP_LEFT: x = left + mg.left; y = layoutSize.height - top - mg.top; break;
+        case Align::PARENT_TOP_CENTER_HORIZONTAL:
+            x = layoutSize.width / 2 - cs.width * (0.5f - ap.x); y = layoutSize.height - top - mg.top; break;
+        case Align::PARENT_TOP_RIGHT: x = layoutSize.width - right - mg.right; y = layoutSize.height - top - mg.top; break;
+        case Align::PARENT_LEFT_CENTER_VERTICAL: x = left + mg.left; y = layoutSize.height / 2 - cs.height * (0.5f - ap.y); break;
+        case Align::CENTER_IN_PARENT:
+            x = layoutSize.width / 2 - cs.width * (0.5f - ap.x); y = layoutSize.height / 2 - cs.height * (0.5f - ap.y); break;
+        case Align::PARENT_RIGHT_CENTER_VERTICAL:
+            x = layoutSize.width - right - mg.right; y = layoutSize.height / 2 - cs.height * (0.5f - ap.y); break;
+        case Align::PARENT_LEFT_BOTTOM: x = left + mg.left; y = bottom + mg.bottom; break;
+        case Align::PARENT_BOTTOM_CENTER_HORIZONTAL: x = layoutSize.width / 2 - cs.width * (0.5f - ap.x); y = bottom + mg.bottom; break;
+        case Align::PARENT_RIGHT_BOTTOM: x = layoutSize.width - right - mg.right; y = bottom + mg.bottom; break;
+        case Align::LOCATION_ABOVE_LEFTALIGN: x = rl + left + mg.left; y = rt + bottom + mg.bottom; break;
+        case Align::LOCATION_ABOVE_CENTER: x = midX; y = rt + bottom + mg.bottom; break;
+        case Align::LOCATION_ABOVE_RIGHTALIGN: x = rr - right - mg.right; y = rt + bottom + mg.bottom; break;
+        case Align::LOCATION_LEFT_OF_TOPALIGN: x = rl - right - mg.right; y = rt - top - mg.top; break;
+        case Align::LOCATION_LEFT_OF_CENTER: x = rl - right - mg.right; y = midY; break;
+        case Align::LOCATION_LEFT_OF_BOTTOMALIGN: x = rl - right - mg.right; y = rb + bottom + mg.bottom; break;
+        case Align::LOCATION_RIGHT_OF_TOPALIGN: x = rr + left + mg.left; y = rt - top - mg.top; break;
+        case Align::LOCATION_RIGHT_OF_CENTER: x = rr + left + mg.left; y = midY; break;
+        case Align::LOCATION_RIGHT_OF_BOTTOMALIGN: x = rr + left + mg.left; y = rb + bottom + mg.bottom; break;
+        case Align::LOCATION_BELOW_LEFTALIGN: x = rl + left + mg.left; y = rb - top - mg.top; break;
+        case Align::LOCATION_BELOW_CENTER: x = midX; y = rb - top - mg.top; break;
+        case Align::LOCATION_BELOW_RIGHTALIGN: x = rr - right - mg.right; y = rb - top - mg.top; break;
+        default: break;  // none, or a value outside the table: the child stays
+        }
+        child->setPosition(Vec2(x, y));
+        placing.pop_back();
+        placed.push_back(child);
+    };
+    for (Widget* w : widgets) place(w);
+}
+
+// --- cloning
+
+void Layout::copySpecialProperties(Widget* widget) {
+    Layout* layout = dynamic_cast<Layout*>(widget);
+    if (!layout) return;
+    setBackGroundImageScale9Enabled(layout->_backGroundScale9Enabled);
+    if (!layout->_backGroundImageFileName.empty())
+        setBackGroundImage(layout->_backGroundImageFileName, layout->_bgImageTexType);
+    setBackGroundImageCapInsets(layout->_backGroundImageCapInsets);
+    _cColor = layout->_cColor;
+    _gStartColor = layout->_gStartColor;
+    _gEndColor = layout->_gEndColor;
+    _cOpacity = layout->_cOpacity;
+    _alongVector = layout->_alongVector;
+    setBackGroundColorType(layout->_colorType);
+    setBackGroundImageColor(layout->_backGroundImageColor);
+    setBackGroundImageOpacity(layout->_backGroundImageOpacity);
+    setClippingType(layout->_clippingType);
+    setClippingEnabled(layout->_clippingEnabled);
+    setLayoutType(layout->getLayoutType());
+    setLoopFocus(layout->_loopFocus);
+    setPassFocusToChild(layout->_passFocusToChild);
+}
+
+void Layout::copyClonedWidgetChildren(Widget* model) {
+    Widget::copyClonedWidgetChildren(model);
+}
+
+// --- boxes
+
+HBox* HBox::create() { return made<HBox>(); }
+HBox* HBox::create(const Size& size) { return madeWithSize<HBox>(size); }
+bool HBox::initWithSize(const Size& size) {
+    if (!init()) return false;
+    setContentSize(size);
+    _layoutType = Type::HORIZONTAL;
+    return true;
+}
+
+VBox* VBox::create() { return made<VBox>(); }
+VBox* VBox::create(const Size& size) { return madeWithSize<VBox>(size); }
+bool VBox::initWithSize(const Size& size) {
+    if (!init()) return false;
+    setContentSize(size);
+    _layoutType = Type::VERTICAL;
+    return true;
+}
+
+RelativeBox* RelativeBox::create() { return made<RelativeBox>(); }
+RelativeBox* RelativeBox::create(const Size& size) { return madeWithSize<RelativeBox>(size); }
+bool RelativeBox::initWithSize(const Size& size) {
+    if (!init()) return false;
+    setContentSize(size);
+    _layoutType = Type::RELATIVE;
+    return true;
+}
+
+} // namespace ui
+} // namespace cocos2d

@@ -1,0 +1,297 @@
+// Rich text and its elements (see UIRichText.h). Relies on Label for texts
+// (their widths decide the wrapping) and on Sprite for images.
+#include "ui/UIRichText.h"
+
+#include <algorithm>
+
+#include "2d/CCLabel.h"
+#include "2d/CCSprite.h"
+#include "ui/UICCTextField.h"
+
+namespace cocos2d {
+namespace ui {
+
+namespace {
+template <class T, class F>
+T* make(F init) {
+    auto* t = new (std::nothrow) T();
+    if (t && init(t)) {
+        t->autorelease();
+        return t;
+    }
+    delete t;
+    return nullptr;
+}
+} // namespace
+
+// --- elements
+
+bool RichElement::init(int tag, const Color3B& color, GLubyte opacity) {
+    _tag = tag;
+    _color = color;
+    _opacity = opacity;
+    return true;
+}
+
+RichElementText* RichElementText::create(int tag, const Color3B& color, GLubyte opacity, const std::string& text,
+                                         const std::string& fontName, float fontSize) {
+    return make<RichElementText>(
+        [&](RichElementText* e) { return e->init(tag, color, opacity, text, fontName, fontSize); });
+}
+
+bool RichElementText::init(int tag, const Color3B& color, GLubyte opacity, const std::string& text,
+                           const std::string& fontName, float fontSize) {
+    if (!RichElement::init(tag, color, opacity)) return false;
+    _text = text;
+    _fontName = fontName;
+    _fontSize = fontSize;
+    return true;
+}
+
+RichElementImage* RichElementImage::create(int tag, const Color3B& color, GLubyte opacity,
+                                           const std::string& filePath) {
+    return make<RichElementImage>([&](RichElementImage* e) { return e->init(tag, color, opacity, filePath); });
+}
+
+bool RichElementImage::init(int tag, const Color3B& color, GLubyte opacity, const std::string& filePath) {
+    if (!RichElement::init(tag, color, opacity)) return false;
+    _filePath = filePath;
+    return true;
+}
+
+RichElementCustomNode::~RichElementCustomNode() {
+    if (_customNode) _customNode->release();
+}
+
+RichElementCustomNode* RichElementCustomNode::create(int tag, const Color3B& color, GLubyte opacity,
+                                                     Node* customNode) {
+    return make<RichElementCustomNode>(
+        [&](RichElementCustomNode* e) { return e->init(tag, color, opacity, customNode); });
+}
+
+bool RichElementCustomNode::init(int tag, const Color3B& color, GLubyte opacity, Node* customNode) {
+    if (!RichElement::init(tag, color, opacity)) return false;
+    if (customNode) customNode->retain();
+    if (_customNode) _customNode->release();
+    _customNode = customNode;
+    return true;
+}
+
+// --- the widget
+
+// The container exists from construction on: a script may construct rich
+// text without initialising it.
+RichText::RichText() {
+    _ignoreSize = true;
+    _elementRenderersContainer = Node::create();
+    if (_elementRenderersContainer) {
+        _elementRenderersContainer->retain();
+        _elementRenderersContainer->setAnchorPoint(Vec2(0.5f, 0.5f));
+        addProtectedChild(_elementRenderersContainer, 0, -1);
+    }
+}
+
+RichText::~RichText() {
+    if (_elementRenderersContainer) _elementRenderersContainer->release();
+}
+
+RichText* RichText::create() {
+    return make<RichText>([](RichText* r) { return r->init(); });
+}
+
+Widget* RichText::createCloneInstance() { return create(); }
+
+bool RichText::init() { return Widget::init(); }
+
+void RichText::insertElement(RichElement* element, int index) {
+    if (!element) return;
+    int at = std::max(0, std::min(index, int(_richElements.size())));
+    _richElements.insert(at, element);
+    _formatTextDirty = true;
+}
+
+void RichText::pushBackElement(RichElement* element) {
+    if (!element) return;
+    _richElements.pushBack(element);
+    _formatTextDirty = true;
+}
+
+void RichText::removeElement(int index) {
+    if (index < 0 || index >= int(_richElements.size())) return;
+    _richElements.erase(index);
+    _formatTextDirty = true;
+}
+
+void RichText::removeElement(RichElement* element) {
+    if (!element || !_richElements.contains(element)) return;
+    _richElements.eraseObject(element);
+    _formatTextDirty = true;
+}
+
+void RichText::setVerticalSpace(float space) {
+    _verticalSpace = space;
+    _formatTextDirty = true;
+}
+
+void RichText::setAnchorPoint(const Vec2& pt) {
+    Widget::setAnchorPoint(pt);
+    if (_elementRenderersContainer) _elementRenderersContainer->setAnchorPoint(pt);
+}
+
+void RichText::ignoreContentAdaptWithSize(bool ignore) {
+    if (_ignoreSize != ignore) _formatTextDirty = true;
+    Widget::ignoreContentAdaptWithSize(ignore);
+}
+
+void RichText::onSizeChanged() {
+    Widget::onSizeChanged();
+    if (!_ignoreSize) _formatTextDirty = true;
+}
+
+Size RichText::getVirtualRendererSize() const {
+    return _elementRenderersContainer ? _elementRenderersContainer->getContentSize() : Size::ZERO;
+}
+
+const Vector<Node*>& RichText::getLine(ssize_t index) const {
+    static const Vector<Node*> none;
+    if (index < 0 || index >= ssize_t(_lines.size())) return none;
+    return _lines[size_t(index)];
+}
+
+void RichText::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
+    if (_formatTextDirty) formatText();
+    Widget::visit(renderer, parentTransform, parentFlags);
+}
+
+void RichText::addNewLine() {
+    _lines.emplace_back();
+    _lineLeft = _customSize.width;
+}
+
+void RichText::addToLine(Node* renderer) {
+    _lines.back().pushBack(renderer);
+}
+
+void RichText::handleText(RichElementText* element) {
+    bool wrap = !_ignoreSize && _customSize.width > 0;
+    std::string text = element->getText();
+    while (true) {
+        Label* label = Label::createWithSystemFont(text, element->getFontName(), element->getFontSize());
+        if (!label) return;
+        label->setColor(element->getColor());
+        label->setOpacity(element->getOpacity());
+        float width = label->getContentSize().width;
+        if (!wrap || width <= _lineLeft) {
+            _lineLeft -= width;
+            addToLine(label);
+            return;
+        }
+        // Cut at the share of the characters that fits (at least one on an
+        // empty line, so every line makes progress).
+        int chars = utf8_length(text);
+        int fit = width > 0 ? int(float(chars) * std::max(0.f, _lineLeft) / width) : chars;
+        if (fit <= 0 && _lines.back().empty()) fit = 1;
+        if (fit > 0) {
+            std::string head = utf8_prefix(text, fit);
+            Label* part = Label::createWithSystemFont(head, element->getFontName(), element->getFontSize());
+            if (part) {
+                part->setColor(element->getColor());
+                part->setOpacity(element->getOpacity());
+                addToLine(part);
+            }
+            text = text.substr(head.size());
+        }
+        addNewLine();
+        if (text.empty()) return;
+    }
+}
+
+void RichText::formatText() {
+    _formatTextDirty = false;
+    if (!_elementRenderersContainer) return;
+    _elementRenderersContainer->removeAllChildren();
+    _lines.clear();
+    addNewLine();
+    bool wrap = !_ignoreSize && _customSize.width > 0;
+    // Elements are kept for the whole pass: a node's removal may run script.
+    Vector<RichElement*> elements(_richElements);
+    for (RichElement* element : elements) {
+        Node* renderer = nullptr;
+        switch (element->getType()) {
+        case RichElement::Type::TEXT:
+            handleText(static_cast<RichElementText*>(element));
+            continue;
+        case RichElement::Type::IMAGE: {
+            Sprite* sprite = Sprite::create(static_cast<RichElementImage*>(element)->getFilePath());
+            if (sprite) {
+                sprite->setColor(element->getColor());
+                sprite->setOpacity(element->getOpacity());
+            }
+            renderer = sprite;
+            break;
+        }
+        case RichElement::Type::CUSTOM: {
+            Node* node = static_cast<RichElementCustomNode*>(element)->getCustomNode();
+            // A node shown elsewhere stays there.
+            if (node && !node->getParent()) {
+                node->setColor(element->getColor());
+                node->setOpacity(element->getOpacity());
+                renderer = node;
+            }
+            break;
+        }
+        }
+        if (!renderer) continue;
+        float width = renderer->getContentSize().width * renderer->getScaleX();
+        if (wrap && width > _lineLeft && !_lines.back().empty()) addNewLine();
+        _lineLeft -= width;
+        addToLine(renderer);
+    }
+    placeLines();
+}
+
+void RichText::placeLines() {
+    float height = 0, widest = 0;
+    std::vector<float> lineHeights;
+    for (const Vector<Node*>& line : _lines) {
+        float h = 0, w = 0;
+        for (Node* n : line) {
+            h = std::max(h, n->getContentSize().height * n->getScaleY());
+            w += n->getContentSize().width * n->getScaleX();
+        }
+        lineHeights.push_back(h);
+        height += h;
+        widest = std::max(widest, w);
+    }
+    if (_lines.size() > 1) height += _verticalSpace * float(_lines.size() - 1);
+    Size size = _ignoreSize ? Size(widest, height) : _customSize;
+    // Lines from the top down, each node on the line's baseline.
+    float top = _ignoreSize ? height : std::max(height, size.height);
+    float y = top;
+    for (size_t i = 0; i < _lines.size(); ++i) {
+        y -= lineHeights[i];
+        float x = 0;
+        for (Node* n : _lines[i]) {
+            n->setAnchorPoint(Vec2::ZERO);
+            n->setPosition(Vec2(x, y));
+            _elementRenderersContainer->addChild(n);
+            x += n->getContentSize().width * n->getScaleX();
+        }
+        y -= _verticalSpace;
+    }
+    _elementRenderersContainer->setContentSize(Size(size.width, top));
+    if (_ignoreSize) setContentSize(size);
+    const Vec2& a = getAnchorPoint();
+    _elementRenderersContainer->setPosition(Vec2(a.x * _contentSize.width, a.y * _contentSize.height));
+}
+
+void RichText::copySpecialProperties(Widget* model) {
+    Widget::copySpecialProperties(model);
+    auto* other = dynamic_cast<RichText*>(model);
+    if (!other) return;
+    for (RichElement* e : other->_richElements) pushBackElement(e);
+    setVerticalSpace(other->_verticalSpace);
+}
+
+} // namespace ui
+} // namespace cocos2d
