@@ -22,6 +22,7 @@ class GLView;
 class Scene;
 class Renderer;
 class TextureCache;
+class Console;
 class Node;
 
 // What the director needs of scenes. The node classes install an
@@ -71,6 +72,8 @@ public:
     TextureCache* getTextureCache() const { return _textureCache; }
     // Retains the new cache, releases the old one.
     void setTextureCache(TextureCache* cache);
+    // The text console (made on first use; it listens only when asked to).
+    Console* getConsole();
     // A node drawn over every scene (retained; may be null).
     Node* getNotificationNode() const { return _notificationNode; }
     void setNotificationNode(Node* node);
@@ -204,6 +207,7 @@ protected:
     EventDispatcher* _eventDispatcher;
     Renderer* _renderer;
     TextureCache* _textureCache;
+    Console* _console = nullptr;
     GLView* _openGLView;
 
     double _animationInterval;
