@@ -97,6 +97,7 @@ std::string runtimeCommandReply(const std::string& args, ConsoleCommand* command
     auto cmdIt = request.FindMember("cmd");
     if (cmdIt == request.MemberEnd() || !cmdIt->value.IsString()) return "";
     const std::string cmd(cmdIt->value.GetString(), cmdIt->value.GetStringLength());
+    noticeUploads();
 
     rapidjson::Document reply;
     reply.SetObject();

@@ -290,6 +290,7 @@ void FileServer::writePackage(ReceivedPackage& package) {
         }
     }
     close(fd);
+    ++_partsWritten;
     if (first) {
         recordFileTime(name, package.header.mtime());
         queueReply(package.socket, name, FileSendComplete::WRITTEN, 0);

@@ -56,6 +56,10 @@ public:
     std::string getWritePath() const { return _writePath; }
     void setWritePath(const std::string& path);
 
+    // Counts the parts written; the main thread compares it to forget the
+    // file utilities' remembered full paths once uploads changed the files.
+    unsigned partsWritten() const { return _partsWritten; }
+
     void queueReply(int socket, const std::string& path, int result, int errorCode);
     void stopThreads();
 
@@ -104,6 +108,7 @@ private:
     std::string _receiveFailureName;  // receive thread only
     std::string _writeFailureName;    // write thread only
 
+    std::atomic<unsigned> _partsWritten{0};
     std::string _writePath;
     std::string _address;
     int _port = 0;

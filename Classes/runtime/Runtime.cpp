@@ -161,7 +161,16 @@ void launchDevRuntime() {
         director->runWithScene(scene);
 }
 
+void noticeUploads() {
+    static unsigned seen = 0;
+    unsigned written = FileServer::instance()->partsWritten();
+    if (written == seen) return;
+    seen = written;
+    FileUtils::getInstance()->purgeCachedEntries();
+}
+
 bool runBootAndEntryScripts() {
+    noticeUploads();
     ScriptingCore* sc = ScriptingCore::getInstance();
     if (!sc->isRunning()) return false;
     {

@@ -25,6 +25,10 @@ void launchDevRuntime();
 // engine and runs the entry script; the entry script's success.
 bool runBootAndEntryScripts();
 void tearDownDevRuntime();
+// Main thread: once uploads have written files, forgets the file utilities'
+// remembered full paths, so that an uploaded file wins over the game's own
+// copy that a path was found at before.
+void noticeUploads();
 
 // Defines addSearchPath and setSearchPaths on the file-utilities object, so
 // that relative paths are also searched in the upload and project directories.
