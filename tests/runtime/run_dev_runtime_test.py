@@ -354,6 +354,33 @@ def test_console(ports, proc):
     _, _, reply = c.request({"cmd": "getfileinfo"})
     check("broken.js" not in reply["body"] and "mod.js" in reply["body"], "remove forgot the time: %r" % reply)
 
+    # The file utilities' search-path hooks keep uploads and the project directory paired.
+    paths_js = b"""
+var fu = cc.FileUtils.getInstance();
+var before = fu.getSearchPaths().slice();
+fu.addSearchPath('res');
+var p = fu.getSearchPaths();
+var at = -1;
+p.forEach(function (e, i) { if (/debugruntime\\/res\\/?$/.test(e)) at = i; });
+var ok = p.length === before.length + 2 && at >= 0 && /\\/\\.\\.\\/\\.\\.\\/res\\/?$/.test(p[at + 1]);
+fu.addSearchPath('/abs/dir');
+ok = ok && fu.getSearchPaths().length === p.length;
+fu.setSearchPaths(['a', '/abs']);
+var q = fu.getSearchPaths();
+ok = ok && /(^|\\/)a\\/?$/.test(q[0]) && /^\\/abs\\/?$/.test(q[1]) && /\\/\\.\\.\\/\\.\\.\\/a\\/?$/.test(q[2]) &&
+     /debugruntime\\/a\\/?$/.test(q[3]);
+try { fu.setSearchPaths(5); ok = false; } catch (e) {
+    ok = ok && String(e).indexOf('js_cocos2dx_FileUtils_setSearchPaths : Error processing arguments') >= 0;
+}
+fu.setSearchPaths(before);
+if (ok) lv._createDirectory('marks/paths_ok');
+"""
+    s.sendall(dc.part("paths.js", paths_js, 1, 1, 47))
+    dc.read_reply(s)
+    _, _, reply = c.request({"cmd": "reload", "modulefiles": ["paths.js"]})
+    check(reply == {"cmd": "reload", "body": {}, "code": 0} and os.path.isdir(os.path.join(marks, "paths_ok")),
+          "search-path hooks: %r" % reply)
+
     # shutdownapp: a reply without code, then the window closes.
     _, _, reply = c.request({"cmd": "shutdownapp", "seq": 5})
     check(reply == {"cmd": "shutdownapp", "seq": 5}, "shutdownapp: %r" % reply)
