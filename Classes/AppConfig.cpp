@@ -97,6 +97,8 @@ void AppConfig::readConfigFile() {
         auto addr = init.FindMember("debugAddress");
         if (addr != init.MemberEnd() && addr->value.IsString() && addr->value.GetStringLength() > 0)
             debugAddress = textOf(addr->value);
+        auto dev = init.FindMember("devRuntime");
+        if (dev != init.MemberEnd() && dev->value.IsBool()) devRuntime = dev->value.GetBool();
     }
 
     auto sizes = document.FindMember("simulator_screen_size");

@@ -33,6 +33,8 @@ public:
     // The address the development servers listen on (loopback unless the
     // file names another).
     std::string getDebugAddress() const { return debugAddress; }
+    // True when the file asks for the development runtime (init_cfg.devRuntime).
+    bool isDevRuntime() const { return devRuntime; }
     int getScreenSizeCount() const { return int(screenSizes.size()); }
     // Throws std::out_of_range for an index outside the list.
     ScreenSizeEntry getScreenSize(int index) const;
@@ -59,5 +61,6 @@ private:
     int32_t uploadPort;
     int32_t debugPort;
     std::string debugAddress;
+    bool devRuntime = false;
     rapidjson::Document document;
 };

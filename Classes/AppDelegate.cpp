@@ -11,6 +11,8 @@
 #include "base/CCScriptSupport.h"
 #include "lv_engine_parts.h"
 #include "lv_game_folder.h"
+#include "runtime/Runtime.h"
+#include "runtime/SimulatorWindow.h"
 
 using namespace cocos2d;
 
@@ -33,6 +35,7 @@ void runGameScript(ScriptingCore* sc, JS::HandleObject global, const std::string
 AppDelegate::AppDelegate() {}
 
 AppDelegate::~AppDelegate() {
+    runtime::tearDownDevRuntime();
     ScriptEngineManager::destroyInstance();
     AppConfig::destroyInstance();
 }
@@ -44,6 +47,12 @@ void AppDelegate::configureGLContext() {
 
 bool AppDelegate::onLaunched() {
     Director* director = Director::getInstance();
+    bool development = runtime::isDevelopmentMode();
+    if (development && !director->getOpenGLView()) {
+        AppConfig* config = AppConfig::getInstance();
+        cocos2d::Size size = config->getInitialViewSize();
+        runtime::createSimulatorWindow(config->getViewName(), size.width, size.height, config->isLandscape(), 1.0f);
+    }
     if (!director->getOpenGLView()) {
         std::string name = AppConfig::getInstance()->getViewName();
         LVGLVIew* view = LVGLVIew::create(name, 1.0f);
@@ -57,6 +66,16 @@ bool AppDelegate::onLaunched() {
 
     ScriptingCore* sc = ScriptingCore::getInstance();
     queue_binding_modules(sc);
+    if (development) {
+        // The game starts from the waiting screen or the console.
+        runtime::setUpDevRuntime();
+        runtime::launchDevRuntime();
+        if (!sc->isRunning()) {
+            cocos2d::log("AppDelegate: the script host did not start: %s", sc->startFailure().c_str());
+            return false;
+        }
+        return true;
+    }
     sc->startVM();
     if (!sc->isRunning()) {
         // No context: no script can run.

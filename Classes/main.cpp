@@ -14,6 +14,8 @@
 #include "AppDelegate.h"
 #include "lv_game_folder.h"
 #include "platform/lv_platform.h"
+#include "runtime/Runtime.h"
+#include "runtime/SimulatorWindow.h"
 
 namespace {
 
@@ -24,6 +26,10 @@ void printUsage(FILE* out) {
             "entry script (%s unless config.json names another).\n"
             "\n"
             "  -h, --help   show this text and exit\n"
+            "  --dev        development mode: the upload server, the console command\n"
+            "               \"sendrequest\" and the script debugger listen on 127.0.0.1 (ports\n"
+            "               and address from config.json), and a waiting screen starts the\n"
+            "               game; config.json's init_cfg.devRuntime true asks for it too\n"
             "\n"
             "Script errors are written to standard error as \"file:line: message\" with the\n"
             "script stack; the engine's log (console.log) goes there too.\n"
@@ -46,6 +52,10 @@ int main(int argc, char** argv) {
         if (a == "-h" || a == "--help") {
             printUsage(stdout);
             return 0;
+        }
+        if (a == "--dev") {
+            runtime::requestDevelopmentMode();
+            continue;
         }
         if (a == "--") {
             if (i + 1 < argc && !haveDir) {
@@ -70,6 +80,8 @@ int main(int argc, char** argv) {
         haveDir = true;
     }
 
+    char startDir[PATH_MAX];
+    if (getcwd(startDir, sizeof startDir)) runtime::rememberLaunchDirectory(startDir);
     // The game folder is the working directory: the engine finds the game's
     // scripts and resources there, and so do the game's relative paths.
     if (chdir(gameDir.c_str()) != 0) {

@@ -12,7 +12,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=address -fno-omit-frame-pointer" \
   -DCMAKE_C_FLAGS="-fsanitize=address -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
-ninja -C "$BUILD" -j"$(nproc)" jsb_test_runner readers_fuzz
+ninja -C "$BUILD" -j"$(nproc)" jsb_test_runner readers_fuzz runtime_upload_fuzz
 # The engine library is not instrumented; leaks at exit are its own business.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit' --timeout 600

@@ -5,6 +5,7 @@
 #include "2d/CCNode.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCConfiguration.h"
+#include "base/CCConsole.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCScheduler.h"
 #include "base/CCScriptSupport.h"
@@ -77,6 +78,7 @@ Director::~Director() {
     if (_eventDispatcher) _eventDispatcher->release();
     if (_openGLView) _openGLView->release();
     if (_textureCache) _textureCache->release();
+    delete _console;
 }
 
 bool Director::init() {

@@ -23,6 +23,7 @@ class GLView;
 class Scene;
 class Renderer;
 class TextureCache;
+class Console;
 class Node;
 
 // What the director needs of scenes. The node classes install an
@@ -74,6 +75,8 @@ public:
     TextureCache* getTextureCache() const { return _textureCache; }
     // Retains the new cache, releases the old one.
     void setTextureCache(TextureCache* cache);
+    // The text console (made on first use; it listens only when asked to).
+    Console* getConsole();
     // A node drawn over every scene (retained; may be null).
     Node* getNotificationNode() const { return _notificationNode; }
     void setNotificationNode(Node* node);
@@ -209,6 +212,7 @@ protected:
     // The renderer made with the director (setRenderer may point elsewhere).
     std::unique_ptr<Renderer> _ownRenderer;
     TextureCache* _textureCache;
+    Console* _console = nullptr;
     GLView* _openGLView;
 
     double _animationInterval;
