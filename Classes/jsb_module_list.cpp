@@ -5,6 +5,7 @@
 #include "network/jsb_network.h"
 #include "ui/jsb_cocos2dx_ui_manual.h"
 #include "jsb_cocos2dx_ui_auto.h"
+#include "jsb_cocos2dx_studio_auto.h"
 
 namespace {
 void pending_module(JSContext*, JS::HandleObject) {}
@@ -19,7 +20,6 @@ LV_PENDING(register_extension_manual_bindings)
 LV_PENDING(register_opengl_bindings)
 LV_PENDING(js_cocos2dx_builder_registerAll)
 LV_PENDING(register_builder_manual_bindings)
-LV_PENDING(js_cocos2dx_studio_registerAll)
 LV_PENDING(register_studio_manual_bindings)
 LV_PENDING(js_cocos2dx_spine_registerAll)
 LV_PENDING(register_spine_manual_bindings)
