@@ -600,6 +600,27 @@ ActionObject* ActionManagerEx::stopActionByName(const char* jsonName, const char
 
 void ActionManagerEx::releaseActions() { _actions.clear(); }
 
+void ActionManagerEx::initWithDictionary(const char* jsonName, const rapidjson::Value& dic, Ref* root) {
+    (void)root;
+    if (!jsonName || !dic.IsObject()) return;
+    auto list = dic.FindMember("actionlist");
+    if (list == dic.MemberEnd() || !list->value.IsArray()) return;
+    for (const rapidjson::Value& entry : list->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        ActionObject* action = new ActionObject();
+        action->autorelease();
+        auto name = entry.FindMember("name");
+        if (name != entry.MemberEnd() && name->value.IsString()) action->setName(name->value.GetString());
+        auto loop = entry.FindMember("loop");
+        if (loop != entry.MemberEnd() && loop->value.IsBool()) action->setLoop(loop->value.GetBool());
+        auto unit = entry.FindMember("unittime");
+        if (unit != entry.MemberEnd() && unit->value.IsNumber()) action->setUnitTime(float(unit->value.GetDouble()));
+        auto total = entry.FindMember("totaltime");
+        if (total != entry.MemberEnd() && total->value.IsNumber()) action->setTotalTime(float(total->value.GetDouble()));
+        addActionObject(jsonName, action);
+    }
+}
+
 // --- components
 
 ComAttribute* ComAttribute::create() {

@@ -15,6 +15,8 @@
 #include "base/CCRef.h"
 #include "base/CCVector.h"
 
+#include <rapidjson/document.h>
+
 namespace cocos2d {
 class CallFunc;
 }
@@ -401,6 +403,9 @@ public:
     ActionObject* playActionByName(const char* jsonName, const char* actionName);
     ActionObject* stopActionByName(const char* jsonName, const char* actionName);
     void releaseActions();
+    // Reads {"actionlist": [{"name", "loop", "unittime", "totaltime"}]} for
+    // a file name; anything else in the description is left alone.
+    void initWithDictionary(const char* jsonName, const rapidjson::Value& dic, cocos2d::Ref* root);
     // Adds an action object for a file (the reader's entry point).
     void addActionObject(const std::string& fileName, ActionObject* action);
 
@@ -490,6 +495,15 @@ namespace timeline {
 
 class ActionTimeline;
 class Timeline;
+
+struct AnimationInfo {
+    AnimationInfo() {}
+    AnimationInfo(const std::string& otherName, int otherStartIndex, int otherEndIndex)
+        : name(otherName), startIndex(otherStartIndex), endIndex(otherEndIndex) {}
+    std::string name;
+    int startIndex = 0;
+    int endIndex = 0;
+};
 
 class Frame : public cocos2d::Ref {
 public:
