@@ -7,6 +7,28 @@ using namespace cocostudio;
 using namespace cocostudio::timeline;
 using namespace jsb;
 
+#include "cocostudio/jsb_cocos2dx_studio_manual.h"
+
+// Animation infos cross as {name, startIndex, endIndex}.
+namespace jsb {
+template <>
+struct Arg<AnimationInfo> {
+    using Storage = AnimationInfo;
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        if (jsval_to_AnimationInfo(c.cx, v, &s)) return Conv::Ok;
+        return JS_IsExceptionPending(c.cx) ? Conv::Abort : Conv::Fail;
+    }
+    static AnimationInfo& get(Storage& s) { return s; }
+};
+template <>
+struct Ret<AnimationInfo> {
+    static bool set(Call& c, const AnimationInfo& info) {
+        c.args.rval().set(AnimationInfo_to_jsval(c.cx, info));
+        return !JS_IsExceptionPending(c.cx);
+    }
+};
+} // namespace jsb
+
 // --- Frame
 LV_NATIVE(js_cocos2dx_studio_Frame_clone, Method<&Frame::clone>)
 LV_NATIVE(js_cocos2dx_studio_Frame_setNode, Method<&Frame::setNode>)
@@ -51,6 +73,10 @@ LV_NATIVE(js_cocos2dx_studio_ActionTimeline_setTimeSpeed, Method<&ActionTimeline
 LV_NATIVE(js_cocos2dx_studio_ActionTimeline_clearLastFrameCallFunc, Method<&ActionTimeline::clearLastFrameCallFunc>)
 LV_NATIVE(js_cocos2dx_studio_ActionTimeline_setDuration, Method<&ActionTimeline::setDuration>)
 LV_NATIVE(js_cocos2dx_studio_ActionTimeline_setCurrentFrame, Method<&ActionTimeline::setCurrentFrame>)
+LV_NATIVE(js_cocos2dx_studio_ActionTimeline_addAnimationInfo, Method<&ActionTimeline::addAnimationInfo>)
+LV_NATIVE(js_cocos2dx_studio_ActionTimeline_removeAnimationInfo, Method<&ActionTimeline::removeAnimationInfo>)
+LV_NATIVE(js_cocos2dx_studio_ActionTimeline_IsAnimationInfoExists, Method<&ActionTimeline::IsAnimationInfoExists>)
+LV_NATIVE(js_cocos2dx_studio_ActionTimeline_getAnimationInfo, Method<&ActionTimeline::getAnimationInfo>)
 LV_NATIVE(js_cocos2dx_studio_ActionTimeline_create, Static<&ActionTimeline::create>)
 
 // --- InnerActionFrame

@@ -953,10 +953,41 @@ void ActionTimeline::gotoFrameAndPlay(int startIndex) {
     _playing = true;
 }
 
+void ActionTimeline::addAnimationInfo(const AnimationInfo& info) {
+    if (IsAnimationInfoExists(info.name)) return;
+    _animationInfos.push_back(info);
+}
+
+void ActionTimeline::removeAnimationInfo(std::string animationName) {
+    for (auto it = _animationInfos.begin(); it != _animationInfos.end(); ++it) {
+        if (it->name == animationName) {
+            _animationInfos.erase(it);
+            return;
+        }
+    }
+}
+
+bool ActionTimeline::IsAnimationInfoExists(const std::string& animationName) {
+    for (const AnimationInfo& info : _animationInfos)
+        if (info.name == animationName) return true;
+    return false;
+}
+
+AnimationInfo ActionTimeline::getAnimationInfo(const std::string& animationName) {
+    for (const AnimationInfo& info : _animationInfos)
+        if (info.name == animationName) return info;
+    return AnimationInfo();
+}
+
+// A named range plays from its start to its end (an end below zero: the
+// timeline's duration); an unknown name plays nothing.
 void ActionTimeline::play(std::string animationName, bool loop) {
-    (void)animationName;
-    gotoFrameAndPlay(0);
+    if (!IsAnimationInfoExists(animationName)) return;
+    AnimationInfo info = getAnimationInfo(animationName);
+    gotoFrameAndPause(info.startIndex);
+    _endFrame = info.endIndex < 0 ? _duration : info.endIndex;
     _loop = loop;
+    _playing = true;
 }
 
 void ActionTimeline::startWithTarget(Node* target) {

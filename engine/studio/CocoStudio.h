@@ -793,6 +793,11 @@ public:
     void clearFrameEventCallFunc() { _frameEventListener = nullptr; }
     void setLastFrameCallFunc(std::function<void()> listener) { _lastFrameListener = std::move(listener); }
     void clearLastFrameCallFunc() { _lastFrameListener = nullptr; }
+    // Named frame ranges, played by name.
+    void addAnimationInfo(const AnimationInfo& info);
+    void removeAnimationInfo(std::string animationName);
+    bool IsAnimationInfoExists(const std::string& animationName);
+    AnimationInfo getAnimationInfo(const std::string& animationName);
     void emitFrameEvent(Frame* frame) {
         if (_frameEventListener) _frameEventListener(frame);
     }
@@ -818,6 +823,7 @@ private:
     int _currentFrame = 0;
     std::function<void(Frame*)> _frameEventListener;
     std::function<void()> _lastFrameListener;
+    std::vector<AnimationInfo> _animationInfos;
 };
 
 } // namespace timeline
