@@ -44,6 +44,8 @@ LV_NATIVE(js_cocos2dx_studio_MovementData_create, Static<&MovementData::create>)
 // --- ArmatureDataManager
 LV_NATIVE(js_cocos2dx_studio_ArmatureDataManager_getAnimationDatas, Method<&ArmatureDataManager::getAnimationDatas>)
 LV_NATIVE(js_cocos2dx_studio_ArmatureDataManager_removeAnimationData, Method<&ArmatureDataManager::removeAnimationData>)
+LV_NATIVE_PATHS(js_cocos2dx_studio_ArmatureDataManager_addArmatureFileInfo, Chain<ArmatureDataManager, Form<sel<void(const std::string&, const std::string&, const std::string&)>(&ArmatureDataManager::addArmatureFileInfo)>, Form<sel<void(const std::string&)>(&ArmatureDataManager::addArmatureFileInfo)>>)
+LV_NATIVE_PATHS(js_cocos2dx_studio_ArmatureDataManager_removeArmatureFileInfo, Method<&ArmatureDataManager::removeArmatureFileInfo>)
 LV_NATIVE(js_cocos2dx_studio_ArmatureDataManager_getArmatureData, Method<&ArmatureDataManager::getArmatureData>)
 LV_NATIVE(js_cocos2dx_studio_ArmatureDataManager_getAnimationData, Method<&ArmatureDataManager::getAnimationData>)
 LV_NATIVE(js_cocos2dx_studio_ArmatureDataManager_addAnimationData, Defaults<&ArmatureDataManager::addAnimationData, EmptyPath>)

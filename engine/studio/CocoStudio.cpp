@@ -10,7 +10,10 @@
 
 #include <rapidjson/document.h>
 
+#include "base/CCDirector.h"
+#include "base/CCScheduler.h"
 #include "platform/CCFileUtils.h"
+#include "2d/CCSprite.h"
 
 using namespace cocos2d;
 
@@ -219,7 +222,28 @@ void ArmatureAnimation::stop() {
 
 void ArmatureAnimation::update(float dt) {
     if (_isComplete || _isPause || !_movementData) return;
+    int before = _curFrameIndex;
     ProcessBase::update(dt);
+    if (_frameCallback && _curFrameIndex != before) {
+        // Events on the frames passed in this step (a copy: the callback
+        // may replace the movement).
+        MovementData* movement = _movementData;
+        movement->retain();
+        retain();
+        const std::vector<MovementData::FrameEvent> events = movement->frameEvents;
+        int now = _curFrameIndex;
+        for (const auto& e : events) {
+            int at = _rawDuration > 0 ? e.frame % _rawDuration : e.frame;
+            bool passed = before < now ? (at > before && at <= now) : (at > before || at <= now);
+            if (!passed || !_frameCallback || !_armature) continue;
+            FrameCallback cb = _frameCallback;
+            cb(_armature->getBone(e.bone), e.event, e.frame, now);
+        }
+        bool changed = _movementData != movement;
+        movement->release();
+        release();
+        if (changed) return;
+    }
     if (_rawDuration <= 0 || _currentFrame < float(_rawDuration)) return;
     if (_loop) {
         _currentFrame = std::fmod(_currentFrame, float(_rawDuration));
@@ -363,6 +387,23 @@ bool Armature::init(const std::string& name) {
     }
     ArmatureDataManager* manager = ArmatureDataManager::getInstance();
     if (!name.empty()) _animation->setAnimationData(manager->getAnimationData(name));
+    ArmatureData* data = name.empty() ? nullptr : manager->getArmatureData(name);
+    if (data) {
+        for (const ArmatureData::BoneInfo& info : data->bones) {
+            Bone* bone = Bone::create(info.name);
+            bone->setPosition(Vec2(info.x, info.y));
+            bone->setRotation(info.rotation);
+            int index = 0;
+            for (const std::string& file : info.displays) {
+                Sprite* sprite = Sprite::create(file);
+                if (!sprite) sprite = Sprite::create();
+                sprite->setName(file);
+                bone->addDisplay(sprite, index++);
+            }
+            if (!info.displays.empty()) bone->changeDisplayWithIndex(0, true);
+            addBone(bone, info.parent);
+        }
+    }
     scheduleUpdate();
     return true;
 }
@@ -534,6 +575,140 @@ void ArmatureDataManager::destroyInstance() {
 
 void ArmatureDataManager::addAnimationData(const std::string& id, AnimationData* data, const std::string&) {
     if (data) _animationDatas.insert(id, data);
+}
+
+namespace {
+
+float numberOf(const rapidjson::Value& obj, const char* key, float def) {
+    auto it = obj.FindMember(key);
+    return it != obj.MemberEnd() && it->value.IsNumber() ? float(it->value.GetDouble()) : def;
+}
+
+std::string textOf(const rapidjson::Value& obj, const char* key) {
+    auto it = obj.FindMember(key);
+    return it != obj.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : std::string();
+}
+
+const rapidjson::Value* arrayOf(const rapidjson::Value& obj, const char* key) {
+    auto it = obj.FindMember(key);
+    return it != obj.MemberEnd() && it->value.IsArray() ? &it->value : nullptr;
+}
+
+int intOf(const rapidjson::Value& obj, const char* key, int def) {
+    float v = numberOf(obj, key, float(def));
+    return v > -2147483648.0f && v < 2147483648.0f ? int(v) : def;
+}
+
+} // namespace
+
+void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath) {
+    std::string text = FileUtils::getInstance()->getStringFromFile(configFilePath);
+    if (text.empty()) return;
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (const rapidjson::Value* armatures = arrayOf(doc, "armatures")) {
+        for (const rapidjson::Value& a : armatures->GetArray()) {
+            if (!a.IsObject() || textOf(a, "name").empty()) continue;
+            ArmatureData* data = new ArmatureData();
+            data->autorelease();
+            data->name = textOf(a, "name");
+            if (const rapidjson::Value* bones = arrayOf(a, "bones")) {
+                for (const rapidjson::Value& b : bones->GetArray()) {
+                    if (!b.IsObject() || textOf(b, "name").empty()) continue;
+                    ArmatureData::BoneInfo info;
+                    info.name = textOf(b, "name");
+                    info.parent = textOf(b, "parent");
+                    info.x = numberOf(b, "x", 0);
+                    info.y = numberOf(b, "y", 0);
+                    info.rotation = numberOf(b, "rotation", 0);
+                    if (const rapidjson::Value* displays = arrayOf(b, "displays"))
+                        for (const rapidjson::Value& d : displays->GetArray())
+                            if (d.IsString()) info.displays.push_back(d.GetString());
+                    data->bones.push_back(info);
+                }
+            }
+            addArmatureData(data->name, data, configFilePath);
+        }
+    }
+    if (const rapidjson::Value* animations = arrayOf(doc, "animations")) {
+        for (const rapidjson::Value& a : animations->GetArray()) {
+            if (!a.IsObject() || textOf(a, "name").empty()) continue;
+            AnimationData* data = AnimationData::create();
+            data->name = textOf(a, "name");
+            if (const rapidjson::Value* movements = arrayOf(a, "movements")) {
+                for (const rapidjson::Value& m : movements->GetArray()) {
+                    if (!m.IsObject() || textOf(m, "name").empty()) continue;
+                    MovementData* movement = MovementData::create();
+                    movement->name = textOf(m, "name");
+                    movement->duration = intOf(m, "duration", 0);
+                    movement->durationTo = intOf(m, "durationTo", 0);
+                    movement->durationTween = intOf(m, "durationTween", 0);
+                    movement->scale = numberOf(m, "scale", 1);
+                    movement->tweenEasing = intOf(m, "tweenEasing", 0);
+                    auto loop = m.FindMember("loop");
+                    movement->loop = loop == m.MemberEnd() || !loop->value.IsBool() || loop->value.GetBool();
+                    if (const rapidjson::Value* events = arrayOf(m, "events")) {
+                        for (const rapidjson::Value& e : events->GetArray()) {
+                            if (!e.IsObject()) continue;
+                            movement->frameEvents.push_back({intOf(e, "frame", 0), textOf(e, "bone"), textOf(e, "event")});
+                        }
+                    }
+                    data->addMovement(movement);
+                }
+            }
+            addAnimationData(data->name, data, configFilePath);
+        }
+    }
+}
+
+void ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
+                                              const std::string& configFilePath) {
+    (void)imagePath;
+    (void)plistPath;
+    addArmatureFileInfo(configFilePath);
+}
+
+void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePath) { (void)configFilePath; }
+
+void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& configFilePath, Ref* target,
+                                                   void (Ref::*selector)(float)) {
+    addArmatureFileInfoAsync("", "", configFilePath, target, selector);
+}
+
+// One step per frame: the image, the sprite sheet (when given), then the
+// data file; the target hears each step's share.
+void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath, const std::string& plistPath,
+                                                   const std::string& configFilePath, Ref* target,
+                                                   void (Ref::*selector)(float)) {
+    struct Job {
+        int total;
+        int done = 0;
+        std::string config;
+        Ref* target;
+        void (Ref::*selector)(float);
+    };
+    auto job = std::make_shared<Job>();
+    job->total = 1 + (imagePath.empty() ? 0 : 1) + (plistPath.empty() ? 0 : 1);
+    job->config = configFilePath;
+    job->target = target;
+    job->selector = selector;
+    if (target) target->retain();
+    retain();
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, job, step]() {
+        job->done++;
+        if (job->done == job->total) addArmatureFileInfo(job->config);
+        if (job->target && job->selector) (job->target->*(job->selector))(float(job->done) / float(job->total));
+        if (job->done < job->total) {
+            Director::getInstance()->getScheduler()->performFunctionInCocosThread(*step);
+            return;
+        }
+        if (job->target) job->target->release();
+        *step = nullptr;  // breaks the cycle through the captured step
+        release();
+    };
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread(*step);
 }
 
 void ArmatureDataManager::addArmatureData(const std::string& id, ArmatureData* data, const std::string&) {

@@ -59,6 +59,12 @@ public:
     int durationTween = 0;
     bool loop = true;
     int tweenEasing = 0;
+    struct FrameEvent {
+        int frame = 0;
+        std::string bone;
+        std::string event;
+    };
+    std::vector<FrameEvent> frameEvents;
     cocos2d::Map<std::string, cocos2d::Ref*> movBoneDataDic;
 };
 
@@ -77,7 +83,14 @@ public:
 // Records without a script class.
 class ArmatureData : public cocos2d::Ref {
 public:
+    struct BoneInfo {
+        std::string name;
+        std::string parent;
+        float x = 0, y = 0, rotation = 0;
+        std::vector<std::string> displays;  // sprite files, in display order
+    };
     std::string name;
+    std::vector<BoneInfo> bones;
 };
 class TextureData : public cocos2d::Ref {};
 class DisplayData : public cocos2d::Ref {};
@@ -355,6 +368,21 @@ public:
     const cocos2d::Map<std::string, AnimationData*>& getAnimationDatas() const { return _animationDatas; }
     const cocos2d::Map<std::string, ArmatureData*>& getArmatureDatas() const { return _armatureDatas; }
     bool isAutoLoadSpriteFile() const { return _autoLoadSpriteFile; }
+    // Reads an armature file (the format: engine/studio/README.md) into the
+    // armature and animation records under their names; a file that cannot
+    // be read or parsed adds nothing.
+    void addArmatureFileInfo(const std::string& configFilePath);
+    void addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
+                             const std::string& configFilePath);
+    void removeArmatureFileInfo(const std::string& configFilePath);
+    // The same, one file per later frame; the target's selector hears the
+    // share done after each (the last call: 1), and the target is retained
+    // until then.
+    void addArmatureFileInfoAsync(const std::string& configFilePath, cocos2d::Ref* target,
+                                  void (cocos2d::Ref::*selector)(float));
+    void addArmatureFileInfoAsync(const std::string& imagePath, const std::string& plistPath,
+                                  const std::string& configFilePath, cocos2d::Ref* target,
+                                  void (cocos2d::Ref::*selector)(float));
 
 private:
     cocos2d::Map<std::string, AnimationData*> _animationDatas;

@@ -165,6 +165,37 @@ bool js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc(JSContext* cx, unsigned
     });
 }
 
+// (path, function, target) or (image, sheet, path, function, target): the
+// wrapper is the data manager's target, retained by it until its last
+// progress call.
+bool jsb_Animation_addArmatureFileInfoAsyncCallFunc(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static constexpr jsb::Site site{"jsb_Animation_addArmatureFileInfoAsyncCallFunc", __FILE__, __LINE__};
+    jsb::Call c(cx, argc, vp, site);
+    ArmatureDataManager* manager = nullptr;
+    if (!c.receiver(&manager)) return false;
+    if (argc != 3 && argc != 5) {
+        JS_ReportErrorUTF8(cx, "Invalid number of arguments");
+        return false;
+    }
+    std::string paths[3];
+    const unsigned count = argc - 2;
+    for (unsigned i = 0; i < count; ++i)
+        if (!jsval_to_string(cx, c.args[i], &paths[i])) return jsb::error_processing(cx, site);
+    JS::HandleValue fn = c.args[count];
+    if (!fn.isObject() || !JS::IsCallable(&fn.toObject())) return jsb::error_processing(cx, site);
+    JSArmatureWrapper* wrapper = new JSArmatureWrapper();
+    wrapper->autorelease();
+    wrapper->setCallbackFunction(fn);
+    wrapper->setCallbackThis(c.args[count + 1]);
+    auto selector = static_cast<void (Ref::*)(float)>(&JSArmatureWrapper::onAsyncLoadProgress);
+    if (count == 1)
+        manager->addArmatureFileInfoAsync(paths[0], wrapper, selector);
+    else
+        manager->addArmatureFileInfoAsync(paths[0], paths[1], paths[2], wrapper, selector);
+    c.args.rval().setUndefined();
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Collider vertices and the action manager's JSON initialiser
 
@@ -464,6 +495,8 @@ void register_studio_manual_bindings(JSContext* cx, JS::HandleObject global) {
                  js_cocos2dx_ArmatureAnimation_setMovementEventCallFunc, 2);
     defineMethod(cx, jsb_prototype_of<ArmatureAnimation>(), "setFrameEventCallFunc",
                  js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc, 2);
+    defineMethod(cx, jsb_prototype_of<ArmatureDataManager>(), "addArmatureFileInfoAsync",
+                 jsb_Animation_addArmatureFileInfoAsyncCallFunc, 3);
     defineMethod(cx, jsb_prototype_of<ActionManagerEx>(), "initWithDictionaryEx",
                  js_cocos2dx_studio_ActionManagerEx_initWithDictionaryEx, 3);
     defineProperties(cx, jsb_prototype_of<BaseData>(), kBaseDataProperties);
