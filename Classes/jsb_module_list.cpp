@@ -6,6 +6,8 @@
 #include "jsb_opengl_registration.h"
 #include "ui/jsb_cocos2dx_ui_manual.h"
 #include "jsb_cocos2dx_ui_auto.h"
+#include "jsb_cocos2dx_studio_auto.h"
+#include "cocostudio/jsb_cocos2dx_studio_manual.h"
 
 namespace {
 void pending_module(JSContext*, JS::HandleObject) {}
@@ -19,8 +21,6 @@ LV_PENDING(js_cocos2dx_extension_registerAll)
 LV_PENDING(register_extension_manual_bindings)
 LV_PENDING(js_cocos2dx_builder_registerAll)
 LV_PENDING(register_builder_manual_bindings)
-LV_PENDING(js_cocos2dx_studio_registerAll)
-LV_PENDING(register_studio_manual_bindings)
 LV_PENDING(js_cocos2dx_spine_registerAll)
 LV_PENDING(register_spine_manual_bindings)
 #include "jsb_lv_functions.h"

@@ -552,6 +552,14 @@ struct Ret<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value>> {
 };
 
 template <class T>
+struct Ret<cocos2d::Map<std::string, T*>> {
+    static bool set(Call& c, const cocos2d::Map<std::string, T*>& m) {
+        c.args.rval().set(string_ref_map_to_jsval<T>(c.cx, m));
+        return !JS_IsExceptionPending(c.cx);
+    }
+};
+
+template <class T>
 struct Ret<cocos2d::Vector<T*>> {
     static bool set(Call& c, const cocos2d::Vector<T*>& v) {
         c.args.rval().set(ref_vector_to_jsval<T>(c.cx, v));

@@ -25,6 +25,7 @@
 #include "js_type_registry.h"
 #include "base/CCRef.h"
 #include "base/CCVector.h"
+#include "base/CCMap.h"
 
 namespace cocos2d {
 class Acceleration;
@@ -292,6 +293,35 @@ bool jsval_to_ref_vector(JSContext* cx, JS::HandleValue v, cocos2d::Vector<T*>* 
         out->pushBack(native);
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// String-keyed map conversion
+
+// A new plain object with one property per non-empty key, holding the
+// element's script object (undefined for an element without a script class),
+// in the map's order; null when no object can be made.
+template <class T>
+JS::Value string_ref_map_to_jsval(JSContext* cx, const cocos2d::Map<std::string, T*>& map) {
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj) return JS::NullValue();
+    for (const auto& kv : map) {
+        JS::RootedValue value(cx);
+        JSProxyRecord* rec = kv.second ? proxy_for_native<T>(cx, kv.second) : nullptr;
+        if (rec) {
+            JSObject* element = rec->jsObject;
+            if (element)
+                value.setObject(*element);
+            else
+                value.setNull();
+        } else if (JS_IsExceptionPending(cx)) {
+            JS_ClearPendingException(cx);
+        }
+        if (kv.first.empty()) continue;
+        if (!JS_SetProperty(cx, obj, kv.first.c_str(), value) && JS_IsExceptionPending(cx))
+            JS_ClearPendingException(cx);
+    }
+    return JS::ObjectValue(*obj);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,1208 @@
+// The studio library's behaviour: data records, the bone tree of an
+// armature, movement playback stepped by the armature's update, displays,
+// the action manager, the components and the timeline actions stepped by
+// the action manager's frames. Reads component attributes with RapidJSON.
+#include "studio/CocoStudio.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <rapidjson/document.h>
+
+#include "base/CCDirector.h"
+#include "base/CCScheduler.h"
+#include "platform/CCFileUtils.h"
+#include "2d/CCSprite.h"
+
+using namespace cocos2d;
+
+namespace cocostudio {
+
+namespace {
+template <class T>
+T* autoreleased(T* obj) {
+    obj->autorelease();
+    return obj;
+}
+} // namespace
+
+// --- data records
+
+BaseData* BaseData::create() { return autoreleased(new BaseData()); }
+
+void BaseData::copy(const BaseData* other) {
+    if (!other || other == this) return;
+    x = other->x;
+    y = other->y;
+    zOrder = other->zOrder;
+    skewX = other->skewX;
+    skewY = other->skewY;
+    scaleX = other->scaleX;
+    scaleY = other->scaleY;
+    tweenRotate = other->tweenRotate;
+    isUseColorInfo = other->isUseColorInfo;
+    a = other->a;
+    r = other->r;
+    g = other->g;
+    b = other->b;
+}
+
+void BaseData::setColor(const Color4B& color) {
+    r = color.r;
+    g = color.g;
+    b = color.b;
+    a = color.a;
+}
+
+Color4B BaseData::getColor() const { return Color4B(GLubyte(r), GLubyte(g), GLubyte(b), GLubyte(a)); }
+
+MovementData* MovementData::create() { return autoreleased(new MovementData()); }
+
+void MovementData::addMovementBoneData(Ref* data) {
+    if (data) movBoneDataDic.insert(std::to_string(movBoneDataDic.size()), data);
+}
+
+Ref* MovementData::getMovementBoneData(const std::string& boneName) { return movBoneDataDic.at(boneName); }
+
+AnimationData* AnimationData::create() { return autoreleased(new AnimationData()); }
+
+void AnimationData::addMovement(MovementData* movData) {
+    if (!movData) return;
+    if (!movementDataDic.contains(movData->name)) movementNames.push_back(movData->name);
+    movementDataDic.insert(movData->name, movData);
+}
+
+MovementData* AnimationData::getMovement(const std::string& movementName) { return movementDataDic.at(movementName); }
+
+long AnimationData::getMovementCount() const { return long(movementDataDic.size()); }
+
+// --- processes
+
+void ProcessBase::play(int durationTo, int durationTween, int loop, int tweenEasing) {
+    (void)durationTo;
+    (void)tweenEasing;
+    _isComplete = false;
+    _isPause = false;
+    _isPlaying = true;
+    _currentFrame = 0;
+    _curFrameIndex = 0;
+    _durationTween = durationTween;
+    _loopType = loop;
+}
+
+void ProcessBase::pause() {
+    _isPause = true;
+    _isPlaying = false;
+}
+
+void ProcessBase::resume() {
+    _isPause = false;
+    _isPlaying = true;
+}
+
+void ProcessBase::stop() {
+    _isComplete = true;
+    _isPlaying = false;
+}
+
+void ProcessBase::gotoFrame(int frameIndex) {
+    _curFrameIndex = frameIndex < 0 ? 0 : frameIndex;
+    _currentFrame = float(_curFrameIndex);
+}
+
+void ProcessBase::update(float dt) {
+    if (_isComplete || _isPause) return;
+    if (_animationInternal <= 0) return;
+    _currentFrame += _processScale * (dt / _animationInternal);
+    _curFrameIndex = int(_currentFrame);
+}
+
+int ProcessBase::getCurrentFrameIndex() { return _curFrameIndex; }
+
+Tween* Tween::create(Bone* bone) {
+    Tween* t = new Tween();
+    t->init(bone);
+    return autoreleased(t);
+}
+
+bool Tween::init(Bone* bone) {
+    _bone = bone;
+    return true;
+}
+
+ArmatureAnimation* ArmatureAnimation::create(Armature* armature) {
+    ArmatureAnimation* a = new ArmatureAnimation();
+    a->init(armature);
+    return autoreleased(a);
+}
+
+ArmatureAnimation::~ArmatureAnimation() {
+    if (_userObject) _userObject->release();
+    if (_animationData) _animationData->release();
+    if (_movementData) _movementData->release();
+}
+
+bool ArmatureAnimation::init(Armature* armature) {
+    _armature = armature;
+    return true;
+}
+
+void ArmatureAnimation::setUserObject(Ref* userObject) {
+    if (userObject == _userObject) return;
+    if (userObject) userObject->retain();
+    Ref* old = _userObject;
+    _userObject = userObject;
+    if (old) old->release();
+}
+
+void ArmatureAnimation::setAnimationData(AnimationData* data) {
+    if (data == _animationData) return;
+    if (data) data->retain();
+    if (_animationData) _animationData->release();
+    _animationData = data;
+}
+
+long ArmatureAnimation::getMovementCount() const { return _animationData ? _animationData->getMovementCount() : 0; }
+
+void ArmatureAnimation::emitMovement(MovementEventType type) {
+    // The callback may replace itself or drop the armature: call a copy and
+    // keep this animation alive across it.
+    if (!_movementCallback) return;
+    MovementCallback cb = _movementCallback;
+    std::string id = _movementID;
+    retain();
+    cb(_armature, type, id);
+    release();
+}
+
+void ArmatureAnimation::play(const std::string& animationName, int durationTo, int loop) {
+    MovementData* data = _animationData ? _animationData->getMovement(animationName) : nullptr;
+    if (!data) return;
+    data->retain();
+    if (_movementData) _movementData->release();
+    _movementData = data;
+    _movementID = animationName;
+    _rawDuration = data->duration;
+    _loop = loop < 0 ? (data->loop ? 1 : 0) : loop;
+    ProcessBase::play(durationTo < 0 ? data->durationTo : durationTo, data->durationTween, _loop, data->tweenEasing);
+    _processScale = _speedScale * data->scale;
+    emitMovement(START);
+}
+
+void ArmatureAnimation::playWithIndex(int animationIndex, int durationTo, int loop) {
+    if (!_animationData || animationIndex < 0 || size_t(animationIndex) >= _animationData->movementNames.size()) return;
+    play(_animationData->movementNames[size_t(animationIndex)], durationTo, loop);
+}
+
+void ArmatureAnimation::playWithNames(const std::vector<std::string>& movementNames, int durationTo, bool loop) {
+    _movementList = movementNames;
+    _movementIndex = 0;
+    _listLoop = loop;
+    if (!_movementList.empty()) play(_movementList[0], durationTo, 0);
+}
+
+void ArmatureAnimation::gotoAndPlay(int frameIndex) {
+    if (!_movementData) return;
+    ProcessBase::gotoFrame(frameIndex);
+    _isComplete = false;
+    _isPause = false;
+    _isPlaying = true;
+}
+
+void ArmatureAnimation::gotoAndPause(int frameIndex) {
+    gotoAndPlay(frameIndex);
+    pause();
+}
+
+void ArmatureAnimation::stop() {
+    ProcessBase::stop();
+    _movementList.clear();
+}
+
+void ArmatureAnimation::update(float dt) {
+    if (_isComplete || _isPause || !_movementData) return;
+    int before = _curFrameIndex;
+    ProcessBase::update(dt);
+    if (_frameCallback && _curFrameIndex != before) {
+        // Events on the frames passed in this step (a copy: the callback
+        // may replace the movement).
+        MovementData* movement = _movementData;
+        movement->retain();
+        retain();
+        const std::vector<MovementData::FrameEvent> events = movement->frameEvents;
+        int now = _curFrameIndex;
+        for (const auto& e : events) {
+            int at = _rawDuration > 0 ? e.frame % _rawDuration : e.frame;
+            bool passed = before < now ? (at > before && at <= now) : (at > before || at <= now);
+            if (!passed || !_frameCallback || !_armature) continue;
+            FrameCallback cb = _frameCallback;
+            cb(_armature->getBone(e.bone), e.event, e.frame, now);
+        }
+        bool changed = _movementData != movement;
+        movement->release();
+        release();
+        if (changed) return;
+    }
+    if (_rawDuration <= 0 || _currentFrame < float(_rawDuration)) return;
+    if (_loop) {
+        _currentFrame = std::fmod(_currentFrame, float(_rawDuration));
+        _curFrameIndex = int(_currentFrame);
+        emitMovement(LOOP_COMPLETE);
+        return;
+    }
+    _currentFrame = float(_rawDuration);
+    _curFrameIndex = _rawDuration;
+    _isComplete = true;
+    _isPlaying = false;
+    emitMovement(COMPLETE);
+    if (!_movementList.empty() && _isComplete) {
+        ++_movementIndex;
+        if (_movementIndex >= _movementList.size()) {
+            if (!_listLoop) return;
+            _movementIndex = 0;
+        }
+        play(_movementList[_movementIndex], -1, 0);
+    }
+}
+
+// --- bones and armatures
+
+Bone* Bone::create() {
+    Bone* b = new Bone();
+    b->init();
+    return autoreleased(b);
+}
+
+Bone* Bone::create(const std::string& name) {
+    Bone* b = new Bone();
+    b->init(name);
+    return autoreleased(b);
+}
+
+Bone::~Bone() {
+    if (_displayManager) _displayManager->release();
+    if (_tween) _tween->release();
+    if (_childArmature) _childArmature->release();
+}
+
+bool Bone::init() { return init(""); }
+
+bool Bone::init(const std::string& name) {
+    Node::init();
+    _boneName = name;
+    setName(name);
+    if (!_tween) {
+        _tween = new Tween();
+        _tween->init(this);
+    }
+    if (!_displayManager) {
+        _displayManager = new DisplayManager();
+        _displayManager->init(this);
+    }
+    return true;
+}
+
+void Bone::addDisplay(Node* display, int index) {
+    if (_displayManager) _displayManager->addDisplay(display, index);
+}
+
+void Bone::removeDisplay(int index) {
+    if (_displayManager) _displayManager->removeDisplay(index);
+}
+
+void Bone::changeDisplayWithIndex(int index, bool force) {
+    if (_displayManager) _displayManager->changeDisplayWithIndex(index, force);
+}
+
+// A display's name is its node's name.
+void Bone::changeDisplayWithName(const std::string& name, bool force) {
+    if (!_displayManager) return;
+    const auto& list = _displayManager->getDecorativeDisplayList();
+    for (ssize_t i = 0; i < list.size(); ++i) {
+        Node* d = list.at(i)->getDisplay();
+        if (d && d->getName() == name) {
+            _displayManager->changeDisplayWithIndex(int(i), force);
+            return;
+        }
+    }
+}
+
+Node* Bone::getDisplayRenderNode() { return _displayManager ? _displayManager->getDisplayRenderNode() : nullptr; }
+
+void Bone::addChildBone(Bone* child) {
+    if (!child || child == this || _childBones.contains(child)) return;
+    if (child->_parentBone) child->_parentBone->removeChildBone(child, false);
+    _childBones.pushBack(child);
+    child->_parentBone = this;
+}
+
+void Bone::removeChildBone(Bone* bone, bool recursion) {
+    if (!bone || !_childBones.contains(bone)) return;
+    bone->retain();
+    if (recursion) {
+        cocos2d::Vector<Bone*> children = bone->_childBones;
+        for (Bone* c : children) bone->removeChildBone(c, true);
+    }
+    bone->_parentBone = nullptr;
+    _childBones.eraseObject(bone);
+    bone->release();
+}
+
+void Bone::removeFromParent(bool recursion) {
+    if (_parentBone) _parentBone->removeChildBone(this, recursion);
+}
+
+void Bone::setChildArmature(Armature* armature) {
+    if (armature == _childArmature) return;
+    if (armature) armature->retain();
+    if (_childArmature) _childArmature->release();
+    _childArmature = armature;
+}
+
+Armature* Armature::create() {
+    Armature* a = new Armature();
+    a->init();
+    return autoreleased(a);
+}
+
+Armature* Armature::create(const std::string& name) {
+    Armature* a = new Armature();
+    a->init(name);
+    return autoreleased(a);
+}
+
+Armature::~Armature() {
+    if (_animation) _animation->release();
+}
+
+bool Armature::init() { return init(""); }
+
+bool Armature::init(const std::string& name) {
+    Node::init();
+    setName(name);
+    if (!_animation) {
+        _animation = new ArmatureAnimation();
+        _animation->init(this);
+    }
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    if (!name.empty()) _animation->setAnimationData(manager->getAnimationData(name));
+    ArmatureData* data = name.empty() ? nullptr : manager->getArmatureData(name);
+    if (data) {
+        for (const ArmatureData::BoneInfo& info : data->bones) {
+            Bone* bone = Bone::create(info.name);
+            bone->setPosition(Vec2(info.x, info.y));
+            bone->setRotation(info.rotation);
+            int index = 0;
+            for (const std::string& file : info.displays) {
+                Sprite* sprite = Sprite::create(file);
+                if (!sprite) sprite = Sprite::create();
+                sprite->setName(file);
+                bone->addDisplay(sprite, index++);
+            }
+            if (!info.displays.empty()) bone->changeDisplayWithIndex(0, true);
+            addBone(bone, info.parent);
+        }
+    }
+    scheduleUpdate();
+    return true;
+}
+
+void Armature::setAnimation(ArmatureAnimation* animation) {
+    if (animation == _animation) return;
+    if (animation) animation->retain();
+    if (_animation) _animation->release();
+    _animation = animation;
+}
+
+void Armature::addBone(Bone* bone, const std::string& parentName) {
+    if (!bone || _boneDic.contains(bone->getBoneName())) return;
+    bone->setArmature(this);
+    _boneDic.insert(bone->getBoneName(), bone);
+    Bone* parent = parentName.empty() ? nullptr : _boneDic.at(parentName);
+    if (parent)
+        parent->addChildBone(bone);
+    else
+        _topBones.pushBack(bone);
+    addChild(bone, bone->getLocalZOrder());
+}
+
+Bone* Armature::getBone(const std::string& name) const { return _boneDic.at(name); }
+
+void Armature::removeBone(Bone* bone, bool recursion) {
+    if (!bone || _boneDic.at(bone->getBoneName()) != bone) return;
+    bone->retain();
+    if (recursion) {
+        cocos2d::Vector<Bone*> children = bone->getChildren_();
+        for (Bone* c : children) removeBone(c, true);
+    }
+    bone->removeFromParent(recursion);
+    _topBones.eraseObject(bone);
+    bone->setArmature(nullptr);
+    _boneDic.erase(bone->getBoneName());
+    removeChild(bone, true);
+    bone->release();
+}
+
+void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
+    if (!bone) return;
+    bone->removeFromParent(false);
+    _topBones.eraseObject(bone);
+    Bone* parent = parentName.empty() ? nullptr : _boneDic.at(parentName);
+    if (parent && parent != bone)
+        parent->addChildBone(bone);
+    else
+        _topBones.pushBack(bone);
+}
+
+void Armature::update(float dt) {
+    if (_animation) {
+        // The animation's callbacks may drop this armature.
+        retain();
+        _animation->update(dt);
+        release();
+    }
+}
+
+BatchNode* BatchNode::create() {
+    BatchNode* b = new BatchNode();
+    b->init();
+    return autoreleased(b);
+}
+
+Skin* Skin::create() {
+    Skin* s = new Skin();
+    s->init();
+    return autoreleased(s);
+}
+
+Skin* Skin::create(const std::string& fileName) {
+    Skin* s = new Skin();
+    s->init();
+    s->setTexture(fileName);
+    s->_displayName = fileName;
+    return autoreleased(s);
+}
+
+// --- displays
+
+DecorativeDisplay* DecorativeDisplay::create() { return autoreleased(new DecorativeDisplay()); }
+
+DecorativeDisplay::~DecorativeDisplay() {
+    if (_display) _display->release();
+}
+
+void DecorativeDisplay::setDisplay(Node* display) {
+    if (display == _display) return;
+    if (display) display->retain();
+    if (_display) _display->release();
+    _display = display;
+}
+
+DisplayManager* DisplayManager::create(Bone* bone) {
+    DisplayManager* d = new DisplayManager();
+    d->init(bone);
+    return autoreleased(d);
+}
+
+bool DisplayManager::init(Bone* bone) {
+    _bone = bone;
+    return true;
+}
+
+void DisplayManager::addDisplay(Node* display, int index) {
+    DecorativeDisplay* decorative = DecorativeDisplay::create();
+    decorative->setDisplay(display);
+    if (index >= 0 && index < int(_displays.size())) {
+        _displays.replace(index, decorative);
+    } else {
+        index = int(_displays.size());
+        _displays.pushBack(decorative);
+    }
+    if (index == _displayIndex) {
+        _displayIndex = -1;
+        changeDisplayWithIndex(index, false);
+    }
+}
+
+void DisplayManager::removeDisplay(int index) {
+    if (index < 0 || index >= int(_displays.size())) return;
+    if (index == _displayIndex) changeDisplayWithIndex(-1, true);
+    _displays.eraseObject(_displays.at(index));
+    if (_displayIndex > index) --_displayIndex;
+}
+
+void DisplayManager::changeDisplayWithIndex(int index, bool force) {
+    if (index >= int(_displays.size())) return;
+    if (index < 0) index = -1;
+    if (!force && index == _displayIndex) return;
+    Node* old = getDisplayRenderNode();
+    if (old && _bone && old->getParent() == _bone) old->removeFromParent();
+    _displayIndex = index;
+    Node* now = getDisplayRenderNode();
+    if (now && _bone && now->getParent() == nullptr) _bone->addChild(now);
+}
+
+Node* DisplayManager::getDisplayRenderNode() const {
+    if (_displayIndex < 0 || _displayIndex >= int(_displays.size())) return nullptr;
+    return _displays.at(_displayIndex)->getDisplay();
+}
+
+ColliderDetector* ColliderDetector::create() { return autoreleased(new ColliderDetector()); }
+
+ColliderDetector* ColliderDetector::create(Bone* bone) {
+    ColliderDetector* d = create();
+    d->setBone(bone);
+    return d;
+}
+
+// --- data manager
+
+namespace {
+ArmatureDataManager* s_dataManager = nullptr;
+ActionManagerEx* s_actionManager = nullptr;
+} // namespace
+
+ArmatureDataManager* ArmatureDataManager::getInstance() {
+    if (!s_dataManager) s_dataManager = new ArmatureDataManager();
+    return s_dataManager;
+}
+
+void ArmatureDataManager::destroyInstance() {
+    if (s_dataManager) s_dataManager->release();
+    s_dataManager = nullptr;
+}
+
+void ArmatureDataManager::addAnimationData(const std::string& id, AnimationData* data, const std::string&) {
+    if (data) _animationDatas.insert(id, data);
+}
+
+namespace {
+
+float numberOf(const rapidjson::Value& obj, const char* key, float def) {
+    auto it = obj.FindMember(key);
+    return it != obj.MemberEnd() && it->value.IsNumber() ? float(it->value.GetDouble()) : def;
+}
+
+std::string textOf(const rapidjson::Value& obj, const char* key) {
+    auto it = obj.FindMember(key);
+    return it != obj.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : std::string();
+}
+
+const rapidjson::Value* arrayOf(const rapidjson::Value& obj, const char* key) {
+    auto it = obj.FindMember(key);
+    return it != obj.MemberEnd() && it->value.IsArray() ? &it->value : nullptr;
+}
+
+int intOf(const rapidjson::Value& obj, const char* key, int def) {
+    float v = numberOf(obj, key, float(def));
+    return v > -2147483648.0f && v < 2147483648.0f ? int(v) : def;
+}
+
+} // namespace
+
+void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath) {
+    std::string text = FileUtils::getInstance()->getStringFromFile(configFilePath);
+    if (text.empty()) return;
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (const rapidjson::Value* armatures = arrayOf(doc, "armatures")) {
+        for (const rapidjson::Value& a : armatures->GetArray()) {
+            if (!a.IsObject() || textOf(a, "name").empty()) continue;
+            ArmatureData* data = new ArmatureData();
+            data->autorelease();
+            data->name = textOf(a, "name");
+            if (const rapidjson::Value* bones = arrayOf(a, "bones")) {
+                for (const rapidjson::Value& b : bones->GetArray()) {
+                    if (!b.IsObject() || textOf(b, "name").empty()) continue;
+                    ArmatureData::BoneInfo info;
+                    info.name = textOf(b, "name");
+                    info.parent = textOf(b, "parent");
+                    info.x = numberOf(b, "x", 0);
+                    info.y = numberOf(b, "y", 0);
+                    info.rotation = numberOf(b, "rotation", 0);
+                    if (const rapidjson::Value* displays = arrayOf(b, "displays"))
+                        for (const rapidjson::Value& d : displays->GetArray())
+                            if (d.IsString()) info.displays.push_back(d.GetString());
+                    data->bones.push_back(info);
+                }
+            }
+            addArmatureData(data->name, data, configFilePath);
+        }
+    }
+    if (const rapidjson::Value* animations = arrayOf(doc, "animations")) {
+        for (const rapidjson::Value& a : animations->GetArray()) {
+            if (!a.IsObject() || textOf(a, "name").empty()) continue;
+            AnimationData* data = AnimationData::create();
+            data->name = textOf(a, "name");
+            if (const rapidjson::Value* movements = arrayOf(a, "movements")) {
+                for (const rapidjson::Value& m : movements->GetArray()) {
+                    if (!m.IsObject() || textOf(m, "name").empty()) continue;
+                    MovementData* movement = MovementData::create();
+                    movement->name = textOf(m, "name");
+                    movement->duration = intOf(m, "duration", 0);
+                    movement->durationTo = intOf(m, "durationTo", 0);
+                    movement->durationTween = intOf(m, "durationTween", 0);
+                    movement->scale = numberOf(m, "scale", 1);
+                    movement->tweenEasing = intOf(m, "tweenEasing", 0);
+                    auto loop = m.FindMember("loop");
+                    movement->loop = loop == m.MemberEnd() || !loop->value.IsBool() || loop->value.GetBool();
+                    if (const rapidjson::Value* events = arrayOf(m, "events")) {
+                        for (const rapidjson::Value& e : events->GetArray()) {
+                            if (!e.IsObject()) continue;
+                            movement->frameEvents.push_back({intOf(e, "frame", 0), textOf(e, "bone"), textOf(e, "event")});
+                        }
+                    }
+                    data->addMovement(movement);
+                }
+            }
+            addAnimationData(data->name, data, configFilePath);
+        }
+    }
+}
+
+void ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
+                                              const std::string& configFilePath) {
+    (void)imagePath;
+    (void)plistPath;
+    addArmatureFileInfo(configFilePath);
+}
+
+void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePath) { (void)configFilePath; }
+
+void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& configFilePath, Ref* target,
+                                                   void (Ref::*selector)(float)) {
+    addArmatureFileInfoAsync("", "", configFilePath, target, selector);
+}
+
+// One step per frame: the image, the sprite sheet (when given), then the
+// data file; the target hears each step's share.
+void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath, const std::string& plistPath,
+                                                   const std::string& configFilePath, Ref* target,
+                                                   void (Ref::*selector)(float)) {
+    struct Job {
+        int total;
+        int done = 0;
+        std::string config;
+        Ref* target;
+        void (Ref::*selector)(float);
+    };
+    auto job = std::make_shared<Job>();
+    job->total = 1 + (imagePath.empty() ? 0 : 1) + (plistPath.empty() ? 0 : 1);
+    job->config = configFilePath;
+    job->target = target;
+    job->selector = selector;
+    if (target) target->retain();
+    retain();
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, job, step]() {
+        job->done++;
+        if (job->done == job->total) addArmatureFileInfo(job->config);
+        if (job->target && job->selector) (job->target->*(job->selector))(float(job->done) / float(job->total));
+        if (job->done < job->total) {
+            Director::getInstance()->getScheduler()->performFunctionInCocosThread(*step);
+            return;
+        }
+        if (job->target) job->target->release();
+        *step = nullptr;  // breaks the cycle through the captured step
+        release();
+    };
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread(*step);
+}
+
+void ArmatureDataManager::addArmatureData(const std::string& id, ArmatureData* data, const std::string&) {
+    if (data) _armatureDatas.insert(id, data);
+}
+
+// --- action manager
+
+void ActionObject::simulationActionUpdate(float dt) {
+    if (!_playing || _paused) return;
+    _currentTime += dt;
+    if (_currentTime < _totalTime) return;
+    if (_loop && _totalTime > 0) {
+        _currentTime = std::fmod(_currentTime, _totalTime);
+    } else {
+        _currentTime = _totalTime;
+        _playing = false;
+    }
+}
+
+ActionManagerEx* ActionManagerEx::getInstance() {
+    if (!s_actionManager) s_actionManager = new ActionManagerEx();
+    return s_actionManager;
+}
+
+void ActionManagerEx::destroyInstance() {
+    if (s_actionManager) s_actionManager->release();
+    s_actionManager = nullptr;
+}
+
+void ActionManagerEx::addActionObject(const std::string& fileName, ActionObject* action) {
+    if (!action) return;
+    for (auto& entry : _actions) {
+        if (entry.first == fileName) {
+            entry.second.pushBack(action);
+            return;
+        }
+    }
+    _actions.emplace_back(fileName, cocos2d::Vector<ActionObject*>());
+    _actions.back().second.pushBack(action);
+}
+
+ActionObject* ActionManagerEx::getActionByName(const char* jsonName, const char* actionName) {
+    if (!jsonName || !actionName) return nullptr;
+    for (auto& entry : _actions) {
+        if (entry.first != jsonName) continue;
+        for (ActionObject* a : entry.second)
+            if (std::string(a->getName()) == actionName) return a;
+    }
+    return nullptr;
+}
+
+ActionObject* ActionManagerEx::playActionByName(const char* jsonName, const char* actionName) {
+    ActionObject* a = getActionByName(jsonName, actionName);
+    if (a) a->play();
+    return a;
+}
+
+ActionObject* ActionManagerEx::stopActionByName(const char* jsonName, const char* actionName) {
+    ActionObject* a = getActionByName(jsonName, actionName);
+    if (a) a->stop();
+    return a;
+}
+
+void ActionManagerEx::releaseActions() { _actions.clear(); }
+
+void ActionManagerEx::initWithDictionary(const char* jsonName, const rapidjson::Value& dic, Ref* root) {
+    (void)root;
+    if (!jsonName || !dic.IsObject()) return;
+    auto list = dic.FindMember("actionlist");
+    if (list == dic.MemberEnd() || !list->value.IsArray()) return;
+    for (const rapidjson::Value& entry : list->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        ActionObject* action = new ActionObject();
+        action->autorelease();
+        auto name = entry.FindMember("name");
+        if (name != entry.MemberEnd() && name->value.IsString()) action->setName(name->value.GetString());
+        auto loop = entry.FindMember("loop");
+        if (loop != entry.MemberEnd() && loop->value.IsBool()) action->setLoop(loop->value.GetBool());
+        auto unit = entry.FindMember("unittime");
+        if (unit != entry.MemberEnd() && unit->value.IsNumber()) action->setUnitTime(float(unit->value.GetDouble()));
+        auto total = entry.FindMember("totaltime");
+        if (total != entry.MemberEnd() && total->value.IsNumber()) action->setTotalTime(float(total->value.GetDouble()));
+        addActionObject(jsonName, action);
+    }
+}
+
+// --- components
+
+ComAttribute* ComAttribute::create() {
+    ComAttribute* c = new ComAttribute();
+    c->init();
+    return autoreleased(c);
+}
+
+const ComAttribute::Entry* ComAttribute::find(const std::string& key) const {
+    for (auto& kv : _values)
+        if (kv.first == key) return &kv.second;
+    return nullptr;
+}
+
+void ComAttribute::put(const std::string& key, Entry entry) {
+    for (auto& kv : _values) {
+        if (kv.first == key) {
+            kv.second = std::move(entry);
+            return;
+        }
+    }
+    _values.emplace_back(key, std::move(entry));
+}
+
+void ComAttribute::setInt(const std::string& key, int value) { put(key, Entry{Entry::Int, double(value), ""}); }
+void ComAttribute::setFloat(const std::string& key, float value) { put(key, Entry{Entry::Float, value, ""}); }
+void ComAttribute::setBool(const std::string& key, bool value) { put(key, Entry{Entry::Bool, value ? 1.0 : 0.0, ""}); }
+void ComAttribute::setString(const std::string& key, const std::string& value) {
+    put(key, Entry{Entry::String, 0, value});
+}
+
+int ComAttribute::getInt(const std::string& key, int def) const {
+    const Entry* e = find(key);
+    if (!e) return def;
+    if (e->kind == Entry::String) return std::atoi(e->text.c_str());
+    double v = e->number;
+    if (!(v > -2147483649.0 && v < 2147483648.0)) return def;
+    return int(v);
+}
+
+float ComAttribute::getFloat(const std::string& key, float def) const {
+    const Entry* e = find(key);
+    if (!e) return def;
+    if (e->kind == Entry::String) return float(std::atof(e->text.c_str()));
+    return float(e->number);
+}
+
+bool ComAttribute::getBool(const std::string& key, bool def) const {
+    const Entry* e = find(key);
+    if (!e) return def;
+    if (e->kind == Entry::String) return e->text == "true" || e->text == "1";
+    return e->number != 0;
+}
+
+std::string ComAttribute::getString(const std::string& key, const std::string& def) const {
+    const Entry* e = find(key);
+    if (!e) return def;
+    if (e->kind == Entry::String) return e->text;
+    if (e->kind == Entry::Bool) return e->number != 0 ? "true" : "false";
+    std::ostringstream out;
+    out << e->number;
+    return out.str();
+}
+
+// A flat JSON object: numbers, booleans and texts become attributes.
+bool ComAttribute::parse(const std::string& jsonFile) {
+    std::string text = FileUtils::getInstance()->getStringFromFile(jsonFile);
+    if (text.empty()) return false;
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return false;
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        std::string key(it->name.GetString(), it->name.GetStringLength());
+        const rapidjson::Value& v = it->value;
+        if (v.IsBool())
+            setBool(key, v.GetBool());
+        else if (v.IsInt())
+            setInt(key, v.GetInt());
+        else if (v.IsNumber())
+            setFloat(key, float(v.GetDouble()));
+        else if (v.IsString())
+            setString(key, std::string(v.GetString(), v.GetStringLength()));
+    }
+    return true;
+}
+
+ComController* ComController::create() {
+    ComController* c = new ComController();
+    c->init();
+    return autoreleased(c);
+}
+
+ComRender* ComRender::create() {
+    ComRender* c = new ComRender();
+    c->init();
+    return autoreleased(c);
+}
+
+ComRender::~ComRender() {
+    if (_render) _render->release();
+}
+
+void ComRender::setNode(Node* node) {
+    if (node == _render) return;
+    if (node) node->retain();
+    if (_render) _render->release();
+    _render = node;
+}
+
+ComAudio* ComAudio::create() {
+    ComAudio* c = new ComAudio();
+    c->init();
+    return autoreleased(c);
+}
+
+namespace timeline {
+
+void Frame::cloneProperty(Frame* to) const {
+    to->_frameIndex = _frameIndex;
+    to->_tween = _tween;
+}
+
+void VisibleFrame::onEnter(Frame*) {
+    if (_node) _node->setVisible(_visible);
+}
+
+void TextureFrame::onEnter(Frame*) {
+    if (auto* sprite = dynamic_cast<Sprite*>(_node)) sprite->setTexture(_textureName);
+}
+
+void RotationFrame::onEnter(Frame* nextFrame) {
+    if (!_node) return;
+    _node->setRotation(_rotation);
+    auto* next = dynamic_cast<RotationFrame*>(nextFrame);
+    _betwennRotation = _tween && next ? next->_rotation - _rotation : 0;
+}
+
+void RotationFrame::apply(float percent) {
+    if (_node && _tween && _betwennRotation != 0) _node->setRotation(_rotation + percent * _betwennRotation);
+}
+
+void SkewFrame::onEnter(Frame* nextFrame) {
+    if (!_node) return;
+    _node->setSkewX(_skewX);
+    _node->setSkewY(_skewY);
+    auto* next = dynamic_cast<SkewFrame*>(nextFrame);
+    _betweenSkewX = _tween && next ? next->_skewX - _skewX : 0;
+    _betweenSkewY = _tween && next ? next->_skewY - _skewY : 0;
+}
+
+void SkewFrame::apply(float percent) {
+    if (!_node || !_tween) return;
+    _node->setSkewX(_skewX + percent * _betweenSkewX);
+    _node->setSkewY(_skewY + percent * _betweenSkewY);
+}
+
+void PositionFrame::onEnter(Frame* nextFrame) {
+    if (!_node) return;
+    _node->setPosition(_position);
+    auto* next = dynamic_cast<PositionFrame*>(nextFrame);
+    _betweenX = _tween && next ? next->_position.x - _position.x : 0;
+    _betweenY = _tween && next ? next->_position.y - _position.y : 0;
+}
+
+void PositionFrame::apply(float percent) {
+    if (_node && _tween) _node->setPosition(Vec2(_position.x + percent * _betweenX, _position.y + percent * _betweenY));
+}
+
+void ScaleFrame::onEnter(Frame* nextFrame) {
+    if (!_node) return;
+    _node->setScaleX(_scaleX);
+    _node->setScaleY(_scaleY);
+    auto* next = dynamic_cast<ScaleFrame*>(nextFrame);
+    _betweenScaleX = _tween && next ? next->_scaleX - _scaleX : 0;
+    _betweenScaleY = _tween && next ? next->_scaleY - _scaleY : 0;
+}
+
+void ScaleFrame::apply(float percent) {
+    if (!_node || !_tween) return;
+    _node->setScaleX(_scaleX + percent * _betweenScaleX);
+    _node->setScaleY(_scaleY + percent * _betweenScaleY);
+}
+
+void AnchorPointFrame::onEnter(Frame*) {
+    if (_node) _node->setAnchorPoint(_anchorPoint);
+}
+
+void ColorFrame::onEnter(Frame*) {
+    if (_node) _node->setColor(_color);
+}
+
+void AlphaFrame::onEnter(Frame*) {
+    if (_node) _node->setOpacity(_alpha);
+}
+
+void EventFrame::onEnter(Frame*) {
+    if (_timeline && _timeline->getActionTimeline()) _timeline->getActionTimeline()->emitFrameEvent(this);
+}
+
+void ZOrderFrame::onEnter(Frame*) {
+    if (_node) _node->setLocalZOrder(_zorder);
+}
+
+Timeline* Timeline::create() { return autoreleased(new Timeline()); }
+
+Timeline* Timeline::clone() {
+    Timeline* t = create();
+    t->_actionTag = _actionTag;
+    for (Frame* f : _frames) t->addFrame(f->clone());
+    return t;
+}
+
+void Timeline::addFrame(Frame* frame) {
+    if (!frame) return;
+    _frames.pushBack(frame);
+    frame->setTimeline(this);
+    frame->setNode(_node);
+}
+
+void Timeline::insertFrame(Frame* frame, int index) {
+    if (!frame) return;
+    if (index < 0 || index > int(_frames.size())) index = int(_frames.size());
+    _frames.insert(index, frame);
+    frame->setTimeline(this);
+    frame->setNode(_node);
+}
+
+void Timeline::removeFrame(Frame* frame) {
+    if (!frame || !_frames.contains(frame)) return;
+    if (frame == _currentKeyFrame) _currentKeyFrame = nullptr;
+    frame->setTimeline(nullptr);
+    frame->setNode(nullptr);
+    _frames.eraseObject(frame);
+}
+
+void Timeline::setNode(Node* node) {
+    _node = node;
+    for (Frame* f : _frames) f->setNode(node);
+}
+
+// The key frame at or before frameIndex and the one after it; entering a
+// new key frame applies it once, the tween between the two applies on
+// every frame.
+void Timeline::stepToFrame(int frameIndex) {
+    if (_frames.empty()) return;
+    Frame* from = nullptr;
+    Frame* to = nullptr;
+    for (Frame* f : _frames) {
+        if (int(f->getFrameIndex()) <= frameIndex)
+            from = f;
+        else if (!to)
+            to = f;
+    }
+    if (!from) return;
+    // Entering a frame may emit an event whose handler edits the timeline.
+    retain();
+    from->retain();
+    if (to) to->retain();
+    if (from != _currentKeyFrame) {
+        _currentKeyFrame = from;
+        from->onEnter(to);
+    }
+    if (to && from->isTween() && _frames.contains(from)) {
+        int span = int(to->getFrameIndex()) - int(from->getFrameIndex());
+        float percent = span > 0 ? float(frameIndex - int(from->getFrameIndex())) / float(span) : 0;
+        from->apply(percent);
+    }
+    if (to) to->release();
+    from->release();
+    release();
+}
+
+void Timeline::gotoFrame(int frameIndex) {
+    _currentKeyFrame = nullptr;
+    stepToFrame(frameIndex);
+}
+
+ActionTimelineData* ActionTimelineData::create(int actionTag) {
+    ActionTimelineData* d = new ActionTimelineData();
+    d->init(actionTag);
+    return autoreleased(d);
+}
+
+ActionTimeline* ActionTimeline::create() { return autoreleased(new ActionTimeline()); }
+
+ActionTimeline::~ActionTimeline() {
+    for (Timeline* t : _timelines) t->setActionTimeline(nullptr);
+}
+
+void ActionTimeline::addTimeline(Timeline* timeline) {
+    if (!timeline || _timelines.contains(timeline)) return;
+    _timelines.pushBack(timeline);
+    timeline->setActionTimeline(this);
+}
+
+void ActionTimeline::removeTimeline(Timeline* timeline) {
+    if (!timeline || !_timelines.contains(timeline)) return;
+    timeline->setActionTimeline(nullptr);
+    _timelines.eraseObject(timeline);
+}
+
+void ActionTimeline::gotoFrame(int frameIndex) {
+    cocos2d::Vector<Timeline*> timelines = _timelines;
+    for (Timeline* t : timelines) t->gotoFrame(frameIndex);
+}
+
+void ActionTimeline::stepToFrame(int frameIndex) {
+    cocos2d::Vector<Timeline*> timelines = _timelines;
+    for (Timeline* t : timelines) t->stepToFrame(frameIndex);
+}
+
+void ActionTimeline::setCurrentFrame(int frameIndex) {
+    if (frameIndex < _startFrame || frameIndex > _endFrame) return;
+    _currentFrame = frameIndex;
+    _time = float(_currentFrame) * _frameInternal;
+    gotoFrame(frameIndex);
+}
+
+void ActionTimeline::gotoFrameAndPause(int startIndex) {
+    _startFrame = _currentFrame = startIndex;
+    _endFrame = _duration;
+    _time = float(_currentFrame) * _frameInternal;
+    _playing = false;
+    gotoFrame(startIndex);
+}
+
+void ActionTimeline::gotoFrameAndPlay(int startIndex) {
+    gotoFrameAndPause(startIndex);
+    _loop = true;
+    _playing = true;
+}
+
+void ActionTimeline::addAnimationInfo(const AnimationInfo& info) {
+    if (IsAnimationInfoExists(info.name)) return;
+    _animationInfos.push_back(info);
+}
+
+void ActionTimeline::removeAnimationInfo(std::string animationName) {
+    for (auto it = _animationInfos.begin(); it != _animationInfos.end(); ++it) {
+        if (it->name == animationName) {
+            _animationInfos.erase(it);
+            return;
+        }
+    }
+}
+
+bool ActionTimeline::IsAnimationInfoExists(const std::string& animationName) {
+    for (const AnimationInfo& info : _animationInfos)
+        if (info.name == animationName) return true;
+    return false;
+}
+
+AnimationInfo ActionTimeline::getAnimationInfo(const std::string& animationName) {
+    for (const AnimationInfo& info : _animationInfos)
+        if (info.name == animationName) return info;
+    return AnimationInfo();
+}
+
+// A named range plays from its start to its end (an end below zero: the
+// timeline's duration); an unknown name plays nothing.
+void ActionTimeline::play(std::string animationName, bool loop) {
+    if (!IsAnimationInfoExists(animationName)) return;
+    AnimationInfo info = getAnimationInfo(animationName);
+    gotoFrameAndPause(info.startIndex);
+    _endFrame = info.endIndex < 0 ? _duration : info.endIndex;
+    _loop = loop;
+    _playing = true;
+}
+
+void ActionTimeline::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    for (Timeline* t : _timelines) t->setNode(target);
+}
+
+void ActionTimeline::step(float delta) {
+    if (!_playing || _timelines.empty() || _duration == 0) return;
+    _time += delta * _timeSpeed;
+    int frame = int(_time / _frameInternal);
+    if (frame == _currentFrame) return;
+    retain();
+    _currentFrame = frame;
+    if (_currentFrame > _endFrame) {
+        if (_lastFrameListener) {
+            std::function<void()> last = _lastFrameListener;
+            last();
+        }
+        if (_loop) {
+            _currentFrame = _startFrame;
+            _time = float(_startFrame) * _frameInternal;
+            gotoFrame(_currentFrame);
+        } else {
+            _currentFrame = _endFrame;
+            _playing = false;
+        }
+    } else {
+        stepToFrame(_currentFrame);
+    }
+    release();
+}
+
+Action* ActionTimeline::clone() const {
+    ActionTimeline* a = create();
+    a->_duration = _duration;
+    a->_timeSpeed = _timeSpeed;
+    for (Timeline* t : _timelines) a->addTimeline(t->clone());
+    return a;
+}
+
+} // namespace timeline
+} // namespace cocostudio

@@ -1,0 +1,858 @@
+#pragma once
+// The studio library: armature data records, armatures and bones, their
+// animation processes, displays and colliders, the action manager and its
+// action objects, timeline actions with their frames, and the studio
+// components. Relies on the core node, sprite, action and component classes.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "2d/CCComponent.h"
+#include "2d/CCNode.h"
+#include "2d/CCSprite.h"
+#include "actions/CCAction.h"
+#include "base/CCMap.h"
+#include "base/CCRef.h"
+#include "base/CCVector.h"
+
+#include <rapidjson/document.h>
+
+namespace cocos2d {
+class CallFunc;
+}
+
+namespace cocostudio {
+
+class Armature;
+class Bone;
+class DisplayManager;
+class MovementData;
+
+// --- data records
+
+class BaseData : public cocos2d::Ref {
+public:
+    static BaseData* create();
+    void copy(const BaseData* other);
+    void setColor(const cocos2d::Color4B& color);
+    cocos2d::Color4B getColor() const;
+
+    float x = 0, y = 0;
+    int zOrder = 0;
+    float skewX = 0, skewY = 0;
+    float scaleX = 1, scaleY = 1;
+    float tweenRotate = 0;
+    bool isUseColorInfo = false;
+    int a = 255, r = 255, g = 255, b = 255;
+};
+
+class MovementData : public cocos2d::Ref {
+public:
+    static MovementData* create();
+    void addMovementBoneData(cocos2d::Ref* data);
+    cocos2d::Ref* getMovementBoneData(const std::string& boneName);
+
+    std::string name;
+    int duration = 0;
+    float scale = 1;
+    int durationTo = 0;
+    int durationTween = 0;
+    bool loop = true;
+    int tweenEasing = 0;
+    struct FrameEvent {
+        int frame = 0;
+        std::string bone;
+        std::string event;
+    };
+    std::vector<FrameEvent> frameEvents;
+    cocos2d::Map<std::string, cocos2d::Ref*> movBoneDataDic;
+};
+
+class AnimationData : public cocos2d::Ref {
+public:
+    static AnimationData* create();
+    void addMovement(MovementData* movData);
+    MovementData* getMovement(const std::string& movementName);
+    long getMovementCount() const;
+
+    std::string name;
+    cocos2d::Map<std::string, MovementData*> movementDataDic;
+    std::vector<std::string> movementNames;
+};
+
+// Records without a script class.
+class ArmatureData : public cocos2d::Ref {
+public:
+    struct BoneInfo {
+        std::string name;
+        std::string parent;
+        float x = 0, y = 0, rotation = 0;
+        std::vector<std::string> displays;  // sprite files, in display order
+    };
+    std::string name;
+    std::vector<BoneInfo> bones;
+};
+class TextureData : public cocos2d::Ref {};
+class DisplayData : public cocos2d::Ref {};
+class MovementBoneData : public cocos2d::Ref {};
+class BoneData : public cocos2d::Ref {};
+
+// --- processes
+
+class ProcessBase : public cocos2d::Ref {
+public:
+    virtual void play(int durationTo, int durationTween, int loop, int tweenEasing);
+    virtual void pause();
+    virtual void resume();
+    virtual void stop();
+    virtual void gotoFrame(int frameIndex);
+    virtual void update(float dt);
+    virtual int getCurrentFrameIndex();
+
+    void setProcessScale(float scale) { _processScale = scale; }
+    float getProcessScale() const { return _processScale; }
+    void setIsPause(bool pause) { _isPause = pause; }
+    bool isPause() const { return _isPause; }
+    void setIsComplete(bool complete) { _isComplete = complete; }
+    bool isComplete() const { return _isComplete; }
+    void setIsPlaying(bool playing) { _isPlaying = playing; }
+    bool isPlaying() const { return _isPlaying; }
+    float getCurrentPercent() const { return _rawDuration > 0 ? _currentFrame / float(_rawDuration) : 0; }
+    int getRawDuration() const { return _rawDuration; }
+    void setAnimationInternal(float interval) { _animationInternal = interval; }
+    float getAnimationInternal() const { return _animationInternal; }
+
+protected:
+    float _processScale = 1;
+    bool _isPause = true;
+    bool _isComplete = true;
+    bool _isPlaying = false;
+    float _currentPercent = 0;
+    int _rawDuration = 0;
+    int _loopType = 0;
+    float _currentFrame = 0;
+    int _curFrameIndex = 0;
+    int _durationTween = 0;
+    float _animationInternal = 1.0f / 60;
+};
+
+class Tween : public ProcessBase {
+public:
+    static Tween* create(Bone* bone);
+    bool init(Bone* bone);
+    void setAnimation(cocos2d::Ref* animation) { _animation = animation; }
+    cocos2d::Ref* getAnimation() const { return _animation; }
+    void setMovementBoneData(cocos2d::Ref* data) { _movementBoneData = data; }
+    cocos2d::Ref* getMovementBoneData() const { return _movementBoneData; }
+
+private:
+    Bone* _bone = nullptr;
+    cocos2d::Ref* _animation = nullptr;
+    cocos2d::Ref* _movementBoneData = nullptr;
+};
+
+enum MovementEventType { START = 0, COMPLETE = 1, LOOP_COMPLETE = 2 };
+
+class ArmatureAnimation : public ProcessBase {
+public:
+    static ArmatureAnimation* create(Armature* armature);
+    ~ArmatureAnimation() override;
+    bool init(Armature* armature);
+
+    void play(const std::string& animationName, int durationTo = -1, int loop = -1);
+    void playWithIndex(int animationIndex, int durationTo = -1, int loop = -1);
+    void playWithNames(const std::vector<std::string>& movementNames, int durationTo = -1, bool loop = true);
+    void gotoAndPlay(int frameIndex);
+    void gotoAndPause(int frameIndex);
+    void stop() override;
+    void update(float dt) override;
+
+    void setSpeedScale(float speedScale) { _speedScale = speedScale; }
+    float getSpeedScale() const { return _speedScale; }
+    long getMovementCount() const;
+    std::string getCurrentMovementID() const { return _movementID; }
+    void setAnimationData(AnimationData* data);
+    AnimationData* getAnimationData() const { return _animationData; }
+    void setUserObject(cocos2d::Ref* userObject);
+    cocos2d::Ref* getUserObject() const { return _userObject; }
+
+    using MovementCallback = std::function<void(Armature*, MovementEventType, const std::string&)>;
+    using FrameCallback = std::function<void(Bone*, const std::string&, int, int)>;
+    void setMovementEventCallFunc(MovementCallback cb) { _movementCallback = std::move(cb); }
+    void setFrameEventCallFunc(FrameCallback cb) { _frameCallback = std::move(cb); }
+
+private:
+    void emitMovement(MovementEventType type);
+
+    Armature* _armature = nullptr;
+    AnimationData* _animationData = nullptr;
+    MovementData* _movementData = nullptr;
+    cocos2d::Ref* _userObject = nullptr;
+    std::string _movementID;
+    float _speedScale = 1;
+    int _loop = 0;
+    std::vector<std::string> _movementList;
+    size_t _movementIndex = 0;
+    bool _listLoop = false;
+    MovementCallback _movementCallback;
+    FrameCallback _frameCallback;
+};
+
+// --- armature tree
+
+class Bone : public cocos2d::Node {
+public:
+    static Bone* create();
+    static Bone* create(const std::string& name);
+    ~Bone() override;
+    bool init() override;
+    bool init(const std::string& name);
+
+    void addChildBone(Bone* child);
+    void removeChildBone(Bone* bone, bool recursion);
+    void removeFromParent(bool recursion);
+    Bone* getParentBone() const { return _parentBone; }
+    void setParentBone(Bone* parent) { _parentBone = parent; }
+    const cocos2d::Vector<Bone*>& getChildren_() const { return _childBones; }
+    void setArmature(Armature* armature) { _armature = armature; }
+    Armature* getArmature() const { return _armature; }
+    void setChildArmature(Armature* armature);
+    Armature* getChildArmature() const { return _childArmature; }
+    Tween* getTween() const { return _tween; }
+    void setBlendDirty(bool dirty) { _blendDirty = dirty; }
+    bool isBlendDirty() const { return _blendDirty; }
+    void setIgnoreMovementBoneData(bool ignore) { _ignoreMovementBoneData = ignore; }
+    bool isIgnoreMovementBoneData() const { return _ignoreMovementBoneData; }
+    const std::string& getBoneName() const { return _boneName; }
+    // Displays: kept by the bone's display manager, the current one shown
+    // as the bone's child.
+    void addDisplay(cocos2d::Node* display, int index);
+    void removeDisplay(int index);
+    void changeDisplayWithIndex(int index, bool force);
+    void changeDisplayWithName(const std::string& name, bool force);
+    cocos2d::Node* getDisplayRenderNode();
+    DisplayManager* getDisplayManager() const { return _displayManager; }
+
+private:
+    std::string _boneName;
+    DisplayManager* _displayManager = nullptr;
+    Bone* _parentBone = nullptr;
+    cocos2d::Vector<Bone*> _childBones;
+    Armature* _armature = nullptr;
+    Armature* _childArmature = nullptr;
+    Tween* _tween = nullptr;
+    bool _blendDirty = false;
+    bool _ignoreMovementBoneData = false;
+};
+
+class Armature : public cocos2d::Node {
+public:
+    static Armature* create();
+    static Armature* create(const std::string& name);
+    ~Armature() override;
+    bool init() override;
+    bool init(const std::string& name);
+
+    void addBone(Bone* bone, const std::string& parentName);
+    Bone* getBone(const std::string& name) const;
+    void removeBone(Bone* bone, bool recursion);
+    void changeBoneParent(Bone* bone, const std::string& parentName);
+    const cocos2d::Map<std::string, Bone*>& getBoneDic() const { return _boneDic; }
+    ArmatureAnimation* getAnimation() const { return _animation; }
+    void setAnimation(ArmatureAnimation* animation);
+    void setParentBone(Bone* parent) { _parentBone = parent; }
+    Bone* getParentBone() const { return _parentBone; }
+    void setVersion(float version) { _version = version; }
+    float getVersion() const { return _version; }
+    bool getArmatureData_exists() const { return _armatureData != nullptr; }
+    void update(float dt) override;
+
+private:
+    cocos2d::Map<std::string, Bone*> _boneDic;
+    cocos2d::Vector<Bone*> _topBones;
+    ArmatureAnimation* _animation = nullptr;
+    Bone* _parentBone = nullptr;
+    ArmatureData* _armatureData = nullptr;
+    float _version = 0;
+};
+
+class BatchNode : public cocos2d::Node {
+public:
+    static BatchNode* create();
+};
+
+class Skin : public cocos2d::Sprite {
+public:
+    static Skin* create();
+    static Skin* create(const std::string& fileName);
+    void setBone(Bone* bone) { _bone = bone; }
+    Bone* getBone() const { return _bone; }
+    const std::string& getDisplayName() const { return _displayName; }
+
+private:
+    Bone* _bone = nullptr;
+    std::string _displayName;
+};
+
+class DecorativeDisplay : public cocos2d::Ref {
+public:
+    static DecorativeDisplay* create();
+    ~DecorativeDisplay() override;
+    void setDisplay(cocos2d::Node* display);
+    cocos2d::Node* getDisplay() const { return _display; }
+
+private:
+    cocos2d::Node* _display = nullptr;
+};
+
+class DisplayManager : public cocos2d::Ref {
+public:
+    static DisplayManager* create(Bone* bone);
+    bool init(Bone* bone);
+    void addDisplay(cocos2d::Node* display, int index);
+    void removeDisplay(int index);
+    void changeDisplayWithIndex(int index, bool force);
+    int getCurrentDisplayIndex() const { return _displayIndex; }
+    cocos2d::Node* getDisplayRenderNode() const;
+    const cocos2d::Vector<DecorativeDisplay*>& getDecorativeDisplayList() const { return _displays; }
+    void setVisible(bool visible) { _visible = visible; }
+    bool isVisible() const { return _visible; }
+    void setForceChangeDisplay(bool force) { _forceChangeDisplay = force; }
+    bool isForceChangeDisplay() const { return _forceChangeDisplay; }
+
+private:
+    Bone* _bone = nullptr;
+    cocos2d::Vector<DecorativeDisplay*> _displays;
+    int _displayIndex = -1;
+    bool _visible = true;
+    bool _forceChangeDisplay = false;
+};
+
+class ColliderBody : public cocos2d::Ref {
+public:
+    std::vector<cocos2d::Vec2>& getCalculatedVertexList() { return _vertices; }
+
+private:
+    std::vector<cocos2d::Vec2> _vertices;
+};
+
+class ColliderFilter {};
+
+class ColliderDetector : public cocos2d::Ref {
+public:
+    static ColliderDetector* create();
+    static ColliderDetector* create(Bone* bone);
+    void setActive(bool active) { _active = active; }
+    bool getActive() const { return _active; }
+    void setBone(Bone* bone) { _bone = bone; }
+    Bone* getBone() const { return _bone; }
+    const cocos2d::Vector<ColliderBody*>& getColliderBodyList() const { return _bodies; }
+    void removeAll() { _bodies.clear(); }
+
+private:
+    bool _active = false;
+    Bone* _bone = nullptr;
+    cocos2d::Vector<ColliderBody*> _bodies;
+};
+
+class ArmatureDataManager : public cocos2d::Ref {
+public:
+    static ArmatureDataManager* getInstance();
+    static void destroyInstance();
+    void addAnimationData(const std::string& id, AnimationData* data, const std::string& configFilePath);
+    AnimationData* getAnimationData(const std::string& id) const { return _animationDatas.at(id); }
+    void removeAnimationData(const std::string& id) { _animationDatas.erase(id); }
+    void addArmatureData(const std::string& id, ArmatureData* data, const std::string& configFilePath);
+    ArmatureData* getArmatureData(const std::string& id) const { return _armatureDatas.at(id); }
+    void removeArmatureData(const std::string& id) { _armatureDatas.erase(id); }
+    const cocos2d::Map<std::string, AnimationData*>& getAnimationDatas() const { return _animationDatas; }
+    const cocos2d::Map<std::string, ArmatureData*>& getArmatureDatas() const { return _armatureDatas; }
+    bool isAutoLoadSpriteFile() const { return _autoLoadSpriteFile; }
+    // Reads an armature file (the format: engine/studio/README.md) into the
+    // armature and animation records under their names; a file that cannot
+    // be read or parsed adds nothing.
+    void addArmatureFileInfo(const std::string& configFilePath);
+    void addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
+                             const std::string& configFilePath);
+    void removeArmatureFileInfo(const std::string& configFilePath);
+    // The same, one file per later frame; the target's selector hears the
+    // share done after each (the last call: 1), and the target is retained
+    // until then.
+    void addArmatureFileInfoAsync(const std::string& configFilePath, cocos2d::Ref* target,
+                                  void (cocos2d::Ref::*selector)(float));
+    void addArmatureFileInfoAsync(const std::string& imagePath, const std::string& plistPath,
+                                  const std::string& configFilePath, cocos2d::Ref* target,
+                                  void (cocos2d::Ref::*selector)(float));
+
+private:
+    cocos2d::Map<std::string, AnimationData*> _animationDatas;
+    cocos2d::Map<std::string, ArmatureData*> _armatureDatas;
+    bool _autoLoadSpriteFile = true;
+};
+
+// --- action manager
+
+class ActionNode : public cocos2d::Ref {};
+
+class ActionObject : public cocos2d::Ref {
+public:
+    void setName(const char* name) { _name = name ? name : ""; }
+    const char* getName() const { return _name.c_str(); }
+    void setLoop(bool loop) { _loop = loop; }
+    bool getLoop() const { return _loop; }
+    void setUnitTime(float time) { _unitTime = time; }
+    float getUnitTime() const { return _unitTime; }
+    void setCurrentTime(float time) { _currentTime = time; }
+    float getCurrentTime() const { return _currentTime; }
+    float getTotalTime() const { return _totalTime; }
+    bool isPlaying() const { return _playing; }
+    void play() { _playing = true; _paused = false; }
+    void pause() { _paused = true; }
+    void stop() { _playing = false; _paused = false; _currentTime = 0; }
+    void updateToFrameByTime(float time) { _currentTime = time; }
+    void simulationActionUpdate(float dt);
+    void setTotalTime(float time) { _totalTime = time; }
+
+private:
+    std::string _name;
+    bool _loop = false;
+    bool _playing = false;
+    bool _paused = false;
+    float _unitTime = 0.1f;
+    float _currentTime = 0;
+    float _totalTime = 0;
+};
+
+class ActionManagerEx : public cocos2d::Ref {
+public:
+    static ActionManagerEx* getInstance();
+    static void destroyInstance();
+    ActionObject* getActionByName(const char* jsonName, const char* actionName);
+    ActionObject* playActionByName(const char* jsonName, const char* actionName);
+    ActionObject* stopActionByName(const char* jsonName, const char* actionName);
+    void releaseActions();
+    // Reads {"actionlist": [{"name", "loop", "unittime", "totaltime"}]} for
+    // a file name; anything else in the description is left alone.
+    void initWithDictionary(const char* jsonName, const rapidjson::Value& dic, cocos2d::Ref* root);
+    // Adds an action object for a file (the reader's entry point).
+    void addActionObject(const std::string& fileName, ActionObject* action);
+
+private:
+    std::vector<std::pair<std::string, cocos2d::Vector<ActionObject*>>> _actions;
+};
+
+// --- components
+
+class ComAttribute : public cocos2d::Component {
+public:
+    static ComAttribute* create();
+    ComAttribute() { _name = "CCComAttribute"; }
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setBool(const std::string& key, bool value);
+    void setString(const std::string& key, const std::string& value);
+    int getInt(const std::string& key, int def = 0) const;
+    float getFloat(const std::string& key, float def = 0.0f) const;
+    bool getBool(const std::string& key, bool def = false) const;
+    std::string getString(const std::string& key, const std::string& def = "") const;
+    bool parse(const std::string& jsonFile);
+
+private:
+    struct Entry {
+        enum { Int, Float, Bool, String } kind;
+        double number;
+        std::string text;
+    };
+    std::vector<std::pair<std::string, Entry>> _values;
+    const Entry* find(const std::string& key) const;
+    void put(const std::string& key, Entry entry);
+};
+
+class ComController : public cocos2d::Component {
+public:
+    static ComController* create();
+    ComController() { _name = "CCComController"; }
+};
+
+class ComRender : public cocos2d::Component {
+public:
+    static ComRender* create();
+    ComRender() { _name = "CCComRender"; }
+    ~ComRender() override;
+    void setNode(cocos2d::Node* node);
+    cocos2d::Node* getNode() const { return _render; }
+
+private:
+    cocos2d::Node* _render = nullptr;
+};
+
+class ComAudio : public cocos2d::Component {
+public:
+    static ComAudio* create();
+    ComAudio() { _name = "CCComAudio"; }
+    void setFile(const char* file) { _file = file ? file : ""; }
+    const char* getFile() const { return _file.c_str(); }
+    void setLoop(bool loop) { _loop = loop; }
+    bool isLoop() const { return _loop; }
+    void setBackgroundMusicVolume(float v) { _musicVolume = v; }
+    float getBackgroundMusicVolume() const { return _musicVolume; }
+    void setEffectsVolume(float v) { _effectsVolume = v; }
+    float getEffectsVolume() const { return _effectsVolume; }
+    void end() { _musicPlaying = false; }
+
+private:
+    std::string _file;
+    bool _loop = false;
+    bool _musicPlaying = false;
+    float _musicVolume = 1;
+    float _effectsVolume = 1;
+};
+
+// Flags of a touch/key/accelerometer receiver; never made by scripts.
+class InputDelegate {
+public:
+    virtual ~InputDelegate() = default;
+    bool isTouchEnabled() const { return _touchEnabled; }
+    void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
+
+private:
+    bool _touchEnabled = false;
+};
+
+namespace timeline {
+
+class ActionTimeline;
+class Timeline;
+
+struct AnimationInfo {
+    AnimationInfo() {}
+    AnimationInfo(const std::string& otherName, int otherStartIndex, int otherEndIndex)
+        : name(otherName), startIndex(otherStartIndex), endIndex(otherEndIndex) {}
+    std::string name;
+    int startIndex = 0;
+    int endIndex = 0;
+};
+
+class Frame : public cocos2d::Ref {
+public:
+    virtual Frame* clone() = 0;
+    void setFrameIndex(unsigned int index) { _frameIndex = index; }
+    unsigned int getFrameIndex() const { return _frameIndex; }
+    void setTimeline(Timeline* timeline) { _timeline = timeline; }
+    Timeline* getTimeline() const { return _timeline; }
+    void setNode(cocos2d::Node* node) { _node = node; }
+    cocos2d::Node* getNode() const { return _node; }
+    void setTween(bool tween) { _tween = tween; }
+    bool isTween() const { return _tween; }
+    virtual void onEnter(Frame* nextFrame) { (void)nextFrame; }
+    virtual void apply(float percent) { (void)percent; }
+
+protected:
+    void cloneProperty(Frame* to) const;
+    unsigned int _frameIndex = 0;
+    bool _tween = true;
+    Timeline* _timeline = nullptr;
+    cocos2d::Node* _node = nullptr;
+};
+
+#define LV_STUDIO_FRAME_KIND(Name)                                       \
+    static Name* create() {                                              \
+        Name* f = new Name();                                            \
+        f->autorelease();                                                \
+        return f;                                                        \
+    }                                                                    \
+    Frame* clone() override {                                            \
+        Name* f = create();                                              \
+        cloneProperty(f);                                                \
+        copyTo(f);                                                       \
+        return f;                                                        \
+    }
+
+class VisibleFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(VisibleFrame)
+    void setVisible(bool visible) { _visible = visible; }
+    bool isVisible() const { return _visible; }
+    void onEnter(Frame* nextFrame) override;
+
+private:
+    void copyTo(VisibleFrame* f) const { f->_visible = _visible; }
+    bool _visible = true;
+};
+
+class TextureFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(TextureFrame)
+    void setTextureName(std::string name) { _textureName = std::move(name); }
+    std::string getTextureName() const { return _textureName; }
+    void onEnter(Frame* nextFrame) override;
+
+private:
+    void copyTo(TextureFrame* f) const { f->_textureName = _textureName; }
+    std::string _textureName;
+};
+
+class RotationFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(RotationFrame)
+    void setRotation(float rotation) { _rotation = rotation; }
+    float getRotation() const { return _rotation; }
+    void onEnter(Frame* nextFrame) override;
+    void apply(float percent) override;
+
+protected:
+    void copyTo(RotationFrame* f) const { f->_rotation = _rotation; }
+    float _rotation = 0;
+    float _betwennRotation = 0;
+};
+
+class SkewFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(SkewFrame)
+    void setSkewX(float skew) { _skewX = skew; }
+    float getSkewX() const { return _skewX; }
+    void setSkewY(float skew) { _skewY = skew; }
+    float getSkewY() const { return _skewY; }
+    void onEnter(Frame* nextFrame) override;
+    void apply(float percent) override;
+
+protected:
+    void copyTo(SkewFrame* f) const { f->_skewX = _skewX; f->_skewY = _skewY; }
+    float _skewX = 0, _skewY = 0;
+    float _betweenSkewX = 0, _betweenSkewY = 0;
+};
+
+class RotationSkewFrame : public SkewFrame {
+public:
+    static RotationSkewFrame* create() {
+        RotationSkewFrame* f = new RotationSkewFrame();
+        f->autorelease();
+        return f;
+    }
+    Frame* clone() override {
+        RotationSkewFrame* f = create();
+        cloneProperty(f);
+        SkewFrame::copyTo(f);
+        return f;
+    }
+};
+
+class PositionFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(PositionFrame)
+    void setPosition(const cocos2d::Vec2& position) { _position = position; }
+    cocos2d::Vec2 getPosition() const { return _position; }
+    void setX(float x) { _position.x = x; }
+    float getX() const { return _position.x; }
+    void setY(float y) { _position.y = y; }
+    float getY() const { return _position.y; }
+    void onEnter(Frame* nextFrame) override;
+    void apply(float percent) override;
+
+private:
+    void copyTo(PositionFrame* f) const { f->_position = _position; }
+    cocos2d::Vec2 _position;
+    float _betweenX = 0, _betweenY = 0;
+};
+
+class ScaleFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(ScaleFrame)
+    void setScale(float scale) { _scaleX = _scaleY = scale; }
+    void setScaleX(float scale) { _scaleX = scale; }
+    float getScaleX() const { return _scaleX; }
+    void setScaleY(float scale) { _scaleY = scale; }
+    float getScaleY() const { return _scaleY; }
+    void onEnter(Frame* nextFrame) override;
+    void apply(float percent) override;
+
+private:
+    void copyTo(ScaleFrame* f) const { f->_scaleX = _scaleX; f->_scaleY = _scaleY; }
+    float _scaleX = 1, _scaleY = 1;
+    float _betweenScaleX = 0, _betweenScaleY = 0;
+};
+
+class AnchorPointFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(AnchorPointFrame)
+    void setAnchorPoint(const cocos2d::Vec2& point) { _anchorPoint = point; }
+    cocos2d::Vec2 getAnchorPoint() const { return _anchorPoint; }
+    void onEnter(Frame* nextFrame) override;
+
+private:
+    void copyTo(AnchorPointFrame* f) const { f->_anchorPoint = _anchorPoint; }
+    cocos2d::Vec2 _anchorPoint;
+};
+
+class InnerActionFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(InnerActionFrame)
+    void setInnerActionType(int type) { _innerActionType = type; }
+    int getInnerActionType() const { return _innerActionType; }
+    void setStartFrameIndex(int index) { _startFrameIndex = index; }
+    int getStartFrameIndex() const { return _startFrameIndex; }
+    void setEndFrameIndex(int index) { _endFrameIndex = index; }
+    int getEndFrameIndex() const { return _endFrameIndex; }
+    void setSingleFrameIndex(int index) { _singleFrameIndex = index; }
+    int getSingleFrameIndex() const { return _singleFrameIndex; }
+
+private:
+    void copyTo(InnerActionFrame* f) const {
+        f->_innerActionType = _innerActionType;
+        f->_startFrameIndex = _startFrameIndex;
+        f->_endFrameIndex = _endFrameIndex;
+        f->_singleFrameIndex = _singleFrameIndex;
+    }
+    int _innerActionType = 0;
+    int _startFrameIndex = 0;
+    int _endFrameIndex = 0;
+    int _singleFrameIndex = 0;
+};
+
+class ColorFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(ColorFrame)
+    void setColor(const cocos2d::Color3B& color) { _color = color; }
+    cocos2d::Color3B getColor() const { return _color; }
+    void onEnter(Frame* nextFrame) override;
+
+private:
+    void copyTo(ColorFrame* f) const { f->_color = _color; }
+    cocos2d::Color3B _color{255, 255, 255};
+};
+
+class AlphaFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(AlphaFrame)
+    void setAlpha(uint8_t alpha) { _alpha = alpha; }
+    uint8_t getAlpha() const { return _alpha; }
+    void onEnter(Frame* nextFrame) override;
+
+private:
+    void copyTo(AlphaFrame* f) const { f->_alpha = _alpha; }
+    uint8_t _alpha = 255;
+};
+
+class EventFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(EventFrame)
+    void setEvent(std::string event) { _event = std::move(event); }
+    std::string getEvent() const { return _event; }
+    void onEnter(Frame* nextFrame) override;
+
+private:
+    void copyTo(EventFrame* f) const { f->_event = _event; }
+    std::string _event;
+};
+
+class ZOrderFrame : public Frame {
+public:
+    LV_STUDIO_FRAME_KIND(ZOrderFrame)
+    void setZOrder(int zorder) { _zorder = zorder; }
+    int getZOrder() const { return _zorder; }
+    void onEnter(Frame* nextFrame) override;
+
+private:
+    void copyTo(ZOrderFrame* f) const { f->_zorder = _zorder; }
+    int _zorder = 0;
+};
+
+#undef LV_STUDIO_FRAME_KIND
+
+class Timeline : public cocos2d::Ref {
+public:
+    static Timeline* create();
+    Timeline* clone();
+    void gotoFrame(int frameIndex);
+    void stepToFrame(int frameIndex);
+    void addFrame(Frame* frame);
+    void insertFrame(Frame* frame, int index);
+    void removeFrame(Frame* frame);
+    const cocos2d::Vector<Frame*>& getFrames() const { return _frames; }
+    void setActionTag(int tag) { _actionTag = tag; }
+    int getActionTag() const { return _actionTag; }
+    void setNode(cocos2d::Node* node);
+    cocos2d::Node* getNode() const { return _node; }
+    void setActionTimeline(ActionTimeline* action) { _actionTimeline = action; }
+    ActionTimeline* getActionTimeline() const { return _actionTimeline; }
+
+private:
+    cocos2d::Vector<Frame*> _frames;
+    Frame* _currentKeyFrame = nullptr;
+    int _actionTag = 0;
+    cocos2d::Node* _node = nullptr;
+    ActionTimeline* _actionTimeline = nullptr;
+};
+
+class ActionTimelineData : public cocos2d::Ref {
+public:
+    static ActionTimelineData* create(int actionTag);
+    bool init(int actionTag) { _actionTag = actionTag; return true; }
+    void setActionTag(int tag) { _actionTag = tag; }
+    int getActionTag() const { return _actionTag; }
+
+private:
+    int _actionTag = 0;
+};
+
+class ActionTimeline : public cocos2d::Action {
+public:
+    static ActionTimeline* create();
+    ~ActionTimeline() override;
+    bool init() { return true; }
+    void gotoFrameAndPause(int startIndex);
+    void gotoFrameAndPlay(int startIndex);
+    void play(std::string animationName, bool loop);
+    void pause() { _playing = false; }
+    void resume() { _playing = true; }
+    bool isPlaying() const { return _playing; }
+    void setTimeSpeed(float speed) { _timeSpeed = speed; }
+    float getTimeSpeed() const { return _timeSpeed; }
+    void setDuration(int duration) { _duration = duration; }
+    int getDuration() const { return _duration; }
+    int getStartFrame() const { return _startFrame; }
+    int getEndFrame() const { return _endFrame; }
+    void setCurrentFrame(int frameIndex);
+    int getCurrentFrame() const { return _currentFrame; }
+    void addTimeline(Timeline* timeline);
+    void removeTimeline(Timeline* timeline);
+    const cocos2d::Vector<Timeline*>& getTimelines() const { return _timelines; }
+    void setFrameEventCallFunc(std::function<void(Frame*)> listener) { _frameEventListener = std::move(listener); }
+    void clearFrameEventCallFunc() { _frameEventListener = nullptr; }
+    void setLastFrameCallFunc(std::function<void()> listener) { _lastFrameListener = std::move(listener); }
+    void clearLastFrameCallFunc() { _lastFrameListener = nullptr; }
+    // Named frame ranges, played by name.
+    void addAnimationInfo(const AnimationInfo& info);
+    void removeAnimationInfo(std::string animationName);
+    bool IsAnimationInfoExists(const std::string& animationName);
+    AnimationInfo getAnimationInfo(const std::string& animationName);
+    void emitFrameEvent(Frame* frame) {
+        if (_frameEventListener) _frameEventListener(frame);
+    }
+
+    void startWithTarget(cocos2d::Node* target) override;
+    void step(float delta) override;
+    bool isDone() const override { return false; }
+    cocos2d::Action* clone() const override;
+
+private:
+    void gotoFrame(int frameIndex);
+    void stepToFrame(int frameIndex);
+
+    cocos2d::Vector<Timeline*> _timelines;
+    bool _playing = false;
+    bool _loop = false;
+    float _timeSpeed = 1;
+    float _time = 0;
+    float _frameInternal = 1.0f / 60;
+    int _duration = 0;
+    int _startFrame = 0;
+    int _endFrame = 0;
+    int _currentFrame = 0;
+    std::function<void(Frame*)> _frameEventListener;
+    std::function<void()> _lastFrameListener;
+    std::vector<AnimationInfo> _animationInfos;
+};
+
+} // namespace timeline
+} // namespace cocostudio

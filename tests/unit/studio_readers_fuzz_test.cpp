@@ -1,0 +1,135 @@
+// The studio JSON readers fed truncated and mutated documents: armature
+// files (through the data manager, from a temporary file) and action
+// descriptions (through the action manager) must refuse or skip what they
+// cannot read, never crash, and leave consistent records behind.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "base/CCAutoreleasePool.h"
+#include "studio/CocoStudio.h"
+
+using namespace cocostudio;
+
+namespace {
+
+const char* kArmatureFile = R"({
+  "armatures": [{ "name": "fz", "bones": [
+      { "name": "body", "x": 1, "y": 2, "displays": ["a.png", "b.png"] },
+      { "name": "arm", "parent": "body", "rotation": 5, "displays": ["c.png"] },
+      { "name": "leg", "parent": "nobody" } ] }],
+  "animations": [{ "name": "fz", "movements": [
+      { "name": "walk", "duration": 6, "loop": true, "events": [{ "frame": 2, "bone": "leg", "event": "step" }] },
+      { "name": "hit", "duration": 3, "loop": false, "scale": 2 } ] }]
+})";
+
+const char* kActionFile = R"({"actionlist": [{"name": "a", "loop": true, "unittime": 0.5, "totaltime": 2},
+                                             {"name": "b", "loop": false}]})";
+
+struct Rng {
+    uint32_t s;
+    uint32_t next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return s;
+    }
+};
+
+std::string mutate(const std::string& text, Rng& rng) {
+    std::string out = text;
+    const char pool[] = "{}[]\":,0-9.eE \\tnull";
+    int edits = 1 + int(rng.next() % 6);
+    for (int i = 0; i < edits && !out.empty(); ++i) {
+        size_t at = rng.next() % out.size();
+        switch (rng.next() % 3) {
+        case 0: out[at] = pool[rng.next() % (sizeof(pool) - 1)]; break;
+        case 1: out.erase(at, 1 + rng.next() % 8); break;
+        default: out.insert(at, 1, pool[rng.next() % (sizeof(pool) - 1)]); break;
+        }
+    }
+    return out;
+}
+
+// Loads the text as an armature file and uses what it made.
+void loadArmature(const std::string& path, const std::string& text) {
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    ArmatureDataManager* dm = ArmatureDataManager::getInstance();
+    dm->addArmatureFileInfo(path);
+    Armature* armature = Armature::create("fz");
+    ASSERT_NE(armature, nullptr);
+    for (const auto& kv : armature->getBoneDic()) {
+        Bone* bone = kv.second;
+        ASSERT_EQ(armature->getBone(bone->getBoneName()), bone);
+        bone->changeDisplayWithIndex(1, true);
+    }
+    ArmatureAnimation* animation = armature->getAnimation();
+    animation->setFrameEventCallFunc([](Bone*, const std::string&, int, int) {});
+    animation->playWithIndex(0);
+    for (int i = 0; i < 10; ++i) armature->update(1.0f / 60);
+    animation->play("hit");
+    for (int i = 0; i < 5; ++i) armature->update(1.0f / 60);
+    dm->removeAnimationData("fz");
+    dm->removeArmatureData("fz");
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void loadActions(const std::string& text) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError()) return;
+    ActionManagerEx* am = ActionManagerEx::getInstance();
+    am->initWithDictionary("fz.json", doc, nullptr);
+    if (ActionObject* a = am->getActionByName("fz.json", "a")) {
+        a->play();
+        a->simulationActionUpdate(3);
+    }
+    am->releaseActions();
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+} // namespace
+
+TEST(StudioReadersFuzz, WholeFilesLoad) {
+    std::string path = (std::filesystem::temp_directory_path() / "lv_studio_fuzz.json").string();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << kArmatureFile;
+    }
+    ArmatureDataManager* dm = ArmatureDataManager::getInstance();
+    dm->addArmatureFileInfo(path);
+    ASSERT_NE(dm->getAnimationData("fz"), nullptr);
+    EXPECT_EQ(dm->getAnimationData("fz")->getMovementCount(), 2);
+    Armature* armature = Armature::create("fz");
+    EXPECT_EQ(armature->getBoneDic().size(), 3);
+    EXPECT_EQ(armature->getBone("arm")->getParentBone(), armature->getBone("body"));
+    EXPECT_EQ(armature->getBone("leg")->getParentBone(), nullptr);
+    dm->removeAnimationData("fz");
+    dm->removeArmatureData("fz");
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    std::remove(path.c_str());
+}
+
+TEST(StudioReadersFuzz, TruncatedAndMutatedArmatureFiles) {
+    std::string path = (std::filesystem::temp_directory_path() / "lv_studio_fuzz_cut.json").string();
+    const std::string text = kArmatureFile;
+    for (size_t cut = 0; cut < text.size(); cut += 5) loadArmature(path, text.substr(0, cut));
+    Rng rng{0x5EED17u};
+    for (int i = 0; i < 300; ++i) loadArmature(path, mutate(text, rng));
+    std::remove(path.c_str());
+}
+
+TEST(StudioReadersFuzz, TruncatedAndMutatedActionDescriptions) {
+    const std::string text = kActionFile;
+    for (size_t cut = 0; cut < text.size(); cut += 3) loadActions(text.substr(0, cut));
+    Rng rng{0xAC710Eu};
+    for (int i = 0; i < 400; ++i) loadActions(mutate(text, rng));
+}
