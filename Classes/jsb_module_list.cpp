@@ -5,6 +5,8 @@
 #include "network/jsb_network.h"
 #include "ui/jsb_cocos2dx_ui_manual.h"
 #include "jsb_cocos2dx_ui_auto.h"
+#include "jsb_cocos2dx_spine_auto.h"
+#include "spine/jsb_cocos2dx_spine_manual.h"
 
 namespace {
 void pending_module(JSContext*, JS::HandleObject) {}
@@ -21,8 +23,6 @@ LV_PENDING(js_cocos2dx_builder_registerAll)
 LV_PENDING(register_builder_manual_bindings)
 LV_PENDING(js_cocos2dx_studio_registerAll)
 LV_PENDING(register_studio_manual_bindings)
-LV_PENDING(js_cocos2dx_spine_registerAll)
-LV_PENDING(register_spine_manual_bindings)
 #include "jsb_lv_functions.h"
 #undef LV_PENDING
 
