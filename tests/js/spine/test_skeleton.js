@@ -44,6 +44,10 @@ const director = cc.Director.getInstance();
   assertThrows(() => sp.Skeleton.prototype.findBone.call({}, 'root'), 'Invalid Native Object');
   assertThrows(() => sp.SkeletonAnimation.prototype.getCurrent.call(sk), 'Invalid Native Object');
 
+  assertEq(sk.drawSkeleton(new Array(16).fill(0), 0), undefined);
+  assertThrows(() => sk.drawSkeleton([1, 2], 0), 'array length error: 2, was expecting 16');
+  assertThrows(() => sk.setSkin(), 'js_cocos2dx_spine_SkeletonRenderer_setSkin : wrong number of arguments: 0, was expecting 1');
+
   // --- records read from the pose
   const root = sk.findBone('root');
   assertEq(root.parent, null, 'the root bone has no parent');
@@ -97,6 +101,19 @@ const director = cc.Director.getInstance();
   assertEq(log.filter((l) => l[0] === 'start').length, 1);
   assertEq(log.find((l) => l[0] === 'event')[2], null, 'the event argument is null');
   assertClose(anim.findBone('arm').rotation, 90 + 45, 2, 'rotation halfway through walk');
+  assertClose(anim.findBone('arm').worldRotation, 90 + 45, 2, 'and the world rotation follows');
+  anim.setBonesToSetupPose();
+  assertEq(anim.findBone('arm').rotation, 90, 'setBonesToSetupPose');
+  anim.findBone('arm').rotation = 7;
+  assertEq(anim.findBone('arm').rotation, 90, 'records are copies');
+  anim.setTimeScale(0);
+  const before = anim.getCurrent().time;
+  anim.update(0.25);
+  assertEq(anim.getCurrent().time, before, 'a time scale of 0 stops the tracks');
+  anim.setTimeScale(1);
+  anim.update(0.25);
+  assertClose(anim.getCurrent().time, before + 0.25, 1e-6, 'update advances the tracks');
+  anim.update(-0.25);
   await step(31);
   assert(log.some((l) => l[0] === 'complete' && l[2] === 1), 'a loop completes');
   assertEq(log.filter((l) => l[0] === 'event').length, 1);
