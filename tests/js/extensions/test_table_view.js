@@ -45,6 +45,30 @@ const size = (width, height) => ({ width, height });
   assertThrows(() => sv.setDelegate(5), 'Error processing arguments');
   assertEq(__test.rootCount(), roots, 'a refused delegate roots nothing');
   assertThrows(() => sv.setDelegate(), 'wrong number of arguments: 0, was expecting 1');
+  // A second delegate replaces the first, whose root goes with it.
+  const first = __test.rootCount();
+  const heard = [];
+  sv.setDelegate({ scrollViewDidScroll() { heard.push('second'); } });
+  assertEq(__test.rootCount(), first, 'the replaced delegate unrooted');
+  sv.setZoomScale(1);
+  sv.setContentOffset({ x: -10, y: 0 });
+  assertEq(heard.length > 0 && !scrolls.includes(-10), true, 'only the second delegate is told');
+
+  // A drag inside the view moves the container.
+  sv.setPosition(200, 100);
+  sv.setContentOffset({ x: -50, y: 0 });
+  const at = sv.convertToWorldSpace({ x: 50, y: 25 });
+  __core4.touch(0, [[2, at.x, H - at.y]]);
+  assert(sv.isDragging(), 'dragging after a touch inside');
+  __core4.touch(1, [[2, at.x - 30, H - at.y]]);
+  assert(sv.isTouchMoved());
+  assertEq(sv.getContentOffset().x, -80, 'moved by the drag');
+  __core4.touch(2, [[2, at.x - 30, H - at.y]]);
+  assert(!sv.isDragging());
+  const outside = sv.convertToWorldSpace({ x: 150, y: 25 });
+  __core4.touch(0, [[3, outside.x, H - outside.y]]);
+  assert(!sv.isDragging(), 'a touch outside the view is not taken');
+  __core4.touch(2, [[3, outside.x, H - outside.y]]);
   sv.removeFromParent();
 
   // --- table view
