@@ -8,6 +8,10 @@
 #include "jsb_cocos2dx_ui_auto.h"
 #include "jsb_cocos2dx_studio_auto.h"
 #include "cocostudio/jsb_cocos2dx_studio_manual.h"
+#include "jsb_cocos2dx_spine_auto.h"
+#include "jsb_cocos2dx_extension_auto.h"
+#include "extension/jsb_cocos2dx_extension_manual.h"
+#include "spine/jsb_cocos2dx_spine_manual.h"
 
 namespace {
 void pending_module(JSContext*, JS::HandleObject) {}
@@ -17,12 +21,8 @@ void pending_module(JSContext*, JS::HandleObject) {}
 #include "jsb_cocos2dx_auto.h"
 #include "cocos2d_specifics_extras.h"
 #include "cocos2d_specifics_core.h"
-LV_PENDING(js_cocos2dx_extension_registerAll)
-LV_PENDING(register_extension_manual_bindings)
 LV_PENDING(js_cocos2dx_builder_registerAll)
 LV_PENDING(register_builder_manual_bindings)
-LV_PENDING(js_cocos2dx_spine_registerAll)
-LV_PENDING(register_spine_manual_bindings)
 #include "jsb_lv_functions.h"
 #undef LV_PENDING
 

@@ -1,0 +1,11 @@
+#pragma once
+// The generated extension module on `cc`: the scroll view, the table view
+// and its cell, with their constructors, "ctor" natives and method tables.
+#include "js_engine.h"
+#include "jsb_glue.h"
+
+void js_cocos2dx_extension_registerAll(JSContext* cx, JS::HandleObject global);
+
+extern const JSBPrototypeRef js_cocos2dx_extension_ScrollView_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_TableView_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_TableViewCell_proto;

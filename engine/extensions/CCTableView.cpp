@@ -1,0 +1,340 @@
+// The table view: cell positions summed from the data source's sizes, the
+// visible index range found by binary search over them, cells outside it
+// recycled. The data source and delegate are script code that may change
+// the table from inside any call, so every cell is held while it is worked
+// on and indices are checked again after each call.
+#include "extensions/CCTableView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/CCTouch.h"
+
+namespace cocos2d {
+namespace extension {
+
+TableViewCell* TableViewCell::create() {
+    auto* c = new (std::nothrow) TableViewCell();
+    if (c && c->init()) {
+        c->autorelease();
+        return c;
+    }
+    delete c;
+    return nullptr;
+}
+
+TableView* TableView::create(TableViewDataSource* dataSource, Size size, Node* container) {
+    auto* t = new (std::nothrow) TableView();
+    if (!t) return nullptr;
+    t->autorelease();
+    t->setDataSource(dataSource);
+    if (!t->initWithViewSize(size, container)) return nullptr;
+    t->reloadData();
+    return t;
+}
+
+TableView::TableView() = default;
+
+TableView::~TableView() {
+    CC_SAFE_RELEASE(_dataSourceRef);
+    CC_SAFE_RELEASE(_tableDelegateRef);
+    CC_SAFE_RELEASE(_touchedCell);
+}
+
+bool TableView::initWithViewSize(Size size, Node* container) {
+    if (!ScrollView::initWithViewSize(size, container)) return false;
+    ScrollView::setDelegate(this);
+    _cellsUsed.clear();
+    _cellsFreed.clear();
+    updateCellPositions();
+    updateContainerSize();
+    return true;
+}
+
+void TableView::setDataSource(TableViewDataSource* source) {
+    Ref* ref = dynamic_cast<Ref*>(source);
+    CC_SAFE_RETAIN(ref);
+    CC_SAFE_RELEASE(_dataSourceRef);
+    _dataSourceRef = ref;
+    _dataSource = source;
+}
+
+void TableView::setDelegate(TableViewDelegate* pDelegate) {
+    Ref* ref = dynamic_cast<Ref*>(pDelegate);
+    if (ref == this) ref = nullptr;
+    CC_SAFE_RETAIN(ref);
+    CC_SAFE_RELEASE(_tableDelegateRef);
+    _tableDelegateRef = ref;
+    _tableViewDelegate = pDelegate;
+}
+
+void TableView::setVerticalFillOrder(VerticalFillOrder order) {
+    if (_vordering == order) return;
+    _vordering = order;
+    if (!_cellsUsed.empty()) reloadData();
+}
+
+ssize_t TableView::cellCount() {
+    if (!_dataSource) return 0;
+    ssize_t n = 0;
+    ask([&](TableViewDataSource* d) { n = d->numberOfCellsInTableView(this); });
+    return std::max<ssize_t>(0, std::min(n, kMaxCells));
+}
+
+void TableView::updateCellPositions() {
+    ssize_t n = cellCount();
+    std::vector<float> positions(size_t(n) + 1, 0.f);
+    bool horizontal = _direction == Direction::HORIZONTAL;
+    float at = 0;
+    for (ssize_t i = 0; i < n; ++i) {
+        positions[size_t(i)] = at;
+        // The data source may drop itself while it answers.
+        Size s = Size::ZERO;
+        ask([&](TableViewDataSource* d) { s = d->tableCellSizeForIndex(this, i); });
+        float extent = horizontal ? s.width : s.height;
+        if (std::isfinite(extent) && extent > 0) at += extent;
+    }
+    positions[size_t(n)] = at;
+    _positions.swap(positions);
+}
+
+void TableView::updateContainerSize() {
+    if (!_container) return;
+    float total = _positions.empty() ? 0 : _positions.back();
+    if (_direction == Direction::HORIZONTAL)
+        _container->setContentSize(Size(total, _viewSize.height));
+    else
+        _container->setContentSize(Size(_viewSize.width, total));
+}
+
+void TableView::_updateContentSize() {
+    updateContainerSize();
+    if (_direction == Direction::HORIZONTAL)
+        setContentOffset(Vec2::ZERO);
+    else
+        setContentOffset(Vec2(0, minContainerOffset().y));
+}
+
+Vec2 TableView::offsetFromIndex(ssize_t index) {
+    if (index < 0 || size_t(index) + 1 >= _positions.size()) return Vec2::ZERO;
+    float start = _positions[size_t(index)];
+    if (_direction == Direction::HORIZONTAL) return Vec2(start, 0);
+    if (_vordering == VerticalFillOrder::TOP_DOWN) {
+        float h = _container ? _container->getContentSize().height : 0;
+        return Vec2(0, h - _positions[size_t(index) + 1]);
+    }
+    return Vec2(0, start);
+}
+
+// The index whose extent holds a point along the fill direction (in the
+// container's space); -1 outside every cell.
+ssize_t TableView::indexFromOffset(Vec2 point) {
+    if (_positions.size() < 2) return -1;
+    float u = point.y;
+    if (_direction == Direction::HORIZONTAL)
+        u = point.x;
+    else if (_vordering == VerticalFillOrder::TOP_DOWN)
+        u = (_container ? _container->getContentSize().height : 0) - point.y;
+    if (!(u >= 0) || u >= _positions.back()) return -1;
+    auto it = std::upper_bound(_positions.begin(), _positions.end(), u);
+    return ssize_t(it - _positions.begin()) - 1;
+}
+
+TableViewCell* TableView::cellAtIndex(ssize_t idx) {
+    for (TableViewCell* c : _cellsUsed)
+        if (c->getIdx() == idx) return c;
+    return nullptr;
+}
+
+TableViewCell* TableView::dequeueCell() {
+    if (_cellsFreed.empty()) return nullptr;
+    TableViewCell* cell = _cellsFreed.at(0);
+    cell->retain();
+    cell->autorelease();
+    _cellsFreed.eraseObject(cell);
+    return cell;
+}
+
+void TableView::moveCellOutOfSight(TableViewCell* cell) {
+    cell->retain();
+    tell([&](TableViewDelegate* d) { d->tableCellWillRecycle(this, cell); });
+    if (_cellsUsed.contains(cell)) {
+        _cellsUsed.eraseObject(cell);
+        if (!_cellsFreed.contains(cell)) _cellsFreed.pushBack(cell);
+        cell->reset();
+        if (_container && cell->getParent() == _container) _container->removeChild(cell, true);
+    }
+    cell->release();
+}
+
+void TableView::placeCell(TableViewCell* cell) {
+    cell->setAnchorPoint(Vec2::ZERO);
+    cell->setPosition(offsetFromIndex(cell->getIdx()));
+}
+
+void TableView::updateCellAtIndex(ssize_t idx) {
+    if (!_dataSource || idx < 0 || size_t(idx) + 1 >= _positions.size()) return;
+    if (TableViewCell* old = cellAtIndex(idx)) moveCellOutOfSight(old);
+    if (!_dataSource) return;
+    TableViewCell* cell = nullptr;
+    ask([&](TableViewDataSource* d) {
+        cell = d->tableCellAtIndex(this, idx);
+        // Held past the data source's autorelease pool entry or its own end.
+        CC_SAFE_RETAIN(cell);
+    });
+    if (cell) cell->autorelease();
+    if (!cell || size_t(idx) + 1 >= _positions.size() || !_container) return;
+    // A cell that holds this table cannot go inside it.
+    for (Node* p = _container; p; p = p->getParent())
+        if (p == cell) return;
+    cell->retain();
+    _cellsFreed.eraseObject(cell);
+    _cellsUsed.eraseObject(cell);
+    cell->setIdx(idx);
+    placeCell(cell);
+    if (cell->getParent() != _container) {
+        if (cell->getParent()) cell->removeFromParent();
+        _container->addChild(cell);
+    }
+    _cellsUsed.pushBack(cell);
+    cell->release();
+}
+
+void TableView::insertCellAtIndex(ssize_t idx) {
+    if (!_dataSource || idx < 0) return;
+    updateCellPositions();
+    if (size_t(idx) + 1 >= _positions.size()) return;
+    updateContainerSize();
+    Vector<TableViewCell*> used = _cellsUsed;
+    for (TableViewCell* c : used) {
+        if (c->getIdx() >= idx) c->setIdx(c->getIdx() + 1);
+        placeCell(c);
+    }
+    updateCellAtIndex(idx);
+}
+
+void TableView::removeCellAtIndex(ssize_t idx) {
+    if (idx < 0) return;
+    TableViewCell* cell = cellAtIndex(idx);
+    if (!cell) return;
+    moveCellOutOfSight(cell);
+    updateCellPositions();
+    updateContainerSize();
+    Vector<TableViewCell*> used = _cellsUsed;
+    for (TableViewCell* c : used) {
+        if (c->getIdx() > idx) c->setIdx(c->getIdx() - 1);
+        placeCell(c);
+    }
+}
+
+void TableView::reloadData() {
+    retain();
+    Vector<TableViewCell*> used = _cellsUsed;
+    for (TableViewCell* c : used) {
+        tell([&](TableViewDelegate* d) { d->tableCellWillRecycle(this, c); });
+        if (!_cellsFreed.contains(c)) _cellsFreed.pushBack(c);
+        c->reset();
+        if (_container && c->getParent() == _container) _container->removeChild(c, true);
+    }
+    _cellsUsed.clear();
+    updateCellPositions();
+    _updateContentSize();
+    release();
+}
+
+void TableView::layoutVisible() {
+    if (_layingOut || !_container) return;
+    _layingOut = true;
+    retain();
+    float scale = _container->getScale();
+    if (!(scale > 0)) scale = 1;
+    Vec2 offset = getContentOffset() * -1.f;
+    offset = Vec2(offset.x / scale, offset.y / scale);
+    float extent = (_direction == Direction::HORIZONTAL ? _viewSize.width : _viewSize.height) / scale;
+    float u0, u1;
+    if (_direction == Direction::HORIZONTAL) {
+        u0 = offset.x;
+    } else if (_vordering == VerticalFillOrder::TOP_DOWN) {
+        u0 = _container->getContentSize().height - offset.y - extent;
+    } else {
+        u0 = offset.y;
+    }
+    u1 = u0 + extent;
+    ssize_t first = 0, last = -1;
+    if (_positions.size() >= 2 && std::isfinite(u0) && std::isfinite(u1)) {
+        first = ssize_t(std::upper_bound(_positions.begin(), _positions.end(), u0) - _positions.begin()) - 1;
+        last = ssize_t(std::lower_bound(_positions.begin(), _positions.end(), u1) - _positions.begin()) - 1;
+        first = std::max<ssize_t>(0, first);
+        last = std::min<ssize_t>(ssize_t(_positions.size()) - 2, last);
+    }
+    Vector<TableViewCell*> used = _cellsUsed;
+    for (TableViewCell* c : used)
+        if (c->getIdx() < first || c->getIdx() > last) moveCellOutOfSight(c);
+    for (ssize_t i = first; i <= last && size_t(i) + 1 < _positions.size(); ++i)
+        if (!cellAtIndex(i)) updateCellAtIndex(i);
+    _layingOut = false;
+    release();
+}
+
+void TableView::scrollViewDidScroll(ScrollView*) {
+    retain();
+    layoutVisible();
+    tell([&](TableViewDelegate* d) { d->scrollViewDidScroll(this); });
+    release();
+}
+
+void TableView::scrollViewDidZoom(ScrollView*) {
+    tell([&](TableViewDelegate* d) { d->scrollViewDidZoom(this); });
+}
+
+bool TableView::onTouchBegan(Touch* touch, Event* event) {
+    if (!ScrollView::onTouchBegan(touch, event)) return false;
+    if (!_container) return true;
+    ssize_t idx = indexFromOffset(_container->convertToNodeSpace(touch->getLocation()));
+    TableViewCell* cell = idx >= 0 ? cellAtIndex(idx) : nullptr;
+    if (cell) {
+        cell->retain();
+        CC_SAFE_RELEASE(_touchedCell);
+        _touchedCell = cell;
+        tell([&](TableViewDelegate* d) { d->tableCellHighlight(this, cell); });
+    }
+    return true;
+}
+
+void TableView::onTouchMoved(Touch* touch, Event* event) {
+    retain();
+    ScrollView::onTouchMoved(touch, event);
+    if (_touchedCell && isTouchMoved()) {
+        TableViewCell* cell = _touchedCell;
+        _touchedCell = nullptr;
+        tell([&](TableViewDelegate* d) { d->tableCellUnhighlight(this, cell); });
+        cell->release();
+    }
+    release();
+}
+
+void TableView::onTouchEnded(Touch* touch, Event* event) {
+    retain();
+    if (TableViewCell* cell = _touchedCell) {
+        _touchedCell = nullptr;
+        tell([&](TableViewDelegate* d) { d->tableCellUnhighlight(this, cell); });
+        tell([&](TableViewDelegate* d) { d->tableCellTouched(this, cell); });
+        cell->release();
+    }
+    ScrollView::onTouchEnded(touch, event);
+    release();
+}
+
+void TableView::onTouchCancelled(Touch* touch, Event* event) {
+    retain();
+    if (TableViewCell* cell = _touchedCell) {
+        _touchedCell = nullptr;
+        tell([&](TableViewDelegate* d) { d->tableCellUnhighlight(this, cell); });
+        cell->release();
+    }
+    ScrollView::onTouchCancelled(touch, event);
+    release();
+}
+
+} // namespace extension
+} // namespace cocos2d

@@ -1,0 +1,35 @@
+#pragma once
+// The skeleton and atlas files of the skeleton runtime, read into shared,
+// immutable data: bones, slots, skins with attachments, events and
+// animations. The formats are described in SkeletonFormat.md beside this file.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "spine/spine_records.h"
+
+namespace spine {
+
+struct SkeletonData {
+    std::vector<std::unique_ptr<spBoneData>> bones;
+    std::vector<std::unique_ptr<spSlotData>> slots;
+    // skin name -> slot index -> attachment name -> attachment
+    std::map<std::string, std::map<int, std::map<std::string, std::unique_ptr<spAttachment>>>> skins;
+    std::vector<std::unique_ptr<spEventData>> events;
+    std::vector<std::unique_ptr<spAnimation>> animations;
+    std::vector<std::unique_ptr<spTimeline>> timelines;
+    std::vector<std::string> atlasRegions;
+
+    int findBoneIndex(const std::string& name) const;
+    int findSlotIndex(const std::string& name) const;
+    spAnimation* findAnimation(const std::string& name) const;
+    spAttachment* findAttachment(const std::string& skin, int slot, const std::string& name) const;
+};
+
+// Reads the atlas and skeleton texts (contents, not names); null with a
+// reason in *error when either is malformed or names something undefined.
+std::shared_ptr<SkeletonData> readSkeletonData(const std::string& skeletonJson, const std::string& atlasJson,
+                                               float scale, std::string* error);
+
+} // namespace spine
