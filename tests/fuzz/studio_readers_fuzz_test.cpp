@@ -13,6 +13,7 @@
 
 #include "base/CCAutoreleasePool.h"
 #include "studio/CocoStudio.h"
+#include "reader_fuzz_support.h"
 
 using namespace cocostudio;
 
@@ -31,17 +32,11 @@ const char* kArmatureFile = R"({
 const char* kActionFile = R"({"actionlist": [{"name": "a", "loop": true, "unittime": 0.5, "totaltime": 2},
                                              {"name": "b", "loop": false}]})";
 
-struct Rng {
-    uint32_t s;
-    uint32_t next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return s;
-    }
-};
+using lvfuzz::Rng;
 
-std::string mutate(const std::string& text, Rng& rng) {
+// JSON-shaped edits: structural characters, digits and literals put in,
+// changed or cut out.
+std::string mutateJson(const std::string& text, Rng& rng) {
     std::string out = text;
     const char pool[] = "{}[]\":,0-9.eE \\tnull";
     int edits = 1 + int(rng.next() % 6);
@@ -123,7 +118,7 @@ TEST(StudioReadersFuzz, TruncatedAndMutatedArmatureFiles) {
     const std::string text = kArmatureFile;
     for (size_t cut = 0; cut < text.size(); cut += 5) loadArmature(path, text.substr(0, cut));
     Rng rng{0x5EED17u};
-    for (int i = 0; i < 300; ++i) loadArmature(path, mutate(text, rng));
+    for (int i = 0; i < 300; ++i) loadArmature(path, mutateJson(text, rng));
     std::remove(path.c_str());
 }
 
@@ -131,5 +126,5 @@ TEST(StudioReadersFuzz, TruncatedAndMutatedActionDescriptions) {
     const std::string text = kActionFile;
     for (size_t cut = 0; cut < text.size(); cut += 3) loadActions(text.substr(0, cut));
     Rng rng{0xAC710Eu};
-    for (int i = 0; i < 400; ++i) loadActions(mutate(text, rng));
+    for (int i = 0; i < 400; ++i) loadActions(mutateJson(text, rng));
 }
