@@ -19,8 +19,10 @@ struct RootEntry {
 using RootTable = std::unordered_map<void*, RootEntry, std::hash<void*>, std::equal_to<void*>,
                                      jsb_slab::Allocator<std::pair<void* const, RootEntry>>>;
 RootTable& roots() {
-    static RootTable table;
-    return table;
+    // Never destroyed: the engine's exit handler tears the VM down (and empties
+    // this table) after static destructors may already have run.
+    static RootTable* table = new RootTable();
+    return *table;
 }
 
 // Root names are kept once for the life of the process.
