@@ -2,6 +2,7 @@
 // for the action tests. The vertices and tiles of a grid (the grid classes
 // bind no getters for them), the frame a sprite shows and its flips, and animations built
 // from sprite frames. Registered by the runner for every VM.
+#include "jsb_probes.h"
 #include "ScriptingCore.h"
 #include "jsb_glue.h"
 #include "2d/CCAnimation.h"
@@ -9,7 +10,6 @@
 #include "2d/CCSprite.h"
 #include "2d/CCSpriteFrame.h"
 
-void jsb_test_runner_add_module(sc_register_sth callback);
 
 using namespace cocos2d;
 
@@ -137,15 +137,6 @@ const JSFunctionSpec probe_functions[] = {
     JS_FN("animation", P_animation, 4, 0),
     JS_FS_END};
 
-void register_action_probes(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject probes(cx, JS_NewPlainObject(cx));
-    if (!probes || !JS_DefineFunctions(cx, probes, probe_functions)) return;
-    JS::RootedValue v(cx, JS::ObjectValue(*probes));
-    JS_DefineProperty(cx, global, "__actions", v, JSPROP_READONLY | JSPROP_PERMANENT);
-}
-
-struct Install {
-    Install() { jsb_test_runner_add_module(register_action_probes); }
-} install;
+LV_TEST_PROBES("__actions", probe_functions)
 
 } // namespace

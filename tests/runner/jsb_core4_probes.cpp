@@ -2,6 +2,7 @@
 // itself (clicking a menu item, delivering touches, keys and mouse events
 // through the director's event dispatcher) and counts of the core bindings'
 // tables. Registered by the runner for every VM.
+#include "jsb_probes.h"
 #include <vector>
 
 #include "ScriptingCore.h"
@@ -21,7 +22,6 @@
 #include "2d/CCMenuItem.h"
 #include "2d/CCNode.h"
 
-void jsb_test_runner_add_module(sc_register_sth callback);
 
 using namespace cocos2d;
 
@@ -212,15 +212,6 @@ const JSFunctionSpec probe_functions[] = {
     JS_FN("calledFromScript", P_calledFromScript, 0, 0),
     JS_FS_END};
 
-void register_core4_probes(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject probes(cx, JS_NewPlainObject(cx));
-    if (!probes || !JS_DefineFunctions(cx, probes, probe_functions)) return;
-    JS::RootedValue v(cx, JS::ObjectValue(*probes));
-    JS_DefineProperty(cx, global, "__core4", v, JSPROP_READONLY | JSPROP_PERMANENT);
-}
-
-struct Install {
-    Install() { jsb_test_runner_add_module(register_core4_probes); }
-} install;
+LV_TEST_PROBES("__core4", probe_functions)
 
 } // namespace

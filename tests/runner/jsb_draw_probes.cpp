@@ -4,6 +4,7 @@
 // uniforms, a listener's fixed priority), and a GL context made on request
 // (a hidden window; only under an X server). Registered by the runner for
 // every VM.
+#include "jsb_probes.h"
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
@@ -17,7 +18,6 @@
 #include "renderer/CCGLProgramState.h"
 #include "renderer/ccGLStateCache.h"
 
-void jsb_test_runner_add_module(sc_register_sth callback);
 
 using namespace cocos2d;
 
@@ -217,15 +217,6 @@ const JSFunctionSpec probe_functions[] = {
     JS_FN("hasGLContext", P_hasGLContext, 0, 0),
     JS_FS_END};
 
-void register_draw_probes(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject probes(cx, JS_NewPlainObject(cx));
-    if (!probes || !JS_DefineFunctions(cx, probes, probe_functions)) return;
-    JS::RootedValue v(cx, JS::ObjectValue(*probes));
-    JS_DefineProperty(cx, global, "__draw", v, JSPROP_READONLY | JSPROP_PERMANENT);
-}
-
-struct Install {
-    Install() { jsb_test_runner_add_module(register_draw_probes); }
-} install;
+LV_TEST_PROBES("__draw", probe_functions)
 
 } // namespace

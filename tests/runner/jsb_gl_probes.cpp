@@ -2,11 +2,11 @@
 // would), and the director's model-view matrix and stack depth, read by GL
 // node tests from inside a script `draw`. Registered by the runner for every
 // VM.
+#include "jsb_probes.h"
 #include "ScriptingCore.h"
 #include "js_manual_conversions.h"
 #include "base/CCDirector.h"
 
-void jsb_test_runner_add_module(sc_register_sth callback);
 
 using namespace cocos2d;
 
@@ -51,15 +51,6 @@ const JSFunctionSpec probe_functions[] = {
     JS_FN("modelViewDepth", P_modelViewDepth, 0, 0),
     JS_FS_END};
 
-void register_gl_probes(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject probes(cx, JS_NewPlainObject(cx));
-    if (!probes || !JS_DefineFunctions(cx, probes, probe_functions)) return;
-    JS::RootedValue v(cx, JS::ObjectValue(*probes));
-    JS_DefineProperty(cx, global, "__glProbe", v, JSPROP_READONLY | JSPROP_PERMANENT);
-}
-
-struct Install {
-    Install() { jsb_test_runner_add_module(register_gl_probes); }
-} install;
+LV_TEST_PROBES("__glProbe", probe_functions)
 
 } // namespace

@@ -2,6 +2,7 @@
 // that no bound method reads (label effects, the corner colours a gradient
 // draws, a LabelTTF's redraw count, an atlas-font item's map, a menu's touch
 // state). Registered by the runner for every VM.
+#include "jsb_probes.h"
 #include "ScriptingCore.h"
 #include "js_manual_conversions.h"
 #include "jsb_glue.h"
@@ -11,7 +12,6 @@
 #include "2d/CCMenu.h"
 #include "2d/CCMenuItem.h"
 
-void jsb_test_runner_add_module(sc_register_sth callback);
 
 using namespace cocos2d;
 
@@ -126,15 +126,6 @@ const JSFunctionSpec probe_functions[] = {
     JS_FN("ttfRedraws", P_ttfRedraws, 1, 0), JS_FN("atlasFont", P_atlasFont, 1, 0),
     JS_FN("tracking", P_tracking, 1, 0),   JS_FS_END};
 
-void register_labels_probes(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject probes(cx, JS_NewPlainObject(cx));
-    if (!probes || !JS_DefineFunctions(cx, probes, probe_functions)) return;
-    JS::RootedValue v(cx, JS::ObjectValue(*probes));
-    JS_DefineProperty(cx, global, "__labels", v, JSPROP_READONLY | JSPROP_PERMANENT);
-}
-
-struct Install {
-    Install() { jsb_test_runner_add_module(register_labels_probes); }
-} install;
+LV_TEST_PROBES("__labels", probe_functions)
 
 } // namespace

@@ -2,10 +2,10 @@
 // natives, script objects entered for natives, pinned natives), so that
 // tests can see physics objects freed after their scripts dropped them.
 // Registered by the runner for every VM.
+#include "jsb_probes.h"
 #include "ScriptingCore.h"
 #include "chipmunk/js_bindings_chipmunk_registration.h"
 
-void jsb_test_runner_add_module(sc_register_sth callback);
 
 namespace {
 
@@ -26,15 +26,6 @@ const JSFunctionSpec probe_functions[] = {
     JS_FN("objectEntries", P_objectEntries, 0, 0),
     JS_FS_END};
 
-void register_physics_probes(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject probes(cx, JS_NewPlainObject(cx));
-    if (!probes || !JS_DefineFunctions(cx, probes, probe_functions)) return;
-    JS::RootedValue v(cx, JS::ObjectValue(*probes));
-    JS_DefineProperty(cx, global, "__cpProbe", v, JSPROP_READONLY | JSPROP_PERMANENT);
-}
-
-struct Install {
-    Install() { jsb_test_runner_add_module(register_physics_probes); }
-} install;
+LV_TEST_PROBES("__cpProbe", probe_functions)
 
 } // namespace

@@ -1,6 +1,7 @@
 // Test-only natives on `__render`: the pixels a render texture holds (read
 // back from its framebuffer), the renderer's draw-call count and queue, and
 // the once-only "drawing is off" state. Registered by the runner for every VM.
+#include "jsb_probes.h"
 #include <js/experimental/TypedData.h>
 
 #include "ScriptingCore.h"
@@ -10,7 +11,6 @@
 #include "base/CCDirector.h"
 #include "renderer/CCRenderer.h"
 
-void jsb_test_runner_add_module(sc_register_sth callback);
 
 using namespace cocos2d;
 
@@ -121,15 +121,6 @@ const JSFunctionSpec render_functions[] = {
     JS_FN("isDrawing", R_isDrawing, 0, 0),
     JS_FS_END};
 
-void register_render_probes(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject probes(cx, JS_NewPlainObject(cx));
-    if (!probes || !JS_DefineFunctions(cx, probes, render_functions)) return;
-    JS::RootedValue v(cx, JS::ObjectValue(*probes));
-    JS_DefineProperty(cx, global, "__render", v, JSPROP_READONLY | JSPROP_PERMANENT);
-}
-
-struct Install {
-    Install() { jsb_test_runner_add_module(register_render_probes); }
-} install;
+LV_TEST_PROBES("__render", render_functions)
 
 } // namespace
