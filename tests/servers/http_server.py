@@ -22,6 +22,7 @@ Routes (every method):
                    DELETE drops it; tests use a prefix of their own
   /md5/<path>      200, the MD5 (hex) of the stored file <path>
   /png?w=<n>&h=<n> 200, an opaque red PNG of that size (default 4 x 2)
+  (/store, /png: ?ms=<n> waits n ms before answering)
   /continue        answers "Expect: 100-continue" with an interim
                    "HTTP/1.1 100 Continue" before its final 201 response
 Prints "PORT <n>" once listening on 127.0.0.1 when run as a program.
@@ -86,6 +87,8 @@ class Handler(BaseHTTPRequestHandler):
         query = parse_qs(url.query)
         body = self._body()
         path = url.path
+        if path.startswith("/store/") or path == "/png":
+            time.sleep(int(query.get("ms", ["0"])[0]) / 1000.0)
         if path == "/text":
             self._send(200, "hello world", extra=[("X-Test", "yes")])
         elif path in ("/json", "/data.json"):
