@@ -22,6 +22,10 @@ const char* const kVersionId = "@version";
 const char* const kManifestId = "@manifest";
 // Where the remote manifest waits until an update completes.
 const char* const kRemoteManifestFile = "project.manifest.remote";
+// The remote manifest of an update that ended with failed assets, with the
+// download states of its assets: a later update to the same version skips
+// what it fetched already.
+const char* const kResumeFile = "project.manifest.temp";
 // An asset is fetched beside its place and moved in once verified.
 const char* const kPartSuffix = ".download";
 
@@ -277,6 +281,7 @@ void AssetsManagerEx::onManifestLoaded() {
         dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_PARSE_MANIFEST, "", "remote manifest refused");
         return;
     }
+    resumeFrom(remote);
     setRemoteManifest(remote);
     remote->release();
     _state = State::MANIFEST_LOADED;
@@ -291,6 +296,23 @@ void AssetsManagerEx::onManifestLoaded() {
         startUpdate();
     else
         dispatchUpdateEvent(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND);
+}
+
+void AssetsManagerEx::resumeFrom(Manifest* remote) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::string path = _storagePath + kResumeFile;
+    if (!fu->isFileExist(path)) return;
+    auto* earlier = new Manifest();
+    if (earlier->parse(path) && earlier->getVersion() == remote->getVersion()) {
+        for (const auto& kv : earlier->getAssets()) {
+            auto it = remote->getAssets().find(kv.first);
+            // Only a file that is in place and was fetched for the same content.
+            if (it != remote->getAssets().end() && kv.second.downloadState == Manifest::DownloadState::SUCCESSED &&
+                kv.second.md5 == it->second.md5 && fu->isFileExist(_storagePath + kv.first))
+                remote->setAssetDownloadState(kv.first, Manifest::DownloadState::SUCCESSED);
+        }
+    }
+    earlier->release();
 }
 
 void AssetsManagerEx::onSuccess(const std::string& id) {
@@ -432,6 +454,7 @@ void AssetsManagerEx::finishPass() {
     FileUtils* fu = FileUtils::getInstance();
     if (!_failed.empty()) {
         _state = State::FAIL_TO_UPDATE;
+        _remoteManifest->saveToFile(_storagePath + kResumeFile);
         dispatchUpdateEvent(EventAssetsManagerEx::EventCode::UPDATE_FAILED, "",
                             std::to_string(_failed.size()) + " asset(s) failed");
         return;
@@ -440,6 +463,7 @@ void AssetsManagerEx::finishPass() {
     _deleted.clear();
     _remoteManifest->saveToFile(_storagePath + MANIFEST_FILENAME);
     fu->removeFile(_storagePath + kRemoteManifestFile);
+    fu->removeFile(_storagePath + kResumeFile);
     Manifest* updated = _remoteManifest;
     updated->retain();
     _localManifest->release();

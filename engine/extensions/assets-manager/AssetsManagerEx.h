@@ -9,7 +9,10 @@
 // version differs; update goes on to fetch the remote manifest and every
 // asset added or changed in it, each into the storage directory under its
 // key, verified against its MD5. Assets that failed stay listed and
-// downloadFailedAssets fetches them again. After a complete update the
+// downloadFailedAssets fetches them again; an update that ended with failures
+// leaves its manifest with the assets' download states in the storage
+// ("project.manifest.temp"), so that a later manager updating to the same
+// version fetches only what is still missing. After a complete update the
 // remote manifest is saved as the new local one, removed assets are deleted,
 // and the storage directory with the manifest's search paths goes in front
 // of the file utilities' search paths.
@@ -83,6 +86,7 @@ private:
     void downloadManifest();
     void onVersionLoaded();
     void onManifestLoaded();
+    void resumeFrom(Manifest* remote);
     void startUpdate();
     void startPass(const std::vector<std::string>& keys);
     void downloadNext();

@@ -163,6 +163,34 @@ runTest(async function () {
   const kept = again.getLocalManifest();
   kept.retain();
 
+  // --- a later manager resumes an update that ended with failures: what
+  // the first one fetched is not fetched again
+  {
+    await put('r/a.txt', 'resume A');
+    await put('r/b.txt', 'resume B');
+    const ra = await md5('r/a.txt'), rb = await md5('r/b.txt');
+    await put('r/b.txt', 'broken');
+    const pkg = storeUrl + 'r/';
+    await put('r/project.manifest', JSON.stringify({ version: '2', packageUrl: pkg, remoteManifestUrl: pkg + 'project.manifest',
+                                                     assets: { 'a.txt': { md5: ra }, 'b.txt': { md5: rb } } }));
+    __test.writeFile(writable + 'r.manifest', JSON.stringify({ version: '1', remoteManifestUrl: pkg + 'project.manifest' }));
+    const first = cc.AssetsManager.create(writable + 'r.manifest', 'resume');
+    const s1 = watch(first);
+    first.update();
+    await until(s1, C.FAILED, 'the first manager\'s update');
+    assert(fu.isFileExist(writable + 'resume/project.manifest.temp'), 'the failed update leaves its states');
+    await put('r/a.txt', 'changed on the server without a new MD5');
+    await put('r/b.txt', 'resume B');
+    const second = cc.AssetsManager.create(writable + 'r.manifest', 'resume');
+    const s2 = watch(second);
+    second.update();
+    await until(s2, C.FINISHED, 'the second manager\'s update');
+    assertEq(s2.filter((e) => e[0] === C.ASSET_UPDATED).map((e) => e[1]), ['b.txt'], 'only the missing asset is fetched');
+    assertEq([__test.readFile(writable + 'resume/a.txt'), __test.readFile(writable + 'resume/b.txt')],
+             ['resume A', 'resume B']);
+    assert(!fu.isFileExist(writable + 'resume/project.manifest.temp'), 'the states go once the update completes');
+  }
+
   // --- failures of the requests
   const cases = [
     // [what, local manifest, expected codes]
