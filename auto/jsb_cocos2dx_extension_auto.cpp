@@ -167,9 +167,13 @@ void js_cocos2dx_extension_registerAll(JSContext* cx, JS::HandleObject global) {
         if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
         return;
     }
+    js_cocos2dx_extension_AssetsManagerEx_register(cx, ns);
     registerClass<Cell, Node>(cx, ns, "TableViewCell", kCellMethods, kCellStatics);
     registerClass<SV, Layer>(cx, ns, "ScrollView", kScrollMethods, kScrollStatics);
+    js_cocos2dx_extension_Manifest_register(cx, ns);
+    js_cocos2dx_extension_EventAssetsManagerEx_register(cx, ns);
     registerClass<TV, SV>(cx, ns, "TableView", kTableMethods, nullptr);
+    js_cocos2dx_extension_EventListenerAssetsManagerEx_register(cx, ns);
 }
 
 const JSBPrototypeRef js_cocos2dx_extension_ScrollView_proto(typeid(ScrollView));

@@ -3,6 +3,7 @@
 // root their script object: a paired object loses its pair's root when its
 // native dies, and the stand-in may outlive that.
 #include "extension/jsb_cocos2dx_extension_manual.h"
+#include "extension/jsb_cocos2dx_extension_assets.h"
 
 #include "ScriptingCore.h"
 #include "cocos2d_specifics_core.h"
@@ -302,6 +303,7 @@ bool js_cocos2dx_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
 #undef LV_SITE
 
 void register_extension_manual_bindings(JSContext* cx, JS::HandleObject global) {
+    if (!register_assets_manager_lifetime(cx) && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
     JS::RootedObject scroll(cx, js_cocos2dx_extension_ScrollView_proto);
     JS::RootedObject table(cx, js_cocos2dx_extension_TableView_proto);
     if (!scroll || !table) return;
@@ -318,4 +320,5 @@ void register_extension_manual_bindings(JSContext* cx, JS::HandleObject global) 
         }
     }
     if (!ok && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+    if (!register_remote_image(cx, global) && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
 }
