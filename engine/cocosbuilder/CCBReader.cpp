@@ -4,7 +4,10 @@
 // breaks a rule is refused whole with a log line saying why.
 #include "cocosbuilder/CCBReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <new>
 
 #include <rapidjson/document.h>
@@ -577,13 +580,22 @@ bool CCBReader::readSequences(Document& doc, const void* jsonPtr) {
 
 namespace {
 // The handler a selector name means on a target: the target's own resolver
-// first, then the reader's.
+// first, then the reader's. A resolver answers with a handler of its own
+// class, so the handler is bound to the object that answered (*answered).
 template <class H>
 H resolve(Ref* target, CCBSelectorResolver* readerResolver, const std::string& name,
-          H (CCBSelectorResolver::*ask)(Ref*, const char*)) {
+          H (CCBSelectorResolver::*ask)(Ref*, const char*), Ref** answered) {
     H handler = nullptr;
-    if (auto* r = dynamic_cast<CCBSelectorResolver*>(target)) handler = (r->*ask)(target, name.c_str());
-    if (!handler && readerResolver) handler = (readerResolver->*ask)(target, name.c_str());
+    *answered = nullptr;
+    if (auto* r = dynamic_cast<CCBSelectorResolver*>(target)) {
+        handler = (r->*ask)(target, name.c_str());
+        if (handler) *answered = target;
+    }
+    if (!handler && readerResolver) {
+        handler = (readerResolver->*ask)(target, name.c_str());
+        *answered = dynamic_cast<Ref*>(readerResolver);
+        if (!*answered) handler = nullptr;
+    }
     return handler;
 }
 } // namespace
@@ -764,10 +776,11 @@ Node* CCBReader::readNode(Document& doc, const void* jsonPtr, Node* parent, int 
                 addOwnerCallbackControlEvents(eventMask);
             }
             auto* item = dynamic_cast<MenuItem*>(node);
+            Ref* answered = nullptr;
             if (item && targetObj) {
-                SEL_MenuHandler handler =
-                    resolve(targetObj, _selectorResolver, selector, &CCBSelectorResolver::onResolveCCBCCMenuItemSelector);
-                if (handler && targetType == 1) {
+                SEL_MenuHandler handler = resolve(targetObj, _selectorResolver, selector,
+                                                  &CCBSelectorResolver::onResolveCCBCCMenuItemSelector, &answered);
+                if (handler && answered == doc.root) {
                     // The root is called only while it is an ancestor of the
                     // item: a root the item outlived is never reached.
                     Node* root = doc.root;
@@ -781,8 +794,8 @@ Node* CCBReader::readNode(Document& doc, const void* jsonPtr, Node* parent, int 
                             }
                     });
                 } else if (handler) {
-                    targetObj->retain();
-                    std::shared_ptr<Ref> owner(targetObj, [](Ref* r) { r->release(); });
+                    answered->retain();
+                    std::shared_ptr<Ref> owner(answered, [](Ref* r) { r->release(); });
                     item->setCallback([owner, handler](Ref* sender) {
                         Ref* t = owner.get();
                         t->retain();
@@ -793,7 +806,8 @@ Node* CCBReader::readNode(Document& doc, const void* jsonPtr, Node* parent, int 
             } else if (targetObj) {
                 // Controls: the target's resolver is asked; the handler has
                 // no control to be bound to here.
-                resolve(targetObj, _selectorResolver, selector, &CCBSelectorResolver::onResolveCCBCCControlSelector);
+                resolve(targetObj, _selectorResolver, selector, &CCBSelectorResolver::onResolveCCBCCControlSelector,
+                        &answered);
             }
         }
     }
