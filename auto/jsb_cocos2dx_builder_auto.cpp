@@ -4,8 +4,10 @@
 // module's registration.
 #include "jsb_cocos2dx_builder_auto.h"
 
+#include <type_traits>
 #include <typeinfo>
 
+#include "jsb_module_tables.h"
 #include "jsb_toolkit.h"
 #include "cocosbuilder/CocosBuilder.h"
 
@@ -83,7 +85,6 @@ namespace {
 // wants.
 struct ReaderArgs {
     jsb::Call& c;
-    bool failed = false;
 
     // False after the error exit.
     template <class T>
@@ -164,122 +165,91 @@ bool js_cocos2dx_builder_CCBReader_constructor(JSContext* cx, unsigned argc, JS:
 
 namespace {
 
-#define LV_FN(name, native, nargs) JS_FN(name, native, nargs, JSPROP_ENUMERATE | JSPROP_PERMANENT)
-#define LV_AM(name, nargs) LV_FN(#name, js_cocos2dx_builder_CCBAnimationManager_##name, nargs)
-#define LV_RD(name, nargs) LV_FN(#name, js_cocos2dx_builder_CCBReader_##name, nargs)
-
-const JSFunctionSpec kManagerMethods[] = {
-    LV_AM(moveAnimationsFromNode, 2),
-    LV_AM(setAutoPlaySequenceId, 1),
-    LV_AM(getDocumentCallbackNames, 0),
-    LV_AM(actionForSoundChannel, 1),
-    LV_AM(setBaseValue, 3),
-    LV_AM(getDocumentOutletNodes, 0),
-    LV_AM(getLastCompletedSequenceName, 0),
-    LV_AM(setRootNode, 1),
-    LV_AM(runAnimationsForSequenceNamedTweenDuration, 2),
-    LV_AM(addDocumentOutletName, 1),
-    LV_AM(getRootContainerSize, 0),
-    LV_AM(setDocumentControllerName, 1),
-    LV_AM(setObject, 3),
-    LV_AM(getContainerSize, 1),
-    LV_AM(actionForCallbackChannel, 1),
-    LV_AM(getDocumentOutletNames, 0),
-    LV_AM(addDocumentCallbackControlEvents, 1),
-    LV_AM(init, 0),
-    LV_AM(getKeyframeCallbacks, 0),
-    LV_AM(getDocumentCallbackControlEvents, 0),
-    LV_AM(setRootContainerSize, 1),
-    LV_AM(runAnimationsForSequenceIdTweenDuration, 2),
-    LV_AM(getRunningSequenceName, 0),
-    LV_AM(getAutoPlaySequenceId, 0),
-    LV_AM(addDocumentCallbackName, 1),
-    LV_AM(getRootNode, 0),
-    LV_AM(addDocumentOutletNode, 1),
-    LV_AM(getSequenceDuration, 1),
-    LV_AM(addDocumentCallbackNode, 1),
-    LV_AM(runAnimationsForSequenceNamed, 1),
-    LV_AM(getSequenceId, 1),
-    LV_AM(setCallFunc, 2),
-    LV_AM(getDocumentCallbackNodes, 0),
-    LV_AM(setSequences, 1),
-    LV_AM(debug, 0),
-    LV_AM(getDocumentControllerName, 0),
-    LV_AM(setDelegate, 1),
-    JS_FS_END};
-static_assert(sizeof(kManagerMethods) / sizeof(kManagerMethods[0]) == 38, "37 manager methods");
-
-const JSFunctionSpec kReaderMethods[] = {
-    LV_RD(getAnimationManager, 0),
-    LV_RD(getOwnerCallbackNames, 0),
-    LV_RD(setAnimationManager, 1),
-    LV_RD(getOwnerOutletNames, 0),
-    LV_RD(getOwnerCallbackNodes, 0),
-    LV_RD(getOwnerOutletNodes, 0),
-    LV_RD(readUTF8, 0),
-    LV_RD(addOwnerCallbackControlEvents, 1),
-    LV_RD(getOwnerCallbackControlEvents, 0),
-    LV_RD(addDocumentCallbackControlEvents, 1),
-    LV_RD(addOwnerOutletName, 1),
-    LV_RD(getNodesWithAnimationManagers, 0),
-    LV_RD(readCallbackKeyframesForSeq, 1),
-    LV_RD(readSoundKeyframesForSeq, 1),
-    LV_RD(getCCBRootPath, 0),
-    LV_RD(getAnimationManagersForNodes, 0),
-    LV_RD(addOwnerOutletNode, 1),
-    LV_RD(setCCBRootPath, 1),
-    JS_FS_END};
-static_assert(sizeof(kReaderMethods) / sizeof(kReaderMethods[0]) == 19, "18 reader methods");
-
-const JSFunctionSpec kReaderStatics[] = {LV_RD(setResolutionScale, 1), JS_FS_END};
-
-#undef LV_RD
-#undef LV_AM
-#undef LV_FN
-
-// `cc` on the global: the object there (converted to an object), or a new
-// plain object.
-JSObject* namespaceObject(JSContext* cx, JS::HandleObject global) {
-    JS::RootedValue v(cx);
-    if (!JS_GetProperty(cx, global, "cc", &v)) return nullptr;
-    if (!v.isUndefined()) {
-        JS::RootedObject obj(cx);
-        if (JS_ValueToObject(cx, v, &obj) && obj) return obj;
-        return nullptr;
+// The reader's script constructor chooses among its engine constructors;
+// the manager's is the default one.
+struct BuilderConstruction : jsb::ModuleConstruction {
+    template <class T, int kind>
+    static constexpr JSNative constructor() {
+        if constexpr (std::is_same<T, CCBReader>::value)
+            return js_cocos2dx_builder_CCBReader_constructor;
+        else
+            return jsb::ModuleConstruction::constructor<T, kind>();
     }
-    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
-    if (!obj) return nullptr;
-    JS::RootedValue objVal(cx, JS::ObjectValue(*obj));
-    if (!JS_SetProperty(cx, global, "cc", objVal)) return nullptr;
-    return obj;
+};
+
+const jsb::ModuleClassRow kClassRows[] = {
+    LV_MODULE_CLASS_ROW_OF(BuilderConstruction, AM, "BuilderAnimationManager", LV_NO_PARENT, LV_CTOR_OWN),
+    LV_MODULE_CLASS_ROW_OF(BuilderConstruction, RD, "_Reader", LV_NO_PARENT, LV_CTOR_OWN),
+};
+
+const jsb::ModuleMethodRow kMethodRows[] = {
+    LV_MODULE_METHOD_ROW(AM, "moveAnimationsFromNode", js_cocos2dx_builder_CCBAnimationManager_moveAnimationsFromNode, 2, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "setAutoPlaySequenceId", js_cocos2dx_builder_CCBAnimationManager_setAutoPlaySequenceId, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getDocumentCallbackNames", js_cocos2dx_builder_CCBAnimationManager_getDocumentCallbackNames, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "actionForSoundChannel", js_cocos2dx_builder_CCBAnimationManager_actionForSoundChannel, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "setBaseValue", js_cocos2dx_builder_CCBAnimationManager_setBaseValue, 3, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getDocumentOutletNodes", js_cocos2dx_builder_CCBAnimationManager_getDocumentOutletNodes, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getLastCompletedSequenceName", js_cocos2dx_builder_CCBAnimationManager_getLastCompletedSequenceName, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "setRootNode", js_cocos2dx_builder_CCBAnimationManager_setRootNode, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "runAnimationsForSequenceNamedTweenDuration", js_cocos2dx_builder_CCBAnimationManager_runAnimationsForSequenceNamedTweenDuration, 2, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "addDocumentOutletName", js_cocos2dx_builder_CCBAnimationManager_addDocumentOutletName, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getRootContainerSize", js_cocos2dx_builder_CCBAnimationManager_getRootContainerSize, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "setDocumentControllerName", js_cocos2dx_builder_CCBAnimationManager_setDocumentControllerName, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "setObject", js_cocos2dx_builder_CCBAnimationManager_setObject, 3, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getContainerSize", js_cocos2dx_builder_CCBAnimationManager_getContainerSize, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "actionForCallbackChannel", js_cocos2dx_builder_CCBAnimationManager_actionForCallbackChannel, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getDocumentOutletNames", js_cocos2dx_builder_CCBAnimationManager_getDocumentOutletNames, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "addDocumentCallbackControlEvents", js_cocos2dx_builder_CCBAnimationManager_addDocumentCallbackControlEvents, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "init", js_cocos2dx_builder_CCBAnimationManager_init, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getKeyframeCallbacks", js_cocos2dx_builder_CCBAnimationManager_getKeyframeCallbacks, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getDocumentCallbackControlEvents", js_cocos2dx_builder_CCBAnimationManager_getDocumentCallbackControlEvents, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "setRootContainerSize", js_cocos2dx_builder_CCBAnimationManager_setRootContainerSize, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "runAnimationsForSequenceIdTweenDuration", js_cocos2dx_builder_CCBAnimationManager_runAnimationsForSequenceIdTweenDuration, 2, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getRunningSequenceName", js_cocos2dx_builder_CCBAnimationManager_getRunningSequenceName, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getAutoPlaySequenceId", js_cocos2dx_builder_CCBAnimationManager_getAutoPlaySequenceId, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "addDocumentCallbackName", js_cocos2dx_builder_CCBAnimationManager_addDocumentCallbackName, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getRootNode", js_cocos2dx_builder_CCBAnimationManager_getRootNode, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "addDocumentOutletNode", js_cocos2dx_builder_CCBAnimationManager_addDocumentOutletNode, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getSequenceDuration", js_cocos2dx_builder_CCBAnimationManager_getSequenceDuration, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "addDocumentCallbackNode", js_cocos2dx_builder_CCBAnimationManager_addDocumentCallbackNode, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "runAnimationsForSequenceNamed", js_cocos2dx_builder_CCBAnimationManager_runAnimationsForSequenceNamed, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getSequenceId", js_cocos2dx_builder_CCBAnimationManager_getSequenceId, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "setCallFunc", js_cocos2dx_builder_CCBAnimationManager_setCallFunc, 2, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getDocumentCallbackNodes", js_cocos2dx_builder_CCBAnimationManager_getDocumentCallbackNodes, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "setSequences", js_cocos2dx_builder_CCBAnimationManager_setSequences, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "debug", js_cocos2dx_builder_CCBAnimationManager_debug, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "getDocumentControllerName", js_cocos2dx_builder_CCBAnimationManager_getDocumentControllerName, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(AM, "setDelegate", js_cocos2dx_builder_CCBAnimationManager_setDelegate, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "getAnimationManager", js_cocos2dx_builder_CCBReader_getAnimationManager, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "getOwnerCallbackNames", js_cocos2dx_builder_CCBReader_getOwnerCallbackNames, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "setAnimationManager", js_cocos2dx_builder_CCBReader_setAnimationManager, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "getOwnerOutletNames", js_cocos2dx_builder_CCBReader_getOwnerOutletNames, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "getOwnerCallbackNodes", js_cocos2dx_builder_CCBReader_getOwnerCallbackNodes, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "getOwnerOutletNodes", js_cocos2dx_builder_CCBReader_getOwnerOutletNodes, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "readUTF8", js_cocos2dx_builder_CCBReader_readUTF8, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "addOwnerCallbackControlEvents", js_cocos2dx_builder_CCBReader_addOwnerCallbackControlEvents, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "getOwnerCallbackControlEvents", js_cocos2dx_builder_CCBReader_getOwnerCallbackControlEvents, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "addDocumentCallbackControlEvents", js_cocos2dx_builder_CCBReader_addDocumentCallbackControlEvents, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "addOwnerOutletName", js_cocos2dx_builder_CCBReader_addOwnerOutletName, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "getNodesWithAnimationManagers", js_cocos2dx_builder_CCBReader_getNodesWithAnimationManagers, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "readCallbackKeyframesForSeq", js_cocos2dx_builder_CCBReader_readCallbackKeyframesForSeq, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "readSoundKeyframesForSeq", js_cocos2dx_builder_CCBReader_readSoundKeyframesForSeq, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "getCCBRootPath", js_cocos2dx_builder_CCBReader_getCCBRootPath, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "getAnimationManagersForNodes", js_cocos2dx_builder_CCBReader_getAnimationManagersForNodes, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "addOwnerOutletNode", js_cocos2dx_builder_CCBReader_addOwnerOutletNode, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "setCCBRootPath", js_cocos2dx_builder_CCBReader_setCCBRootPath, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(RD, "setResolutionScale", js_cocos2dx_builder_CCBReader_setResolutionScale, 1, LV_STATIC),
+};
+static_assert(sizeof(kMethodRows) / sizeof(kMethodRows[0]) == 37 + 18 + 1, "37 manager and 18 reader methods, 1 static");
+
+const jsb::ModuleTables& tables() {
+    static const jsb::ModuleTables t("cc", kClassRows, kMethodRows);
+    return t;
 }
 
 } // namespace
 
-void js_cocos2dx_builder_registerAll(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject ns(cx, namespaceObject(cx, global));
-    if (!ns) {
-        if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
-        return;
-    }
-    JSBClassSpec manager;
-    manager.scriptName = "BuilderAnimationManager";
-    manager.typeKey = typeid(CCBAnimationManager).name();
-    manager.parentTypeKey = nullptr;
-    manager.constructor = jsb_default_constructor<CCBAnimationManager>;
-    manager.methods = kManagerMethods;
-    manager.statics = nullptr;
-    jsb_register_class(cx, ns, manager);
-
-    JSBClassSpec reader;
-    reader.scriptName = "_Reader";
-    reader.typeKey = typeid(CCBReader).name();
-    reader.parentTypeKey = nullptr;
-    reader.constructor = js_cocos2dx_builder_CCBReader_constructor;
-    reader.methods = kReaderMethods;
-    reader.statics = kReaderStatics;
-    jsb_register_class(cx, ns, reader);
-}
+void js_cocos2dx_builder_registerAll(JSContext* cx, JS::HandleObject global) { tables().registerAll(cx, global); }
 
 const JSBPrototypeRef js_cocos2dx_builder_CCBAnimationManager_proto(typeid(cocosbuilder::CCBAnimationManager));
 const JSBPrototypeRef js_cocos2dx_builder_CCBReader_proto(typeid(cocosbuilder::CCBReader));
