@@ -239,12 +239,19 @@ CCBAnimationManager::~CCBAnimationManager() {
 
 bool CCBAnimationManager::init() { return true; }
 
+// The root is alive while it still owns the watch: a dying node lets go of
+// its components (and destroys the watch unless something else holds it).
+Node* CCBAnimationManager::getRootNode() const {
+    return _rootWatch && _rootNode && _rootWatch->getOwner() == _rootNode ? _rootNode : nullptr;
+}
+
 void CCBAnimationManager::clearRootWatch() {
     if (!_rootWatch) return;
+    Node* root = getRootNode();
     CCBRootWatch* watch = _rootWatch;
     _rootWatch = nullptr;
     watch->forget();
-    if (_rootNode) _rootNode->removeComponent(watch);
+    if (root) root->removeComponent(watch);
 }
 
 void CCBAnimationManager::rootGone(CCBRootWatch* watch) {
@@ -254,7 +261,7 @@ void CCBAnimationManager::rootGone(CCBRootWatch* watch) {
 }
 
 void CCBAnimationManager::setRootNode(Node* root) {
-    if (root == _rootNode) return;
+    if (root && root == getRootNode()) return;
     clearRootWatch();
     _rootNode = root;
     if (!root) return;
@@ -370,8 +377,9 @@ void CCBAnimationManager::moveAnimationsFromNode(Node* fromNode, Node* toNode) {
 
 std::vector<Node*> CCBAnimationManager::animatedLiveNodes() {
     std::vector<Node*> out;
-    if (!_rootNode) return out;
-    std::vector<Node*> stack{_rootNode};
+    Node* root = getRootNode();
+    if (!root) return out;
+    std::vector<Node*> stack{root};
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -438,14 +446,14 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
         log("CCBAnimationManager: no sequence with id %d", sequenceId);
         return;
     }
-    if (!_rootNode) {
+    Node* root = getRootNode();
+    if (!root) {
         log("CCBAnimationManager: no root node to run sequence \"%s\" on", seq->getName().c_str());
         return;
     }
     if (!std::isfinite(tweenDuration) || tweenDuration < 0) tweenDuration = 0;
     ManagerHold hold(this);
     seq->retain();  // becomes the running slot's reference
-    Node* root = _rootNode;
     root->retain();
     root->stopAllActionsByTag(kActionTag);
 

@@ -58,7 +58,8 @@ public:
     float getSequenceDuration(const std::string& name);
 
     // --- the document
-    cocos2d::Node* getRootNode() const { return _rootNode; }
+    // Null once the root is gone.
+    cocos2d::Node* getRootNode() const;
     void setRootNode(cocos2d::Node* root);
     const cocos2d::Size& getRootContainerSize() const { return _rootContainerSize; }
     void setRootContainerSize(const cocos2d::Size& size) { _rootContainerSize = size; }

@@ -189,6 +189,31 @@ function doc(object) {
                'js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback : Invalid Native Object');
   assertEq(mgr.setCompletedAnimationCallback(target, () => {}), undefined);
 
+  // --- a root that goes while its manager lives on
+  mgr.setRootNode(new cc.Node());
+  await runFrames(2);
+  assertEq(mgr.getRootNode(), null, 'the manager learns that its root was destroyed');
+  mgr.runAnimationsForSequenceNamed('intro');
+  assertEq(mgr.getRunningSequenceName(), null, 'without a root nothing runs');
+  mgr.setRootNode(root);
+  assert(mgr.getRootNode() === root);
+
+  // A completion callback that drops the manager and its tree while it runs.
+  const r4 = cc._Reader.create();
+  const doomed = r4.load(D + 'menu.json');
+  const doomedManager = r4.getAnimationManager();
+  scene.addChild(doomed);
+  let dropped = 0;
+  doomedManager.setCompletedAnimationCallback(doomed, function () {
+    ++dropped;
+    this.removeFromParent();
+    this.setUserObject(new cc.Node());  // the manager loses its owner
+    __test.gc();
+  });
+  doomedManager.runAnimationsForSequenceNamed('intro');
+  await runFrames(60);
+  assertEq(dropped, 1, 'the callback ran once; the chained sequence ran on a tree nobody holds');
+
   // --- load and loadScene: owners, counts and arguments
   const r3 = cc._Reader.create();
   for (const o of [{}, 5, null])

@@ -83,7 +83,7 @@ assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made +
       ++completions;
       const d = pick(docs);
       try {
-        pick([() => d.root.removeFromParent(), () => d.root.setUserObject(null), () => d.root.stopAllActions(),
+        pick([() => d.root.removeFromParent(), () => d.root.setUserObject(new cc.Node()), () => d.root.stopAllActions(),
               () => d.mgr.runAnimationsForSequenceNamed(pick(['intro', 'idle'])),
               () => d.mgr.setCompletedAnimationCallback(d.root, harm), () => d.mgr.setCompletedAnimationCallback(null),
               () => d.mgr.setRootNode(pick(victims)), () => d.mgr.setSequences([]),
