@@ -207,8 +207,10 @@ bool js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback(JSContext* cx
     manager->setAnimationCompletedCallback(wrapper, static_cast<SEL_CallFunc>(&JSCCBAnimationWrapper::onAnimationCompleted));
     // The target and the callback stay reachable with the manager's object.
     JSObject* self = c.thisObject();
-    JS::SetReservedSlot(self, 0, c.args[0]);
-    JS::SetReservedSlot(self, 1, argc >= 2 ? c.args[1] : JS::UndefinedValue());
+    if (JSCLASS_RESERVED_SLOTS(JS::GetClass(self)) >= 2) {
+        JS::SetReservedSlot(self, 0, c.args[0]);
+        JS::SetReservedSlot(self, 1, argc >= 2 ? c.args[1] : JS::UndefinedValue());
+    }
     c.args.rval().setUndefined();
     return true;
 }

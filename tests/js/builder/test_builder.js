@@ -183,6 +183,11 @@ function doc(object) {
   mgr.runAnimationsForSequenceIdTweenDuration(1, 0);
   await runFrames(17);
   assertEq(calls, [null], 'a null target is passed as this');
+  mgr.setCompletedAnimationCallback({ tag: 'kept' }, function () { calls.push(this.tag); });
+  __test.gc();
+  mgr.runAnimationsForSequenceIdTweenDuration(1, 0);
+  await runFrames(17);
+  assertEq(calls, [null, 'kept'], 'the manager keeps a target nothing else holds');
   assertThrows(() => mgr.setCompletedAnimationCallback(),
                'js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback : wrong number of arguments');
   assertThrows(() => cc.BuilderAnimationManager.prototype.setCompletedAnimationCallback.call({}, 1),
