@@ -254,14 +254,30 @@ void CCBAnimationManager::clearRootWatch() {
     if (root) root->removeComponent(watch);
 }
 
+// What was running went with the root's actions.
+void CCBAnimationManager::forgetRunningSequence() {
+    if (_runningSequence) _runningSequence->release();
+    _runningSequence = nullptr;
+    _runningName.clear();
+}
+
 void CCBAnimationManager::rootGone(CCBRootWatch* watch) {
     if (watch != _rootWatch) return;
     _rootWatch = nullptr;
     _rootNode = nullptr;
+    forgetRunningSequence();
 }
 
 void CCBAnimationManager::setRootNode(Node* root) {
-    if (root && root == getRootNode()) return;
+    Node* old = getRootNode();
+    if (root && root == old) return;
+    if (old) {
+        // The sequence playing on the old tree stops with it.
+        ManagerHold hold(this);
+        for (Node* n : animatedLiveNodes()) n->stopAllActionsByTag(kActionTag);
+        old->stopAllActionsByTag(kActionTag);
+    }
+    forgetRunningSequence();
     clearRootWatch();
     _rootNode = root;
     if (!root) return;

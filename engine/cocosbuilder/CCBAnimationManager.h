@@ -126,6 +126,7 @@ private:
     // The nodes of the live tree under the root that have animations.
     std::vector<cocos2d::Node*> animatedLiveNodes();
     void clearRootWatch();
+    void forgetRunningSequence();
 
     cocos2d::Vector<CCBSequence*> _sequences;
     int _autoPlaySequenceId = -1;

@@ -194,6 +194,21 @@ function doc(object) {
                'js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback : Invalid Native Object');
   assertEq(mgr.setCompletedAnimationCallback(target, () => {}), undefined);
 
+  // --- base values and animations handed from node to node
+  mgr.setBaseValue([7, 8], title, 'position');
+  mgr.setObject(box, title, 'spriteFrame');
+  mgr.runAnimationsForSequenceIdTweenDuration(1, 0);
+  assertEq(title.getPosition(), { x: 7, y: 8 }, 'a sequence puts back the base values it does not animate');
+  mgr.moveAnimationsFromNode(hero, box);
+  box.setPosition(1, 1);
+  mgr.runAnimationsForSequenceNamed('intro');
+  await runFrames(16);
+  assertClose(box.getPosition().x, 50, 0.01, "the hero's keyframes now move the box");
+  assertEq(hero.getPosition(), { x: 0, y: 0 }, 'and no longer the hero');
+  await runFrames(20);
+  assertEq(box.getPosition(), { x: 0, y: 0 }, 'the chained sequence puts the base value, moved with them, back');
+  mgr.moveAnimationsFromNode(box, hero);
+
   // --- a root that goes while its manager lives on
   mgr.setRootNode(new cc.Node());
   await runFrames(2);
