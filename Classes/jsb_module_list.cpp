@@ -12,6 +12,8 @@
 #include "jsb_cocos2dx_extension_auto.h"
 #include "extension/jsb_cocos2dx_extension_manual.h"
 #include "spine/jsb_cocos2dx_spine_manual.h"
+#include "jsb_cocos2dx_builder_auto.h"
+#include "cocosbuilder/js_bindings_ccbreader.h"
 
 namespace {
 void pending_module(JSContext*, JS::HandleObject) {}
@@ -21,8 +23,6 @@ void pending_module(JSContext*, JS::HandleObject) {}
 #include "jsb_cocos2dx_auto.h"
 #include "cocos2d_specifics_extras.h"
 #include "cocos2d_specifics_core.h"
-LV_PENDING(js_cocos2dx_builder_registerAll)
-LV_PENDING(register_builder_manual_bindings)
 #include "jsb_lv_functions.h"
 #undef LV_PENDING
 
