@@ -1,11 +1,21 @@
 #pragma once
 // The generated extension module on `cc`: the scroll view, the table view
-// and its cell, with their constructors, "ctor" natives and method tables.
+// and its cell, and the controls, with their constructors, "ctor" natives
+// and method tables.
 #include "js_engine.h"
 #include "jsb_glue.h"
 
 void js_cocos2dx_extension_registerAll(JSContext* cx, JS::HandleObject global);
 
-extern const JSBPrototypeRef js_cocos2dx_extension_ScrollView_proto;
-extern const JSBPrototypeRef js_cocos2dx_extension_TableView_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_Control_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_ControlHuePicker_proto;
 extern const JSBPrototypeRef js_cocos2dx_extension_TableViewCell_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_ControlStepper_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_ControlColourPicker_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_ControlButton_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_ControlSlider_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_ControlSaturationBrightnessPicker_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_ScrollView_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_ControlPotentiometer_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_TableView_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_ControlSwitch_proto;
