@@ -81,8 +81,9 @@ bool ControlSlider::initWithSprites(Sprite* backgroundSprite, Sprite* progressSp
     setProgressSprite(progressSprite);
     setThumbSprite(thumbSprite);
     setSelectedThumbSprite(selectedThumbSprite);
-    Rect box = backgroundSprite->getBoundingBox().unionWithRect(thumbSprite->getBoundingBox());
-    setContentSize(box.size);
+    // The track spans the slider; the thumb may stand out above and below.
+    Size bg = backgroundSprite->getContentSize(), thumb = thumbSprite->getContentSize();
+    setContentSize(Size(bg.width, std::max(bg.height, thumb.height)));
     _minimumValue = _minimumAllowedValue = 0;
     _maximumValue = _maximumAllowedValue = 1;
     _value = _minimumValue;
