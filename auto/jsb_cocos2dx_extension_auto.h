@@ -4,8 +4,11 @@
 // and method tables.
 #include "js_engine.h"
 #include "jsb_glue.h"
+#include "jsb_module_tables.h"
 
 void js_cocos2dx_extension_registerAll(JSContext* cx, JS::HandleObject global);
+// The classes as registered, in order (tests and diagnostics).
+std::vector<JSBModuleClassInfo> jsb_extension_class_table();
 
 extern const JSBPrototypeRef js_cocos2dx_extension_Control_proto;
 extern const JSBPrototypeRef js_cocos2dx_extension_ControlHuePicker_proto;
