@@ -45,12 +45,14 @@ Control::Control() {
 }
 
 Control::~Control() {
+    // What the user object holds may be targets of this control, which
+    // remove themselves as they end: they end while the control still can
+    // take that.
+    setUserObject(nullptr);
+    *_alive = false;
     if (_eventDispatcher) _eventDispatcher->removeEventListener(_touchListener);
     _touchListener->release();
-    for (auto& inv : _invocations) {
-        inv->live = false;
-        inv->target->release();
-    }
+    for (auto& inv : _invocations) inv->live = false;
 }
 
 bool Control::init() {
@@ -93,6 +95,12 @@ bool Control::hasVisibleParents() const {
 }
 
 void Control::needsLayout() {}
+
+bool Control::adoptable(const Node* node) const {
+    for (const Node* p = this; p; p = p->getParent())
+        if (p == node) return false;
+    return true;
+}
 
 bool Control::takesTouches() const {
     return isRunning() && isVisible() && hasVisibleParents();
@@ -179,13 +187,11 @@ void Control::addTargetWithActionForControlEvents(Ref* target, Handler action, E
         inv->target = target;
         inv->action = action;
         inv->event = bit;
-        target->retain();
         _invocations.push_back(std::move(inv));
     }
 }
 
 void Control::removeTargetWithActionForControlEvents(Ref* target, Handler action, EventType controlEvents) {
-    std::vector<Ref*> released;
     for (int i = 0; i < kEventCount; ++i) {
         int bit = 1 << i;
         if (!(int(controlEvents) & bit)) continue;
@@ -194,15 +200,12 @@ void Control::removeTargetWithActionForControlEvents(Ref* target, Handler action
             bool match = inv.event == bit && (!target || inv.target == target) && (!action || inv.action == action);
             if (match) {
                 inv.live = false;
-                released.push_back(inv.target);
                 it = _invocations.erase(it);
             } else {
                 ++it;
             }
         }
     }
-    // Released last: a target's end may reach back into this control.
-    for (Ref* r : released) r->release();
 }
 
 size_t Control::targetCountForControlEvent(EventType controlEvent) const {

@@ -71,14 +71,17 @@ public:
     // bit with that bit as the event. Handlers may add or remove handlers,
     // or remove the control, while they run.
     virtual void sendActionsForControlEvents(EventType controlEvents);
-    // Registers (target, action) for every bit of the mask; the target is
-    // kept alive while it is registered.
+    // Registers (target, action) for every bit of the mask. The control does
+    // not own its targets: a target that ends first removes itself.
     virtual void addTargetWithActionForControlEvents(Ref* target, Handler action, EventType controlEvents);
     // Removes the registrations of (target, action) for every bit of the
     // mask; a null target matches every target, a null action every action.
     virtual void removeTargetWithActionForControlEvents(Ref* target, Handler action, EventType controlEvents);
     // The number of registrations for one event bit.
     size_t targetCountForControlEvent(EventType controlEvent) const;
+    // True until the control ends: a target that may outlive its control
+    // keeps it to know whether it can still leave the control's list.
+    std::shared_ptr<const bool> lifetime() const { return _alive; }
 
 protected:
     struct Invocation {
@@ -88,6 +91,9 @@ protected:
         bool live = true;
     };
     void updateState();
+    // Whether the node may become a part of this control (not the control
+    // itself nor one of its ancestors, which would make a cycle).
+    bool adoptable(const Node* node) const;
     bool takesTouches() const;
 
     bool _enabled = true, _selected = false, _highlighted = false;
@@ -95,6 +101,7 @@ protected:
     State _state = State::NORMAL;
     std::vector<std::shared_ptr<Invocation>> _invocations;
     EventListenerTouchOneByOne* _touchListener = nullptr;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 inline Control::EventType operator|(Control::EventType a, Control::EventType b) {

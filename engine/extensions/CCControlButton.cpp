@@ -60,7 +60,8 @@ bool ControlButton::init() {
 }
 
 bool ControlButton::initWithLabelAndBackgroundSprite(Node* label, ui::Scale9Sprite* backgroundSprite) {
-    if (!label || !backgroundSprite || !Control::init()) return false;
+    if (!label || !backgroundSprite || !adoptable(label) || !adoptable(backgroundSprite) || !Control::init())
+        return false;
     _inited = false;
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
@@ -134,6 +135,7 @@ Node* ControlButton::getTitleLabelForState(State state) {
 }
 
 void ControlButton::setTitleLabelForState(Node* label, State state) {
+    if (label && !adoptable(label)) return;
     auto it = _titleLabels.find(key(state));
     if (it != _titleLabels.end()) {
         Node* old = it->second;
@@ -198,6 +200,7 @@ ui::Scale9Sprite* ControlButton::getBackgroundSpriteForState(State state) {
 }
 
 void ControlButton::setBackgroundSpriteForState(ui::Scale9Sprite* sprite, State state) {
+    if (sprite && !adoptable(sprite)) return;
     auto it = _backgroundSprites.find(key(state));
     if (it != _backgroundSprites.end()) {
         ui::Scale9Sprite* old = it->second;

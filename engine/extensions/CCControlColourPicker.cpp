@@ -27,6 +27,9 @@ Sprite* blank(const Size& size, const Color3B& color) {
 // Puts a retained sprite on the target (or the owner) at pos.
 void place(Sprite*& slot, Sprite* sprite, Node* target, Node* owner, const Vec2& pos, const Vec2& anchor) {
     if (slot == sprite) return;
+    // A sprite that holds its new parent would make a cycle.
+    for (const Node* p = target ? target : owner; sprite && p; p = p->getParent())
+        if (p == sprite) return;
     if (sprite) sprite->retain();
     if (slot) {
         if (slot->getParent()) slot->removeFromParent();
@@ -290,7 +293,7 @@ void ControlColourPicker::listenTo(Control* picker, Handler action) {
 }
 
 void ControlColourPicker::setHuePicker(ControlHuePicker* picker) {
-    if (picker == _huePicker) return;
+    if (picker == _huePicker || (picker && !adoptable(picker))) return;
     if (picker) picker->retain();
     if (_huePicker) {
         _huePicker->removeTargetWithActionForControlEvents(
@@ -307,7 +310,7 @@ void ControlColourPicker::setHuePicker(ControlHuePicker* picker) {
 }
 
 void ControlColourPicker::setcolourPicker(ControlSaturationBrightnessPicker* picker) {
-    if (picker == _colourPicker) return;
+    if (picker == _colourPicker || (picker && !adoptable(picker))) return;
     if (picker) picker->retain();
     if (_colourPicker) {
         _colourPicker->removeTargetWithActionForControlEvents(

@@ -35,7 +35,7 @@ ControlPotentiometer::~ControlPotentiometer() {
 
 template <class T>
 void ControlPotentiometer::replace(T*& slot, T* value) {
-    if (slot == value) return;
+    if (slot == value || (value && !adoptable(value))) return;
     if (value) value->retain();
     if (slot) {
         if (slot->getParent() == this) removeChild(slot, true);
@@ -54,6 +54,8 @@ bool ControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(Sprite*
                                                                         ProgressTimer* progressTimer,
                                                                         Sprite* thumbSprite) {
     if (!trackSprite || !progressTimer || !thumbSprite || !Control::init()) return false;
+    for (Node* n : {static_cast<Node*>(trackSprite), static_cast<Node*>(progressTimer), static_cast<Node*>(thumbSprite)})
+        if (!adoptable(n)) return false;
     ignoreAnchorPointForPosition(false);
     setContentSize(trackSprite->getContentSize());
     if (trackSprite->getParent()) trackSprite->removeFromParent();

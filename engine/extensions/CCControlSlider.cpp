@@ -52,7 +52,7 @@ ControlSlider::~ControlSlider() {
 }
 
 void ControlSlider::replaceSprite(Sprite*& slot, Sprite* sprite, int z) {
-    if (slot == sprite) return;
+    if (slot == sprite || (sprite && !adoptable(sprite))) return;
     if (sprite) sprite->retain();
     if (slot) {
         if (slot->getParent() == this) removeChild(slot, true);
@@ -75,7 +75,10 @@ bool ControlSlider::initWithSprites(Sprite* backgroundSprite, Sprite* progressSp
 
 bool ControlSlider::initWithSprites(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite,
                                     Sprite* selectedThumbSprite) {
-    if (!backgroundSprite || !progressSprite || !thumbSprite || !selectedThumbSprite || !Control::init()) return false;
+    if (!backgroundSprite || !progressSprite || !thumbSprite || !selectedThumbSprite) return false;
+    for (Node* n : {backgroundSprite, progressSprite, thumbSprite, selectedThumbSprite})
+        if (!adoptable(n)) return false;
+    if (!Control::init()) return false;
     ignoreAnchorPointForPosition(false);
     setBackgroundSprite(backgroundSprite);
     setProgressSprite(progressSprite);

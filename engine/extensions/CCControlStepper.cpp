@@ -37,7 +37,7 @@ ControlStepper::~ControlStepper() {
 
 template <class T>
 void ControlStepper::replace(T*& slot, T* value) {
-    if (slot == value) return;
+    if (slot == value || (value && !adoptable(value))) return;
     if (value) value->retain();
     if (slot) {
         if (slot->getParent() == this) removeChild(slot, true);
@@ -47,7 +47,8 @@ void ControlStepper::replace(T*& slot, T* value) {
 }
 
 bool ControlStepper::initWithMinusSpriteAndPlusSprite(Sprite* minusSprite, Sprite* plusSprite) {
-    if (!minusSprite || !plusSprite || !Control::init()) return false;
+    if (!minusSprite || !plusSprite || !adoptable(minusSprite) || !adoptable(plusSprite) || !Control::init())
+        return false;
     _autorepeat = true;
     _continuous = true;
     _minimumValue = 0;
@@ -77,7 +78,7 @@ void ControlStepper::layoutParts() {
 
 void ControlStepper::setMinusSprite(Sprite* sprite) {
     replace(_minusSprite, sprite);
-    if (sprite) {
+    if (sprite && sprite == _minusSprite) {
         if (sprite->getParent()) sprite->removeFromParent();
         addChild(sprite);
     }
@@ -86,7 +87,7 @@ void ControlStepper::setMinusSprite(Sprite* sprite) {
 
 void ControlStepper::setPlusSprite(Sprite* sprite) {
     replace(_plusSprite, sprite);
-    if (sprite) {
+    if (sprite && sprite == _plusSprite) {
         if (sprite->getParent()) sprite->removeFromParent();
         addChild(sprite);
     }
@@ -96,7 +97,7 @@ void ControlStepper::setPlusSprite(Sprite* sprite) {
 // The labels sit on their parts (on the stepper when the part is missing).
 void ControlStepper::setMinusLabel(Label* label) {
     replace(_minusLabel, label);
-    if (label) {
+    if (label && label == _minusLabel) {
         if (label->getParent()) label->removeFromParent();
         (_minusSprite ? static_cast<Node*>(_minusSprite) : this)->addChild(label);
     }
@@ -105,7 +106,7 @@ void ControlStepper::setMinusLabel(Label* label) {
 
 void ControlStepper::setPlusLabel(Label* label) {
     replace(_plusLabel, label);
-    if (label) {
+    if (label && label == _plusLabel) {
         if (label->getParent()) label->removeFromParent();
         (_plusSprite ? static_cast<Node*>(_plusSprite) : this)->addChild(label);
     }

@@ -56,6 +56,9 @@ bool ControlSwitch::initWithMaskSprite(Sprite* maskSprite, Sprite* onSprite, Spr
                                        Label* onLabel, Label* offLabel) {
     if (!maskSprite || !onSprite || !offSprite || !thumbSprite || !Control::init()) return false;
     if (_maskSprite) return false;  // initialised once
+    for (Node* n : {static_cast<Node*>(maskSprite), static_cast<Node*>(onSprite), static_cast<Node*>(offSprite),
+                    static_cast<Node*>(thumbSprite), static_cast<Node*>(onLabel), static_cast<Node*>(offLabel)})
+        if (n && !adoptable(n)) return false;
     Sprite* parts[] = {maskSprite, onSprite, offSprite, thumbSprite};
     for (Sprite* s : parts) {
         s->retain();

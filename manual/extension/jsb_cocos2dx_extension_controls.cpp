@@ -28,6 +28,10 @@ bool JSB_ControlButtonTarget::isCurrent() const {
 }
 
 JSB_ControlButtonTarget::~JSB_ControlButtonTarget() {
+    // Its user object replaced, the control lives on: it must not call an
+    // ended target.
+    if (control && controlLifetime && *controlLifetime)
+        control->removeTargetWithActionForControlEvents(this, kOnEvent, Control::EventType(0x1ff));
     if (isCurrent()) {
         JSContext* cx = ScriptingCore::getInstance()->context;
         if (needUnroot) js_remove_object_root(cx, &jsTarget);
@@ -140,6 +144,7 @@ bool js_cocos2dx_CCControl_addTargetWithActionForControlEvents(JSContext* cx, un
     t->setTargetObject(cx, target);
     t->setFunctionObject(cx, func);
     t->setControlEvent(events);
+    t->setControl(control);
     array->addObject(t);
     t->release();
     control->addTargetWithActionForControlEvents(t, kOnEvent, Control::EventType(events));

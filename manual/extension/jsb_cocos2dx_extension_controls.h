@@ -1,8 +1,11 @@
 #pragma once
 // Script functions as handlers of control events: a JSB_ControlButtonTarget
 // stands in for (target object, function) towards the engine control, which
-// owns it through its user object (an __Array of its targets).
+// owns it through its user object (an __Array of its targets). A target
+// that ends while its control lives on (the user object was replaced) leaves
+// the control's handlers.
 // g_controlTargetMap finds the targets made for a script object.
+#include <memory>
 #include <vector>
 
 #include "extensions/CCControl.h"
@@ -17,6 +20,12 @@ public:
     void setFunctionObject(JSContext* cx, JSObject* func);
     void setTargetObject(JSContext* cx, JSObject* target);
     void setControlEvent(int event) { controlEvent = event; }
+    // The control that holds this target (through its user object); the
+    // target leaves the control's handlers when it ends.
+    void setControl(cocos2d::extension::Control* c) {
+        control = c;
+        controlLifetime = c ? c->lifetime() : nullptr;
+    }
 
     JSObject* getFunctionObject() const { return jsFunction; }
     JSObject* getTargetObject() const { return jsTarget; }
@@ -30,6 +39,8 @@ private:
     JS::Heap<JSObject*> jsTarget;
     bool needUnroot = false;
     unsigned generation = 0;
+    cocos2d::extension::Control* control = nullptr;
+    std::shared_ptr<const bool> controlLifetime;
 };
 
 // Every live control target in the order of registration (the targets made
