@@ -6,7 +6,11 @@
 // auto/jsb_cocos2dx_extension_auto_<group>.cpp.
 #include "jsb_cocos2dx_extension_auto.h"
 
+#include "base/CCEventCustom.h"
+#include "base/CCEventListenerCustom.h"
 #include "extensions/CCTableView.h"
+#include "extensions/assets-manager/AssetsManagerEx.h"
+#include "extensions/assets-manager/CCEventListenerAssetsManagerEx.h"
 #include "extensions/cocos-ext-controls.h"
 #include "jsb_module_tables.h"
 #include "jsb_toolkit.h"
@@ -14,14 +18,41 @@
 #define LV_EXT_METHOD LV_MODULE_DECLARE_NATIVE
 #include "jsb_cocos2dx_extension_methods.inc"
 #undef LV_EXT_METHOD
+bool js_cocos2dx_extension_AssetsManagerEx_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_extension_EventAssetsManagerEx_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
 
 namespace {
 
+using cocos2d::extension::AssetsManagerEx;
+using cocos2d::extension::EventAssetsManagerEx;
+
+// The asset manager and its event are made from converted arguments; they
+// have no default-constructed objects for an inherited "ctor".
+struct ExtensionConstruction : jsb::ModuleConstruction {
+    template <class T, int kind>
+    static constexpr JSNative constructor() {
+        if constexpr (std::is_same<T, AssetsManagerEx>::value)
+            return js_cocos2dx_extension_AssetsManagerEx_constructor;
+        else if constexpr (std::is_same<T, EventAssetsManagerEx>::value)
+            return js_cocos2dx_extension_EventAssetsManagerEx_constructor;
+        else
+            return jsb::ModuleConstruction::constructor<T, kind>();
+    }
+    template <class T, int kind>
+    static constexpr JSNativeMaker maker() {
+        if constexpr (std::is_same<T, AssetsManagerEx>::value || std::is_same<T, EventAssetsManagerEx>::value)
+            return nullptr;
+        else
+            return jsb::ModuleConstruction::maker<T, kind>();
+    }
+};
+
 const jsb::ModuleClassRow kClassRows[] = {
-#define LV_EXT_CLASS(...) LV_MODULE_CLASS_ROW(__VA_ARGS__),
+#define LV_EXT_CLASS(...) LV_MODULE_CLASS_ROW_OF(ExtensionConstruction, __VA_ARGS__),
 #include "jsb_cocos2dx_extension_classes.inc"
 #undef LV_EXT_CLASS
 };
+static_assert(sizeof(kClassRows) / sizeof(kClassRows[0]) == 16, "the extension module registers sixteen classes");
 
 const jsb::ModuleMethodRow kMethodRows[] = {
 #define LV_EXT_METHOD(...) LV_MODULE_METHOD_ROW(__VA_ARGS__),

@@ -1,7 +1,7 @@
 #pragma once
 // The generated extension module on `cc`: the scroll view, the table view
-// and its cell, and the controls, with their constructors, "ctor" natives
-// and method tables.
+// and its cell, the controls and the asset manager, with their
+// constructors, "ctor" natives and method tables.
 #include "js_engine.h"
 #include "jsb_glue.h"
 #include "jsb_module_tables.h"
@@ -22,3 +22,7 @@ extern const JSBPrototypeRef js_cocos2dx_extension_ScrollView_proto;
 extern const JSBPrototypeRef js_cocos2dx_extension_ControlPotentiometer_proto;
 extern const JSBPrototypeRef js_cocos2dx_extension_TableView_proto;
 extern const JSBPrototypeRef js_cocos2dx_extension_ControlSwitch_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_AssetsManagerEx_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_Manifest_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_EventAssetsManagerEx_proto;
+extern const JSBPrototypeRef js_cocos2dx_extension_EventListenerAssetsManagerEx_proto;

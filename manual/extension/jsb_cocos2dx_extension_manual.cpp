@@ -3,6 +3,7 @@
 // root their script object: a paired object loses its pair's root when its
 // native dies, and the stand-in may outlive that.
 #include "extension/jsb_cocos2dx_extension_manual.h"
+#include "extension/jsb_cocos2dx_extension_assets.h"
 
 #include "extension/jsb_cocos2dx_extension_controls.h"
 
@@ -304,6 +305,7 @@ bool js_cocos2dx_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
 #undef LV_SITE
 
 void register_extension_manual_bindings(JSContext* cx, JS::HandleObject global) {
+    if (!register_assets_manager_lifetime(cx) && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
     JS::RootedObject scroll(cx, js_cocos2dx_extension_ScrollView_proto);
     JS::RootedObject table(cx, js_cocos2dx_extension_TableView_proto);
     if (!scroll || !table) return;
@@ -326,4 +328,5 @@ void register_extension_manual_bindings(JSContext* cx, JS::HandleObject global) 
         }
     }
     if (!ok && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+    if (!register_remote_image(cx, global) && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
 }

@@ -17,11 +17,19 @@ Routes (every method):
                    header X-Accept-Encoding echoes what the request asked for
   /folded          200 "folded" with header lines folded onto continuation
                    lines (one continuation holds "HTTP/9.9 999 Folded: x")
+  /store/<path>    a file store for the tests: PUT keeps the body under the
+                   path (201), GET and HEAD answer it (404 when absent),
+                   DELETE drops it; tests use a prefix of their own
+  /md5/<path>      200, the MD5 (hex) of the stored file <path>
+  /png?w=<n>&h=<n> 200, an opaque red PNG of that size (default 4 x 2)
+  (/store, /png: ?ms=<n> waits n ms before answering)
   /continue        answers "Expect: 100-continue" with an interim
                    "HTTP/1.1 100 Continue" before its final 201 response
 Prints "PORT <n>" once listening on 127.0.0.1 when run as a program.
 """
 import gzip
+import hashlib
+import struct
 import json
 import sys
 import threading
@@ -34,6 +42,21 @@ from urllib.parse import parse_qs, urlparse
 # The body of the compressed routes: repetitive enough to shrink a lot, with
 # non-ASCII text and a NUL-free ending the tests can check.
 COMPRESSIBLE = ("lumiverk \u2713 " * 4000 + "end").encode("utf-8")
+
+
+def make_png(w, h):
+    """An opaque red RGBA PNG of w x h pixels."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
+    rows = b"".join(b"\x00" + b"\xff\x00\x00\xff" * w for _ in range(h))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+# The files of /store/<path>, by path.
+STORE = {}
+STORE_LOCK = threading.Lock()
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -64,6 +87,8 @@ class Handler(BaseHTTPRequestHandler):
         query = parse_qs(url.query)
         body = self._body()
         path = url.path
+        if path.startswith("/store/") or path == "/png":
+            time.sleep(int(query.get("ms", ["0"])[0]) / 1000.0)
         if path == "/text":
             self._send(200, "hello world", extra=[("X-Test", "yes")])
         elif path in ("/json", "/data.json"):
@@ -119,6 +144,31 @@ class Handler(BaseHTTPRequestHandler):
             # request asked for it (handle_expect_100).
             self._send(201, "continued " + body.decode("utf-8", "replace"),
                        extra=[("X-Final", "yes")])
+        elif path.startswith("/md5/"):
+            with STORE_LOCK:
+                found = STORE.get(path[len("/md5/"):])
+            if found is None:
+                self._send(404, "not found")
+            else:
+                self._send(200, hashlib.md5(found).hexdigest())
+        elif path == "/png":
+            w = int(query.get("w", ["4"])[0])
+            h = int(query.get("h", ["2"])[0])
+            self._send(200, make_png(w, h), "image/png")
+        elif path.startswith("/store/"):
+            key = path[len("/store/"):]
+            with STORE_LOCK:
+                if self.command == "PUT":
+                    STORE[key] = body
+                    found = b"stored"
+                elif self.command == "DELETE":
+                    found = STORE.pop(key, None)
+                else:
+                    found = STORE.get(key)
+            if found is None:
+                self._send(404, "not found")
+            else:
+                self._send(201 if self.command == "PUT" else 200, found, "application/octet-stream")
         elif path == "/redirect":
             self._send(302, "moved", extra=[("Location", query.get("to", ["/text"])[0])])
         else:

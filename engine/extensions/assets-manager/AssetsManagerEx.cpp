@@ -1,0 +1,495 @@
+#include "extensions/assets-manager/AssetsManagerEx.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "base/CCConsole.h"
+#include "base/CCDirector.h"
+#include "base/CCEventDispatcher.h"
+#include "platform/CCFileUtils.h"
+
+namespace cocos2d {
+namespace extension {
+
+const char* const AssetsManagerEx::VERSION_FILENAME = "version.manifest";
+const char* const AssetsManagerEx::MANIFEST_FILENAME = "project.manifest";
+
+namespace {
+
+const char* const kVersionId = "@version";
+const char* const kManifestId = "@manifest";
+// Where the remote manifest waits until an update completes.
+const char* const kRemoteManifestFile = "project.manifest.remote";
+// The remote manifest of an update that ended with failed assets, with the
+// download states of its assets: a later update to the same version skips
+// what it fetched already.
+const char* const kResumeFile = "project.manifest.temp";
+// An asset is fetched beside its place and moved in once verified.
+const char* const kPartSuffix = ".download";
+
+unsigned s_managers = 0;
+
+// The MD5 of a file as 32 lower-case hex digits; "" when it cannot be read.
+std::string fileMd5(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string();
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    if (!ctx || EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) != 1) {
+        EVP_MD_CTX_free(ctx);
+        return std::string();
+    }
+    char buf[65536];
+    while (in) {
+        in.read(buf, sizeof buf);
+        if (in.gcount() > 0) EVP_DigestUpdate(ctx, buf, size_t(in.gcount()));
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_DigestFinal_ex(ctx, digest, &len);
+    EVP_MD_CTX_free(ctx);
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < len; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+// The storage directory for a script's path: "" when refused.
+std::string resolveStorage(const std::string& path) {
+    std::string writable = FileUtils::getInstance()->getWritablePath();
+    if (!writable.empty() && writable.back() != '/') writable += '/';
+    if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) return std::string();
+    std::string full;
+    if (!path.empty() && path[0] == '/') {
+        if (writable.empty() || path.compare(0, writable.size(), writable) != 0) {
+            // The writable path itself without its slash is fine too.
+            if (path + "/" != writable) return std::string();
+        }
+        full = path;
+    } else {
+        full = writable + path;
+    }
+    std::string rest = full.size() > 1 ? full.substr(1) : std::string();
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    if (!rest.empty() && !Manifest::isSafeRelativePath(rest)) return std::string();
+    if (full.empty() || full.back() != '/') full += '/';
+    return full;
+}
+
+std::string dirOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::string& storagePath)
+    : _manifestUrl(manifestUrl), _downloader(std::make_shared<Downloader>()) {
+    _eventName = "__cc_assets_manager_" + std::to_string(++s_managers);
+    _downloader->setConnectionTimeout(8);
+    _downloader->setSuccessCallback(
+        [this](const std::string&, const std::string&, const std::string& id) { onSuccess(id); });
+    _downloader->setErrorCallback([this](const Downloader::Error& e) { onError(e); });
+
+    _localManifest = new Manifest();
+    _storagePath = resolveStorage(storagePath);
+    if (_storagePath.empty()) {
+        log("AssetsManagerEx: storage path \"%s\" refused (outside the writable path)", storagePath.c_str());
+        return;
+    }
+    FileUtils* fu = FileUtils::getInstance();
+    fu->createDirectory(_storagePath);
+    _localManifest->parse(manifestUrl);
+    // A manifest saved by an earlier update holds what the storage has.
+    std::string cachedPath = _storagePath + MANIFEST_FILENAME;
+    if (fu->isFileExist(cachedPath)) {
+        auto* cached = new Manifest();
+        if (cached->parse(cachedPath) &&
+            (!_localManifest->isLoaded() ||
+             Manifest::compareVersions(cached->getVersion(), _localManifest->getVersion()) >= 0)) {
+            _localManifest->release();
+            _localManifest = cached;
+            prependSearchPaths(_localManifest);
+        } else {
+            // The application ships something newer: the old files go.
+            cached->release();
+            fu->removeDirectory(_storagePath);
+            fu->createDirectory(_storagePath);
+        }
+    }
+}
+
+AssetsManagerEx::~AssetsManagerEx() {
+    _downloader->setSuccessCallback(nullptr);
+    _downloader->setErrorCallback(nullptr);
+    if (_localManifest) _localManifest->release();
+    if (_remoteManifest) _remoteManifest->release();
+}
+
+AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath) {
+    auto* ret = new (std::nothrow) AssetsManagerEx(manifestUrl, storagePath);
+    if (ret) ret->autorelease();
+    return ret;
+}
+
+void AssetsManagerEx::dispatchUpdateEvent(EventAssetsManagerEx::EventCode code, const std::string& assetId,
+                                          const std::string& message, int curle, int curlm) {
+    float byFile = _queue.empty() ? (code == EventAssetsManagerEx::EventCode::UPDATE_FINISHED ? 100.f : 0.f)
+                                  : 100.f * float(_done) / float(_queue.size());
+    float percent = _totalBytes > 0 ? 100.f * float(_doneBytes) / float(_totalBytes) : byFile;
+    auto* event = new EventAssetsManagerEx(_eventName, this, code, percent, byFile, assetId, message, curle, curlm);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+    event->release();
+}
+
+void AssetsManagerEx::setRemoteManifest(Manifest* manifest) {
+    if (manifest) manifest->retain();
+    if (_remoteManifest) _remoteManifest->release();
+    _remoteManifest = manifest;
+}
+
+void AssetsManagerEx::startTransfer(const std::string& url, const std::string& path, const std::string& id) {
+    if (!_inFlight) {
+        _inFlight = true;
+        retain();
+    }
+    _downloader->downloadAsync(url, path, id);
+}
+
+void AssetsManagerEx::checkUpdate() {
+    if (_storagePath.empty() || !_localManifest->isLoaded()) {
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_NO_LOCAL_MANIFEST, "",
+                            _storagePath.empty() ? "storage path refused" : "no local manifest");
+        return;
+    }
+    switch (_state) {
+    case State::UNCHECKED:
+    case State::PREDOWNLOAD_VERSION:
+        downloadVersion();
+        break;
+    case State::UP_TO_DATE:
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ALREADY_UP_TO_DATE);
+        break;
+    case State::FAIL_TO_UPDATE:
+    case State::NEED_UPDATE:
+    case State::MANIFEST_LOADED:
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND);
+        break;
+    default:
+        break;  // a request is running
+    }
+}
+
+void AssetsManagerEx::update() {
+    if (_storagePath.empty() || !_localManifest->isLoaded()) {
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_NO_LOCAL_MANIFEST, "",
+                            _storagePath.empty() ? "storage path refused" : "no local manifest");
+        return;
+    }
+    switch (_state) {
+    case State::UNCHECKED:
+    case State::PREDOWNLOAD_VERSION:
+        _waitToUpdate = true;
+        downloadVersion();
+        break;
+    case State::VERSION_LOADED:
+    case State::NEED_UPDATE:
+    case State::MANIFEST_LOADED:
+    case State::FAIL_TO_UPDATE:
+        _waitToUpdate = true;
+        if (_remoteManifest && _remoteManifest->isLoaded())
+            startUpdate();
+        else
+            downloadManifest();
+        break;
+    case State::UP_TO_DATE:
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ALREADY_UP_TO_DATE);
+        break;
+    default:
+        _waitToUpdate = true;  // the running request goes on to the update
+        break;
+    }
+}
+
+void AssetsManagerEx::downloadVersion() {
+    const std::string& url = _localManifest->getVersionFileUrl();
+    if (url.empty()) {
+        _state = State::PREDOWNLOAD_MANIFEST;
+        downloadManifest();
+        return;
+    }
+    _state = State::DOWNLOADING_VERSION;
+    startTransfer(url, _storagePath + VERSION_FILENAME, kVersionId);
+}
+
+void AssetsManagerEx::downloadManifest() {
+    const std::string& url = _localManifest->getManifestFileUrl();
+    if (url.empty()) {
+        _state = State::UNCHECKED;
+        _waitToUpdate = false;
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_DOWNLOAD_MANIFEST, "", "no remote manifest URL");
+        return;
+    }
+    _state = State::DOWNLOADING_MANIFEST;
+    startTransfer(url, _storagePath + kRemoteManifestFile, kManifestId);
+}
+
+void AssetsManagerEx::onVersionLoaded() {
+    auto* version = new Manifest();
+    bool ok = version->parseVersion(_storagePath + VERSION_FILENAME);
+    FileUtils::getInstance()->removeFile(_storagePath + VERSION_FILENAME);
+    if (!ok) {
+        // An unreadable version file: the manifest tells the version too.
+        version->release();
+        downloadManifest();
+        return;
+    }
+    setRemoteManifest(version);
+    version->release();
+    _state = State::VERSION_LOADED;
+    if (_localManifest->versionEquals(_remoteManifest)) {
+        _state = State::UP_TO_DATE;
+        _waitToUpdate = false;
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ALREADY_UP_TO_DATE);
+        return;
+    }
+    _state = State::NEED_UPDATE;
+    if (_waitToUpdate)
+        downloadManifest();
+    else
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND);
+}
+
+void AssetsManagerEx::onManifestLoaded() {
+    auto* remote = new Manifest();
+    bool ok = remote->parse(_storagePath + kRemoteManifestFile);
+    if (!ok) {
+        remote->release();
+        FileUtils::getInstance()->removeFile(_storagePath + kRemoteManifestFile);
+        _state = State::UNCHECKED;
+        _waitToUpdate = false;
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_PARSE_MANIFEST, "", "remote manifest refused");
+        return;
+    }
+    resumeFrom(remote);
+    setRemoteManifest(remote);
+    remote->release();
+    _state = State::MANIFEST_LOADED;
+    if (_localManifest->versionEquals(_remoteManifest)) {
+        _state = State::UP_TO_DATE;
+        _waitToUpdate = false;
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ALREADY_UP_TO_DATE);
+        return;
+    }
+    _state = State::NEED_UPDATE;
+    if (_waitToUpdate)
+        startUpdate();
+    else
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND);
+}
+
+void AssetsManagerEx::resumeFrom(Manifest* remote) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::string path = _storagePath + kResumeFile;
+    if (!fu->isFileExist(path)) return;
+    auto* earlier = new Manifest();
+    if (earlier->parse(path) && earlier->getVersion() == remote->getVersion()) {
+        for (const auto& kv : earlier->getAssets()) {
+            auto it = remote->getAssets().find(kv.first);
+            // Only a file that is in place and was fetched for the same content.
+            if (it != remote->getAssets().end() && kv.second.downloadState == Manifest::DownloadState::SUCCESSED &&
+                kv.second.md5 == it->second.md5 && fu->isFileExist(_storagePath + kv.first))
+                remote->setAssetDownloadState(kv.first, Manifest::DownloadState::SUCCESSED);
+        }
+    }
+    earlier->release();
+}
+
+void AssetsManagerEx::onSuccess(const std::string& id) {
+    // The transfer's hold on this manager ends when this step is done.
+    bool held = _inFlight;
+    _inFlight = false;
+    retain();
+    if (held) release();
+    if (id == kVersionId)
+        onVersionLoaded();
+    else if (id == kManifestId)
+        onManifestLoaded();
+    else
+        assetDone(id, true);
+    release();
+}
+
+void AssetsManagerEx::onError(const Downloader::Error& error) {
+    bool held = _inFlight;
+    _inFlight = false;
+    retain();
+    if (held) release();
+    if (error.customId == kVersionId) {
+        log("AssetsManagerEx: version file not fetched (%s); fetching the manifest", error.message.c_str());
+        downloadManifest();
+    } else if (error.customId == kManifestId) {
+        _state = State::UNCHECKED;
+        _waitToUpdate = false;
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_DOWNLOAD_MANIFEST, "", error.message,
+                            error.curle_code, error.curlm_code);
+    } else {
+        _failed.insert(error.customId);
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_UPDATING, error.customId, error.message,
+                            error.curle_code, error.curlm_code);
+        assetDone(error.customId, false);
+    }
+    release();
+}
+
+void AssetsManagerEx::startUpdate() {
+    _waitToUpdate = false;
+    _failed.clear();
+    _deleted.clear();
+    std::vector<std::string> keys;
+    for (const auto& kv : _localManifest->genDiff(_remoteManifest)) {
+        if (kv.second.type == Manifest::DiffType::DELETED) {
+            _deleted.push_back(kv.first);
+        } else if (kv.second.asset.downloadState != Manifest::DownloadState::SUCCESSED) {
+            keys.push_back(kv.first);
+        }
+    }
+    startPass(keys);
+}
+
+void AssetsManagerEx::downloadFailedAssets() {
+    if (_state != State::FAIL_TO_UPDATE || _failed.empty() || !_remoteManifest) return;
+    std::vector<std::string> keys(_failed.begin(), _failed.end());
+    _failed.clear();
+    startPass(keys);
+}
+
+void AssetsManagerEx::startPass(const std::vector<std::string>& keys) {
+    _state = State::UPDATING;
+    _queue = keys;
+    _next = 0;
+    _done = 0;
+    _doneBytes = 0;
+    _totalBytes = 0;
+    const auto& assets = _remoteManifest->getAssets();
+    for (const std::string& k : _queue) {
+        auto it = assets.find(k);
+        if (it == assets.end() || it->second.size < 0) {
+            _totalBytes = 0;  // sizes unknown: progress goes by files
+            break;
+        }
+        _totalBytes += it->second.size;
+    }
+    downloadNext();
+}
+
+void AssetsManagerEx::downloadNext() {
+    while (_next < _queue.size()) {
+        const std::string key = _queue[_next++];
+        const auto& assets = _remoteManifest->getAssets();
+        auto it = assets.find(key);
+        if (it == assets.end()) continue;
+        if (it->second.compressed) {
+            // Packed archives are not unpacked here.
+            _failed.insert(key);
+            dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_DECOMPRESS, key,
+                                "compressed assets are not supported");
+            ++_done;
+            dispatchUpdateEvent(EventAssetsManagerEx::EventCode::UPDATE_PROGRESSION, key);
+            continue;
+        }
+        std::string target = _storagePath + key;
+        FileUtils::getInstance()->createDirectory(dirOf(target));
+        _remoteManifest->setAssetDownloadState(key, Manifest::DownloadState::DOWNLOADING);
+        startTransfer(_remoteManifest->getPackageUrl() + key, target + kPartSuffix, key);
+        return;
+    }
+    finishPass();
+}
+
+void AssetsManagerEx::assetDone(const std::string& key, bool ok) {
+    const auto& assets = _remoteManifest->getAssets();
+    auto it = assets.find(key);
+    std::string target = _storagePath + key;
+    std::string part = target + kPartSuffix;
+    if (ok && it != assets.end()) {
+        std::string want = lower(it->second.md5);
+        std::string got = want.empty() ? std::string() : fileMd5(part);
+        if (!want.empty() && got != want) {
+            std::remove(part.c_str());
+            _failed.insert(key);
+            _remoteManifest->setAssetDownloadState(key, Manifest::DownloadState::UNSTARTED);
+            dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_UPDATING, key,
+                                "MD5 mismatch: expected " + want + ", got " + got);
+        } else if (std::rename(part.c_str(), target.c_str()) != 0) {
+            std::remove(part.c_str());
+            _failed.insert(key);
+            _remoteManifest->setAssetDownloadState(key, Manifest::DownloadState::UNSTARTED);
+            dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_UPDATING, key, "cannot write " + target);
+        } else {
+            _remoteManifest->setAssetDownloadState(key, Manifest::DownloadState::SUCCESSED);
+            if (it->second.size > 0) _doneBytes += it->second.size;
+            dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ASSET_UPDATED, key);
+        }
+    } else if (!ok) {
+        _remoteManifest->setAssetDownloadState(key, Manifest::DownloadState::UNSTARTED);
+    }
+    ++_done;
+    dispatchUpdateEvent(EventAssetsManagerEx::EventCode::UPDATE_PROGRESSION, key);
+    // A listener may have stopped caring, but the pass goes on to its end.
+    downloadNext();
+}
+
+void AssetsManagerEx::finishPass() {
+    FileUtils* fu = FileUtils::getInstance();
+    if (!_failed.empty()) {
+        _state = State::FAIL_TO_UPDATE;
+        _remoteManifest->saveToFile(_storagePath + kResumeFile);
+        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::UPDATE_FAILED, "",
+                            std::to_string(_failed.size()) + " asset(s) failed");
+        return;
+    }
+    for (const std::string& key : _deleted) fu->removeFile(_storagePath + key);
+    _deleted.clear();
+    _remoteManifest->saveToFile(_storagePath + MANIFEST_FILENAME);
+    fu->removeFile(_storagePath + kRemoteManifestFile);
+    fu->removeFile(_storagePath + kResumeFile);
+    Manifest* updated = _remoteManifest;
+    updated->retain();
+    _localManifest->release();
+    _localManifest = updated;
+    setRemoteManifest(nullptr);
+    prependSearchPaths(_localManifest);
+    _state = State::UP_TO_DATE;
+    dispatchUpdateEvent(EventAssetsManagerEx::EventCode::UPDATE_FINISHED);
+}
+
+void AssetsManagerEx::prependSearchPaths(const Manifest* manifest) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::vector<std::string> front;
+    for (std::string p : manifest->getSearchPaths()) {
+        if (!p.empty() && p.back() != '/') p += '/';
+        front.push_back(_storagePath + p);
+    }
+    front.push_back(_storagePath);
+    std::vector<std::string> paths = front;
+    for (const std::string& p : fu->getSearchPaths()) {
+        bool dup = false;
+        for (const std::string& f : front) dup = dup || f == p;
+        if (!dup) paths.push_back(p);
+    }
+    fu->setSearchPaths(paths);
+}
+
+} // namespace extension
+} // namespace cocos2d

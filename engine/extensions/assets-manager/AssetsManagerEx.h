@@ -1,0 +1,118 @@
+#pragma once
+// The asset manager: keeps a game's files up to date from a remote package.
+//
+// It starts from a local manifest (a file the file utilities find) and a
+// storage directory. A manifest saved there by an earlier update
+// ("project.manifest") replaces the local one when its version is not older,
+// and its search paths are put in front at once. checkUpdate fetches the
+// remote version file (else the remote manifest) and tells whether the
+// version differs; update goes on to fetch the remote manifest and every
+// asset added or changed in it, each into the storage directory under its
+// key, verified against its MD5. Assets that failed stay listed and
+// downloadFailedAssets fetches them again; an update that ended with failures
+// leaves its manifest with the assets' download states in the storage
+// ("project.manifest.temp"), so that a later manager updating to the same
+// version fetches only what is still missing. After a complete update the
+// remote manifest is saved as the new local one, removed assets are deleted,
+// and the storage directory with the manifest's search paths goes in front
+// of the file utilities' search paths.
+//
+// Transfers run on worker threads (Downloader); every step and event
+// happens on the main thread, in the director's loop, one file at a time.
+// While a transfer is in flight the manager keeps itself alive.
+//
+// The storage path is relative to the writable path, or an absolute path
+// inside it; one that names a ".." component (or lies elsewhere) is refused,
+// and such a manager reports ERROR_NO_LOCAL_MANIFEST to every request.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/CCRef.h"
+#include "extensions/assets-manager/CCEventAssetsManagerEx.h"
+#include "extensions/assets-manager/Downloader.h"
+#include "extensions/assets-manager/Manifest.h"
+
+namespace cocos2d {
+namespace extension {
+
+class AssetsManagerEx : public Ref {
+public:
+    enum class State {
+        UNCHECKED,
+        PREDOWNLOAD_VERSION,
+        DOWNLOADING_VERSION,
+        VERSION_LOADED,
+        PREDOWNLOAD_MANIFEST,
+        DOWNLOADING_MANIFEST,
+        MANIFEST_LOADED,
+        NEED_UPDATE,
+        UPDATING,
+        UP_TO_DATE,
+        FAIL_TO_UPDATE
+    };
+
+    static const char* const VERSION_FILENAME;   // "version.manifest"
+    static const char* const MANIFEST_FILENAME;  // "project.manifest"
+
+    AssetsManagerEx(const std::string& manifestUrl, const std::string& storagePath);
+    ~AssetsManagerEx() override;
+    static AssetsManagerEx* create(const std::string& manifestUrl, const std::string& storagePath);
+
+    void checkUpdate();
+    void update();
+    void downloadFailedAssets();
+
+    State getState() const { return _state; }
+    // The storage directory (full path, ending in '/'); "" when refused.
+    const std::string& getStoragePath() const { return _storagePath; }
+    const Manifest* getLocalManifest() const { return _localManifest; }
+    const Manifest* getRemoteManifest() const { return _remoteManifest; }
+    // The name of this manager's events (its listeners' id).
+    const std::string& getEventName() const { return _eventName; }
+    // Keys of the assets that failed in the last pass.
+    std::vector<std::string> getFailedAssets() const {
+        return std::vector<std::string>(_failed.begin(), _failed.end());
+    }
+
+private:
+    void dispatchUpdateEvent(EventAssetsManagerEx::EventCode code, const std::string& assetId = "",
+                             const std::string& message = "", int curle = 0, int curlm = 0);
+    void startTransfer(const std::string& url, const std::string& path, const std::string& id);
+    void onSuccess(const std::string& id);
+    void onError(const Downloader::Error& error);
+    void downloadVersion();
+    void downloadManifest();
+    void onVersionLoaded();
+    void onManifestLoaded();
+    void resumeFrom(Manifest* remote);
+    void startUpdate();
+    void startPass(const std::vector<std::string>& keys);
+    void downloadNext();
+    void assetDone(const std::string& key, bool ok);
+    void finishPass();
+    void prependSearchPaths(const Manifest* manifest);
+    void setRemoteManifest(Manifest* manifest);
+
+    std::string _manifestUrl;
+    std::string _storagePath;
+    std::string _eventName;
+    State _state = State::UNCHECKED;
+    bool _waitToUpdate = false;
+    bool _inFlight = false;
+    Manifest* _localManifest = nullptr;
+    Manifest* _remoteManifest = nullptr;
+    std::shared_ptr<Downloader> _downloader;
+
+    std::vector<std::string> _queue;
+    size_t _next = 0;
+    size_t _done = 0;
+    std::set<std::string> _failed;
+    std::vector<std::string> _deleted;
+    long _totalBytes = 0;
+    long _doneBytes = 0;
+};
+
+} // namespace extension
+} // namespace cocos2d

@@ -1,0 +1,86 @@
+#pragma once
+// The engine's downloader: fetches one http or https address at a time on a
+// worker thread through libcurl, into a buffer or a file, and reports the
+// outcome on the main thread (the director's loop, through the network
+// clients' main-thread queue). Redirects are followed within http and https,
+// TLS peers are verified, bodies are capped (MAX_DOWNLOAD_SIZE) and the
+// writes into a caller's buffer never pass its size. The worker never
+// touches the caller's buffer or engine objects: the bytes are copied on the
+// main thread when the success is delivered.
+//
+// Callbacks are called only while they are set: a holder that ends clears
+// them, and a download still running then completes unseen.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cocos2d {
+namespace extension {
+
+class Downloader : public std::enable_shared_from_this<Downloader> {
+public:
+    enum class ErrorCode { CREATE_FILE, NETWORK, NO_NEW_VERSION, UNCOMPRESS };
+
+    struct Error {
+        ErrorCode code = ErrorCode::NETWORK;
+        int curle_code = 0;
+        int curlm_code = 0;
+        std::string message;
+        std::string customId;
+        std::string url;
+    };
+
+    typedef std::function<void(const Error&)> ErrorCallback;
+    // (total bytes expected or 0, bytes so far, url, custom id)
+    typedef std::function<void(double, double, const std::string&, const std::string&)> ProgressCallback;
+    // (source url, storage path ("" for a buffer), custom id)
+    typedef std::function<void(const std::string&, const std::string&, const std::string&)> SuccessCallback;
+
+    // Bodies longer than this are refused (memory and disk bound).
+    static const long MAX_DOWNLOAD_SIZE = 64L * 1024 * 1024;
+
+    Downloader();
+    ~Downloader();
+
+    // Seconds allowed for connecting; the whole exchange gets a bounded
+    // multiple of it.
+    void setConnectionTimeout(int seconds) { _connectionTimeout = seconds > 0 ? seconds : 1; }
+    int getConnectionTimeout() const { return _connectionTimeout; }
+
+    void setErrorCallback(const ErrorCallback& cb) { _onError = cb; }
+    void setProgressCallback(const ProgressCallback& cb) { _onProgress = cb; }
+    void setSuccessCallback(const SuccessCallback& cb) { _onSuccess = cb; }
+
+    // The size the server announces for the address (a HEAD request; main
+    // thread blocks until it ends, within a bounded time): -1 when the
+    // address is not http(s), the exchange fails, the status is not 2xx, no
+    // length is given, or the length passes MAX_DOWNLOAD_SIZE.
+    long getContentSize(const std::string& url);
+
+    // Fetches url into buffer (size bytes): a body of another length fails.
+    void downloadToBufferAsync(const std::string& url, unsigned char* buffer, long size,
+                               const std::string& customId);
+    // Fetches url into the file storagePath (a full path whose directory
+    // exists), written under storagePath + ".tmp" first and renamed at the
+    // end, so a failed download leaves no partial file in place.
+    void downloadAsync(const std::string& url, const std::string& storagePath, const std::string& customId);
+
+    // Stops every transfer in flight and waits for the worker threads; their
+    // outcomes are not delivered. Called at process exit.
+    static void stopAllForExit();
+
+    struct Job;  // one transfer (Downloader.cpp)
+
+private:
+    void start(std::shared_ptr<Job> job);
+    void deliver(const std::shared_ptr<Job>& job);
+
+    int _connectionTimeout = 10;
+    ErrorCallback _onError;
+    ProgressCallback _onProgress;
+    SuccessCallback _onSuccess;
+};
+
+} // namespace extension
+} // namespace cocos2d

@@ -1,0 +1,97 @@
+#pragma once
+// A manifest of the asset manager: a JSON document naming where a package
+// lives and what it holds.
+//
+//   { "packageUrl": "http://host/pkg/",          assets are fetched from here + key
+//     "remoteManifestUrl": "http://host/project.manifest",
+//     "remoteVersionUrl": "http://host/version.manifest",
+//     "version": "1.0.2", "engineVersion": "3.x",
+//     "assets": { "res/a.png": { "md5": "<32 hex>", "compressed": false,
+//                                "group": "1", "size": 1234 } },
+//     "searchPaths": ["res/"] }
+//
+// A version file holds the first five keys only. Every key is optional; a
+// value of the wrong kind counts as absent. Asset keys and search paths are
+// relative paths below the storage directory: a manifest naming an absolute
+// path, a ".." component, a backslash or a NUL is refused as a whole (it
+// comes from the network and must not direct writes elsewhere).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/CCRef.h"
+
+namespace cocos2d {
+namespace extension {
+
+class Manifest : public Ref {
+public:
+    enum class DownloadState { UNSTARTED = 0, DOWNLOADING = 1, SUCCESSED = 2 };
+    struct Asset {
+        std::string md5;
+        std::string path;  // the key
+        bool compressed = false;
+        std::string group;
+        long size = -1;  // bytes, when the manifest gives them
+        DownloadState downloadState = DownloadState::UNSTARTED;
+    };
+    enum class DiffType { ADDED, DELETED, MODIFIED };
+    struct AssetDiff {
+        Asset asset;
+        DiffType type;
+    };
+
+    Manifest() {}
+    ~Manifest() override {}
+
+    // Reads the whole manifest from a file (a path the file utilities
+    // resolve); false (and nothing loaded) when it is missing or refused.
+    bool parse(const std::string& path);
+    // Reads only the version part of a file.
+    bool parseVersion(const std::string& path);
+    // The same from text in memory.
+    bool parseContent(const std::string& json, bool versionOnly = false);
+
+    bool isVersionLoaded() const { return _versionLoaded; }
+    bool isLoaded() const { return _loaded; }
+
+    const std::string& getPackageUrl() const { return _packageUrl; }
+    const std::string& getManifestFileUrl() const { return _remoteManifestUrl; }
+    const std::string& getVersionFileUrl() const { return _remoteVersionUrl; }
+    const std::string& getVersion() const { return _version; }
+    const std::string& getEngineVersion() const { return _engineVersion; }
+    std::vector<std::string> getSearchPaths() const { return _searchPaths; }
+    const std::map<std::string, Asset>& getAssets() const { return _assets; }
+
+    bool versionEquals(const Manifest* other) const;
+    // What changes from this manifest to `other`: assets new in it, gone
+    // from it, or with another MD5 (or, without MD5s, another size).
+    std::map<std::string, AssetDiff> genDiff(const Manifest* other) const;
+    void setAssetDownloadState(const std::string& key, DownloadState state);
+
+    // Writes the manifest as JSON (download states included); false when
+    // the file cannot be written.
+    bool saveToFile(const std::string& fullPath) const;
+
+    // True for a non-empty relative path that stays below its root.
+    static bool isSafeRelativePath(const std::string& path);
+    // Compares dotted versions part by part, numerically where both parts
+    // are numbers ("1.10" > "1.9"); <0, 0 or >0.
+    static int compareVersions(const std::string& a, const std::string& b);
+
+private:
+    void clear();
+
+    bool _versionLoaded = false;
+    bool _loaded = false;
+    std::string _packageUrl;
+    std::string _remoteManifestUrl;
+    std::string _remoteVersionUrl;
+    std::string _version;
+    std::string _engineVersion;
+    std::map<std::string, Asset> _assets;
+    std::vector<std::string> _searchPaths;
+};
+
+} // namespace extension
+} // namespace cocos2d
