@@ -1,6 +1,6 @@
 // Generated natives of the asset manager, its event, its listener and its
-// manifest, one toolkit row each, and the four class registrations that the
-// extension module's registration calls at their places among its classes.
+// manifest, one toolkit row each (their registration rows are in
+// auto/jsb_extension_methods_assets.inc).
 #include <typeinfo>
 
 #include "base/CCEventCustom.h"
@@ -56,74 +56,6 @@ LV_NATIVE(js_cocos2dx_extension_Manifest_getPackageUrl, Method<&Manifest::getPac
 LV_NATIVE(js_cocos2dx_extension_Manifest_getVersion, Method<&Manifest::getVersion>)
 LV_NATIVE(js_cocos2dx_extension_Manifest_getVersionFileUrl, Method<&Manifest::getVersionFileUrl>)
 LV_NATIVE(js_cocos2dx_extension_Manifest_getSearchPaths, Method<&Manifest::getSearchPaths>)
-
-namespace {
-
-#define LV_FN(name, native, nargs) JS_FN(name, native, nargs, JSPROP_ENUMERATE | JSPROP_PERMANENT)
-#define LV_AM(name, nargs) LV_FN(#name, js_cocos2dx_extension_AssetsManagerEx_##name, nargs)
-#define LV_EAM(name) LV_FN(#name, js_cocos2dx_extension_EventAssetsManagerEx_##name, 0)
-#define LV_MF(name) LV_FN(#name, js_cocos2dx_extension_Manifest_##name, 0)
-
-const JSFunctionSpec kManagerMethods[] = {
-    LV_AM(getState, 0), LV_AM(checkUpdate, 0), LV_AM(getStoragePath, 0), LV_AM(update, 0),
-    LV_AM(getLocalManifest, 0), LV_AM(getRemoteManifest, 0), LV_AM(downloadFailedAssets, 0),
-    JS_FS_END};
-const JSFunctionSpec kManagerStatics[] = {LV_AM(create, 2), JS_FS_END};
-
-const JSFunctionSpec kEventMethods[] = {
-    LV_EAM(getAssetsManagerEx), LV_EAM(getAssetId), LV_EAM(getCURLECode), LV_EAM(getMessage),
-    LV_EAM(getCURLMCode), LV_EAM(getPercentByFile), LV_EAM(getEventCode), LV_EAM(getPercent),
-    JS_FS_END};
-
-const JSFunctionSpec kListenerMethods[] = {
-    LV_FN("init", js_cocos2dx_extension_EventListenerAssetsManagerEx_init, 2), JS_FS_END};
-const JSFunctionSpec kListenerStatics[] = {
-    LV_FN("create", js_cocos2dx_extension_EventListenerAssetsManagerEx_create, 2), JS_FS_END};
-
-const JSFunctionSpec kManifestMethods[] = {
-    LV_MF(getManifestFileUrl), LV_MF(isVersionLoaded), LV_MF(isLoaded), LV_MF(getPackageUrl),
-    LV_MF(getVersion), LV_MF(getVersionFileUrl), LV_MF(getSearchPaths),
-    JS_FS_END};
-#undef LV_MF
-#undef LV_EAM
-#undef LV_AM
-#undef LV_FN
-
-void registerClass(JSContext* cx, JS::HandleObject ns, const char* name, const std::type_info& type,
-                   const std::type_info* parent, JSNative constructor, const JSFunctionSpec* methods,
-                   const JSFunctionSpec* statics, JSNativeMaker make) {
-    JSBClassSpec spec;
-    spec.scriptName = name;
-    spec.typeKey = type.name();
-    spec.parentTypeKey = parent ? parent->name() : nullptr;
-    spec.constructor = constructor;
-    spec.methods = methods;
-    spec.statics = statics;
-    spec.make = make;
-    jsb_register_class(cx, ns, spec);
-}
-
-} // namespace
-
-void js_cocos2dx_extension_AssetsManagerEx_register(JSContext* cx, JS::HandleObject ns) {
-    registerClass(cx, ns, "AssetsManager", typeid(AM), nullptr, js_cocos2dx_extension_AssetsManagerEx_constructor,
-                  kManagerMethods, kManagerStatics, nullptr);
-}
-
-void js_cocos2dx_extension_Manifest_register(JSContext* cx, JS::HandleObject ns) {
-    registerClass(cx, ns, "Manifest", typeid(Manifest), nullptr, refusing_constructor, kManifestMethods, nullptr,
-                  nullptr);
-}
-
-void js_cocos2dx_extension_EventAssetsManagerEx_register(JSContext* cx, JS::HandleObject ns) {
-    registerClass(cx, ns, "EventAssetsManager", typeid(EAM), &typeid(EventCustom),
-                  js_cocos2dx_extension_EventAssetsManagerEx_constructor, kEventMethods, nullptr, nullptr);
-}
-
-void js_cocos2dx_extension_EventListenerAssetsManagerEx_register(JSContext* cx, JS::HandleObject ns) {
-    registerClass(cx, ns, "EventListenerAssetsManager", typeid(ELAM), &typeid(EventListenerCustom),
-                  jsb_default_constructor<ELAM>, kListenerMethods, kListenerStatics, jsb_make_native<ELAM>);
-}
 
 const JSBPrototypeRef js_cocos2dx_extension_AssetsManagerEx_proto(typeid(AssetsManagerEx));
 const JSBPrototypeRef js_cocos2dx_extension_Manifest_proto(typeid(Manifest));

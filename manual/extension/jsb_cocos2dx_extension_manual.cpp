@@ -5,6 +5,8 @@
 #include "extension/jsb_cocos2dx_extension_manual.h"
 #include "extension/jsb_cocos2dx_extension_assets.h"
 
+#include "extension/jsb_cocos2dx_extension_controls.h"
+
 #include "ScriptingCore.h"
 #include "cocos2d_specifics_core.h"
 #include "deprecated/CCDictionary.h"
@@ -311,6 +313,12 @@ void register_extension_manual_bindings(JSContext* cx, JS::HandleObject global) 
               JS_DefineFunction(cx, table, "setDelegate", js_cocos2dx_CCTableView_setDelegate, 1, kAttrs) &&
               JS_DefineFunction(cx, table, "setDataSource", js_cocos2dx_CCTableView_setDataSource, 1, kAttrs) &&
               JS_DefineFunction(cx, table, "_init", js_cocos2dx_CCTableView_init, 1, kAttrs);
+    JS::RootedObject control(cx, js_cocos2dx_extension_Control_proto);
+    if (ok && control)
+        ok = JS_DefineFunction(cx, control, "addTargetWithActionForControlEvents",
+                               js_cocos2dx_CCControl_addTargetWithActionForControlEvents, 3, kAttrs) &&
+             JS_DefineFunction(cx, control, "removeTargetWithActionForControlEvents",
+                               js_cocos2dx_CCControl_removeTargetWithActionForControlEvents, 3, kAttrs);
     if (ok) {
         JS::RootedValue ctor(cx, evaluate_js_expression(cx, global, "(function () { return cc.TableView; })()"));
         if (ctor.isObject()) {
