@@ -21,6 +21,9 @@
 #include "jsb_cocos2dx_studio_methods.inc"
 #undef LV_STUDIO_METHOD
 
+// A class made with a constructor of its own rows (not only the default one).
+bool js_cocos2dx_studio_ComRender_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+
 namespace {
 
 enum CtorKind { LV_CTOR_OWN, LV_CTOR_REFUSING, LV_CTOR_SUBCLASS_ONLY };
@@ -42,6 +45,8 @@ constexpr JSNative constructorOf() {
         return refusing_constructor;
     else if constexpr (kind == LV_CTOR_SUBCLASS_ONLY)
         return subclass_only_constructor<T>;
+    else if constexpr (std::is_same<T, cocostudio::ComRender>::value)
+        return js_cocos2dx_studio_ComRender_constructor;
     else
         return jsb_default_constructor<T>;
 }
