@@ -462,14 +462,12 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
 }
 
 void Armature::update(float dt) {
-    if (_animation) {
-        // The animation's callbacks may drop this armature.
-        retain();
-        _animation->update(dt);
-        release();
-    }
+    // The animation's callbacks and the components may drop this armature.
+    retain();
+    if (_animation) _animation->update(dt);
     // The armature's components (a controller) step with it.
     Node::update(dt);
+    release();
 }
 
 BatchNode* BatchNode::create() {
