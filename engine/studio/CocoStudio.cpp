@@ -671,6 +671,15 @@ void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath)
             addAnimationData(data->name, data, configFilePath);
         }
     }
+    if (const rapidjson::Value* textures = arrayOf(doc, "textures")) {
+        for (const rapidjson::Value& t : textures->GetArray()) {
+            if (!t.IsObject() || textOf(t, "name").empty()) continue;
+            TextureData* data = new TextureData();
+            data->autorelease();
+            data->name = textOf(t, "name");
+            addTextureData(data->name, data, configFilePath);
+        }
+    }
 }
 
 void ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
