@@ -6,6 +6,7 @@
 
 #include <typeinfo>
 
+#include "jsb_module_tables.h"
 #include "jsb_toolkit.h"
 #include "spine/SkeletonAnimation.h"
 
@@ -92,95 +93,57 @@ LV_NATIVE(js_cocos2dx_spine_SkeletonAnimation_createWithFile,
 
 namespace {
 
-#define LV_FN(name, native, nargs) JS_FN(name, native, nargs, JSPROP_ENUMERATE | JSPROP_PERMANENT)
+const jsb::ModuleClassRow kClassRows[] = {
+    LV_MODULE_CLASS_ROW(SR, "Skeleton", cocos2d::Node, LV_CTOR_SUBCLASS_ONLY),
+    LV_MODULE_CLASS_ROW(SA, "SkeletonAnimation", SR, LV_CTOR_SUBCLASS_ONLY),
+};
 
-const JSFunctionSpec kSkeletonMethods[] = {
-    LV_FN("setTimeScale", js_cocos2dx_spine_SkeletonRenderer_setTimeScale, 1),
-    LV_FN("getDebugSlotsEnabled", js_cocos2dx_spine_SkeletonRenderer_getDebugSlotsEnabled, 0),
-    LV_FN("setBonesToSetupPose", js_cocos2dx_spine_SkeletonRenderer_setBonesToSetupPose, 0),
-    LV_FN("setOpacityModifyRGB", js_cocos2dx_spine_SkeletonRenderer_setOpacityModifyRGB, 1),
-    LV_FN("setDebugSlotsEnabled", js_cocos2dx_spine_SkeletonRenderer_setDebugSlotsEnabled, 1),
-    LV_FN("setSlotsToSetupPose", js_cocos2dx_spine_SkeletonRenderer_setSlotsToSetupPose, 0),
-    LV_FN("isOpacityModifyRGB", js_cocos2dx_spine_SkeletonRenderer_isOpacityModifyRGB, 0),
-    LV_FN("getBlendFunc", js_cocos2dx_spine_SkeletonRenderer_getBlendFunc, 0),
-    LV_FN("setSkin", js_cocos2dx_spine_SkeletonRenderer_setSkin, 1),
-    LV_FN("setToSetupPose", js_cocos2dx_spine_SkeletonRenderer_setToSetupPose, 0),
-    LV_FN("setBlendFunc", js_cocos2dx_spine_SkeletonRenderer_setBlendFunc, 1),
-    LV_FN("drawSkeleton", js_cocos2dx_spine_SkeletonRenderer_drawSkeleton, 2),
-    LV_FN("updateWorldTransform", js_cocos2dx_spine_SkeletonRenderer_updateWorldTransform, 0),
-    LV_FN("setAttachment", js_cocos2dx_spine_SkeletonRenderer_setAttachment, 2),
-    LV_FN("getDebugBonesEnabled", js_cocos2dx_spine_SkeletonRenderer_getDebugBonesEnabled, 0),
-    LV_FN("getTimeScale", js_cocos2dx_spine_SkeletonRenderer_getTimeScale, 0),
-    LV_FN("setDebugBonesEnabled", js_cocos2dx_spine_SkeletonRenderer_setDebugBonesEnabled, 1),
-    LV_FN("getSkeleton", js_cocos2dx_spine_SkeletonRenderer_getSkeleton, 0),
-    JS_FS_END};
-const JSFunctionSpec kSkeletonStatics[] = {
-    LV_FN("create", js_cocos2dx_spine_SkeletonRenderer_createWithFile, 2), JS_FS_END};
+const jsb::ModuleMethodRow kMethodRows[] = {
+    LV_MODULE_METHOD_ROW(SR, "setTimeScale", js_cocos2dx_spine_SkeletonRenderer_setTimeScale, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "getDebugSlotsEnabled", js_cocos2dx_spine_SkeletonRenderer_getDebugSlotsEnabled, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "setBonesToSetupPose", js_cocos2dx_spine_SkeletonRenderer_setBonesToSetupPose, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "setOpacityModifyRGB", js_cocos2dx_spine_SkeletonRenderer_setOpacityModifyRGB, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "setDebugSlotsEnabled", js_cocos2dx_spine_SkeletonRenderer_setDebugSlotsEnabled, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "setSlotsToSetupPose", js_cocos2dx_spine_SkeletonRenderer_setSlotsToSetupPose, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "isOpacityModifyRGB", js_cocos2dx_spine_SkeletonRenderer_isOpacityModifyRGB, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "getBlendFunc", js_cocos2dx_spine_SkeletonRenderer_getBlendFunc, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "setSkin", js_cocos2dx_spine_SkeletonRenderer_setSkin, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "setToSetupPose", js_cocos2dx_spine_SkeletonRenderer_setToSetupPose, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "setBlendFunc", js_cocos2dx_spine_SkeletonRenderer_setBlendFunc, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "drawSkeleton", js_cocos2dx_spine_SkeletonRenderer_drawSkeleton, 2, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "updateWorldTransform", js_cocos2dx_spine_SkeletonRenderer_updateWorldTransform, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "setAttachment", js_cocos2dx_spine_SkeletonRenderer_setAttachment, 2, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "getDebugBonesEnabled", js_cocos2dx_spine_SkeletonRenderer_getDebugBonesEnabled, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "getTimeScale", js_cocos2dx_spine_SkeletonRenderer_getTimeScale, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "setDebugBonesEnabled", js_cocos2dx_spine_SkeletonRenderer_setDebugBonesEnabled, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "getSkeleton", js_cocos2dx_spine_SkeletonRenderer_getSkeleton, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SR, "create", js_cocos2dx_spine_SkeletonRenderer_createWithFile, 2, LV_STATIC),
+    LV_MODULE_METHOD_ROW(SA, "setStartListener", js_cocos2dx_spine_SkeletonAnimation_setStartListener, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "setTrackEventListener", js_cocos2dx_spine_SkeletonAnimation_setTrackEventListener, 2, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "onTrackEntryEvent", js_cocos2dx_spine_SkeletonAnimation_onTrackEntryEvent, 4, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "setTrackCompleteListener", js_cocos2dx_spine_SkeletonAnimation_setTrackCompleteListener, 2, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "setTrackStartListener", js_cocos2dx_spine_SkeletonAnimation_setTrackStartListener, 2, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "setCompleteListener", js_cocos2dx_spine_SkeletonAnimation_setCompleteListener, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "setTrackEndListener", js_cocos2dx_spine_SkeletonAnimation_setTrackEndListener, 2, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "setEventListener", js_cocos2dx_spine_SkeletonAnimation_setEventListener, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "setMix", js_cocos2dx_spine_SkeletonAnimation_setMix, 3, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "setEndListener", js_cocos2dx_spine_SkeletonAnimation_setEndListener, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "clearTracks", js_cocos2dx_spine_SkeletonAnimation_clearTracks, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "clearTrack", js_cocos2dx_spine_SkeletonAnimation_clearTrack, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "onAnimationStateEvent", js_cocos2dx_spine_SkeletonAnimation_onAnimationStateEvent, 4, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "getState", js_cocos2dx_spine_SkeletonAnimation_getState, 0, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "update", js_cocos2dx_spine_SkeletonAnimation_update, 1, LV_INSTANCE),
+    LV_MODULE_METHOD_ROW(SA, "create", js_cocos2dx_spine_SkeletonAnimation_createWithFile, 2, LV_STATIC),
+};
 
-const JSFunctionSpec kAnimationMethods[] = {
-    LV_FN("setStartListener", js_cocos2dx_spine_SkeletonAnimation_setStartListener, 1),
-    LV_FN("setTrackEventListener", js_cocos2dx_spine_SkeletonAnimation_setTrackEventListener, 2),
-    LV_FN("onTrackEntryEvent", js_cocos2dx_spine_SkeletonAnimation_onTrackEntryEvent, 4),
-    LV_FN("setTrackCompleteListener", js_cocos2dx_spine_SkeletonAnimation_setTrackCompleteListener, 2),
-    LV_FN("setTrackStartListener", js_cocos2dx_spine_SkeletonAnimation_setTrackStartListener, 2),
-    LV_FN("setCompleteListener", js_cocos2dx_spine_SkeletonAnimation_setCompleteListener, 1),
-    LV_FN("setTrackEndListener", js_cocos2dx_spine_SkeletonAnimation_setTrackEndListener, 2),
-    LV_FN("setEventListener", js_cocos2dx_spine_SkeletonAnimation_setEventListener, 1),
-    LV_FN("setMix", js_cocos2dx_spine_SkeletonAnimation_setMix, 3),
-    LV_FN("setEndListener", js_cocos2dx_spine_SkeletonAnimation_setEndListener, 1),
-    LV_FN("clearTracks", js_cocos2dx_spine_SkeletonAnimation_clearTracks, 0),
-    LV_FN("clearTrack", js_cocos2dx_spine_SkeletonAnimation_clearTrack, 0),
-    LV_FN("onAnimationStateEvent", js_cocos2dx_spine_SkeletonAnimation_onAnimationStateEvent, 4),
-    LV_FN("getState", js_cocos2dx_spine_SkeletonAnimation_getState, 0),
-    LV_FN("update", js_cocos2dx_spine_SkeletonAnimation_update, 1),
-    JS_FS_END};
-const JSFunctionSpec kAnimationStatics[] = {
-    LV_FN("create", js_cocos2dx_spine_SkeletonAnimation_createWithFile, 2), JS_FS_END};
-#undef LV_FN
-
-// `sp` on the global: the object there (converted to an object), or a new
-// plain object.
-JSObject* namespaceObject(JSContext* cx, JS::HandleObject global) {
-    JS::RootedValue v(cx);
-    if (!JS_GetProperty(cx, global, "sp", &v)) return nullptr;
-    if (!v.isUndefined()) {
-        JS::RootedObject obj(cx);
-        if (JS_ValueToObject(cx, v, &obj) && obj) return obj;
-        return nullptr;
-    }
-    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
-    if (!obj) return nullptr;
-    JS::RootedValue objVal(cx, JS::ObjectValue(*obj));
-    if (!JS_SetProperty(cx, global, "sp", objVal)) return nullptr;
-    return obj;
+const jsb::ModuleTables& tables() {
+    static const jsb::ModuleTables t("sp", kClassRows, kMethodRows);
+    return t;
 }
 
 } // namespace
 
-void js_cocos2dx_spine_registerAll(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject ns(cx, namespaceObject(cx, global));
-    if (!ns) {
-        if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
-        return;
-    }
-    JSBClassSpec skeleton;
-    skeleton.scriptName = "Skeleton";
-    skeleton.typeKey = typeid(SR).name();
-    skeleton.parentTypeKey = typeid(cocos2d::Node).name();
-    skeleton.constructor = subclass_only_constructor<SR>;
-    skeleton.methods = kSkeletonMethods;
-    skeleton.statics = kSkeletonStatics;
-    jsb_register_class(cx, ns, skeleton);
-
-    JSBClassSpec animation;
-    animation.scriptName = "SkeletonAnimation";
-    animation.typeKey = typeid(SA).name();
-    animation.parentTypeKey = typeid(SR).name();
-    animation.constructor = subclass_only_constructor<SA>;
-    animation.methods = kAnimationMethods;
-    animation.statics = kAnimationStatics;
-    jsb_register_class(cx, ns, animation);
-}
+void js_cocos2dx_spine_registerAll(JSContext* cx, JS::HandleObject global) { tables().registerAll(cx, global); }
 
 const JSBPrototypeRef js_cocos2dx_spine_SkeletonRenderer_proto(typeid(spine::SkeletonRenderer));
 const JSBPrototypeRef js_cocos2dx_spine_SkeletonAnimation_proto(typeid(spine::SkeletonAnimation));
