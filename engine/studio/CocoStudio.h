@@ -21,6 +21,7 @@
 
 namespace cocos2d {
 class CallFunc;
+class Scheduler;
 }
 
 // The binary studio format's reader types: only ever named, never made here.
@@ -548,7 +549,7 @@ private:
     void finished();
     cocos2d::Vector<ActionNode*> _actionNodes;
     cocos2d::CallFunc* _endFunc = nullptr;
-    bool _stepped = false;
+    cocos2d::Scheduler* _stepper = nullptr;  // retained while it steps this action
     std::string _name;
     bool _loop = false;
     bool _playing = false;

@@ -65,22 +65,28 @@ ActionObject::~ActionObject() {
     if (_endFunc) _endFunc->release();
 }
 
+// The scheduler that steps the action is kept, so that the action leaves
+// the same one even when the director has changed or gone by then.
 void ActionObject::setSteppedByFrames(bool stepped) {
-    if (stepped == _stepped) return;
-    _stepped = stepped;
+    if (stepped == (_stepper != nullptr)) return;
+    if (!stepped) {
+        Scheduler* scheduler = _stepper;
+        _stepper = nullptr;
+        scheduler->unschedule("ActionObject", this);
+        scheduler->release();
+        return;
+    }
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (!scheduler) return;
-    if (stepped) {
-        scheduler->schedule(
-            [this](float dt) {
-                retain();  // the end function may drop the last reference
-                simulationActionUpdate(dt);
-                release();
-            },
-            this, 0, false, "ActionObject");
-    } else {
-        scheduler->unschedule("ActionObject", this);
-    }
+    scheduler->retain();
+    _stepper = scheduler;
+    scheduler->schedule(
+        [this](float dt) {
+            retain();  // the end function may drop the last reference
+            simulationActionUpdate(dt);
+            release();
+        },
+        this, 0, false, "ActionObject");
 }
 
 void ActionObject::play() {
