@@ -1,4 +1,4 @@
-// The natives of the studio components and of the action manager with its action objects.
+// The natives of the studio components, the input delegate and the action manager with its action objects.
 #include "jsb_toolkit.h"
 #include "studio/CocoStudio.h"
 #include "actions/CCActionInstant.h"

@@ -51,6 +51,7 @@ void TextureFrame::setNode(Node* node) {
     _sprite = dynamic_cast<Sprite*>(node);
 }
 
+// An event tells its timeline's action, not its node: the node is only kept.
 void EventFrame::setNode(Node* node) { Frame::setNode(node); }
 
 // --- ActionTimeline play forms
