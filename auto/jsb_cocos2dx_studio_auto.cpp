@@ -13,10 +13,25 @@
 #include "jsb_cocos2dx_studio_methods.inc"
 #undef LV_STUDIO_METHOD
 
+// The render component's constructor takes a node and a name as well.
+bool js_cocos2dx_studio_ComRender_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+
 namespace {
 
+// A class with a constructor row of its own uses it; the others construct
+// by their kind.
+struct StudioConstruction : jsb::ModuleConstruction {
+    template <class T, int kind>
+    static constexpr JSNative constructor() {
+        if constexpr (std::is_same<T, cocostudio::ComRender>::value)
+            return js_cocos2dx_studio_ComRender_constructor;
+        else
+            return jsb::ModuleConstruction::constructor<T, kind>();
+    }
+};
+
 const jsb::ModuleClassRow kClassRows[] = {
-#define LV_STUDIO_CLASS(...) LV_MODULE_CLASS_ROW(__VA_ARGS__),
+#define LV_STUDIO_CLASS(...) LV_MODULE_CLASS_ROW_OF(StudioConstruction, __VA_ARGS__),
 #include "jsb_cocos2dx_studio_classes.inc"
 #undef LV_STUDIO_CLASS
 };

@@ -33,14 +33,14 @@ struct Ret<AnimationInfo> {
 LV_NATIVE(js_cocos2dx_studio_Frame_clone, Method<&Frame::clone>)
 LV_NATIVE(js_cocos2dx_studio_Frame_setNode, Method<&Frame::setNode>)
 LV_NATIVE(js_cocos2dx_studio_Frame_setTimeline, Method<&Frame::setTimeline>)
+LV_NATIVE(js_cocos2dx_studio_Frame_isEnterWhenPassed, Method<&Frame::isEnterWhenPassed>)
+LV_NATIVE(js_cocos2dx_studio_Frame_getFrameIndex, Method<&Frame::getFrameIndex>)
+LV_NATIVE(js_cocos2dx_studio_Frame_apply, Method<&Frame::apply>)
 LV_NATIVE(js_cocos2dx_studio_Frame_isTween, Method<&Frame::isTween>)
 LV_NATIVE(js_cocos2dx_studio_Frame_setFrameIndex, Method<&Frame::setFrameIndex>)
-LV_NATIVE(js_cocos2dx_studio_Frame_apply, Method<&Frame::apply>)
-LV_NATIVE(js_cocos2dx_studio_Frame_getFrameIndex, Method<&Frame::getFrameIndex>)
-LV_NATIVE(js_cocos2dx_studio_Frame_getTimeline, Method<&Frame::getTimeline>)
-LV_NATIVE(js_cocos2dx_studio_Frame_onEnter, Method<&Frame::onEnter>)
-LV_NATIVE(js_cocos2dx_studio_Frame_getNode, Method<&Frame::getNode>)
 LV_NATIVE(js_cocos2dx_studio_Frame_setTween, Method<&Frame::setTween>)
+LV_NATIVE(js_cocos2dx_studio_Frame_getTimeline, Method<&Frame::getTimeline>)
+LV_NATIVE(js_cocos2dx_studio_Frame_getNode, Method<&Frame::getNode>)
 
 // --- ScaleFrame
 LV_NATIVE(js_cocos2dx_studio_ScaleFrame_setScaleY, Method<&ScaleFrame::setScaleY>)
@@ -67,7 +67,11 @@ LV_NATIVE(js_cocos2dx_studio_ActionTimeline_getTimeSpeed, Method<&ActionTimeline
 LV_NATIVE(js_cocos2dx_studio_ActionTimeline_getDuration, Method<&ActionTimeline::getDuration>)
 LV_NATIVE(js_cocos2dx_studio_ActionTimeline_gotoFrameAndPause, Method<&ActionTimeline::gotoFrameAndPause>)
 LV_NATIVE(js_cocos2dx_studio_ActionTimeline_isPlaying, Method<&ActionTimeline::isPlaying>)
-LV_NATIVE(js_cocos2dx_studio_ActionTimeline_gotoFrameAndPlay, Method<&ActionTimeline::gotoFrameAndPlay>)
+LV_NATIVE(js_cocos2dx_studio_ActionTimeline_gotoFrameAndPlay,
+          Chain<ActionTimeline, Form<sel<void(int)>(&ActionTimeline::gotoFrameAndPlay)>,
+                Form<sel<void(int, bool)>(&ActionTimeline::gotoFrameAndPlay)>,
+                Form<sel<void(int, int, bool)>(&ActionTimeline::gotoFrameAndPlay)>,
+                Form<sel<void(int, int, int, bool)>(&ActionTimeline::gotoFrameAndPlay)>>)
 LV_NATIVE(js_cocos2dx_studio_ActionTimeline_getEndFrame, Method<&ActionTimeline::getEndFrame>)
 LV_NATIVE(js_cocos2dx_studio_ActionTimeline_setTimeSpeed, Method<&ActionTimeline::setTimeSpeed>)
 LV_NATIVE(js_cocos2dx_studio_ActionTimeline_clearLastFrameCallFunc, Method<&ActionTimeline::clearLastFrameCallFunc>)
@@ -84,10 +88,12 @@ LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_getEndFrameIndex, Method<&InnerAct
 LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_getStartFrameIndex, Method<&InnerActionFrame::getStartFrameIndex>)
 LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_getInnerActionType, Method<&InnerActionFrame::getInnerActionType>)
 LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_setEndFrameIndex, Method<&InnerActionFrame::setEndFrameIndex>)
+LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_setEnterWithName, Method<&InnerActionFrame::setEnterWithName>)
 LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_setSingleFrameIndex, Method<&InnerActionFrame::setSingleFrameIndex>)
 LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_setStartFrameIndex, Method<&InnerActionFrame::setStartFrameIndex>)
 LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_getSingleFrameIndex, Method<&InnerActionFrame::getSingleFrameIndex>)
 LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_setInnerActionType, Method<&InnerActionFrame::setInnerActionType>)
+LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_setAnimationName, Method<&InnerActionFrame::setAnimationName>)
 LV_NATIVE(js_cocos2dx_studio_InnerActionFrame_create, Static<&InnerActionFrame::create>)
 
 // --- ActionTimelineData
@@ -97,7 +103,9 @@ LV_NATIVE(js_cocos2dx_studio_ActionTimelineData_getActionTag, Method<&ActionTime
 LV_NATIVE(js_cocos2dx_studio_ActionTimelineData_create, Static<&ActionTimelineData::create>)
 
 // --- ColorFrame
+LV_NATIVE(js_cocos2dx_studio_ColorFrame_getAlpha, Method<&ColorFrame::getAlpha>)
 LV_NATIVE(js_cocos2dx_studio_ColorFrame_getColor, Method<&ColorFrame::getColor>)
+LV_NATIVE(js_cocos2dx_studio_ColorFrame_setAlpha, Method<&ColorFrame::setAlpha>)
 LV_NATIVE(js_cocos2dx_studio_ColorFrame_setColor, Method<&ColorFrame::setColor>)
 LV_NATIVE(js_cocos2dx_studio_ColorFrame_create, Static<&ColorFrame::create>)
 
@@ -153,6 +161,8 @@ LV_NATIVE(js_cocos2dx_studio_RotationFrame_create, Static<&RotationFrame::create
 
 // --- EventFrame
 LV_NATIVE(js_cocos2dx_studio_EventFrame_setEvent, Method<&EventFrame::setEvent>)
+LV_NATIVE(js_cocos2dx_studio_EventFrame_init, Method<&EventFrame::init>)
+LV_NATIVE(js_cocos2dx_studio_EventFrame_setNode, Method<&EventFrame::setNode>)
 LV_NATIVE(js_cocos2dx_studio_EventFrame_getEvent, Method<&EventFrame::getEvent>)
 LV_NATIVE(js_cocos2dx_studio_EventFrame_create, Static<&EventFrame::create>)
 
@@ -168,5 +178,6 @@ LV_NATIVE(js_cocos2dx_studio_AnchorPointFrame_create, Static<&AnchorPointFrame::
 
 // --- TextureFrame
 LV_NATIVE(js_cocos2dx_studio_TextureFrame_getTextureName, Method<&TextureFrame::getTextureName>)
+LV_NATIVE(js_cocos2dx_studio_TextureFrame_setNode, Method<&TextureFrame::setNode>)
 LV_NATIVE(js_cocos2dx_studio_TextureFrame_setTextureName, Method<&TextureFrame::setTextureName>)
 LV_NATIVE(js_cocos2dx_studio_TextureFrame_create, Static<&TextureFrame::create>)

@@ -16,6 +16,9 @@
 //                         constructor takes P...: converted like a one-
 //                         signature native (a missing argument reads as
 //                         undefined), then paired, rooted and "_ctor"
+//   ConstructChain<T, NewForm<P...>...>  JS constructor over several engine
+//                         constructors, each taken for its own count; no
+//                         form: short count message
 //   callback parameters   std::function<R(A...)> parameters take a script
 //                         function (anything else gives an empty callback)
 //   Function<F>           a free function (or a loaded entry point: F is the
@@ -212,6 +215,7 @@ LV_TOOLKIT_ARG(cocos2d::ValueMap, jsval_to_ValueMap)
 LV_TOOLKIT_ARG(cocos2d::ValueMapIntKey, jsval_to_ValueMapIntKey)
 LV_TOOLKIT_ARG(cocos2d::ValueVector, jsval_to_ValueVector)
 LV_TOOLKIT_ARG(std::vector<std::string>, jsval_to_string_list)
+LV_TOOLKIT_ARG(std::vector<int>, jsval_to_int_vector)
 #undef LV_TOOLKIT_ARG
 
 // The engine's acceleration value (a Ref held by value for the call).
@@ -841,6 +845,47 @@ struct Construct {
     static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) {
         Call c(cx, argc, vp, site);
         return run(c, std::index_sequence_for<P...>{});
+    }
+};
+
+// One engine constructor of a ConstructChain: taken only for its own
+// argument count; the first failed conversion passes the call on.
+template <class... P>
+struct NewForm {
+    template <class T, size_t... I>
+    static Conv make(Call& c, std::index_sequence<I...>) {
+        std::tuple<typename Arg<decay_t<P>>::Storage...> st;
+        Conv r = Conv::Ok;
+        ((r == Conv::Ok ? (r = Arg<decay_t<P>>::from(c, c.args[I], std::get<I>(st)), 0) : 0), ...);
+        if (r != Conv::Ok) return r;
+        T* native = new (std::nothrow) T(static_cast<P>(Arg<decay_t<P>>::get(std::get<I>(st)))...);
+        (void)st;
+        if (!native) {
+            JS_ReportOutOfMemory(c.cx);
+            return Conv::Abort;
+        }
+        native->autorelease();
+        return construct_done(c.cx, c.args, type_record_of<T>(), native_key(native), engine_class_name<T>())
+                   ? Conv::Ok
+                   : Conv::Abort;
+    }
+
+    template <class T>
+    static Conv attempt(Call& c, unsigned argc) {
+        if (argc != sizeof...(P)) return Conv::Fail;
+        return make<T>(c, std::index_sequence_for<P...>{});
+    }
+};
+
+template <class T, class... Forms>
+struct ConstructChain {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) {
+        Call c(cx, argc, vp, site);
+        Conv r = Conv::Fail;
+        ((r == Conv::Fail ? (r = Forms::template attempt<T>(c, argc), 0) : 0), ...);
+        if (r == Conv::Ok) return true;
+        if (r == Conv::Abort) return false;
+        return wrong_count_short(cx, site);
     }
 };
 

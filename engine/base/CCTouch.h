@@ -9,6 +9,9 @@ namespace cocos2d {
 
 class Touch : public Ref {
 public:
+    // How a touch receiver hears touches: all of a frame's at once, or one by one.
+    enum class DispatchMode { ALL_AT_ONCE, ONE_BY_ONE };
+
     Touch();
 
     // The first call sets all three locations; later calls move the current

@@ -59,11 +59,11 @@ Color4B BaseData::getColor() const { return Color4B(GLubyte(r), GLubyte(g), GLub
 
 MovementData* MovementData::create() { return autoreleased(new MovementData()); }
 
-void MovementData::addMovementBoneData(Ref* data) {
-    if (data) movBoneDataDic.insert(std::to_string(movBoneDataDic.size()), data);
+void MovementData::addMovementBoneData(MovementBoneData* data) {
+    if (data) movBoneDataDic.insert(data->name, data);
 }
 
-Ref* MovementData::getMovementBoneData(const std::string& boneName) { return movBoneDataDic.at(boneName); }
+MovementBoneData* MovementData::getMovementBoneData(const std::string& boneName) { return movBoneDataDic.at(boneName); }
 
 AnimationData* AnimationData::create() { return autoreleased(new AnimationData()); }
 
@@ -281,6 +281,8 @@ Bone* Bone::create(const std::string& name) {
 }
 
 Bone::~Bone() {
+    if (_worldInfo) _worldInfo->release();
+    if (_boneData) _boneData->release();
     if (_displayManager) _displayManager->release();
     if (_tween) _tween->release();
     if (_childArmature) _childArmature->release();
@@ -300,6 +302,7 @@ bool Bone::init(const std::string& name) {
         _displayManager = new DisplayManager();
         _displayManager->init(this);
     }
+    if (!_worldInfo) _worldInfo = new BaseData();
     return true;
 }
 
@@ -373,6 +376,8 @@ Armature* Armature::create(const std::string& name) {
 }
 
 Armature::~Armature() {
+    if (_batchNode) _batchNode->release();
+    if (_armatureData) _armatureData->release();
     if (_animation) _animation->release();
 }
 
@@ -388,6 +393,7 @@ bool Armature::init(const std::string& name) {
     ArmatureDataManager* manager = ArmatureDataManager::getInstance();
     if (!name.empty()) _animation->setAnimationData(manager->getAnimationData(name));
     ArmatureData* data = name.empty() ? nullptr : manager->getArmatureData(name);
+    setArmatureData(data);
     if (data) {
         for (const ArmatureData::BoneInfo& info : data->bones) {
             Bone* bone = Bone::create(info.name);
@@ -456,12 +462,12 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
 }
 
 void Armature::update(float dt) {
-    if (_animation) {
-        // The animation's callbacks may drop this armature.
-        retain();
-        _animation->update(dt);
-        release();
-    }
+    // The animation's callbacks and the components may drop this armature.
+    retain();
+    if (_animation) _animation->update(dt);
+    // The armature's components (a controller) step with it.
+    Node::update(dt);
+    release();
 }
 
 BatchNode* BatchNode::create() {
@@ -489,6 +495,8 @@ Skin* Skin::create(const std::string& fileName) {
 DecorativeDisplay* DecorativeDisplay::create() { return autoreleased(new DecorativeDisplay()); }
 
 DecorativeDisplay::~DecorativeDisplay() {
+    if (_displayData) _displayData->release();
+    if (_colliderDetector) _colliderDetector->release();
     if (_display) _display->release();
 }
 
@@ -573,8 +581,11 @@ void ArmatureDataManager::destroyInstance() {
     s_dataManager = nullptr;
 }
 
-void ArmatureDataManager::addAnimationData(const std::string& id, AnimationData* data, const std::string&) {
-    if (data) _animationDatas.insert(id, data);
+void ArmatureDataManager::addAnimationData(const std::string& id, AnimationData* data,
+                                           const std::string& configFilePath) {
+    if (!data) return;
+    _animationDatas.insert(id, data);
+    if (FileRecords* records = recordsOf(configFilePath, true)) records->animations.push_back(id);
 }
 
 namespace {
@@ -660,16 +671,23 @@ void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath)
             addAnimationData(data->name, data, configFilePath);
         }
     }
+    if (const rapidjson::Value* textures = arrayOf(doc, "textures")) {
+        for (const rapidjson::Value& t : textures->GetArray()) {
+            if (!t.IsObject() || textOf(t, "name").empty()) continue;
+            TextureData* data = new TextureData();
+            data->autorelease();
+            data->name = textOf(t, "name");
+            addTextureData(data->name, data, configFilePath);
+        }
+    }
 }
 
 void ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
                                               const std::string& configFilePath) {
-    (void)imagePath;
-    (void)plistPath;
+    if (!plistPath.empty()) addSpriteFrameFromFile(plistPath, imagePath, configFilePath);
     addArmatureFileInfo(configFilePath);
 }
 
-void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePath) { (void)configFilePath; }
 
 void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& configFilePath, Ref* target,
                                                    void (Ref::*selector)(float)) {
@@ -711,8 +729,11 @@ void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath,
     Director::getInstance()->getScheduler()->performFunctionInCocosThread(*step);
 }
 
-void ArmatureDataManager::addArmatureData(const std::string& id, ArmatureData* data, const std::string&) {
-    if (data) _armatureDatas.insert(id, data);
+void ArmatureDataManager::addArmatureData(const std::string& id, ArmatureData* data,
+                                          const std::string& configFilePath) {
+    if (!data) return;
+    _armatureDatas.insert(id, data);
+    if (FileRecords* records = recordsOf(configFilePath, true)) records->armatures.push_back(id);
 }
 
 // --- action manager
@@ -726,6 +747,7 @@ void ActionObject::simulationActionUpdate(float dt) {
     } else {
         _currentTime = _totalTime;
         _playing = false;
+        finished();
     }
 }
 
@@ -916,6 +938,7 @@ namespace timeline {
 void Frame::cloneProperty(Frame* to) const {
     to->_frameIndex = _frameIndex;
     to->_tween = _tween;
+    to->_enterWhenPassed = _enterWhenPassed;
 }
 
 void VisibleFrame::onEnter(Frame*) {
@@ -923,7 +946,7 @@ void VisibleFrame::onEnter(Frame*) {
 }
 
 void TextureFrame::onEnter(Frame*) {
-    if (auto* sprite = dynamic_cast<Sprite*>(_node)) sprite->setTexture(_textureName);
+    if (_sprite) _sprite->setTexture(_textureName);
 }
 
 void RotationFrame::onEnter(Frame* nextFrame) {
@@ -984,7 +1007,9 @@ void AnchorPointFrame::onEnter(Frame*) {
 }
 
 void ColorFrame::onEnter(Frame*) {
-    if (_node) _node->setColor(_color);
+    if (!_node) return;
+    _node->setColor(_color);
+    _node->setOpacity(_alpha);
 }
 
 void AlphaFrame::onEnter(Frame*) {
@@ -1055,6 +1080,15 @@ void Timeline::stepToFrame(int frameIndex) {
     from->retain();
     if (to) to->retain();
     if (from != _currentKeyFrame) {
+        // Frames stepped over that still want to act (events) act first.
+        if (_currentKeyFrame && _currentKeyFrame->getFrameIndex() < from->getFrameIndex()) {
+            unsigned int low = _currentKeyFrame->getFrameIndex();
+            cocos2d::Vector<Frame*> passed;
+            for (Frame* f : _frames)
+                if (f->isEnterWhenPassed() && f->getFrameIndex() > low && f->getFrameIndex() < from->getFrameIndex())
+                    passed.pushBack(f);
+            for (Frame* f : passed) f->onEnter(nullptr);
+        }
         _currentKeyFrame = from;
         from->onEnter(to);
     }

@@ -14,19 +14,39 @@
 #include "base/CCMap.h"
 #include "base/CCRef.h"
 #include "base/CCVector.h"
+#include "base/CCTouch.h"
+#include "math/Mat4.h"
 
 #include <rapidjson/document.h>
 
 namespace cocos2d {
 class CallFunc;
+class Scheduler;
+}
+
+// The binary studio format's reader types: only ever named, never made here.
+namespace cocostudio {
+class CocoLoader;
+struct stExpCocoNode;
 }
 
 namespace cocostudio {
 
 class Armature;
+class BatchNode;
 class Bone;
+class ColliderDetector;
+class DecorativeDisplay;
 class DisplayManager;
 class MovementData;
+class MovementBoneData;
+class ArmatureData;
+class TextureData;
+class DisplayData;
+class BoneData;
+
+// What a display is: its render node's kind (none shown: CS_DISPLAY_MAX).
+enum DisplayType { CS_DISPLAY_SPRITE, CS_DISPLAY_ARMATURE, CS_DISPLAY_PARTICLE, CS_DISPLAY_MAX };
 
 // --- data records
 
@@ -46,11 +66,18 @@ public:
     int a = 255, r = 255, g = 255, b = 255;
 };
 
+// One bone's part of a movement (no script class).
+class MovementBoneData : public cocos2d::Ref {
+public:
+    std::string name;
+};
+
 class MovementData : public cocos2d::Ref {
 public:
     static MovementData* create();
-    void addMovementBoneData(cocos2d::Ref* data);
-    cocos2d::Ref* getMovementBoneData(const std::string& boneName);
+    // The per-bone records, under their bone's name.
+    void addMovementBoneData(MovementBoneData* data);
+    MovementBoneData* getMovementBoneData(const std::string& boneName);
 
     std::string name;
     int duration = 0;
@@ -65,7 +92,7 @@ public:
         std::string event;
     };
     std::vector<FrameEvent> frameEvents;
-    cocos2d::Map<std::string, cocos2d::Ref*> movBoneDataDic;
+    cocos2d::Map<std::string, MovementBoneData*> movBoneDataDic;
 };
 
 class AnimationData : public cocos2d::Ref {
@@ -92,9 +119,11 @@ public:
     std::string name;
     std::vector<BoneInfo> bones;
 };
-class TextureData : public cocos2d::Ref {};
+class TextureData : public cocos2d::Ref {
+public:
+    std::string name;
+};
 class DisplayData : public cocos2d::Ref {};
-class MovementBoneData : public cocos2d::Ref {};
 class BoneData : public cocos2d::Ref {};
 
 // --- processes
@@ -144,6 +173,10 @@ public:
     cocos2d::Ref* getAnimation() const { return _animation; }
     void setMovementBoneData(cocos2d::Ref* data) { _movementBoneData = data; }
     cocos2d::Ref* getMovementBoneData() const { return _movementBoneData; }
+    // Plays one bone's part of a movement; the goto forms jump to a frame.
+    void play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop, int tweenEasing);
+    void gotoAndPlay(int frameIndex);
+    void gotoAndPause(int frameIndex);
 
 private:
     Bone* _bone = nullptr;
@@ -162,6 +195,8 @@ public:
     void play(const std::string& animationName, int durationTo = -1, int loop = -1);
     void playWithIndex(int animationIndex, int durationTo = -1, int loop = -1);
     void playWithNames(const std::vector<std::string>& movementNames, int durationTo = -1, bool loop = true);
+    // The movements at these indexes of the animation data, one after another.
+    void playWithIndexes(const std::vector<int>& movementIndexes, int durationTo = -1, bool loop = true);
     void gotoAndPlay(int frameIndex);
     void gotoAndPause(int frameIndex);
     void stop() override;
@@ -232,8 +267,27 @@ public:
     void changeDisplayWithName(const std::string& name, bool force);
     cocos2d::Node* getDisplayRenderNode();
     DisplayManager* getDisplayManager() const { return _displayManager; }
+    void addDisplay(DisplayData* displayData, int index);
+    DisplayType getDisplayRenderNodeType();
+    ColliderDetector* getColliderDetector() const;
+    // The bone's own transform and colour record; the display takes its colour.
+    BaseData* getWorldInfo() const { return _worldInfo; }
+    void updateColor();
+    void updateZOrder();
+    void setTransformDirty(bool dirty) { _boneTransformDirty = dirty; }
+    bool isTransformDirty() const { return _boneTransformDirty; }
+    virtual void setBlendFunc(const cocos2d::BlendFunc& blendFunc) { _blendFunc = blendFunc; _blendDirty = true; }
+    virtual cocos2d::BlendFunc getBlendFunc() { return _blendFunc; }
+    void setBoneData(BoneData* boneData);
+    BoneData* getBoneData() const { return _boneData; }
+    // From the bone's space to its armature's.
+    virtual cocos2d::Mat4 getNodeToArmatureTransform() const;
 
 private:
+    BaseData* _worldInfo = nullptr;
+    BoneData* _boneData = nullptr;
+    bool _boneTransformDirty = true;
+    cocos2d::BlendFunc _blendFunc = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
     std::string _boneName;
     DisplayManager* _displayManager = nullptr;
     Bone* _parentBone = nullptr;
@@ -266,8 +320,25 @@ public:
     float getVersion() const { return _version; }
     bool getArmatureData_exists() const { return _armatureData != nullptr; }
     void update(float dt) override;
+    bool init(const std::string& name, Bone* parentBone);
+    static Armature* create(const std::string& name, Bone* parentBone);
+    // The top-most bone whose display holds the world point.
+    Bone* getBoneAtPoint(float x, float y) const;
+    cocos2d::Rect getBoundingBox() const override;
+    void updateOffsetPoint();
+    const cocos2d::Vec2& getOffsetPoints() const { return _offsetPoint; }
+    bool getArmatureTransformDirty() const;
+    void setBatchNode(BatchNode* batchNode);
+    BatchNode* getBatchNode() const { return _batchNode; }
+    void setBlendFunc(const cocos2d::BlendFunc& blendFunc) { _blendFunc = blendFunc; }
+    const cocos2d::BlendFunc& getBlendFunc() const { return _blendFunc; }
+    virtual void setArmatureData(ArmatureData* armatureData);
+    virtual ArmatureData* getArmatureData() const { return _armatureData; }
 
 private:
+    BatchNode* _batchNode = nullptr;
+    cocos2d::BlendFunc _blendFunc = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
+    cocos2d::Vec2 _offsetPoint;
     cocos2d::Map<std::string, Bone*> _boneDic;
     cocos2d::Vector<Bone*> _topBones;
     ArmatureAnimation* _animation = nullptr;
@@ -288,8 +359,13 @@ public:
     void setBone(Bone* bone) { _bone = bone; }
     Bone* getBone() const { return _bone; }
     const std::string& getDisplayName() const { return _displayName; }
+    static Skin* createWithSpriteFrameName(const std::string& spriteFrameName);
+    // Follows the bone: the skin's transform becomes the bone's in the armature.
+    void updateArmatureTransform();
+    cocos2d::Mat4 getNodeToWorldTransformAR() const;
 
 private:
+    cocos2d::Mat4 _skinTransform;
     Bone* _bone = nullptr;
     std::string _displayName;
 };
@@ -300,8 +376,15 @@ public:
     ~DecorativeDisplay() override;
     void setDisplay(cocos2d::Node* display);
     cocos2d::Node* getDisplay() const { return _display; }
+    virtual bool init() { return true; }
+    void setDisplayData(DisplayData* data);
+    DisplayData* getDisplayData() const { return _displayData; }
+    void setColliderDetector(ColliderDetector* detector);
+    ColliderDetector* getColliderDetector() const { return _colliderDetector; }
 
 private:
+    DisplayData* _displayData = nullptr;
+    ColliderDetector* _colliderDetector = nullptr;
     cocos2d::Node* _display = nullptr;
 };
 
@@ -319,6 +402,21 @@ public:
     bool isVisible() const { return _visible; }
     void setForceChangeDisplay(bool force) { _forceChangeDisplay = force; }
     bool isForceChangeDisplay() const { return _forceChangeDisplay; }
+    void addDisplay(DisplayData* displayData, int index);
+    void changeDisplayWithName(const std::string& name, bool force);
+    DecorativeDisplay* getDecorativeDisplayByIndex(int index) const;
+    DecorativeDisplay* getCurrentDecorativeDisplay() const { return getDecorativeDisplayByIndex(_displayIndex); }
+    void setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay);
+    void initDisplayList(BoneData* boneData);
+    DisplayType getDisplayRenderNodeType() const;
+    // The shown display's measures (nothing shown: zero).
+    cocos2d::Size getContentSize() const;
+    cocos2d::Rect getBoundingBox() const;
+    cocos2d::Vec2 getAnchorPoint() const;
+    cocos2d::Vec2 getAnchorPointInPoints() const;
+    // A point in world space over the shown display.
+    bool containPoint(cocos2d::Vec2& point);
+    bool containPoint(float x, float y);
 
 private:
     Bone* _bone = nullptr;
@@ -331,8 +429,13 @@ private:
 class ColliderBody : public cocos2d::Ref {
 public:
     std::vector<cocos2d::Vec2>& getCalculatedVertexList() { return _vertices; }
+    // The body's outline in its bone's space, from which the calculated
+    // vertices are made.
+    void setContourVertices(std::vector<cocos2d::Vec2> vertices) { _contour = std::move(vertices); _vertices = _contour; }
+    const std::vector<cocos2d::Vec2>& getContourVertices() const { return _contour; }
 
 private:
+    std::vector<cocos2d::Vec2> _contour;
     std::vector<cocos2d::Vec2> _vertices;
 };
 
@@ -348,6 +451,11 @@ public:
     Bone* getBone() const { return _bone; }
     const cocos2d::Vector<ColliderBody*>& getColliderBodyList() const { return _bodies; }
     void removeAll() { _bodies.clear(); }
+    virtual bool init() { return true; }
+    virtual bool init(Bone* bone) { _bone = bone; return true; }
+    void addContour(std::vector<cocos2d::Vec2> vertices);
+    // Moves every body's calculated vertices to its outline under `t`.
+    void updateTransform(cocos2d::Mat4& t);
 
 private:
     bool _active = false;
@@ -368,6 +476,13 @@ public:
     const cocos2d::Map<std::string, AnimationData*>& getAnimationDatas() const { return _animationDatas; }
     const cocos2d::Map<std::string, ArmatureData*>& getArmatureDatas() const { return _armatureDatas; }
     bool isAutoLoadSpriteFile() const { return _autoLoadSpriteFile; }
+    virtual bool init() { return true; }
+    void addTextureData(const std::string& id, TextureData* data, const std::string& configFilePath);
+    TextureData* getTextureData(const std::string& id) const { return _textureDatas.at(id); }
+    void removeTextureData(const std::string& id) { _textureDatas.erase(id); }
+    // A sprite sheet that belongs to an armature file (forgotten with it).
+    void addSpriteFrameFromFile(const std::string& plistPath, const std::string& imagePath,
+                                const std::string& configFilePath);
     // Reads an armature file (the format: engine/studio/README.md) into the
     // armature and animation records under their names; a file that cannot
     // be read or parsed adds nothing.
@@ -388,6 +503,13 @@ private:
     cocos2d::Map<std::string, AnimationData*> _animationDatas;
     cocos2d::Map<std::string, ArmatureData*> _armatureDatas;
     bool _autoLoadSpriteFile = true;
+    cocos2d::Map<std::string, TextureData*> _textureDatas;
+    // What each armature file brought, so that removing the file forgets it.
+    struct FileRecords {
+        std::vector<std::string> armatures, animations, textures, plists;
+    };
+    std::vector<std::pair<std::string, FileRecords>> _fileRecords;
+    FileRecords* recordsOf(const std::string& configFilePath, bool make);
 };
 
 // --- action manager
@@ -406,14 +528,28 @@ public:
     float getCurrentTime() const { return _currentTime; }
     float getTotalTime() const { return _totalTime; }
     bool isPlaying() const { return _playing; }
-    void play() { _playing = true; _paused = false; }
+    // Playing steps the action every frame of the director until it ends.
+    void play();
     void pause() { _paused = true; }
-    void stop() { _playing = false; _paused = false; _currentTime = 0; }
+    void stop();
     void updateToFrameByTime(float time) { _currentTime = time; }
     void simulationActionUpdate(float dt);
     void setTotalTime(float time) { _totalTime = time; }
+    // Plays, then calls `func` (run on no node) when the action ends.
+    void play(cocos2d::CallFunc* func);
+    void addActionNode(ActionNode* node);
+    void removeActionNode(ActionNode* node);
+    const cocos2d::Vector<ActionNode*>& getActionNodes() const { return _actionNodes; }
+    void initWithBinary(CocoLoader* cocoLoader, stExpCocoNode* cocoNode, cocos2d::Ref* root);
+    ~ActionObject() override;
 
 private:
+    void setSteppedByFrames(bool stepped);
+    // The end of a play: the stepping stops and the end function runs once.
+    void finished();
+    cocos2d::Vector<ActionNode*> _actionNodes;
+    cocos2d::CallFunc* _endFunc = nullptr;
+    cocos2d::Scheduler* _stepper = nullptr;  // retained while it steps this action
     std::string _name;
     bool _loop = false;
     bool _playing = false;
@@ -430,6 +566,8 @@ public:
     ActionObject* getActionByName(const char* jsonName, const char* actionName);
     ActionObject* playActionByName(const char* jsonName, const char* actionName);
     ActionObject* stopActionByName(const char* jsonName, const char* actionName);
+    ActionObject* playActionByName(const char* jsonName, const char* actionName, cocos2d::CallFunc* func);
+    void initWithBinary(const char* file, cocos2d::Ref* root, CocoLoader* cocoLoader, stExpCocoNode* cocoNode);
     void releaseActions();
     // Reads {"actionlist": [{"name", "loop", "unittime", "totaltime"}]} for
     // a file name; anything else in the description is left alone.
@@ -468,16 +606,45 @@ private:
     void put(const std::string& key, Entry entry);
 };
 
-class ComController : public cocos2d::Component {
+// Flags of a touch/key/accelerometer receiver; never made by scripts.
+class InputDelegate {
+public:
+    virtual ~InputDelegate() = default;
+    virtual bool isTouchEnabled() const { return _touchEnabled; }
+    virtual void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
+    virtual bool isAccelerometerEnabled() const { return _accelerometerEnabled; }
+    virtual void setAccelerometerEnabled(bool enabled) { _accelerometerEnabled = enabled; }
+    virtual bool isKeypadEnabled() const { return _keypadEnabled; }
+    virtual void setKeypadEnabled(bool enabled) { _keypadEnabled = enabled; }
+    virtual void setTouchMode(cocos2d::Touch::DispatchMode mode) { _touchMode = mode; }
+    virtual cocos2d::Touch::DispatchMode getTouchMode() const { return _touchMode; }
+    virtual void setTouchPriority(int priority) { _touchPriority = priority; }
+    virtual int getTouchPriority() const { return _touchPriority; }
+
+private:
+    bool _touchEnabled = false;
+    bool _accelerometerEnabled = false;
+    bool _keypadEnabled = false;
+    cocos2d::Touch::DispatchMode _touchMode = cocos2d::Touch::DispatchMode::ALL_AT_ONCE;
+    int _touchPriority = 0;
+};
+
+// A script's behaviour on a node: entering the scene schedules the owner's
+// update, so the controller's update runs every frame while the owner runs.
+class ComController : public cocos2d::Component, public InputDelegate {
 public:
     static ComController* create();
     ComController() { _name = "CCComController"; }
+    void onEnter() override;
 };
 
 class ComRender : public cocos2d::Component {
 public:
     static ComRender* create();
+    static ComRender* create(cocos2d::Node* node, const char* comName);
     ComRender() { _name = "CCComRender"; }
+    // Holds `node` (retained) under the component name `comName`.
+    ComRender(cocos2d::Node* node, const char* comName);
     ~ComRender() override;
     void setNode(cocos2d::Node* node);
     cocos2d::Node* getNode() const { return _render; }
@@ -486,6 +653,8 @@ private:
     cocos2d::Node* _render = nullptr;
 };
 
+// A sound on a node: its file and loop flag, played through the shared audio
+// engine, whose state (music, effects, volumes) every call reads and drives.
 class ComAudio : public cocos2d::Component {
 public:
     static ComAudio* create();
@@ -494,30 +663,41 @@ public:
     const char* getFile() const { return _file.c_str(); }
     void setLoop(bool loop) { _loop = loop; }
     bool isLoop() const { return _loop; }
-    void setBackgroundMusicVolume(float v) { _musicVolume = v; }
-    float getBackgroundMusicVolume() const { return _musicVolume; }
-    void setEffectsVolume(float v) { _effectsVolume = v; }
-    float getEffectsVolume() const { return _effectsVolume; }
-    void end() { _musicPlaying = false; }
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume();
+    void setEffectsVolume(float volume);
+    float getEffectsVolume();
+    void end();
+
+    void preloadBackgroundMusic(const char* filePath);
+    void playBackgroundMusic(const char* filePath, bool loop);
+    void playBackgroundMusic(const char* filePath);
+    void playBackgroundMusic();
+    void stopBackgroundMusic(bool releaseData);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void rewindBackgroundMusic();
+    bool willPlayBackgroundMusic();
+    bool isBackgroundMusicPlaying();
+
+    unsigned int playEffect(const char* filePath, bool loop);
+    unsigned int playEffect(const char* filePath);
+    unsigned int playEffect();
+    void pauseEffect(unsigned int soundId);
+    void pauseAllEffects();
+    void resumeEffect(unsigned int soundId);
+    void resumeAllEffects();
+    void stopEffect(unsigned int soundId);
+    void stopAllEffects();
+    void preloadEffect(const char* filePath);
+    void unloadEffect(const char* filePath);
 
 private:
     std::string _file;
     bool _loop = false;
-    bool _musicPlaying = false;
-    float _musicVolume = 1;
-    float _effectsVolume = 1;
 };
 
-// Flags of a touch/key/accelerometer receiver; never made by scripts.
-class InputDelegate {
-public:
-    virtual ~InputDelegate() = default;
-    bool isTouchEnabled() const { return _touchEnabled; }
-    void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
-
-private:
-    bool _touchEnabled = false;
-};
 
 namespace timeline {
 
@@ -540,14 +720,17 @@ public:
     unsigned int getFrameIndex() const { return _frameIndex; }
     void setTimeline(Timeline* timeline) { _timeline = timeline; }
     Timeline* getTimeline() const { return _timeline; }
-    void setNode(cocos2d::Node* node) { _node = node; }
+    virtual void setNode(cocos2d::Node* node) { _node = node; }
     cocos2d::Node* getNode() const { return _node; }
     void setTween(bool tween) { _tween = tween; }
     bool isTween() const { return _tween; }
     virtual void onEnter(Frame* nextFrame) { (void)nextFrame; }
     virtual void apply(float percent) { (void)percent; }
+    // A frame that acts even when a step jumps over it (events do).
+    bool isEnterWhenPassed() const { return _enterWhenPassed; }
 
 protected:
+    bool _enterWhenPassed = false;
     void cloneProperty(Frame* to) const;
     unsigned int _frameIndex = 0;
     bool _tween = true;
@@ -586,10 +769,14 @@ public:
     void setTextureName(std::string name) { _textureName = std::move(name); }
     std::string getTextureName() const { return _textureName; }
     void onEnter(Frame* nextFrame) override;
+    // Only a sprite shows a texture: another node is kept but not changed.
+    void setNode(cocos2d::Node* node) override;
+    cocos2d::Sprite* getSprite() const { return _sprite; }
 
 private:
     void copyTo(TextureFrame* f) const { f->_textureName = _textureName; }
     std::string _textureName;
+    cocos2d::Sprite* _sprite = nullptr;
 };
 
 class RotationFrame : public Frame {
@@ -695,9 +882,18 @@ public:
     int getEndFrameIndex() const { return _endFrameIndex; }
     void setSingleFrameIndex(int index) { _singleFrameIndex = index; }
     int getSingleFrameIndex() const { return _singleFrameIndex; }
+    // Play a named range of the inner action instead of the frame indexes.
+    void setEnterWithName(bool isEnterWithName) { _enterWithName = isEnterWithName; }
+    bool isEnterWithName() const { return _enterWithName; }
+    void setAnimationName(const std::string& animationName) { _animationName = animationName; }
+    const std::string& getAnimationName() const { return _animationName; }
 
 private:
+    bool _enterWithName = false;
+    std::string _animationName;
     void copyTo(InnerActionFrame* f) const {
+        f->_enterWithName = _enterWithName;
+        f->_animationName = _animationName;
         f->_innerActionType = _innerActionType;
         f->_startFrameIndex = _startFrameIndex;
         f->_endFrameIndex = _endFrameIndex;
@@ -714,11 +910,14 @@ public:
     LV_STUDIO_FRAME_KIND(ColorFrame)
     void setColor(const cocos2d::Color3B& color) { _color = color; }
     cocos2d::Color3B getColor() const { return _color; }
+    void setAlpha(uint8_t alpha) { _alpha = alpha; }
+    uint8_t getAlpha() const { return _alpha; }
     void onEnter(Frame* nextFrame) override;
 
 private:
-    void copyTo(ColorFrame* f) const { f->_color = _color; }
+    void copyTo(ColorFrame* f) const { f->_color = _color; f->_alpha = _alpha; }
     cocos2d::Color3B _color{255, 255, 255};
+    uint8_t _alpha = 255;
 };
 
 class AlphaFrame : public Frame {
@@ -739,6 +938,10 @@ public:
     void setEvent(std::string event) { _event = std::move(event); }
     std::string getEvent() const { return _event; }
     void onEnter(Frame* nextFrame) override;
+    // An event is told even when a step passes over its frame.
+    EventFrame() { _enterWhenPassed = true; }
+    void init() { _enterWhenPassed = true; }
+    void setNode(cocos2d::Node* node) override;
 
 private:
     void copyTo(EventFrame* f) const { f->_event = _event; }
@@ -802,6 +1005,9 @@ public:
     bool init() { return true; }
     void gotoFrameAndPause(int startIndex);
     void gotoFrameAndPlay(int startIndex);
+    void gotoFrameAndPlay(int startIndex, bool loop);
+    void gotoFrameAndPlay(int startIndex, int endIndex, bool loop);
+    void gotoFrameAndPlay(int startIndex, int endIndex, int currentFrameIndex, bool loop);
     void play(std::string animationName, bool loop);
     void pause() { _playing = false; }
     void resume() { _playing = true; }

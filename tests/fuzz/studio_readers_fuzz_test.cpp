@@ -26,7 +26,8 @@ const char* kArmatureFile = R"({
       { "name": "leg", "parent": "nobody" } ] }],
   "animations": [{ "name": "fz", "movements": [
       { "name": "walk", "duration": 6, "loop": true, "events": [{ "frame": 2, "bone": "leg", "event": "step" }] },
-      { "name": "hit", "duration": 3, "loop": false, "scale": 2 } ] }]
+      { "name": "hit", "duration": 3, "loop": false, "scale": 2 } ] }],
+  "textures": [{ "name": "fz_body" }, { "name": "fz_arm" }]
 })";
 
 const char* kActionFile = R"({"actionlist": [{"name": "a", "loop": true, "unittime": 0.5, "totaltime": 2},
@@ -72,6 +73,9 @@ void loadArmature(const std::string& path, const std::string& text) {
     for (int i = 0; i < 10; ++i) armature->update(1.0f / 60);
     animation->play("hit");
     for (int i = 0; i < 5; ++i) armature->update(1.0f / 60);
+    // Whatever the file brought goes with it, however little that was.
+    dm->removeArmatureFileInfo(path);
+    ASSERT_EQ(dm->getTextureData("fz_body"), nullptr);
     dm->removeAnimationData("fz");
     dm->removeArmatureData("fz");
     cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
@@ -107,8 +111,10 @@ TEST(StudioReadersFuzz, WholeFilesLoad) {
     EXPECT_EQ(armature->getBoneDic().size(), 3);
     EXPECT_EQ(armature->getBone("arm")->getParentBone(), armature->getBone("body"));
     EXPECT_EQ(armature->getBone("leg")->getParentBone(), nullptr);
-    dm->removeAnimationData("fz");
-    dm->removeArmatureData("fz");
+    EXPECT_NE(dm->getTextureData("fz_body"), nullptr);
+    dm->removeArmatureFileInfo(path);
+    EXPECT_EQ(dm->getAnimationData("fz"), nullptr);
+    EXPECT_EQ(dm->getTextureData("fz_body"), nullptr);
     cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
     std::remove(path.c_str());
 }

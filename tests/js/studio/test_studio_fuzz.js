@@ -43,13 +43,16 @@ for (const n of classNames) {
 const armature = ccs.Armature.create('fuzz');
 armature.addBone(ccs.Bone.create('a'), '');
 instances.push(armature, armature.getAnimation(), armature.getBone('a'), ccs.ActionManager.getInstance(),
-               ccs.ArmatureDataManager.getInstance());
+               ccs.ArmatureDataManager.getInstance(), new ccs.ComRender(new cc.Sprite(), 'r'),
+               armature.getBone('a').getDisplayManager(), armature.getBone('a').getWorldInfo(), ccs.ComController.create());
 
 const values = [0, 1, -1, 2.5, 99, 1e10, NaN, Infinity, '', 'text', 'walk', 'jump', 'a', '12', null, undefined, true,
                 false, {}, [], [1, 2], ['walk', 'jump'], { x: 1, y: 2 }, { r: 1, g: 2, b: 3, a: 4 },
                 { name: 'n', startIndex: 1, endIndex: -1 }, '{"actionlist":[{"name":"x"}]}',
                 function () { return true; }, function () { throw new Error('cb'); },
-                { valueOf() { throw new Error('valueOf'); } }, Object.create(ccs.Bone.prototype)];
+                { valueOf() { throw new Error('valueOf'); } }, Object.create(ccs.Bone.prototype),
+                [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1], [1, 'a'], cc.CallFunc.create(() => {}),
+                { src: 1, dst: 771 }];
 function value() { return random() < 0.4 ? pick(instances) : pick(values); }
 const receivers = () => [pick(instances), pick(instances), {}, undefined, 7, ccs[pick(classNames)].prototype];
 
@@ -137,7 +140,23 @@ assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made +
       tl.setFrameEventCallFunc(harm);
       tl.setLastFrameCallFunc(function () { harm(); tl.clearLastFrameCallFunc(); });
       arm.runAction(tl);
-      tl.gotoFrameAndPlay(0);
+      tl.gotoFrameAndPlay(0, pick([1, 3]), pick([0, 1]), true);
+
+      // Components and actions whose callbacks tear things down mid-step.
+      const ctl = ccs.ComController.create();
+      ctl.update = harm;
+      ctl.onExit = harm;
+      arm.addComponent(ctl);
+      const audio = ccs.ComAudio.create();
+      audio.setFile('fuzz.ogg');
+      arm.addComponent(audio);
+      const am = ccs.ActionManager.getInstance();
+      am.initWithDictionaryEx('fuzz.json', '{"actionlist":[{"name":"a' + i + '","totaltime":0.02}]}', holder);
+      am.playActionByName('fuzz.json', 'a' + i, cc.CallFunc.create(function () {
+        harm();
+        if (random() < 0.5) am.releaseActions();
+      }));
+      victims.push(ctl, audio, bone.getDisplayManager(), ccs.ColliderDetector.create(bone));
     }
     await runFrames(4);
     animationData('fuzz');

@@ -1,0 +1,269 @@
+// What a bone shows and where: bone displays and their kinds, colours and
+// transforms into the armature, the armature's bounds and hit test, display
+// managers and decorative displays, skins following their bone, and
+// collider detectors moving their bodies' outlines.
+#include "studio/CocoStudio.h"
+
+#include "2d/CCParticleSystem.h"
+#include "math/CCAffineTransform.h"
+
+using namespace cocos2d;
+
+namespace cocostudio {
+
+namespace {
+// Retains the new, releases the old.
+template <class T>
+void exchange(T*& slot, T* value) {
+    if (slot == value) return;
+    if (value) value->retain();
+    if (slot) slot->release();
+    slot = value;
+}
+
+AffineTransform affineOf(const Mat4& m) { return AffineTransformMake(m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]); }
+} // namespace
+
+// --- Bone
+
+void Bone::addDisplay(DisplayData* displayData, int index) {
+    if (_displayManager) _displayManager->addDisplay(displayData, index);
+}
+
+DisplayType Bone::getDisplayRenderNodeType() {
+    return _displayManager ? _displayManager->getDisplayRenderNodeType() : CS_DISPLAY_MAX;
+}
+
+ColliderDetector* Bone::getColliderDetector() const {
+    DecorativeDisplay* current = _displayManager ? _displayManager->getCurrentDecorativeDisplay() : nullptr;
+    return current ? current->getColliderDetector() : nullptr;
+}
+
+void Bone::updateColor() {
+    Node* display = getDisplayRenderNode();
+    if (!display || !_worldInfo) return;
+    display->setColor(Color3B(GLubyte(_worldInfo->r), GLubyte(_worldInfo->g), GLubyte(_worldInfo->b)));
+    display->setOpacity(GLubyte(_worldInfo->a));
+}
+
+void Bone::updateZOrder() {
+    if (_worldInfo && _worldInfo->zOrder != getLocalZOrder()) setLocalZOrder(_worldInfo->zOrder);
+}
+
+void Bone::setBoneData(BoneData* boneData) { exchange(_boneData, boneData); }
+
+// Bones hang under their armature (or under bones of it): the product of
+// the node-to-parent transforms up to the armature.
+Mat4 Bone::getNodeToArmatureTransform() const {
+    Mat4 t = getNodeToParentTransform();
+    for (const Node* p = getParent(); p && p != _armature; p = p->getParent()) {
+        if (!p->getParent()) break;
+        t = p->getNodeToParentTransform() * t;
+    }
+    return t;
+}
+
+// --- Armature
+
+bool Armature::init(const std::string& name, Bone* parentBone) {
+    setParentBone(parentBone);
+    return init(name);
+}
+
+Armature* Armature::create(const std::string& name, Bone* parentBone) {
+    Armature* a = new (std::nothrow) Armature();
+    if (!a) return nullptr;
+    a->init(name, parentBone);
+    a->autorelease();
+    return a;
+}
+
+Bone* Armature::getBoneAtPoint(float x, float y) const {
+    const Vector<Node*>& children = getChildren();
+    for (ssize_t i = children.size() - 1; i >= 0; --i) {
+        Bone* bone = dynamic_cast<Bone*>(children.at(i));
+        if (bone && bone->getDisplayManager() && bone->getDisplayManager()->containPoint(x, y)) return bone;
+    }
+    return nullptr;
+}
+
+// The union of the bones' shown displays, in the armature's parent space.
+Rect Armature::getBoundingBox() const {
+    bool first = true;
+    Rect box;
+    for (const auto& kv : _boneDic) {
+        Bone* bone = kv.second;
+        Node* display = bone->getDisplayRenderNode();
+        if (!display) continue;
+        Rect r = RectApplyAffineTransform(display->getBoundingBox(), affineOf(bone->getNodeToArmatureTransform()));
+        if (first) {
+            box = r;
+            first = false;
+        } else {
+            box.merge(r);
+        }
+    }
+    if (first) return Node::getBoundingBox();
+    return RectApplyAffineTransform(box, getNodeToParentAffineTransform());
+}
+
+void Armature::updateOffsetPoint() {
+    Rect rect = getBoundingBox();
+    _offsetPoint = Vec2(-rect.origin.x, -rect.origin.y);
+}
+
+bool Armature::getArmatureTransformDirty() const { return isTransformDirty(); }
+
+void Armature::setBatchNode(BatchNode* batchNode) { exchange(_batchNode, batchNode); }
+
+void Armature::setArmatureData(ArmatureData* armatureData) { exchange(_armatureData, armatureData); }
+
+// --- Skin
+
+Skin* Skin::createWithSpriteFrameName(const std::string& spriteFrameName) {
+    Skin* s = new (std::nothrow) Skin();
+    if (!s) return nullptr;
+    if (!s->initWithSpriteFrameName(spriteFrameName)) {
+        delete s;
+        return nullptr;
+    }
+    s->_displayName = spriteFrameName;
+    s->autorelease();
+    return s;
+}
+
+void Skin::updateArmatureTransform() {
+    _skinTransform = getNodeToParentTransform();
+    if (_bone && getParent() == _bone) _skinTransform = _bone->getNodeToArmatureTransform() * _skinTransform;
+}
+
+// The skin's transform into the world with its anchor point as the origin.
+Mat4 Skin::getNodeToWorldTransformAR() const {
+    Mat4 display = _skinTransform;
+    Vec3 anchor(getAnchorPointInPoints().x, getAnchorPointInPoints().y, 0);
+    display.transformPoint(&anchor);
+    display.m[12] = anchor.x;
+    display.m[13] = anchor.y;
+    Armature* armature = _bone ? _bone->getArmature() : nullptr;
+    if (armature) return armature->getNodeToWorldTransform() * display;
+    const Node* parent = getParent();
+    return parent ? parent->getNodeToWorldTransform() * display : display;
+}
+
+// --- DecorativeDisplay
+
+void DecorativeDisplay::setDisplayData(DisplayData* data) { exchange(_displayData, data); }
+
+void DecorativeDisplay::setColliderDetector(ColliderDetector* detector) { exchange(_colliderDetector, detector); }
+
+// --- DisplayManager
+
+// A display made from data alone shows nothing until it has a node.
+void DisplayManager::addDisplay(DisplayData* displayData, int index) {
+    DecorativeDisplay* decorative = DecorativeDisplay::create();
+    decorative->setDisplayData(displayData);
+    if (index >= 0 && index < int(_displays.size())) {
+        if (index == _displayIndex) changeDisplayWithIndex(-1, true);
+        _displays.replace(index, decorative);
+    } else {
+        _displays.pushBack(decorative);
+    }
+}
+
+void DisplayManager::changeDisplayWithName(const std::string& name, bool force) {
+    for (ssize_t i = 0; i < _displays.size(); ++i) {
+        Node* d = _displays.at(i)->getDisplay();
+        if (d && d->getName() == name) {
+            changeDisplayWithIndex(int(i), force);
+            return;
+        }
+    }
+}
+
+DecorativeDisplay* DisplayManager::getDecorativeDisplayByIndex(int index) const {
+    if (index < 0 || index >= int(_displays.size())) return nullptr;
+    return _displays.at(index);
+}
+
+void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay) {
+    if (!decoDisplay) {
+        changeDisplayWithIndex(-1, true);
+        return;
+    }
+    ssize_t index = _displays.getIndex(decoDisplay);
+    if (index >= 0) changeDisplayWithIndex(int(index), true);
+}
+
+// The bone's display list starts again from its data.
+void DisplayManager::initDisplayList(BoneData* boneData) {
+    (void)boneData;  // bone records carry no displays in this library
+    changeDisplayWithIndex(-1, true);
+    _displays.clear();
+}
+
+DisplayType DisplayManager::getDisplayRenderNodeType() const {
+    Node* node = getDisplayRenderNode();
+    if (!node) return CS_DISPLAY_MAX;
+    if (dynamic_cast<Armature*>(node)) return CS_DISPLAY_ARMATURE;
+    if (dynamic_cast<ParticleSystem*>(node)) return CS_DISPLAY_PARTICLE;
+    return CS_DISPLAY_SPRITE;
+}
+
+Size DisplayManager::getContentSize() const {
+    Node* node = getDisplayRenderNode();
+    return node ? node->getContentSize() : Size();
+}
+
+Rect DisplayManager::getBoundingBox() const {
+    Node* node = getDisplayRenderNode();
+    return node ? node->getBoundingBox() : Rect();
+}
+
+Vec2 DisplayManager::getAnchorPoint() const {
+    Node* node = getDisplayRenderNode();
+    return node ? node->getAnchorPoint() : Vec2();
+}
+
+Vec2 DisplayManager::getAnchorPointInPoints() const {
+    Node* node = getDisplayRenderNode();
+    return node ? node->getAnchorPointInPoints() : Vec2();
+}
+
+bool DisplayManager::containPoint(Vec2& point) {
+    Node* node = getDisplayRenderNode();
+    if (!_visible || !node) return false;
+    Vec2 local = node->convertToNodeSpace(point);
+    const Size& size = node->getContentSize();
+    return Rect(0, 0, size.width, size.height).containsPoint(local);
+}
+
+bool DisplayManager::containPoint(float x, float y) {
+    Vec2 point(x, y);
+    return containPoint(point);
+}
+
+// --- ColliderDetector
+
+void ColliderDetector::addContour(std::vector<Vec2> vertices) {
+    ColliderBody* body = new (std::nothrow) ColliderBody();
+    if (!body) return;
+    body->setContourVertices(std::move(vertices));
+    _bodies.pushBack(body);
+    body->release();
+}
+
+void ColliderDetector::updateTransform(Mat4& t) {
+    if (!_active) return;
+    for (ColliderBody* body : _bodies) {
+        std::vector<Vec2>& out = body->getCalculatedVertexList();
+        const std::vector<Vec2>& contour = body->getContourVertices();
+        out.resize(contour.size());
+        for (size_t i = 0; i < contour.size(); ++i) {
+            Vec3 p(contour[i].x, contour[i].y, 0);
+            t.transformPoint(&p);
+            out[i] = Vec2(p.x, p.y);
+        }
+    }
+}
+
+} // namespace cocostudio
