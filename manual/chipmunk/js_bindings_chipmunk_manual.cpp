@@ -703,76 +703,72 @@ bool spaceOfThis(JSContext* cx, const JS::CallArgs& args, const char* fn, cpSpac
 }
 } // namespace
 
-bool JSB_cpSpace_addCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpace_addCollisionHandler";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 6) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    if (!checkThis<cpSpace>(cx, args, fn)) return false;
-    int32_t a = 0, b = 0;
-    bool ok = jsb_cp_value_to_int32(cx, args[0], &a);
-    ok = jsb_cp_value_to_int32(cx, args[1], &b) && ok;
-    ok = checkCallbacks(args, 2) && ok;
-    cpSpace* space = nullptr;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
+namespace {
+// The space and the two collision types of a handler native: the space is
+// `this` (object form, checked first) or named by a handle id before the
+// types (handle form). Every argument is converted, `more` checking those
+// after the types, before the space is looked up: the conversions may run
+// script that destroys it.
+template <typename More>
+bool handlerArgs(JSContext* cx, const JS::CallArgs& args, const char* fn, bool handleForm, More&& more,
+                 cpSpace** space, int32_t* a, int32_t* b) {
+    if (!handleForm && !checkThis<cpSpace>(cx, args, fn)) return false;
+    const unsigned first = handleForm ? 1 : 0;
+    int32_t id = 0;
+    bool ok = !handleForm || KH<cpSpace>::read(cx, args[0], id);
+    ok = jsb_cp_value_to_int32(cx, args[first], a) && ok;
+    ok = jsb_cp_value_to_int32(cx, args[first + 1], b) && ok;
+    ok = more(first + 2) && ok;
+    if (handleForm)
+        ok = KH<cpSpace>::find(cx, args[0], id, *space) && ok;
+    else if (!spaceOfThis(cx, args, fn, space))
+        return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
-    JS::RootedObject self(cx, &args.thisv().toObject());
-    if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, 2), self, true)) return false;
+    return true;
+}
+
+bool addHandler(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool handleForm) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != (handleForm ? 7u : 6u)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
+    cpSpace* space = nullptr;
+    int32_t a = 0, b = 0;
+    auto callbacks = [&](unsigned at) { return checkCallbacks(args, at); };
+    if (!handlerArgs(cx, args, fn, handleForm, callbacks, &space, &a, &b)) return false;
+    JS::RootedObject self(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
+    if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, handleForm ? 3 : 2), self, !handleForm))
+        return false;
     args.rval().setUndefined();
     return true;
+}
+
+bool removeHandlerNative(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool handleForm) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != (handleForm ? 3u : 2u)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
+    cpSpace* space = nullptr;
+    int32_t a = 0, b = 0;
+    if (!handlerArgs(cx, args, fn, handleForm, [](unsigned) { return true; }, &space, &a, &b)) return false;
+    if (!removeHandler(cx, fn, space, a, b)) return false;
+    args.rval().setUndefined();
+    return true;
+}
+} // namespace
+
+bool JSB_cpSpace_addCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return addHandler(cx, argc, vp, "JSB_cpSpace_addCollisionHandler", false);
 }
 
 static bool JSB_cpSpaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpaceAddCollisionHandler";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 7) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    cpSpace* space = nullptr;
-    int32_t id = 0, a = 0, b = 0;
-    bool ok = KH<cpSpace>::read(cx, args[0], id);
-    ok = jsb_cp_value_to_int32(cx, args[1], &a) && ok;
-    ok = jsb_cp_value_to_int32(cx, args[2], &b) && ok;
-    ok = checkCallbacks(args, 3) && ok;
-    ok = KH<cpSpace>::find(cx, args[0], id, space) && ok;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
-    JS::RootedObject self(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
-    if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, 3), self, false)) return false;
-    args.rval().setUndefined();
-    return true;
+    return addHandler(cx, argc, vp, "JSB_cpSpaceAddCollisionHandler", true);
 }
 
 bool JSB_cpSpace_removeCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpace_removeCollisionHandler";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    if (!checkThis<cpSpace>(cx, args, fn)) return false;
-    int32_t a = 0, b = 0;
-    bool ok = jsb_cp_value_to_int32(cx, args[0], &a);
-    ok = jsb_cp_value_to_int32(cx, args[1], &b) && ok;
-    cpSpace* space = nullptr;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
-    if (!removeHandler(cx, fn, space, a, b)) return false;
-    args.rval().setUndefined();
-    return true;
+    return removeHandlerNative(cx, argc, vp, "JSB_cpSpace_removeCollisionHandler", false);
 }
 
 static bool JSB_cpSpaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpaceRemoveCollisionHandler";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 3) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    cpSpace* space = nullptr;
-    int32_t id = 0, a = 0, b = 0;
-    bool ok = KH<cpSpace>::read(cx, args[0], id);
-    ok = jsb_cp_value_to_int32(cx, args[1], &a) && ok;
-    ok = jsb_cp_value_to_int32(cx, args[2], &b) && ok;
-    ok = KH<cpSpace>::find(cx, args[0], id, space) && ok;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
-    if (!removeHandler(cx, fn, space, a, b)) return false;
-    args.rval().setUndefined();
-    return true;
+    return removeHandlerNative(cx, argc, vp, "JSB_cpSpaceRemoveCollisionHandler", true);
 }
 
 bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
