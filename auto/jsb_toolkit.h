@@ -254,16 +254,21 @@ struct Arg<bool> {
     static bool& get(Storage& s) { return s; }
 };
 
+// A number by ToNumber (NaN passes); false only when that throws.
+inline bool to_number(JSContext* cx, JS::HandleValue v, double* out) {
+    if (v.isNumber()) {
+        *out = v.toNumber();
+        return true;
+    }
+    return JS::ToNumber(cx, v, out);
+}
+
 template <class F>
 struct Arg<F, std::enable_if_t<std::is_floating_point<F>::value>> {
     using Storage = F;
     static Conv from(Call& c, JS::HandleValue v, Storage& s) {
-        if (v.isNumber()) {
-            s = F(v.toNumber());
-            return Conv::Ok;
-        }
         double d;
-        if (!JS::ToNumber(c.cx, v, &d)) return Conv::Fail;
+        if (!to_number(c.cx, v, &d)) return Conv::Fail;
         s = F(d);
         return Conv::Ok;
     }

@@ -8,6 +8,7 @@
 #include "2d/CCSprite.h"
 #include "actions/CCActionProgressTimer.h"
 #include "base/CCDirector.h"
+#include "base/lv_autoreleased.h"
 
 namespace cocos2d {
 
@@ -16,12 +17,7 @@ namespace {
 template <class T>
 T* make(float t, Scene* scene) {
     T* ret = new (std::nothrow) T();
-    if (ret && ret->initWithDuration(t, scene)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleased_if(ret, ret && ret->initWithDuration(t, scene));
 }
 
 // A timer over a sprite of the window's size standing for the texture.
@@ -34,6 +30,24 @@ ProgressTimer* timerFor(RenderTexture* texture) {
     if (!node) return nullptr;
     node->setAnchorPoint(Vec2(0.5f, 0.5f));
     node->setPosition(s.width / 2.0f, s.height / 2.0f);
+    return node;
+}
+
+ProgressTimer* radialTimer(RenderTexture* texture, bool reverse) {
+    ProgressTimer* node = timerFor(texture);
+    if (!node) return nullptr;
+    node->setType(ProgressTimer::Type::RADIAL);
+    node->setReverseDirection(reverse);
+    return node;
+}
+
+// A bar growing from `midpoint`, along the axes `rate` names.
+ProgressTimer* barTimer(RenderTexture* texture, const Vec2& midpoint, const Vec2& rate) {
+    ProgressTimer* node = timerFor(texture);
+    if (!node) return nullptr;
+    node->setType(ProgressTimer::Type::BAR);
+    node->setMidpoint(midpoint);
+    node->setBarChangeRate(rate);
     return node;
 }
 
@@ -100,55 +114,29 @@ void TransitionProgress::onExit() {
 }
 
 ProgressTimer* TransitionProgressRadialCCW::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
-    ProgressTimer* node = timerFor(texture);
-    if (!node) return nullptr;
-    node->setType(ProgressTimer::Type::RADIAL);
-    node->setReverseDirection(false);
-    return node;
+    return radialTimer(texture, false);
 }
 
 ProgressTimer* TransitionProgressRadialCW::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
-    ProgressTimer* node = timerFor(texture);
-    if (!node) return nullptr;
-    node->setType(ProgressTimer::Type::RADIAL);
-    node->setReverseDirection(true);
-    return node;
+    return radialTimer(texture, true);
 }
 
 ProgressTimer* TransitionProgressHorizontal::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
-    ProgressTimer* node = timerFor(texture);
-    if (!node) return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(1.0f, 0.0f));
-    node->setBarChangeRate(Vec2(1.0f, 0.0f));
-    return node;
+    return barTimer(texture, Vec2(1.0f, 0.0f), Vec2(1.0f, 0.0f));
 }
 
 ProgressTimer* TransitionProgressVertical::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
-    ProgressTimer* node = timerFor(texture);
-    if (!node) return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(0.0f, 0.0f));
-    node->setBarChangeRate(Vec2(0.0f, 1.0f));
-    return node;
+    return barTimer(texture, Vec2(0.0f, 0.0f), Vec2(0.0f, 1.0f));
 }
 
+// In-out and out-in grow and shrink the same centred bar; what differs is
+// the scene drawn and the direction (setupTransition).
 ProgressTimer* TransitionProgressInOut::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
-    ProgressTimer* node = timerFor(texture);
-    if (!node) return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(0.5f, 0.5f));
-    node->setBarChangeRate(Vec2(1.0f, 1.0f));
-    return node;
+    return barTimer(texture, Vec2(0.5f, 0.5f), Vec2(1.0f, 1.0f));
 }
 
 ProgressTimer* TransitionProgressOutIn::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
-    ProgressTimer* node = timerFor(texture);
-    if (!node) return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(0.5f, 0.5f));
-    node->setBarChangeRate(Vec2(1.0f, 1.0f));
-    return node;
+    return barTimer(texture, Vec2(0.5f, 0.5f), Vec2(1.0f, 1.0f));
 }
 
 TransitionProgress::~TransitionProgress() {}

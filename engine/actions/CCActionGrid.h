@@ -9,6 +9,7 @@
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionInstant.h"
 #include "2d/CCGrid.h"
+#include <initializer_list>
 #include <vector>
 
 namespace cocos2d {
@@ -54,6 +55,26 @@ protected:
     GridBase* makeGrid() const override;
     bool fitsGrid(GridBase* grid) const override;
     TiledGrid3D* tiles() const;
+    // Every tile of the grid, column by column, set to what move(column,
+    // row, tile) makes of its original.
+    template <class Move>
+    void moveTiles(GridBase* grid, Move&& move) {
+        for (int i = 0; i < grid->columns(); ++i) {
+            for (int j = 0; j < grid->rows(); ++j) {
+                const Vec2 at{float(i), float(j)};
+                Quad3 q = getOriginalTile(at);
+                move(i, j, q);
+                setTile(at, q);
+            }
+        }
+    }
+    static void shiftTile(Quad3& q, float dx, float dy, float dz) {
+        for (Vec3* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            v->x += dx;
+            v->y += dy;
+            v->z += dz;
+        }
+    }
 };
 
 class StopGrid : public ActionInstant {
@@ -77,6 +98,20 @@ protected:
     GridBase* makeGrid() const override;
     bool fitsGrid(GridBase* grid) const override;
     Grid3D* vertices() const;
+    // Every vertex of the grid, column by column, set to what move(column,
+    // row, vertex) makes of its original; `inset` leaves that many vertices
+    // of each edge where they are.
+    template <class Move>
+    void moveVertices(GridBase* grid, Move&& move, int inset = 0) {
+        for (int i = inset; i <= grid->columns() - inset; ++i) {
+            for (int j = inset; j <= grid->rows() - inset; ++j) {
+                const Vec2 at{float(i), float(j)};
+                Vec3 v = getOriginalVertex(at);
+                move(i, j, v);
+                setVertex(at, v);
+            }
+        }
+    }
 };
 
 class ReuseGrid : public ActionInstant {

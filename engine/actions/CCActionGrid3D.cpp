@@ -2,30 +2,20 @@
 
 #include <cmath>
 
+#include "base/lv_autoreleased.h"
 #include "base/lv_core_shells.h"
 
 namespace cocos2d {
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
-
-template <class A>
-A* made(A* action, bool ok) {
-    if (!action) return nullptr;
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
 } // namespace
 
 // --- FlipX3D / FlipY3D
 
 FlipX3D* FlipX3D::create(float duration) {
     auto* ret = new (std::nothrow) FlipX3D();
-    return made(ret, ret && ret->initWithDuration(duration));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration));
 }
 
 bool FlipX3D::initWithDuration(float duration) { return initWithSize(Size(1, 1), duration); }
@@ -63,7 +53,7 @@ void FlipX3D::update(float time) { turnCell(this, kPi * time, 0); }
 
 FlipY3D* FlipY3D::create(float duration) {
     auto* ret = new (std::nothrow) FlipY3D();
-    return made(ret, ret && ret->initWithDuration(duration));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration));
 }
 
 FlipY3D* FlipY3D::clone() const { return FlipY3D::create(_duration); }
@@ -74,7 +64,7 @@ void FlipY3D::update(float time) { turnCell(this, kPi * time, 1); }
 
 Lens3D* Lens3D::create(float duration, const Size& gridSize, const Vec2& position, float radius) {
     auto* ret = new (std::nothrow) Lens3D();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, position, radius));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, position, radius));
 }
 
 bool Lens3D::initWithDuration(float duration, const Size& gridSize, const Vec2& position, float radius) {
@@ -100,25 +90,20 @@ void Lens3D::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid || !(_radius > 0.0f)) return;
     float sign = _concave ? -1.0f : 1.0f;
-    for (int i = 0; i <= grid->columns(); ++i) {
-        for (int j = 0; j <= grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Vec3 v = getOriginalVertex(at);
-            float r = Vec2(v.x, v.y).distance(_position);
-            if (r < _radius) {
-                float depth = (_radius - r) / _radius;  // 1 at the centre, 0 at the rim
-                v.z += sign * _lensEffect * _radius * depth * depth;
-            }
-            setVertex(at, v);
+    moveVertices(grid, [&](int, int, Vec3& v) {
+        float r = Vec2(v.x, v.y).distance(_position);
+        if (r < _radius) {
+            float depth = (_radius - r) / _radius;  // 1 at the centre, 0 at the rim
+            v.z += sign * _lensEffect * _radius * depth * depth;
         }
-    }
+    });
 }
 
 // --- Liquid
 
 Liquid* Liquid::create(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
     auto* ret = new (std::nothrow) Liquid();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude));
 }
 
 bool Liquid::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
@@ -140,15 +125,14 @@ void Liquid::update(float time) {
     if (!grid) return;
     float phase = time * kPi * float(_waves) * 2.0f;
     float amp = _amplitude * _amplitudeRate;
-    for (int i = 1; i < grid->columns(); ++i) {
-        for (int j = 1; j < grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Vec3 v = getOriginalVertex(at);
+    // The edges stay where they are.
+    moveVertices(
+        grid,
+        [&](int, int, Vec3& v) {
             v.x += std::sin(phase + v.x * 0.01f) * amp;
             v.y += std::sin(phase + v.y * 0.01f) * amp;
-            setVertex(at, v);
-        }
-    }
+        },
+        1);
 }
 
 } // namespace cocos2d

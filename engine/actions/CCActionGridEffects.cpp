@@ -14,35 +14,17 @@
 #include "actions/CCActionGrid3D.h"
 #include "actions/CCActionPageTurn3D.h"
 #include "actions/CCActionTiledGrid.h"
+#include "base/lv_autoreleased.h"
 
 namespace cocos2d {
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
 
-template <class A>
-A* made(A* action, bool ok) {
-    if (!action) return nullptr;
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
 // A whole number in [-range, range] (0 for a range below 0).
 float jitter(std::minstd_rand& rng, int range) {
     if (range <= 0) return 0.0f;
     return float(int(rng() % (2u * unsigned(range) + 1u)) - range);
-}
-
-void shiftTile(Quad3& q, float dx, float dy, float dz) {
-    for (Vec3* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-        v->x += dx;
-        v->y += dy;
-        v->z += dz;
-    }
 }
 
 // Cell orders shuffled by a seed.
@@ -60,7 +42,7 @@ std::vector<unsigned int> shuffled(unsigned int count, unsigned int seed) {
 Ripple3D* Ripple3D::create(float duration, const Size& gridSize, const Vec2& position, float radius,
                            unsigned int waves, float amplitude) {
     auto* ret = new (std::nothrow) Ripple3D();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, position, radius, waves, amplitude));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, position, radius, waves, amplitude));
 }
 
 bool Ripple3D::initWithDuration(float duration, const Size& gridSize, const Vec2& position, float radius,
@@ -77,23 +59,18 @@ bool Ripple3D::initWithDuration(float duration, const Size& gridSize, const Vec2
 void Ripple3D::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
-    for (int i = 0; i <= grid->columns(); ++i) {
-        for (int j = 0; j <= grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Vec3 v = getOriginalVertex(at);
-            float r = std::hypot(_position.x - v.x, _position.y - v.y);
-            if (r < _radius) {
-                float rate = (_radius - r) / _radius;
-                v.z += std::sin(time * kPi * float(_waves) * 2.0f + r * 0.1f) * _amplitude * _amplitudeRate * rate * rate;
-            }
-            setVertex(at, v);
+    moveVertices(grid, [&](int, int, Vec3& v) {
+        float r = std::hypot(_position.x - v.x, _position.y - v.y);
+        if (r < _radius) {
+            float rate = (_radius - r) / _radius;
+            v.z += std::sin(time * kPi * float(_waves) * 2.0f + r * 0.1f) * _amplitude * _amplitudeRate * rate * rate;
         }
-    }
+    });
 }
 
 Shaky3D* Shaky3D::create(float duration, const Size& gridSize, int range, bool shakeZ) {
     auto* ret = new (std::nothrow) Shaky3D();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, range, shakeZ));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, range, shakeZ));
 }
 
 bool Shaky3D::initWithDuration(float duration, const Size& gridSize, int range, bool shakeZ) {
@@ -107,21 +84,16 @@ void Shaky3D::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
     std::minstd_rand rng(unsigned(time * 1000000.0f) + 1u);
-    for (int i = 0; i <= grid->columns(); ++i) {
-        for (int j = 0; j <= grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Vec3 v = getOriginalVertex(at);
-            v.x += jitter(rng, _range);
-            v.y += jitter(rng, _range);
-            if (_shakeZ) v.z += jitter(rng, _range);
-            setVertex(at, v);
-        }
-    }
+    moveVertices(grid, [&](int, int, Vec3& v) {
+        v.x += jitter(rng, _range);
+        v.y += jitter(rng, _range);
+        if (_shakeZ) v.z += jitter(rng, _range);
+    });
 }
 
 Twirl* Twirl::create(float duration, const Size& gridSize, Vec2 position, unsigned int twirls, float amplitude) {
     auto* ret = new (std::nothrow) Twirl();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, position, twirls, amplitude));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, position, twirls, amplitude));
 }
 
 bool Twirl::initWithDuration(float duration, const Size& gridSize, Vec2 position, unsigned int twirls,
@@ -138,25 +110,20 @@ void Twirl::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
     const Vec2 c = _position;
-    for (int i = 0; i <= grid->columns(); ++i) {
-        for (int j = 0; j <= grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Vec3 v = getOriginalVertex(at);
-            float ax = float(i) - grid->columns() / 2.0f, ay = float(j) - grid->rows() / 2.0f;
-            float r = std::sqrt(ax * ax + ay * ay);
-            float a = r * std::cos(kPi / 2.0f + time * kPi * float(_twirls) * 2.0f) * 0.1f * _amplitude * _amplitudeRate;
-            float dx = std::sin(a) * (v.y - c.y) + std::cos(a) * (v.x - c.x);
-            float dy = std::cos(a) * (v.y - c.y) - std::sin(a) * (v.x - c.x);
-            v.x = c.x + dx;
-            v.y = c.y + dy;
-            setVertex(at, v);
-        }
-    }
+    moveVertices(grid, [&](int i, int j, Vec3& v) {
+        float ax = float(i) - grid->columns() / 2.0f, ay = float(j) - grid->rows() / 2.0f;
+        float r = std::sqrt(ax * ax + ay * ay);
+        float a = r * std::cos(kPi / 2.0f + time * kPi * float(_twirls) * 2.0f) * 0.1f * _amplitude * _amplitudeRate;
+        float dx = std::sin(a) * (v.y - c.y) + std::cos(a) * (v.x - c.x);
+        float dy = std::cos(a) * (v.y - c.y) - std::sin(a) * (v.x - c.x);
+        v.x = c.x + dx;
+        v.y = c.y + dy;
+    });
 }
 
 Waves3D* Waves3D::create(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
     auto* ret = new (std::nothrow) Waves3D();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude));
 }
 
 bool Waves3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
@@ -170,20 +137,15 @@ bool Waves3D::initWithDuration(float duration, const Size& gridSize, unsigned in
 void Waves3D::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
-    for (int i = 0; i <= grid->columns(); ++i) {
-        for (int j = 0; j <= grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Vec3 v = getOriginalVertex(at);
-            v.z += std::sin(kPi * time * float(_waves) * 2.0f + (v.y + v.x) * 0.01f) * _amplitude * _amplitudeRate;
-            setVertex(at, v);
-        }
-    }
+    moveVertices(grid, [&](int, int, Vec3& v) {
+        v.z += std::sin(kPi * time * float(_waves) * 2.0f + (v.y + v.x) * 0.01f) * _amplitude * _amplitudeRate;
+    });
 }
 
 Waves* Waves::create(float duration, const Size& gridSize, unsigned int waves, float amplitude, bool horizontal,
                      bool vertical) {
     auto* ret = new (std::nothrow) Waves();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude, horizontal, vertical));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude, horizontal, vertical));
 }
 
 bool Waves::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude,
@@ -201,20 +163,15 @@ void Waves::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
     float phase = time * kPi * float(_waves) * 2.0f;
-    for (int i = 0; i <= grid->columns(); ++i) {
-        for (int j = 0; j <= grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Vec3 v = getOriginalVertex(at);
-            if (_vertical) v.x += std::sin(phase + v.y * 0.01f) * _amplitude * _amplitudeRate;
-            if (_horizontal) v.y += std::sin(phase + v.x * 0.01f) * _amplitude * _amplitudeRate;
-            setVertex(at, v);
-        }
-    }
+    moveVertices(grid, [&](int, int, Vec3& v) {
+        if (_vertical) v.x += std::sin(phase + v.y * 0.01f) * _amplitude * _amplitudeRate;
+        if (_horizontal) v.y += std::sin(phase + v.x * 0.01f) * _amplitude * _amplitudeRate;
+    });
 }
 
 PageTurn3D* PageTurn3D::create(float duration, const Size& gridSize) {
     auto* ret = new (std::nothrow) PageTurn3D();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize));
 }
 
 void PageTurn3D::update(float time) {
@@ -224,24 +181,19 @@ void PageTurn3D::update(float time) {
     // width swings up by f * width * sin(angle) and in by the cosine.
     float angle = time * kPi;
     float cols = float(std::max(grid->columns(), 1));
-    for (int i = 0; i <= grid->columns(); ++i) {
-        for (int j = 0; j <= grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Vec3 v = getOriginalVertex(at);
-            Vec3 left = getOriginalVertex(Vec2(0.0f, float(j)));
-            float reach = (v.x - left.x) * (float(i) / cols > 0.0f ? 1.0f : 0.0f);
-            v.x = left.x + reach * std::cos(angle);
-            v.z += reach * std::sin(angle);
-            setVertex(at, v);
-        }
-    }
+    moveVertices(grid, [&](int i, int j, Vec3& v) {
+        Vec3 left = getOriginalVertex(Vec2(0.0f, float(j)));
+        float reach = (v.x - left.x) * (float(i) / cols > 0.0f ? 1.0f : 0.0f);
+        v.x = left.x + reach * std::cos(angle);
+        v.z += reach * std::sin(angle);
+    });
 }
 
 // --- ShakyTiles3D, ShatteredTiles3D, ShuffleTiles, TurnOffTiles, SplitCols/Rows, WavesTiles3D
 
 ShakyTiles3D* ShakyTiles3D::create(float duration, const Size& gridSize, int range, bool shakeZ) {
     auto* ret = new (std::nothrow) ShakyTiles3D();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, range, shakeZ));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, range, shakeZ));
 }
 
 bool ShakyTiles3D::initWithDuration(float duration, const Size& gridSize, int range, bool shakeZ) {
@@ -255,20 +207,15 @@ void ShakyTiles3D::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
     std::minstd_rand rng(unsigned(time * 1000000.0f) + 1u);
-    for (int i = 0; i < grid->columns(); ++i) {
-        for (int j = 0; j < grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Quad3 q = getOriginalTile(at);
-            float dx = jitter(rng, _range), dy = jitter(rng, _range);
-            shiftTile(q, dx, dy, _shakeZ ? jitter(rng, _range) : 0.0f);
-            setTile(at, q);
-        }
-    }
+    moveTiles(grid, [&](int, int, Quad3& q) {
+        float dx = jitter(rng, _range), dy = jitter(rng, _range);
+        shiftTile(q, dx, dy, _shakeZ ? jitter(rng, _range) : 0.0f);
+    });
 }
 
 ShatteredTiles3D* ShatteredTiles3D::create(float duration, const Size& gridSize, int range, bool shatterZ) {
     auto* ret = new (std::nothrow) ShatteredTiles3D();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, range, shatterZ));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, range, shatterZ));
 }
 
 bool ShatteredTiles3D::initWithDuration(float duration, const Size& gridSize, int range, bool shatterZ) {
@@ -284,20 +231,15 @@ void ShatteredTiles3D::update(float time) {
     if (!grid) return;
     // Shattered once: the same pieces on every frame.
     std::minstd_rand rng(1u);
-    for (int i = 0; i < grid->columns(); ++i) {
-        for (int j = 0; j < grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Quad3 q = getOriginalTile(at);
-            float dx = jitter(rng, _range), dy = jitter(rng, _range);
-            shiftTile(q, dx, dy, _shatterZ ? jitter(rng, _range) : 0.0f);
-            setTile(at, q);
-        }
-    }
+    moveTiles(grid, [&](int, int, Quad3& q) {
+        float dx = jitter(rng, _range), dy = jitter(rng, _range);
+        shiftTile(q, dx, dy, _shatterZ ? jitter(rng, _range) : 0.0f);
+    });
 }
 
 ShuffleTiles* ShuffleTiles::create(float duration, const Size& gridSize, unsigned int seed) {
     auto* ret = new (std::nothrow) ShuffleTiles();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, seed));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, seed));
 }
 
 bool ShuffleTiles::initWithDuration(float duration, const Size& gridSize, unsigned int seed) {
@@ -325,22 +267,17 @@ void ShuffleTiles::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
     Vec2 step = grid->getStep();
-    for (int i = 0; i < grid->columns(); ++i) {
-        for (int j = 0; j < grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Size d = getDelta(Size(float(i), float(j)));
-            Quad3 q = getOriginalTile(at);
-            shiftTile(q, d.width * step.x * time, d.height * step.y * time, 0.0f);
-            setTile(at, q);
-        }
-    }
+    moveTiles(grid, [&](int i, int j, Quad3& q) {
+        Size d = getDelta(Size(float(i), float(j)));
+        shiftTile(q, d.width * step.x * time, d.height * step.y * time, 0.0f);
+    });
 }
 
 TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize) { return create(duration, gridSize, 0); }
 
 TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize, unsigned int seed) {
     auto* ret = new (std::nothrow) TurnOffTiles();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, seed));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, seed));
 }
 
 bool TurnOffTiles::initWithDuration(float duration, const Size& gridSize, unsigned int seed) {
@@ -374,7 +311,7 @@ void TurnOffTiles::update(float time) {
 
 SplitCols* SplitCols::create(float duration, unsigned int cols) {
     auto* ret = new (std::nothrow) SplitCols();
-    return made(ret, ret && ret->initWithDuration(duration, cols));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, cols));
 }
 
 bool SplitCols::initWithDuration(float duration, unsigned int cols) {
@@ -395,7 +332,7 @@ void SplitCols::update(float time) {
 
 SplitRows* SplitRows::create(float duration, unsigned int rows) {
     auto* ret = new (std::nothrow) SplitRows();
-    return made(ret, ret && ret->initWithDuration(duration, rows));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, rows));
 }
 
 bool SplitRows::initWithDuration(float duration, unsigned int rows) {
@@ -416,7 +353,7 @@ void SplitRows::update(float time) {
 
 WavesTiles3D* WavesTiles3D::create(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
     auto* ret = new (std::nothrow) WavesTiles3D();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, waves, amplitude));
 }
 
 bool WavesTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
@@ -430,22 +367,17 @@ bool WavesTiles3D::initWithDuration(float duration, const Size& gridSize, unsign
 void WavesTiles3D::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
-    for (int i = 0; i < grid->columns(); ++i) {
-        for (int j = 0; j < grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Quad3 q = getOriginalTile(at);
-            float dz = std::sin(time * kPi * float(_waves) * 2.0f + (q.bl.y + q.bl.x) * 0.01f) * _amplitude * _amplitudeRate;
-            shiftTile(q, 0.0f, 0.0f, dz);
-            setTile(at, q);
-        }
-    }
+    moveTiles(grid, [&](int, int, Quad3& q) {
+        float dz = std::sin(time * kPi * float(_waves) * 2.0f + (q.bl.y + q.bl.x) * 0.01f) * _amplitude * _amplitudeRate;
+        shiftTile(q, 0.0f, 0.0f, dz);
+    });
 }
 
 // --- ReuseGrid
 
 ReuseGrid* ReuseGrid::create(int times) {
     auto* ret = new (std::nothrow) ReuseGrid();
-    return made(ret, ret && ret->initWithTimes(times));
+    return autoreleased_if(ret, ret && ret->initWithTimes(times));
 }
 
 bool ReuseGrid::initWithTimes(int times) {

@@ -5,6 +5,7 @@
 
 #include "2d/CCNode.h"
 #include "base/lv_core_shells.h"
+#include "base/lv_autoreleased.h"
 
 cocos2d::ActionInterval::~ActionInterval() {
 }
@@ -12,15 +13,12 @@ cocos2d::ActionInterval::~ActionInterval() {
 namespace cocos2d {
 
 namespace {
-template <class T>
-T* autoreleased_if(T* obj, bool ok) {
-    if (!obj) return nullptr;
-    if (!ok) {
-        delete obj;
-        return nullptr;
-    }
-    obj->autorelease();
-    return obj;
+// The fade a FadeIn or FadeOut turns into when reversed: retained, the one
+// before released.
+void keepReverse(FadeTo*& slot, FadeTo* action) {
+    if (action) action->retain();
+    if (slot) slot->release();
+    slot = action;
 }
 
 float clamp01(float t) {
@@ -278,18 +276,11 @@ FadeIn* FadeIn::create(float d) {
     return autoreleased_if(ret, ret && ret->initWithDuration(d, 255));
 }
 
-void FadeIn::setReverseAction(FadeTo* ac) {
-    if (ac) ac->retain();
-    if (_reverseAction) _reverseAction->release();
-    _reverseAction = ac;
-}
+void FadeIn::setReverseAction(FadeTo* ac) { keepReverse(_reverseAction, ac); }
 
 FadeIn* FadeIn::clone() const { return FadeIn::create(_duration); }
 
-FadeTo* FadeIn::reverse() const {
-    if (_reverseAction) return _reverseAction->clone();
-    return FadeOut::create(_duration);
-}
+FadeTo* FadeIn::reverse() const { return _reverseAction ? _reverseAction->clone() : FadeOut::create(_duration); }
 
 void FadeIn::startWithTarget(Node* target) {
     _toOpacity = 255;
@@ -305,18 +296,11 @@ FadeOut* FadeOut::create(float d) {
     return autoreleased_if(ret, ret && ret->initWithDuration(d, 0));
 }
 
-void FadeOut::setReverseAction(FadeTo* ac) {
-    if (ac) ac->retain();
-    if (_reverseAction) _reverseAction->release();
-    _reverseAction = ac;
-}
+void FadeOut::setReverseAction(FadeTo* ac) { keepReverse(_reverseAction, ac); }
 
 FadeOut* FadeOut::clone() const { return FadeOut::create(_duration); }
 
-FadeTo* FadeOut::reverse() const {
-    if (_reverseAction) return _reverseAction->clone();
-    return FadeIn::create(_duration);
-}
+FadeTo* FadeOut::reverse() const { return _reverseAction ? _reverseAction->clone() : FadeIn::create(_duration); }
 
 void FadeOut::startWithTarget(Node* target) {
     _toOpacity = 0;

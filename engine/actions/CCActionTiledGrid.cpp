@@ -2,23 +2,13 @@
 
 #include <cmath>
 
+#include "base/lv_autoreleased.h"
 #include "base/lv_core_shells.h"
 
 namespace cocos2d {
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
-
-template <class A>
-A* made(A* action, bool ok) {
-    if (!action) return nullptr;
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
 
 // How much of a tile is left as a power of its distance to the fade's front.
 float sixth(float ratio) { return std::pow(ratio, 6.0f); }
@@ -28,7 +18,7 @@ float sixth(float ratio) { return std::pow(ratio, 6.0f); }
 
 FadeOutTRTiles* FadeOutTRTiles::create(float duration, const Size& gridSize) {
     auto* ret = new (std::nothrow) FadeOutTRTiles();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize));
 }
 
 FadeOutTRTiles* FadeOutTRTiles::clone() const { return FadeOutTRTiles::create(_duration, _gridSize); }
@@ -80,7 +70,7 @@ void FadeOutTRTiles::update(float time) {
 
 FadeOutUpTiles* FadeOutUpTiles::create(float duration, const Size& gridSize) {
     auto* ret = new (std::nothrow) FadeOutUpTiles();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize));
 }
 
 FadeOutUpTiles* FadeOutUpTiles::clone() const { return FadeOutUpTiles::create(_duration, _gridSize); }
@@ -105,7 +95,7 @@ void FadeOutUpTiles::transformTile(const Vec2& pos, float distance) {
 
 FadeOutDownTiles* FadeOutDownTiles::create(float duration, const Size& gridSize) {
     auto* ret = new (std::nothrow) FadeOutDownTiles();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize));
 }
 
 FadeOutDownTiles* FadeOutDownTiles::clone() const { return FadeOutDownTiles::create(_duration, _gridSize); }
@@ -118,7 +108,7 @@ float FadeOutDownTiles::testFunc(const Size& pos, float time) {
 
 FadeOutBLTiles* FadeOutBLTiles::create(float duration, const Size& gridSize) {
     auto* ret = new (std::nothrow) FadeOutBLTiles();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize));
 }
 
 FadeOutBLTiles* FadeOutBLTiles::clone() const { return FadeOutBLTiles::create(_duration, _gridSize); }
@@ -133,7 +123,7 @@ float FadeOutBLTiles::testFunc(const Size& pos, float time) {
 
 JumpTiles3D* JumpTiles3D::create(float duration, const Size& gridSize, unsigned int numberOfJumps, float amplitude) {
     auto* ret = new (std::nothrow) JumpTiles3D();
-    return made(ret, ret && ret->initWithDuration(duration, gridSize, numberOfJumps, amplitude));
+    return autoreleased_if(ret, ret && ret->initWithDuration(duration, gridSize, numberOfJumps, amplitude));
 }
 
 bool JumpTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int numberOfJumps,
@@ -157,18 +147,7 @@ void JumpTiles3D::update(float time) {
     float amp = _amplitude * _amplitudeRate;
     float up = std::sin(kPi * time * float(_jumps) * 2.0f) * amp;
     float down = std::sin(kPi * (time * float(_jumps) * 2.0f + 1.0f)) * amp;
-    for (int i = 0; i < grid->columns(); ++i) {
-        for (int j = 0; j < grid->rows(); ++j) {
-            const Vec2 at{float(i), float(j)};
-            Quad3 c = getOriginalTile(at);
-            float dz = (i + j) % 2 == 0 ? up : down;
-            c.bl.z += dz;
-            c.br.z += dz;
-            c.tl.z += dz;
-            c.tr.z += dz;
-            setTile(at, c);
-        }
-    }
+    moveTiles(grid, [&](int i, int j, Quad3& c) { shiftTile(c, 0.0f, 0.0f, (i + j) % 2 == 0 ? up : down); });
 }
 
 } // namespace cocos2d

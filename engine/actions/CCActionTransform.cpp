@@ -11,21 +11,11 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionProgressTimer.h"
+#include "base/lv_autoreleased.h"
 
 namespace cocos2d {
 
 namespace {
-template <class T>
-T* autoreleased_if(T* obj, bool ok) {
-    if (!obj) return nullptr;
-    if (!ok) {
-        delete obj;
-        return nullptr;
-    }
-    obj->autorelease();
-    return obj;
-}
-
 // An angle brought into (-360, 360), as a node keeps its rotation.
 float wrap360(float a) { return std::fmod(a, 360.0f); }
 

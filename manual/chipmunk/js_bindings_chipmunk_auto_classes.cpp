@@ -607,7 +607,7 @@ bool shapeBBSet(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpShape* s;
     if (!accessorTarget(cx, args, JSB_CP_KIND_SHAPE, &s)) return false;
     double d;
-    bool ok = toNumber(cx, args.get(0), &d);
+    bool ok = to_number(cx, args.get(0), &d);
     // the shape again: the conversion may have freed it
     if (!accessorTarget(cx, args, JSB_CP_KIND_SHAPE, &s)) return false;
     if (ok) bbField(s, F) = d;
@@ -732,7 +732,7 @@ bool sqTSet(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpSegmentQueryInfo* q;
     if (!accessorTarget(cx, args, JSB_CP_KIND_SEGMENT_QUERY, &q)) return false;
     double d;
-    if (toNumber(cx, args.get(0), &d)) q->alpha = d;
+    if (to_number(cx, args.get(0), &d)) q->alpha = d;
     else if (JS_IsExceptionPending(cx)) return false;
     args.rval().setUndefined();
     return true;
@@ -795,7 +795,7 @@ bool npDSet(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpPointQueryInfo* q;
     if (!accessorTarget(cx, args, JSB_CP_KIND_POINT_QUERY, &q)) return false;
     double d;
-    if (toNumber(cx, args.get(0), &d)) q->distance = d;
+    if (to_number(cx, args.get(0), &d)) q->distance = d;
     else if (JS_IsExceptionPending(cx)) return false;
     args.rval().setUndefined();
     return true;

@@ -16,6 +16,7 @@
 #include "ScriptingCore.h"
 #include "js_roots.h"
 #include "js_manual_conversions.h"
+#include "jsb_toolkit.h"
 #include "chipmunk/js_bindings_chipmunk_compat.h"
 #include "chipmunk/js_bindings_chipmunk_functions.h"
 #include "chipmunk/js_bindings_chipmunk_natives.h"
@@ -129,10 +130,7 @@ const char* takeRefusal() {
 
 bool fail(JSContext* cx, const char* file, const char* fn, int line, const char* msg) {
     const char* base = std::strstr(file, "manual/");
-    cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", base ? base : file, line, fn);
-    cocos2d::logText(msg);
-    jsb_report_error(cx, msg);
-    return false;
+    return jsb::error_exit(cx, jsb::Site{fn, base ? base : file, line}, msg);
 }
 
 // Logs the two lines without reporting (callbacks from the library).
@@ -363,7 +361,7 @@ bool jsval_to_cpVect(JSContext* cx, JS::HandleValue v, cpVect* ret) {
     JS::RootedValue vx(cx), vy(cx);
     if (!JS_GetProperty(cx, obj, "x", &vx) || !JS_GetProperty(cx, obj, "y", &vy)) return false;
     double x, y;
-    if (!toNumber(cx, vx, &x) || !toNumber(cx, vy, &y)) return false;
+    if (!to_number(cx, vx, &x) || !to_number(cx, vy, &y)) return false;
     ret->x = x;
     ret->y = y;
     return true;
@@ -381,10 +379,10 @@ bool jsval_to_cpBB(JSContext* cx, JS::HandleValue v, cpBB* ret) {
     ok = JS_GetProperty(cx, obj, "t", &vt) && ok;
     if (!ok) return JSBCP_FAIL(cx, "jsval_to_cpBB", "Error obtaining point properties");
     double l, b, r, t;
-    ok = toNumber(cx, vl, &l);
-    ok = ok && toNumber(cx, vb, &b);
-    ok = ok && toNumber(cx, vr, &r);
-    ok = ok && toNumber(cx, vt, &t);
+    ok = to_number(cx, vl, &l);
+    ok = ok && to_number(cx, vb, &b);
+    ok = ok && to_number(cx, vr, &r);
+    ok = ok && to_number(cx, vt, &t);
     if (!ok) return JSBCP_FAIL(cx, "jsval_to_cpBB", "Error converting value to numbers");
     *ret = cpBBNew(l, b, r, t);
     return true;
@@ -405,7 +403,7 @@ bool jsval_to_array_of_cpvect(JSContext* cx, JS::HandleValue v, cpVect** verts, 
     JS::RootedValue el(cx);
     for (uint32_t i = 0; i < len; i++) {
         double d;
-        if (!JS_GetElement(cx, obj, i, &el) || !toNumber(cx, el, &d)) {
+        if (!JS_GetElement(cx, obj, i, &el) || !to_number(cx, el, &d)) {
             free(block);
             return JSBCP_FAIL(cx, "jsval_to_array_of_cpvect", "Error converting value to nsobject");
         }
@@ -705,76 +703,72 @@ bool spaceOfThis(JSContext* cx, const JS::CallArgs& args, const char* fn, cpSpac
 }
 } // namespace
 
-bool JSB_cpSpace_addCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpace_addCollisionHandler";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 6) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    if (!checkThis<cpSpace>(cx, args, fn)) return false;
-    int32_t a = 0, b = 0;
-    bool ok = jsb_cp_value_to_int32(cx, args[0], &a);
-    ok = jsb_cp_value_to_int32(cx, args[1], &b) && ok;
-    ok = checkCallbacks(args, 2) && ok;
-    cpSpace* space = nullptr;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
+namespace {
+// The space and the two collision types of a handler native: the space is
+// `this` (object form, checked first) or named by a handle id before the
+// types (handle form). Every argument is converted, `more` checking those
+// after the types, before the space is looked up: the conversions may run
+// script that destroys it.
+template <typename More>
+bool handlerArgs(JSContext* cx, const JS::CallArgs& args, const char* fn, bool handleForm, More&& more,
+                 cpSpace** space, int32_t* a, int32_t* b) {
+    if (!handleForm && !checkThis<cpSpace>(cx, args, fn)) return false;
+    const unsigned first = handleForm ? 1 : 0;
+    int32_t id = 0;
+    bool ok = !handleForm || KH<cpSpace>::read(cx, args[0], id);
+    ok = jsb_cp_value_to_int32(cx, args[first], a) && ok;
+    ok = jsb_cp_value_to_int32(cx, args[first + 1], b) && ok;
+    ok = more(first + 2) && ok;
+    if (handleForm)
+        ok = KH<cpSpace>::find(cx, args[0], id, *space) && ok;
+    else if (!spaceOfThis(cx, args, fn, space))
+        return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
-    JS::RootedObject self(cx, &args.thisv().toObject());
-    if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, 2), self, true)) return false;
+    return true;
+}
+
+bool addHandler(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool handleForm) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != (handleForm ? 7u : 6u)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
+    cpSpace* space = nullptr;
+    int32_t a = 0, b = 0;
+    auto callbacks = [&](unsigned at) { return checkCallbacks(args, at); };
+    if (!handlerArgs(cx, args, fn, handleForm, callbacks, &space, &a, &b)) return false;
+    JS::RootedObject self(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
+    if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, handleForm ? 3 : 2), self, !handleForm))
+        return false;
     args.rval().setUndefined();
     return true;
+}
+
+bool removeHandlerNative(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool handleForm) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != (handleForm ? 3u : 2u)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
+    cpSpace* space = nullptr;
+    int32_t a = 0, b = 0;
+    if (!handlerArgs(cx, args, fn, handleForm, [](unsigned) { return true; }, &space, &a, &b)) return false;
+    if (!removeHandler(cx, fn, space, a, b)) return false;
+    args.rval().setUndefined();
+    return true;
+}
+} // namespace
+
+bool JSB_cpSpace_addCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return addHandler(cx, argc, vp, "JSB_cpSpace_addCollisionHandler", false);
 }
 
 static bool JSB_cpSpaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpaceAddCollisionHandler";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 7) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    cpSpace* space = nullptr;
-    int32_t id = 0, a = 0, b = 0;
-    bool ok = KH<cpSpace>::read(cx, args[0], id);
-    ok = jsb_cp_value_to_int32(cx, args[1], &a) && ok;
-    ok = jsb_cp_value_to_int32(cx, args[2], &b) && ok;
-    ok = checkCallbacks(args, 3) && ok;
-    ok = KH<cpSpace>::find(cx, args[0], id, space) && ok;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
-    JS::RootedObject self(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
-    if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, 3), self, false)) return false;
-    args.rval().setUndefined();
-    return true;
+    return addHandler(cx, argc, vp, "JSB_cpSpaceAddCollisionHandler", true);
 }
 
 bool JSB_cpSpace_removeCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpace_removeCollisionHandler";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    if (!checkThis<cpSpace>(cx, args, fn)) return false;
-    int32_t a = 0, b = 0;
-    bool ok = jsb_cp_value_to_int32(cx, args[0], &a);
-    ok = jsb_cp_value_to_int32(cx, args[1], &b) && ok;
-    cpSpace* space = nullptr;
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
-    if (!removeHandler(cx, fn, space, a, b)) return false;
-    args.rval().setUndefined();
-    return true;
+    return removeHandlerNative(cx, argc, vp, "JSB_cpSpace_removeCollisionHandler", false);
 }
 
 static bool JSB_cpSpaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpaceRemoveCollisionHandler";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 3) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    cpSpace* space = nullptr;
-    int32_t id = 0, a = 0, b = 0;
-    bool ok = KH<cpSpace>::read(cx, args[0], id);
-    ok = jsb_cp_value_to_int32(cx, args[1], &a) && ok;
-    ok = jsb_cp_value_to_int32(cx, args[2], &b) && ok;
-    ok = KH<cpSpace>::find(cx, args[0], id, space) && ok;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
-    if (!removeHandler(cx, fn, space, a, b)) return false;
-    args.rval().setUndefined();
-    return true;
+    return removeHandlerNative(cx, argc, vp, "JSB_cpSpaceRemoveCollisionHandler", true);
 }
 
 bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -1053,14 +1047,7 @@ bool memberMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, R
     if (!spaceOfThis(cx, args, fn, &space)) return false;
     P* member = nullptr;
     if (!KO<P>::conv(cx, args[0], member)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
-    takeRefusal();
-    try {
-        LibraryGuard guard;
-        shim(space, member);
-    } catch (const AssertionError& e) {
-        return JSBCP_FAIL(cx, fn, e.what());
-    }
-    if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
+    if (!guarded(cx, fn, [&] { shim(space, member); })) return false;
     if (returnsArg) args.rval().set(args[0]);
     else args.rval().setUndefined();
     return true;
@@ -1187,116 +1174,76 @@ void eachConstraintCb(cpConstraint* c, void* d) { callWithObject(static_cast<Que
 
 bool callbackArg(JSContext* cx, JS::HandleValue v) { return v.isObject() && JS::IsCallable(&v.toObject()); }
 
-template <typename F>
-bool guarded(JSContext* cx, const char* fn, F&& f) {
-    takeRefusal();
-    try {
-        LibraryGuard guard;
-        f();
-    } catch (const AssertionError& e) {
-        return JSBCP_FAIL(cx, fn, e.what());
-    }
-    if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
+} // namespace
+
+namespace {
+// A space query that hands every hit to a script callback (the last
+// argument): the query's own arguments, then layers and group, are all
+// converted (they may run script that destroys the space), the space is
+// found again, and the query runs with the space locked.
+template <typename Read, typename Run>
+bool callbackQuery(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, unsigned nargs, Read&& read,
+                   Run&& run) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != nargs) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    CallFrame frame;
+    if (!checkThis<cpSpace>(cx, args, fn)) return false;
+    uint32_t layers = 0, group = 0;
+    bool ok = read(args);
+    ok = KUint32::conv(cx, args[nargs - 3], layers) && ok;
+    ok = KUint::conv(cx, args[nargs - 2], group) && ok;
+    ok = callbackArg(cx, args[nargs - 1]) && ok;
+    cpSpace* space;
+    if (!spaceOfThis(cx, args, fn, &space)) return false;
+    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+    QueryData q{cx, args[nargs - 1], CP_CLASS_Shape};
+    SpaceRun spaceRun(space);
+    if (!guarded(cx, fn, [&] { run(space, cp6::layersFilter(layers, group), &q); })) return false;
+    spaceRun.finish();
+    args.rval().setUndefined();
     return true;
 }
 } // namespace
 
 bool JSB_cpSpace_pointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpace_pointQuery";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 4) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     cpVect p;
-    uint32_t layers = 0, group = 0;
-    bool ok = KVect::conv(cx, args[0], p);
-    ok = KUint32::conv(cx, args[1], layers) && ok;
-    ok = KUint::conv(cx, args[2], group) && ok;
-    ok = callbackArg(cx, args[3]) && ok;
-    cpSpace* space;  // found after the conversions, which may have destroyed it
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
-    QueryData q{cx, args[3], CP_CLASS_Shape};
-    SpaceRun run(space);
-    if (!guarded(cx, fn, [&] { cpSpacePointQuery(space, p, 0.0, cp6::layersFilter(layers, group), pointHit, &q); }))
-        return false;
-    run.finish();
-    args.rval().setUndefined();
-    return true;
+    return callbackQuery(
+        cx, argc, vp, "JSB_cpSpace_pointQuery", 4, [&](const JS::CallArgs& args) { return KVect::conv(cx, args[0], p); },
+        [&](cpSpace* space, cpShapeFilter filter, QueryData* q) { cpSpacePointQuery(space, p, 0.0, filter, pointHit, q); });
 }
 
 bool JSB_cpSpace_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpace_nearestPointQuery";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 5) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     cpVect p;
     double maxDist = 0;
-    uint32_t layers = 0, group = 0;
-    bool ok = KVect::conv(cx, args[0], p);
-    ok = KNum::conv(cx, args[1], maxDist) && ok;
-    ok = KUint32::conv(cx, args[2], layers) && ok;
-    ok = KUint::conv(cx, args[3], group) && ok;
-    ok = callbackArg(cx, args[4]) && ok;
-    cpSpace* space;  // found after the conversions, which may have destroyed it
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
-    QueryData q{cx, args[4], CP_CLASS_Shape};
-    SpaceRun run(space);
-    if (!guarded(cx, fn, [&] { cpSpacePointQuery(space, p, maxDist, cp6::layersFilter(layers, group), nearestHit, &q); }))
-        return false;
-    run.finish();
-    args.rval().setUndefined();
-    return true;
+    return callbackQuery(
+        cx, argc, vp, "JSB_cpSpace_nearestPointQuery", 5,
+        [&](const JS::CallArgs& args) {
+            bool ok = KVect::conv(cx, args[0], p);
+            return KNum::conv(cx, args[1], maxDist) && ok;
+        },
+        [&](cpSpace* space, cpShapeFilter filter, QueryData* q) {
+            cpSpacePointQuery(space, p, maxDist, filter, nearestHit, q);
+        });
 }
 
 bool JSB_cpSpace_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpace_segmentQuery";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 5) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     cpVect a, b;
-    uint32_t layers = 0, group = 0;
-    bool ok = KVect::conv(cx, args[0], a);
-    ok = KVect::conv(cx, args[1], b) && ok;
-    ok = KUint32::conv(cx, args[2], layers) && ok;
-    ok = KUint::conv(cx, args[3], group) && ok;
-    ok = callbackArg(cx, args[4]) && ok;
-    cpSpace* space;  // found after the conversions, which may have destroyed it
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
-    QueryData q{cx, args[4], CP_CLASS_Shape};
-    SpaceRun run(space);
-    if (!guarded(cx, fn, [&] { cpSpaceSegmentQuery(space, a, b, 0.0, cp6::layersFilter(layers, group), segmentHit, &q); }))
-        return false;
-    run.finish();
-    args.rval().setUndefined();
-    return true;
+    return callbackQuery(
+        cx, argc, vp, "JSB_cpSpace_segmentQuery", 5,
+        [&](const JS::CallArgs& args) {
+            bool ok = KVect::conv(cx, args[0], a);
+            return KVect::conv(cx, args[1], b) && ok;
+        },
+        [&](cpSpace* space, cpShapeFilter filter, QueryData* q) {
+            cpSpaceSegmentQuery(space, a, b, 0.0, filter, segmentHit, q);
+        });
 }
 
 bool JSB_cpSpace_bbQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpSpace_bbQuery";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 4) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    if (!checkThis<cpSpace>(cx, args, fn)) return false;
     cpBB bb;
-    uint32_t layers = 0, group = 0;
-    bool ok = KBB::conv(cx, args[0], bb);
-    ok = KUint32::conv(cx, args[1], layers) && ok;
-    ok = KUint::conv(cx, args[2], group) && ok;
-    ok = callbackArg(cx, args[3]) && ok;
-    cpSpace* space;  // found after the conversions, which may have destroyed it
-    if (!spaceOfThis(cx, args, fn, &space)) return false;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
-    QueryData q{cx, args[3], CP_CLASS_Shape};
-    SpaceRun run(space);
-    if (!guarded(cx, fn, [&] { cpSpaceBBQuery(space, bb, cp6::layersFilter(layers, group), bbHit, &q); })) return false;
-    run.finish();
-    args.rval().setUndefined();
-    return true;
+    return callbackQuery(
+        cx, argc, vp, "JSB_cpSpace_bbQuery", 4, [&](const JS::CallArgs& args) { return KBB::conv(cx, args[0], bb); },
+        [&](cpSpace* space, cpShapeFilter filter, QueryData* q) { cpSpaceBBQuery(space, bb, filter, bbHit, q); });
 }
 
 namespace {
@@ -1547,8 +1494,8 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedObject proto(cx, jsb_cp_proto(CP_CLASS_Body));
     JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(CP_CLASS_Body), proto));
     double m = 0, i = 0;
-    bool ok = toNumber(cx, args[0], &m);
-    ok = toNumber(cx, args[1], &i) && ok;
+    bool ok = to_number(cx, args[0], &m);
+    ok = to_number(cx, args[1], &i) && ok;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     if (!obj) {
         args.rval().setNull();
@@ -1758,7 +1705,7 @@ static bool JSB_cpMomentForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpVect* verts = nullptr;
     int n = 0;
     cpVect offset;
-    bool ok = toNumber(cx, args[0], &m);
+    bool ok = to_number(cx, args[0], &m);
     ok = jsval_to_array_of_cpvect(cx, args[1], &verts, &n) && ok;
     ok = KVect::conv(cx, args[2], offset) && ok;
     if (!ok) {

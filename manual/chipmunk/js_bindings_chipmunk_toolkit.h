@@ -1,7 +1,8 @@
 #pragma once
 // The typed toolkit of the physics bindings: argument and result kinds, the
 // native invokers that every generated native goes through, and the guard
-// that turns a library assertion into a script error.
+// that turns a library assertion into a script error. Numbers, results and
+// the error exit come from the shared toolkit (auto/jsb_toolkit.h).
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -14,6 +15,8 @@
 #include <chipmunk/chipmunk_structs.h>
 
 #include "js_engine.h"
+#include "js_manual_conversions.h"
+#include "jsb_toolkit.h"
 #include "js_bindings_config.h"
 #include "chipmunk/js_bindings_chipmunk_registration.h"
 #include "chipmunk/js_bindings_chipmunk_manual.h"
@@ -67,24 +70,18 @@ bool stranded(void* p);
 extern const char* const kStranded;
 
 // ---------------------------------------------------------------- numbers
-inline bool toNumber(JSContext* cx, JS::HandleValue v, double* out) {
-    if (v.isInt32()) { *out = v.toInt32(); return true; }
-    if (v.isDouble()) { *out = v.toDouble(); return true; }
-    return JS::ToNumber(cx, v, out);
-}
+using jsb::to_number;
+// The script ToUint32 rule (modulo 2^32, infinities give 0), which the
+// physics bindings keep; NaN fails.
 inline bool toUint32(JSContext* cx, JS::HandleValue v, uint32_t* out) {
     double d;
-    if (!toNumber(cx, v, &d) || std::isnan(d)) return false;
+    if (!to_number(cx, v, &d) || std::isnan(d)) return false;
     d = std::trunc(d);
     if (std::isinf(d)) { *out = 0; return true; }
     double m = std::fmod(d, 4294967296.0);
     if (m < 0) m += 4294967296.0;
     *out = static_cast<uint32_t>(m);
     return true;
-}
-inline JS::Value numberValue(double d) { return JS::NumberValue(d); }
-inline JS::Value uint32Value(uint32_t u) {
-    return u <= 2147483647u ? JS::Int32Value(static_cast<int32_t>(u)) : JS::DoubleValue(static_cast<double>(u));
 }
 
 // ---------------------------------------------------------------- calls in progress
@@ -134,7 +131,7 @@ struct ValueKind {
 };
 
 struct KNum : ValueKind<KNum, double> {
-    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return toNumber(cx, v, &out); }
+    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return to_number(cx, v, &out); }
 };
 struct KInt32 : ValueKind<KInt32, int32_t> {
     static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return jsb_cp_value_to_int32(cx, v, &out); }
@@ -198,7 +195,7 @@ struct KO {
 struct RVoid { typedef void T; };
 struct RNum {
     typedef double T;
-    static bool set(JSContext*, JS::MutableHandleValue rv, T v) { rv.set(numberValue(v)); return true; }
+    static bool set(JSContext*, JS::MutableHandleValue rv, T v) { rv.set(JS::NumberValue(v)); return true; }
 };
 struct RInt {
     typedef int32_t T;
@@ -206,7 +203,7 @@ struct RInt {
 };
 struct RUint32 {
     typedef uint32_t T;
-    static bool set(JSContext*, JS::MutableHandleValue rv, T v) { rv.set(uint32Value(v)); return true; }
+    static bool set(JSContext* cx, JS::MutableHandleValue rv, T v) { rv.set(uint32_to_jsval(cx, v)); return true; }
 };
 struct RBool {
     typedef bool T;
@@ -274,25 +271,33 @@ bool convertAll(JSContext* cx, const JS::CallArgs& args, unsigned first, std::tu
     return findAll<AK...>(cx, args, first, raws, vals, std::index_sequence_for<AK...>{}) && ok;
 }
 
-template <typename RK, typename F, typename Tup>
-bool invoke(JSContext* cx, const JS::CallArgs& args, const char* fn, F f, Tup&& vals) {
+// Runs library work with the assertion hook armed: an assertion, or a
+// precondition a shim refused, fails the native with its message.
+template <typename F>
+bool guarded(JSContext* cx, const char* fn, F&& f) {
     takeRefusal();
     try {
         LibraryGuard guard;
-        if constexpr (std::is_void_v<typename RK::T>) {
-            std::apply(f, std::forward<Tup>(vals));
-            if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
-            if (JS_IsExceptionPending(cx)) return false;
-            args.rval().setUndefined();
-            return true;
-        } else {
-            typename RK::T r = std::apply(f, std::forward<Tup>(vals));
-            if (const char* msg = takeRefusal()) return JSBCP_FAIL(cx, fn, msg);
-            if (JS_IsExceptionPending(cx)) return false;
-            return RK::set(cx, args.rval(), r);
-        }
+        f();
     } catch (const AssertionError& e) {
         return JSBCP_FAIL(cx, fn, e.what());
+    }
+    if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
+    return true;
+}
+
+template <typename RK, typename F, typename Tup>
+bool invoke(JSContext* cx, const JS::CallArgs& args, const char* fn, F f, Tup&& vals) {
+    if constexpr (std::is_void_v<typename RK::T>) {
+        if (!guarded(cx, fn, [&] { std::apply(f, std::forward<Tup>(vals)); })) return false;
+        if (JS_IsExceptionPending(cx)) return false;
+        args.rval().setUndefined();
+        return true;
+    } else {
+        typename RK::T r{};
+        if (!guarded(cx, fn, [&] { r = std::apply(f, std::forward<Tup>(vals)); })) return false;
+        if (JS_IsExceptionPending(cx)) return false;
+        return RK::set(cx, args.rval(), r);
     }
 }
 

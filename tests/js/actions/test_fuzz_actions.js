@@ -4,6 +4,7 @@
 // step. Some arguments call back into the API from their conversions and
 // stop, remove and step actions destructively. Every call either succeeds or
 // throws a catchable error; the process never crashes. Fixed seed.
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
 const NAMES = ['Action', 'FiniteTimeAction', 'ActionInterval', 'ActionEase', 'ActionCamera', 'ActionManager',
   'ActionTween', 'Animate', 'BezierBy', 'BezierTo', 'Blink', '_CallFunc', 'CallFunc', 'CardinalSplineBy',
   'CardinalSplineTo', 'DelayTime', 'EaseBackIn', 'EaseBackInOut', 'EaseBackOut', 'EaseBounceIn', 'EaseBounceInOut',
@@ -17,14 +18,8 @@ const NAMES = ['Action', 'FiniteTimeAction', 'ActionInterval', 'ActionEase', 'Ac
   'GridAction', 'Grid3DAction', 'FlipX3D', 'FlipY3D', 'Lens3D', 'Liquid', 'JumpTiles3D', 'FadeOutTRTiles',
   'FadeOutBLTiles', 'FadeOutUpTiles', 'FadeOutDownTiles'];
 
-let seed = 0x1F2E3D4C;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-const pick = (list) => list[Math.floor(random() * list.length)];
+const random = fuzzRandom(0x1F2E3D4C);
+const pick = random.pick;
 
 (async function () {
   const director = cc.Director.getInstance();

@@ -7,15 +7,9 @@
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/core_class_table.js');
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
 
-let seed = 0x2545F491;
-function random() {
-  // xorshift32
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-function pick(list) { return list[Math.floor(random() * list.length)]; }
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
+const random = fuzzRandom(0x2545F491);
+const pick = random.pick;
 
 // Objects of every class that can be made, some of them in a tree.
 const instances = [];

@@ -7,14 +7,9 @@
 // arguments while the native converts or runs. Fixed seed, bounded number of
 // calls.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
-let seed = 0x1234567;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-function pick(list) { return list[Math.floor(random() * list.length)]; }
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
+const random = fuzzRandom(0x1234567);
+const pick = random.pick;
 
 const director = cc.Director.getInstance();
 const scheduler = director.getScheduler();

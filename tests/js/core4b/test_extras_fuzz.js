@@ -5,14 +5,9 @@
 // are hostile: their valueOf, toString, getters and calls free the receiver
 // and the other arguments while the native converts or runs. Fixed seed.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
-let seed = 0x9E3779B9;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-function pick(list) { return list[Math.floor(random() * list.length)]; }
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
+const random = fuzzRandom(0x9E3779B9);
+const pick = random.pick;
 const P = (x, y) => ({ x: x, y: y });
 
 (async function () {

@@ -5,6 +5,7 @@
 // hostile values whose conversions call back into the same services. Every
 // call either succeeds or throws a catchable error; nothing outside the
 // scratch directory is touched. Fixed seed, bounded number of calls.
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
 const fu = cc.FileUtils.getInstance();
 const writable = fu.getWritablePath();
 // Only in the runner's scratch directory (it carries the runner's marker).
@@ -16,14 +17,8 @@ fu.createDirectory(scratch + 'a/b');
 __test.writeFile(scratch + 'f.txt', 'text');
 fu.writeToFile({ k: [1, 'v'] }, scratch + 'f.plist');
 
-let seed = 0x1F2E3D4C;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-const pick = (list) => list[Math.floor(random() * list.length)];
+const random = fuzzRandom(0x1F2E3D4C);
+const pick = random.pick;
 
 const d = cc.Director.getInstance();
 __test.openView(960, 640);

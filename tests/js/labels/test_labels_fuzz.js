@@ -3,14 +3,9 @@
 // destructively (empties the menu, resets labels, takes nodes off the stage,
 // clicks items); the process never crashes and every failure is catchable.
 // Fixed seed, bounded number of calls.
-let seed = 0x1EAF5EED;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-function pick(list) { return list[Math.floor(random() * list.length)]; }
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
+const random = fuzzRandom(0x1EAF5EED);
+const pick = random.pick;
 
 const CLASSES = ['Label', 'LabelAtlas', 'LabelBMFont', 'LabelTTF', 'Layer', 'LayerColor', 'LayerGradient',
                  'LayerMultiplex', 'Menu', 'MenuItem', 'MenuItemAtlasFont', 'MenuItemFont', 'MenuItemImage',
@@ -59,31 +54,13 @@ const CLASSES = ['Label', 'LabelAtlas', 'LabelBMFont', 'LabelTTF', 'Layer', 'Lay
     return pick(values);
   }
 
-  const calls = [];
-  for (const name of CLASSES) {
-    const C = cc[name];
-    for (const m of Object.getOwnPropertyNames(C.prototype)) {
-      if (m === 'constructor' || m === '__nativeObj' || m === 'ctor') continue;
-      calls.push({ fn: C.prototype[m], where: name + '.' + m });
-    }
-    for (const m of Object.getOwnPropertyNames(C)) if (typeof C[m] === 'function') calls.push({ fn: C[m], where: name + '::' + m });
-  }
+  const calls = classNatives(cc, CLASSES);
 
   let made = 0, failed = 0;
   for (let round = 0; round < 30; ++round) {
-    for (const c of calls) {
-      for (const self of [pick(objects), pick(objects), {}, undefined]) {
-        const args = [];
-        const argc = Math.floor(random() * 7);
-        for (let i = 0; i < argc; ++i) args.push(value());
-        try {
-          c.fn.apply(self, args);
-          ++made;
-        } catch (e) {
-          ++failed;
-        }
-      }
-    }
+    const [m, f] = callNatives(random, calls, () => [pick(objects), pick(objects), {}, undefined], 7, value);
+    made += m;
+    failed += f;
     // Touches on whatever menus are left, and frames in between.
     __core4.touch(0, [[1, 480, 320]]);
     __core4.touch(1, [[1, 470, 300]]);

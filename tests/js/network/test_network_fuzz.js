@@ -7,14 +7,9 @@
 // seed; bounded in calls and time.
 require('network/net_util.js');
 
-let seed = 0x2545F491;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-function pick(list) { return list[Math.floor(random() * list.length)]; }
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
+const random = fuzzRandom(0x2545F491);
+const pick = random.pick;
 
 const MAX_MADE = 400;  // network objects the hostile arguments may create
 let made = 0;

@@ -10,6 +10,7 @@
 // What must hold: the process never ends, every failure is a catchable
 // Error, and no native returns success with an exception left pending (a
 // probe call after every successful call would throw it).
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
 
 // LV_FUZZ_SEED picks the run. Seeds 8, 10 and 16 once corrupted the sleeping
 // groups (script sleep calls on bodies touching awake ones: crash on wake,
@@ -18,14 +19,8 @@
 // steps with sleeping on: the library asserted part-way through a step and
 // the space's destroy never ended); test_physics_contact_graph.js covers it.
 // ---- a reproducible random source
-let seed = Number(__test.env('LV_FUZZ_SEED') || 20240611) >>> 0;
-function rnd() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-const pick = a => a[Math.floor(rnd() * a.length)];
+const rnd = fuzzRandom(Number(__test.env('LV_FUZZ_SEED') || 20240611) >>> 0);
+const pick = rnd.pick;
 const V = (x, y) => ({x, y});
 // LV_FUZZ_SKIP: a pattern of names left out (to narrow down a finding).
 // LV_FUZZ_ACTS: a bit mask of the destructive acts below that may run;

@@ -5,15 +5,10 @@
 // while tracks advance; then the skeleton and atlas readers fed cut and
 // mutated files. Fixed seed, bounded number of calls.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
 
-let seed = 0x5EED5EED;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-function pick(list) { return list[Math.floor(random() * list.length)]; }
+const random = fuzzRandom(0x5EED5EED);
+const pick = random.pick;
 
 const SKEL = 'spine/fixtures/hero.json', ATLAS = 'spine/fixtures/hero.atlas.json';
 const make = () => pick([sp.Skeleton, sp.SkeletonAnimation]).create(SKEL, ATLAS, pick([1, 0.5, 2]));
@@ -38,14 +33,10 @@ assert(calls.length >= 44, 'the natives are installed: ' + calls.length);
 
 let made = 0, failed = 0;
 for (let round = 0; round < 20; ++round) {
-  for (const c of calls) {
-    for (const self of [pick(instances), pick(instances), {}, undefined, 3, sp.Skeleton.prototype]) {
-      const argc = Math.floor(random() * 6);
-      const args = [];
-      for (let i = 0; i < argc; ++i) args.push(value());
-      try { c.fn.apply(self, args); ++made; } catch (e) { ++failed; }
-    }
-  }
+  const [m, f] = callNatives(random, calls, () => [pick(instances), pick(instances), {}, undefined, 3, sp.Skeleton.prototype],
+                             6, value);
+  made += m;
+  failed += f;
   if (round % 5 === 4) __test.gc();
 }
 __test.takeReportedErrors();

@@ -4,14 +4,9 @@
 // the map, re-reads the descriptions, collects garbage); the process never
 // crashes and every failure is catchable. Fixed seed, bounded calls.
 const F = 'tilemaps/fixtures/';
-let seed = 0x71ED0A95;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-function pick(list) { return list[Math.floor(random() * list.length)]; }
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
+const random = fuzzRandom(0x71ED0A95);
+const pick = random.pick;
 
 const CLASSES = ['TMXTiledMap', 'TMXLayer', 'TileMapAtlas', 'TMXMapInfo', 'TMXLayerInfo', 'TMXObjectGroup', 'TMXTilesetInfo'];
 
@@ -57,32 +52,14 @@ const CLASSES = ['TMXTiledMap', 'TMXLayer', 'TileMapAtlas', 'TMXMapInfo', 'TMXLa
     return pick(values);
   }
 
-  const calls = [];
-  for (const name of CLASSES) {
-    const C = cc[name];
-    for (const m of Object.getOwnPropertyNames(C.prototype)) {
-      if (m === 'constructor' || m === '__nativeObj' || m === 'ctor') continue;
-      calls.push({ fn: C.prototype[m], where: name + '.' + m });
-    }
-    for (const m of Object.getOwnPropertyNames(C)) if (typeof C[m] === 'function') calls.push({ fn: C[m], where: name + '::' + m });
-  }
+  const calls = classNatives(cc, CLASSES);
   assert(calls.length >= 95, 'the tile map natives are installed: ' + calls.length);
 
   let made = 0, failed = 0;
   for (let round = 0; round < 30; ++round) {
-    for (const c of calls) {
-      for (const self of [pick(objects), pick(objects), {}, undefined]) {
-        const args = [];
-        const argc = Math.floor(random() * 5);
-        for (let i = 0; i < argc; ++i) args.push(value());
-        try {
-          c.fn.apply(self, args);
-          ++made;
-        } catch (e) {
-          ++failed;
-        }
-      }
-    }
+    const [m, f] = callNatives(random, calls, () => [pick(objects), pick(objects), {}, undefined], 5, value);
+    made += m;
+    failed += f;
     if (round % 3 === 2) {
       __test.gc();
       await runFrames(1);

@@ -2,15 +2,10 @@
 // every orientation): characters changed, runs cut out or repeated, numbers
 // in attributes replaced. Nothing crashes; a map that is accepted holds
 // together (each layer's tiles fill its size). Fixed seed, bounded count.
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
 const F = 'tilemaps/fixtures/';
 const DIR = cc.TMXMapInfo.create(F + 'map_csv.tmx').getTMXFileName().replace(/map_csv\.tmx$/, '');
-let seed = 0x2545F491;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
+const random = fuzzRandom(0x2545F491);
 function below(n) { return Math.floor(random() * n); }
 const NUMBERS = ['0', '-1', '4294967295', '99999999999', '1e30', 'nan', '', '3.5', '4096', 'x'];
 

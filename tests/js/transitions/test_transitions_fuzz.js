@@ -4,15 +4,10 @@
 // running transition, clean up and stop the scenes, nest transitions in
 // nodes and collect. Any call may fail with a catchable error; nothing
 // crashes and the director always ends with a scene. Fixed seed.
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
 (async function () {
-  let seed = 0x7F4A7C15;
-  function random() {
-    seed ^= seed << 13; seed >>>= 0;
-    seed ^= seed >>> 17;
-    seed ^= seed << 5; seed >>>= 0;
-    return seed / 4294967296;
-  }
-  const pick = (list) => list[Math.floor(random() * list.length)];
+  const random = fuzzRandom(0x7F4A7C15);
+  const pick = random.pick;
   const d = cc.Director.getInstance();
   const NAMES = Object.getOwnPropertyNames(cc).filter((n) => /^Transition/.test(n) && n !== 'TransitionEaseScene');
   assertEq(NAMES.length, 36);
