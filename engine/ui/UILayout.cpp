@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <new>
 
+#include "2d/CCClippingNode.h"
+#include "2d/CCDrawNode.h"
 #include "2d/CCLayer.h"
 #include "2d/CCSprite.h"
+#include "renderer/CCClipRect.h"
+#include "renderer/CCRenderer.h"
 #include "ui/UILayoutParameter.h"
 
 namespace cocos2d {
@@ -40,7 +44,9 @@ const int kColorZ = -3;
 
 Layout::Layout() {}
 
-Layout::~Layout() {}
+Layout::~Layout() {
+    if (_clippingStencil) _clippingStencil->release();
+}
 
 Layout* Layout::create() { return made<Layout>(); }
 Ref* Layout::createInstance() { return create(); }
@@ -219,7 +225,42 @@ void Layout::removeChild(Node* child, bool cleanup) {
 void Layout::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
     if (!_visible) return;
     doLayout();
-    Widget::visit(renderer, parentTransform, parentFlags);
+    if (!_clippingEnabled || !renderer) {
+        Widget::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    Mat4 transform = parentTransform * getNodeToParentTransform();
+    const Rect bounds(0, 0, _contentSize.width, _contentSize.height);
+    if (_clippingType == ClippingType::SCISSOR) {
+        CustomCommand before;
+        before.init(_globalZOrder, transform);
+        before.func = [bounds]() { ClipRect::push(bounds); };
+        renderer->addCommand(before);
+        Widget::visit(renderer, parentTransform, parentFlags);
+        CustomCommand after;
+        after.init(_globalZOrder, transform);
+        after.func = []() { ClipRect::pop(); };
+        renderer->addCommand(after);
+        return;
+    }
+    // Stencil: the layout's rectangle is the stencil shape, so a target
+    // without a stencil buffer clips to the same rectangle.
+    if (!_clippingStencil) {
+        _clippingStencil = DrawNode::create();
+        if (_clippingStencil) _clippingStencil->retain();
+    }
+    if (!_clippingStencil) {
+        Widget::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    _clippingStencil->clear();
+    _clippingStencil->drawSolidRect(Vec2::ZERO, Vec2(_contentSize.width, _contentSize.height),
+                                    Color4F(1, 1, 1, 1));
+    DrawNode* stencil = _clippingStencil;
+    ClippingNode::addStencilPasses(
+        renderer, transform, _globalZOrder, false, 1.0f,
+        [&]() { stencil->visit(renderer, transform, parentFlags); },
+        [&]() { Widget::visit(renderer, parentTransform, parentFlags); }, &bounds);
 }
 
 void Layout::doLayout() {

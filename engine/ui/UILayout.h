@@ -12,6 +12,7 @@
 
 namespace cocos2d {
 
+class DrawNode;
 class LayerColor;
 class LayerGradient;
 class Sprite;
@@ -125,6 +126,8 @@ protected:
     GLubyte _backGroundImageOpacity{255};
     Size _backGroundImageTextureSize;
     Sprite* _backGroundImage{nullptr};
+    // The rectangle drawn into the stencil when clipping by stencil (retained).
+    DrawNode* _clippingStencil{nullptr};
 };
 
 class HBox : public Layout {
