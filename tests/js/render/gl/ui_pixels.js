@@ -112,3 +112,149 @@ for (const [outerType, innerType] of [[SCISSOR, SCISSOR],
   l.addChild(sprite(YELLOW_PNG, 5, 5, 8));
   checkPixels(drawn([l]), [['inside the scaled box', 26, 26, YELLOW], ['past it', 30, 20, BLACK]], 'scaled clipping');
 }
+
+// --- nine-slicing: a 12x12 source with 4-pixel caps stretched to 40x24 over
+// (10..50, 10..34): corners keep their 4 pixels, edges stretch one way, the
+// centre both ways. Were the whole picture scaled, the red corners would
+// reach 13 pixels in.
+const nineRows = [
+  ['bottom left corner', 12, 12, RED], ['top right corner', 48, 32, RED], ['top left corner', 12, 32, RED],
+  ['bottom right corner', 48, 12, RED], ['bottom edge just past the corner', 19, 12, GREEN],
+  ['bottom edge middle', 30, 12, GREEN], ['left edge middle', 12, 22, GREEN], ['top edge middle', 30, 32, GREEN],
+  ['right edge past the corner', 48, 19, GREEN], ['centre', 30, 22, BLUE], ['centre near the caps', 19, 19, BLUE],
+  ['outside', 52, 22, BLACK], ['below', 30, 8, BLACK],
+];
+const nineCases = [
+  ['Scale9Sprite', () => {
+    const s = ccui.Scale9Sprite.create(NINE, rect(0, 0, 12, 12), rect(4, 4, 4, 4));
+    s.setPreferredSize(size(40, 24));
+    return s;
+  }],
+  ['Scale9Sprite by insets', () => {
+    const s = ccui.Scale9Sprite.create(NINE);
+    s.setInsetLeft(4); s.setInsetRight(4); s.setInsetTop(4); s.setInsetBottom(4);
+    s.setContentSize(size(40, 24));
+    return s;
+  }],
+  ['Button', () => {
+    const b = ccui.Button.create(NINE);
+    b.setScale9Enabled(true);
+    b.setCapInsets(rect(4, 4, 4, 4));
+    b.setContentSize(size(40, 24));
+    return b;
+  }],
+  ['ImageView', () => {
+    const v = ccui.ImageView.create(NINE);
+    v.setCapInsets(rect(4, 4, 4, 4));
+    v.setScale9Enabled(true);
+    v.setContentSize(size(40, 24));
+    return v;
+  }],
+];
+for (const [name, make] of nineCases) {
+  const node = make();
+  node.setAnchorPoint(0.5, 0.5);
+  node.setPosition(30, 22);
+  checkPixels(drawn([node]), nineRows, 'nine-sliced ' + name);
+}
+// a nine-slice sprite with scale9 off scales the whole picture; flipped, it mirrors
+{
+  const s = ccui.Scale9Sprite.create(Q, rect(0, 0, 16, 16), rect(4, 4, 8, 8));
+  s.setScale9Enabled(false);
+  s.setPreferredSize(size(32, 32));
+  s.setAnchorPoint(0, 0);
+  s.setPosition(10, 10);  // 10..42
+  checkPixels(drawn([s]), [['red quarter reaches far', 24, 38, RED], ['blue quarter', 14, 14, BLUE],
+                           ['white quarter', 38, 14, WHITE]], 'nine-slice sprite unsliced');
+  s.setFlippedX(true);
+  checkPixels(drawn([s]), [['green now top left', 14, 38, GREEN], ['red now top right', 38, 38, RED]], 'nine-slice sprite flipped');
+  s.setColor(color(0, 255, 255));
+  checkPixels(drawn([s]), [['white tinted cyan', 14, 14, [0, 255, 255, 255]]], 'nine-slice sprite tinted');
+}
+// a button without scale9 keeps its texture's size, whatever its own
+{
+  const b = ccui.Button.create(NINE);
+  b.setContentSize(size(40, 24));
+  b.setPosition(30, 22);
+  checkPixels(drawn([b]), [['its centre', 30, 22, BLUE], ['past its 12 pixels', 40, 22, BLACK]], 'button unsliced');
+}
+
+// --- progress: a slider's progress bar and a loading bar fill their
+// percentage of the width (40 wide over 10..50), sliced or scaled
+const progressCases = [];
+for (const scale9 of [true, false]) {
+  for (const percent of [25, 75]) progressCases.push([scale9, percent]);
+}
+for (const [scale9, percent] of progressCases) {
+  const end = 10 + 40 * percent / 100;
+  const slider = ccui.Slider.create();
+  slider.loadBarTexture(WHITE_PNG);
+  slider.loadProgressBarTexture(YELLOW_PNG);
+  slider.setScale9Enabled(scale9);
+  if (scale9) slider.setContentSize(size(40, 8));
+  else slider.setScaleX(5);  // the 8-pixel bar shown 40 wide
+  slider.setPosition(30, 20);  // 16..24 high
+  slider.setPercent(percent);
+  checkPixels(drawn([slider]), [['filled start', 12, 20, YELLOW], ['filled end', end - 2, 20, YELLOW],
+                                ['bar past the progress', end + 2, 20, WHITE], ['bar end', 48, 20, WHITE],
+                                ['above the bar', 30, 27, BLACK]],
+              `slider at ${percent}%${scale9 ? ' sliced' : ''}`);
+
+  const bar = ccui.LoadingBar.create(YELLOW_PNG, percent);
+  bar.setScale9Enabled(scale9);
+  if (scale9) bar.setContentSize(size(40, 8));
+  else bar.setScaleX(5);
+  bar.setPosition(30, 20);
+  checkPixels(drawn([bar]), [['filled start', 12, 20, YELLOW], ['filled end', end - 2, 20, YELLOW],
+                             ['empty part', end + 2, 20, BLACK]], `loading bar at ${percent}%${scale9 ? ' sliced' : ''}`);
+  bar.setDirection(1);  // fills from the right
+  checkPixels(drawn([bar]), [['filled end', 48, 20, YELLOW], ['empty start', 50 - 40 * percent / 100 - 2, 20, BLACK]],
+              `loading bar from the right at ${percent}%${scale9 ? ' sliced' : ''}`);
+}
+
+// --- a panel: a clipping layout with a background, a nine-sliced button, a
+// slider and a text; the button hangs over the right edge and is cut there
+{
+  const panel = layout(4, 4, 88, 56, [100, 100, 100]);  // 4..92 x 4..60
+  panel.setClippingType(SCISSOR);
+  panel.setClippingEnabled(true);
+  const button = ccui.Button.create(NINE);
+  button.setScale9Enabled(true);
+  button.setCapInsets(rect(4, 4, 4, 4));
+  button.setContentSize(size(40, 20));
+  button.setPosition(76, 44);  // 56..96 x 34..54 in the panel: 60..100 x 38..58 on screen
+  button.setTitleText('OK');
+  panel.addChild(button);
+  const slider = ccui.Slider.create();
+  slider.loadBarTexture(WHITE_PNG);
+  slider.loadProgressBarTexture(YELLOW_PNG);
+  slider.setScale9Enabled(true);
+  slider.setContentSize(size(40, 8));
+  slider.setPosition(26, 10);  // 6..46 x 6..14 in the panel: 10..50 x 10..18 on screen
+  slider.setPercent(50);
+  panel.addChild(slider);
+  const text = ccui.Text.create('Hello', 'Arial', 18);
+  text.setTextColor(color(255, 0, 255));
+  text.setPosition(28, 38);
+  panel.addChild(text);
+  const rt = drawn([panel], 112, 64);
+  checkPixels(rt, [['background', 6, 30, GREY], ['background under the button', 58, 30, GREY],
+                   ['button corner', 62, 40, RED], ['button centre', 75, 48, BLUE],
+                   ['button top edge', 75, 56, GREEN], ['button centre at the panel edge', 90, 48, BLUE], ['button cut at the panel', 95, 48, BLACK],
+                   ['slider progress', 20, 14, YELLOW], ['slider bar', 40, 14, WHITE], ['outside the panel', 100, 2, BLACK]],
+              'panel');
+  const img = __render.pixels(rt);
+  let magenta = 0;
+  const tb = text.getBoundingBox();
+  for (let y = 0; y < img.height; ++y) {
+    for (let x = 0; x < img.width; ++x) {
+      const i = (y * img.width + x) * 4;
+      if (img.data[i] > 150 && img.data[i + 1] < 80 && img.data[i + 2] > 150) {
+        ++magenta;
+        assert(x >= 4 + tb.x - 1 && x <= 4 + tb.x + tb.width + 1 && y >= 4 + tb.y - 1 && y <= 4 + tb.y + tb.height + 1,
+               `text pixel (${x}, ${y}) inside the text's box`);
+      }
+    }
+  }
+  assert(magenta > 10, 'the text drew its glyphs: ' + magenta + ' pixels');
+}
