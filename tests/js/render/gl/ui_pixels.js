@@ -3,8 +3,8 @@
 // children by scissor and by stencil (nested too), nine-sliced buttons,
 // image views, loading bars and sliders, a slider's progress following its
 // percent, and a text drawing something.
+require('render/gl/pixel_helpers.js');
 assertEq(__draw.makeGLContext(), true, 'a GL context under the X server');
-const pt = (x, y) => ({ x, y });
 const color = (r, g, b, a = 255) => ({ r, g, b, a });
 const rect = (x, y, width, height) => ({ x, y, width, height });
 const size = (width, height) => ({ width, height });
@@ -14,28 +14,10 @@ const NINE = 'render/fixtures/nineslice.png';   // 12x12: red 4x4 corners, green
 const Q = 'render/fixtures/quadrants.png';      // 16x16: red TL, green TR, blue BL, white BR
 const WHITE_PNG = 'render/fixtures/solid_white.png';    // 8x8 white
 const YELLOW_PNG = 'render/fixtures/solid_yellow.png';  // 8x8 yellow
-const RED = [255, 0, 0, 255], GREEN = [0, 255, 0, 255], BLUE = [0, 0, 255, 255];
-const WHITE = [255, 255, 255, 255], BLACK = [0, 0, 0, 255], YELLOW = [255, 255, 0, 255];
+const YELLOW = [255, 255, 0, 255];
 const GREY = [100, 100, 100, 255];
 const STENCIL = 0, SCISSOR = 1;  // ccui.Layout clipping types
 
-function drawn(nodes, w = 64, h = 64) {
-  const rt = cc.RenderTexture.create(w, h);
-  rt.beginWithClear(0, 0, 0, 1);
-  for (const n of nodes) n.visit();
-  rt.end();
-  return rt;
-}
-function near(actual, expected, tolerance = 3) {
-  return actual && expected.every((v, i) => Math.abs(actual[i] - v) <= tolerance);
-}
-// rows: [label, x, y, expected rgba]
-function checkPixels(rt, rows, what) {
-  for (const [label, x, y, expected] of rows) {
-    const got = __render.pixel(rt, x, y);
-    assert(near(got, expected), `${what}: ${label} at (${x}, ${y}) is ${JSON.stringify(got)}, expected ${JSON.stringify(expected)}`);
-  }
-}
 function layout(x, y, w, h, bg) {
   const l = ccui.Layout.create();
   l.setContentSize(size(w, h));
