@@ -13,6 +13,8 @@
 #include "renderer/CCClipRect.h"
 #include "renderer/CCRenderer.h"
 #include "ui/UILayoutParameter.h"
+#include "ui/UIScale9Sprite.h"
+#include "ui/UISpriteTexture.h"
 
 namespace cocos2d {
 namespace ui {
@@ -127,22 +129,35 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType texT
     _backGroundImageFileName = fileName;
     _bgImageTexType = texType;
     if (!_backGroundImage) {
-        _backGroundImage = Sprite::create();
+        _backGroundImage = Scale9Sprite::create();
         if (!_backGroundImage) return;
+        _backGroundImage->setCapInsets(_backGroundImageCapInsets);
         addProtectedChild(_backGroundImage, kBackGroundZ, -1);
     }
-    if (texType == TextureResType::PLIST)
-        _backGroundImage->setSpriteFrame(fileName);
-    else
-        _backGroundImage->setTexture(fileName);
-    _backGroundImageTextureSize = _backGroundImage->getContentSize();
-    _backGroundImage->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    loadScale9Texture(_backGroundImage, fileName, texType);
+    _backGroundImageTextureSize = _backGroundImage->getOriginalSize();
     _backGroundImage->setColor(_backGroundImageColor);
     _backGroundImage->setOpacity(_backGroundImageOpacity);
+    updateBackGroundImage();
+}
+
+// Centred; sliced to the layout's size with scale9 on, else at its own.
+void Layout::updateBackGroundImage() {
+    if (!_backGroundImage) return;
+    _backGroundImage->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    _backGroundImage->setScale9Enabled(_backGroundScale9Enabled);
+    _backGroundImage->setPreferredSize(_backGroundScale9Enabled ? _contentSize
+                                                                : _backGroundImage->getOriginalSize());
+}
+
+void Layout::setBackGroundImageScale9Enabled(bool enabled) {
+    _backGroundScale9Enabled = enabled;
+    updateBackGroundImage();
 }
 
 void Layout::setBackGroundImageCapInsets(const Rect& capInsets) {
     _backGroundImageCapInsets = capInsets;
+    if (_backGroundImage) _backGroundImage->setCapInsets(capInsets);
 }
 
 void Layout::setBackGroundImageColor(const Color3B& color) {
@@ -166,7 +181,7 @@ void Layout::removeBackGroundImage() {
 void Layout::onSizeChanged() {
     Widget::onSizeChanged();
     updateBackGround();
-    if (_backGroundImage) _backGroundImage->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    updateBackGroundImage();
     _doLayoutDirty = true;
 }
 

@@ -132,6 +132,14 @@ const nineCases = [
     v.setContentSize(size(40, 24));
     return v;
   }],
+  ['Layout background image', () => {
+    const l = ccui.Layout.create();
+    l.setBackGroundImageCapInsets(rect(4, 4, 4, 4));
+    l.setBackGroundImage(NINE);
+    l.setBackGroundImageScale9Enabled(true);
+    l.setContentSize(size(40, 24));
+    return l;
+  }],
 ];
 for (const [name, make] of nineCases) {
   const node = make();
@@ -153,7 +161,15 @@ for (const [name, make] of nineCases) {
   s.setColor(color(0, 255, 255));
   checkPixels(drawn([s]), [['white tinted cyan', 14, 14, [0, 255, 255, 255]]], 'nine-slice sprite tinted');
 }
-// a button without scale9 keeps its texture's size, whatever its own
+// a button or a layout's background image without scale9 keeps its texture's size, whatever its own
+{
+  const l = ccui.Layout.create();
+  l.setBackGroundImage(NINE);
+  l.setContentSize(size(40, 24));
+  l.setPosition(10, 10);  // the image centred: 24..36 x 16..28
+  checkPixels(drawn([l]), [['its centre', 30, 22, BLUE], ['its corner', 25, 17, RED], ['past its 12 pixels', 40, 22, BLACK]],
+              'layout background image unsliced');
+}
 {
   const b = ccui.Button.create(NINE);
   b.setContentSize(size(40, 24));
