@@ -256,3 +256,24 @@ for (const [scale9, percent] of progressCases) {
   }
   assert(magenta > 10, 'the text drew its glyphs: ' + magenta + ' pixels');
 }
+
+// --- a scroll view shows its content through its own bounds only, where it
+// has been scrolled to
+{
+  const view = ccui.ScrollView.create();
+  view.setContentSize(size(30, 20));       // 10..40 x 10..30 on screen
+  view.setInnerContainerSize(size(30, 60));
+  view.setPosition(10, 10);
+  // 32x32 pictures, each taller than the view, at the bottom and the top of the content
+  const low = sprite(YELLOW_PNG, 15, 10, 4);
+  const high = sprite(WHITE_PNG, 15, 50, 4);
+  view.addChild(low);
+  view.addChild(high);
+  view.jumpToTop();
+  const outside = [['above the view', 25, 33, BLACK], ['below the view', 25, 7, BLACK]];
+  checkPixels(drawn([view]), [['the top of the content', 25, 20, WHITE]].concat(outside), 'scroll view at the top');
+  view.jumpToBottom();
+  checkPixels(drawn([view]), [['the bottom of the content', 25, 20, YELLOW]].concat(outside), 'scroll view at the bottom');
+  view.setClippingEnabled(false);
+  checkPixels(drawn([view]), [['unclipped, above the view', 25, 33, YELLOW]], 'scroll view unclipped');
+}
