@@ -277,3 +277,18 @@ for (const [scale9, percent] of progressCases) {
   view.setClippingEnabled(false);
   checkPixels(drawn([view]), [['unclipped, above the view', 25, 33, YELLOW]], 'scroll view unclipped');
 }
+
+// --- a nine-slice sprite of a rotated frame shows it upright, as a sprite does
+{
+  const frame = cc.SpriteFrame.create(Q, rect(0, 0, 16, 16), true, { x: 0, y: 0 }, size(16, 16));
+  const plain = cc.Sprite.createWithSpriteFrame(frame);
+  const sliced = ccui.Scale9Sprite.createWithSpriteFrame(frame, rect(4, 4, 8, 8));
+  sliced.setPreferredSize(size(16, 16));
+  for (const node of [plain, sliced]) node.setPosition(20, 20);
+  const a = drawn([plain]), b = drawn([sliced]);
+  for (const [x, y] of [[14, 26], [26, 26], [14, 14], [26, 14]]) {
+    const want = __render.pixel(a, x, y);
+    checkPixels(b, [['as the sprite shows it', x, y, want]], 'rotated frame');
+  }
+  checkPixels(a, [['the frame turned (green unturned)', 26, 26, WHITE]], 'rotated frame sprite');
+}
