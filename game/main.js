@@ -3,7 +3,9 @@
 // touch handler, and the R key (or a click in the top-left corner) that
 // restarts the game from scratch; a title and a menu of labels that starts
 // and stops a dancer's sequence of eased moves and pushes a second scene,
-// whose own menu pops it again. Every second the game writes its state to
+// whose own menu pops it again; a ccui panel in the bottom-right corner with
+// a nine-sliced button and a slider that log what they are told. Every
+// second the game writes its state to
 // saves/state.plist. Parts of the engine the bindings do not offer yet are
 // skipped; the game still boots, saves its state and runs.
 
@@ -119,6 +121,7 @@ function buildScene() {
     }
 
     if (cc.Label && cc.Menu) buildMenu(director, scene, size);
+    if (typeof ccui !== 'undefined' && ccui.Layout && ccui.Button && ccui.Slider) buildUiPanel(scene, size);
 
     run.call(director, scene);
     return scene;
@@ -179,6 +182,40 @@ function buildMenu(director, scene, size) {
     menu.alignItemsVerticallyWithPadding(12);
     scene.addChild(menu);
     game.menu = menu;
+}
+
+// A clipping ccui panel: a nine-sliced button and a slider over a solid
+// background, each logging its events.
+function buildUiPanel(scene, size) {
+    var panel = ccui.Layout.create();
+    panel.setContentSize({ width: 240, height: 120 });
+    panel.setPosition(size.width - 250, 80);
+    panel.setBackGroundColorType(1);  // solid
+    panel.setBackGroundColor(PANEL);
+    panel.setClippingType(1);  // scissor
+    panel.setClippingEnabled(true);
+    scene.addChild(panel);
+
+    var button = ccui.Button.create('res/ball.png');
+    button.setScale9Enabled(true);
+    button.setCapInsets({ x: 12, y: 12, width: 8, height: 8 });
+    button.setContentSize({ width: 200, height: 44 });
+    button.setPosition(120, 84);
+    button.setTitleText('ccui button');
+    button.setTitleFontSize(20);
+    button.setTitleColor({ r: 0, g: 0, b: 0 });
+    button.addClickEventListener(function () { cc.log('sample game: ui button clicked'); });
+    panel.addChild(button);
+
+    var slider = ccui.Slider.create();
+    slider.loadBarTexture('res/ball.png');
+    slider.loadProgressBarTexture('res/ball.png');
+    slider.setScale9Enabled(true);
+    slider.setContentSize({ width: 200, height: 16 });
+    slider.setPosition(120, 30);
+    slider.addEventListener(function (sender) { cc.log('sample game: ui slider at ' + sender.getPercent() + '%'); });
+    panel.addChild(slider);
+    game.uiPanel = panel;
 }
 
 // A gradient scene with one item that returns to the first scene.

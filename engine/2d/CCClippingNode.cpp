@@ -4,7 +4,10 @@
 
 #include <GL/glew.h>
 
+#include <vector>
+
 #include "base/lv_core_shells.h"
+#include "renderer/CCClipRect.h"
 #include "renderer/CCRenderer.h"
 
 namespace cocos2d {
@@ -49,9 +52,11 @@ void ClippingNode::setStencil(Node* value) {
 }
 
 namespace {
-// Nesting depth of the clipping passes being drawn (the stencil bit in use
-// is 1 << (depth - 1)).
+// Nesting depth of the stencil passes being drawn (the stencil bit in use
+// is 1 << (depth - 1)), and per clipping level being drawn whether it took
+// a stencil bit or clips to its fallback rectangle.
 int s_stencilDepth = 0;
+std::vector<char> s_levelUsesStencil;
 constexpr int kStencilBits = 8;
 
 void stencilTestFor(int depth) {
@@ -75,12 +80,31 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, unsign
         return;
     }
     Mat4 transform = parentTransform * getNodeToParentTransform();
-    const bool inverted = _inverted;
-    const float threshold = _alphaThreshold;
+    Node* stencil = _stencil;
+    addStencilPasses(
+        renderer, transform, _globalZOrder, _inverted, _alphaThreshold,
+        [&]() { stencil->visit(renderer, transform, parentFlags); },
+        [&]() { Node::visit(renderer, parentTransform, parentFlags); }, nullptr);
+}
+
+void ClippingNode::addStencilPasses(Renderer* renderer, const Mat4& transform, float globalZ, bool inverted,
+                                    float threshold, const std::function<void()>& visitStencil,
+                                    const std::function<void()>& visitContent, const Rect* fallback) {
+    const bool hasFallback = fallback != nullptr;
+    const Rect box = fallback ? *fallback : Rect::ZERO;
 
     CustomCommand before;
-    before.init(_globalZOrder, transform);
-    before.func = [inverted, threshold]() {
+    before.init(globalZ, transform);
+    before.func = [inverted, threshold, hasFallback, box]() {
+        if (hasFallback && !ClipRect::targetHasStencil()) {
+            // No stencil buffer to draw into: the rectangle clips, and the
+            // stencil's own drawing is kept out of the picture.
+            s_levelUsesStencil.push_back(0);
+            ClipRect::push(box);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            return;
+        }
+        s_levelUsesStencil.push_back(1);
         int depth = ++s_stencilDepth;
         if (depth > kStencilBits) return;  // out of bits: drawn unclipped
         GLuint bit = 1u << (depth - 1);
@@ -101,11 +125,15 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, unsign
     };
     renderer->addCommand(before);
 
-    _stencil->visit(renderer, transform, parentFlags);
+    visitStencil();
 
     CustomCommand afterStencil;
-    afterStencil.init(_globalZOrder, transform);
+    afterStencil.init(globalZ, transform);
     afterStencil.func = []() {
+        if (!s_levelUsesStencil.empty() && !s_levelUsesStencil.back()) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            return;
+        }
         if (s_stencilDepth > kStencilBits) return;
         glDisable(GL_ALPHA_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -113,11 +141,17 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, unsign
     };
     renderer->addCommand(afterStencil);
 
-    Node::visit(renderer, parentTransform, parentFlags);
+    visitContent();
 
     CustomCommand after;
-    after.init(_globalZOrder, transform);
+    after.init(globalZ, transform);
     after.func = []() {
+        bool usedStencil = s_levelUsesStencil.empty() || s_levelUsesStencil.back();
+        if (!s_levelUsesStencil.empty()) s_levelUsesStencil.pop_back();
+        if (!usedStencil) {
+            ClipRect::pop();
+            return;
+        }
         if (s_stencilDepth > 0) --s_stencilDepth;
         stencilTestFor(s_stencilDepth < kStencilBits ? s_stencilDepth : kStencilBits);
         if (s_stencilDepth == 0) glStencilMask(0xFF);

@@ -4,6 +4,8 @@
 #include "base/lv_core_forward.h"
 #include "2d/CCNode.h"
 
+#include <functional>
+
 namespace cocos2d {
 
 class ClippingNode : public Node {
@@ -29,6 +31,16 @@ public:
     // of the clipping nodes around it) is set.
     void visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) override;
     using Node::visit;
+
+    // The passes around any stencil-clipped drawing (this node's visit, a
+    // clipping layout's): queues `visitStencil`'s commands into the stencil
+    // bit of the next nesting level, then `visitContent`'s where that bit and
+    // those around it are set. When `fallback` is given and the target drawn
+    // into has no stencil buffer, the content is clipped to that rectangle
+    // (in the space of `transform`) instead, and the stencil draws nothing.
+    static void addStencilPasses(Renderer* renderer, const Mat4& transform, float globalZ, bool inverted,
+                                 float alphaThreshold, const std::function<void()>& visitStencil,
+                                 const std::function<void()>& visitContent, const Rect* fallback);
 
 protected:
     float _alphaThreshold{1};

@@ -104,6 +104,29 @@ void ProtectedNode::sortAllProtectedChildren() {
     _reorderProtectedChildDirty = false;
 }
 
+void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
+    if (!_visible) return;
+    ++_visitCount;
+    Mat4 transform = parentTransform * getNodeToParentTransform();
+    sortAllChildren();
+    sortAllProtectedChildren();
+    // Followed by index, each node held while it is visited: a draw may
+    // change either list.
+    auto visitIn = [&](Vector<Node*>& list, size_t i) {
+        Node* child = list.at(ssize_t(i));
+        child->retain();
+        child->visit(renderer, transform, parentFlags);
+        child->release();
+    };
+    size_t i = 0, j = 0;
+    for (; i < size_t(_children.size()) && _children.at(ssize_t(i))->getLocalZOrder() < 0; ++i) visitIn(_children, i);
+    for (; j < size_t(_protectedChildren.size()) && _protectedChildren.at(ssize_t(j))->getLocalZOrder() < 0; ++j)
+        visitIn(_protectedChildren, j);
+    draw(renderer, transform, parentFlags);
+    for (; j < size_t(_protectedChildren.size()); ++j) visitIn(_protectedChildren, j);
+    for (; i < size_t(_children.size()); ++i) visitIn(_children, i);
+}
+
 const Vector<Node*>& ProtectedNode::getProtectedChildren() {
     sortAllProtectedChildren();
     return _protectedChildren;

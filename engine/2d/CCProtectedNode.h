@@ -36,6 +36,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
+    // Draws both lists: children then protected children below zero, the
+    // node itself, then protected children then children from zero up.
+    void visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) override;
+    using Node::visit;
 
 protected:
     Vector<Node*> _protectedChildren;

@@ -120,7 +120,12 @@ void Sprite::setTexture(Texture2D* texture) {
     _texture = texture;
 }
 
-void Sprite::setTexture(const std::string& filename) { setTexture(loadTexture(filename)); }
+// A file's texture is shown whole.
+void Sprite::setTexture(const std::string& filename) {
+    Texture2D* texture = loadTexture(filename);
+    setTexture(texture);
+    if (texture) setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+}
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (frame) frame->retain();

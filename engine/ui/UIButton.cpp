@@ -5,6 +5,7 @@
 #include <new>
 
 #include "2d/CCLabel.h"
+#include "ui/UIScale9Sprite.h"
 #include "ui/UISpriteTexture.h"
 
 namespace cocos2d {
@@ -60,18 +61,18 @@ bool Button::init(const std::string& normalImage, const std::string& selectedIma
 void Button::ensureRenderers() const {
     Button* self = const_cast<Button*>(this);
     if (!_buttonNormalRenderer) {
-        _buttonNormalRenderer = Sprite::create();
+        _buttonNormalRenderer = Scale9Sprite::create();
         if (_buttonNormalRenderer) self->addProtectedChild(_buttonNormalRenderer, kNormalZ, -1);
     }
     if (!_buttonClickedRenderer) {
-        _buttonClickedRenderer = Sprite::create();
+        _buttonClickedRenderer = Scale9Sprite::create();
         if (_buttonClickedRenderer) {
             _buttonClickedRenderer->setVisible(false);
             self->addProtectedChild(_buttonClickedRenderer, kPressedZ, -1);
         }
     }
     if (!_buttonDisableRenderer) {
-        _buttonDisableRenderer = Sprite::create();
+        _buttonDisableRenderer = Scale9Sprite::create();
         if (_buttonDisableRenderer) {
             _buttonDisableRenderer->setVisible(false);
             self->addProtectedChild(_buttonDisableRenderer, kDisabledZ, -1);
@@ -91,14 +92,15 @@ void Button::loadTextureNormal(const std::string& normal, TextureResType texType
     ensureRenderers();
     _normalFileName = normal;
     _normalTexType = texType;
-    loadSpriteTexture(_buttonNormalRenderer, normal, texType);
-    if (_buttonNormalRenderer) _normalTextureSize = _buttonNormalRenderer->getContentSize();
-    // A button takes the size of its normal texture until given one.
-    if (!_scale9Enabled) {
+    loadScale9Texture(_buttonNormalRenderer, normal, texType);
+    if (_buttonNormalRenderer) _normalTextureSize = _buttonNormalRenderer->getOriginalSize();
+    // A button takes the size of its normal texture until given one (a
+    // nine-slice button keeps a size it was given).
+    if (!_scale9Enabled || _contentSize.equals(Size::ZERO)) {
         ProtectedNode::setContentSize(_normalTextureSize);
         _customSize = _normalTextureSize;
-        onSizeChanged();
     }
+    onSizeChanged();
 }
 
 void Button::loadTexturePressed(const std::string& selected, TextureResType texType) {
@@ -106,7 +108,8 @@ void Button::loadTexturePressed(const std::string& selected, TextureResType texT
     ensureRenderers();
     _clickedFileName = selected;
     _pressedTexType = texType;
-    loadSpriteTexture(_buttonClickedRenderer, selected, texType);
+    loadScale9Texture(_buttonClickedRenderer, selected, texType);
+    onSizeChanged();
 }
 
 void Button::loadTextureDisabled(const std::string& disabled, TextureResType texType) {
@@ -114,7 +117,8 @@ void Button::loadTextureDisabled(const std::string& disabled, TextureResType tex
     ensureRenderers();
     _disabledFileName = disabled;
     _disabledTexType = texType;
-    loadSpriteTexture(_buttonDisableRenderer, disabled, texType);
+    loadScale9Texture(_buttonDisableRenderer, disabled, texType);
+    onSizeChanged();
 }
 
 void Button::setCapInsets(const Rect& capInsets) {
@@ -123,9 +127,18 @@ void Button::setCapInsets(const Rect& capInsets) {
     setCapInsetsDisabledRenderer(capInsets);
 }
 
-void Button::setCapInsetsNormalRenderer(const Rect& capInsets) { _capInsetsNormal = capInsets; }
-void Button::setCapInsetsPressedRenderer(const Rect& capInsets) { _capInsetsPressed = capInsets; }
-void Button::setCapInsetsDisabledRenderer(const Rect& capInsets) { _capInsetsDisabled = capInsets; }
+void Button::setCapInsetsNormalRenderer(const Rect& capInsets) {
+    _capInsetsNormal = capInsets;
+    if (_buttonNormalRenderer) _buttonNormalRenderer->setCapInsets(capInsets);
+}
+void Button::setCapInsetsPressedRenderer(const Rect& capInsets) {
+    _capInsetsPressed = capInsets;
+    if (_buttonClickedRenderer) _buttonClickedRenderer->setCapInsets(capInsets);
+}
+void Button::setCapInsetsDisabledRenderer(const Rect& capInsets) {
+    _capInsetsDisabled = capInsets;
+    if (_buttonDisableRenderer) _buttonDisableRenderer->setCapInsets(capInsets);
+}
 
 void Button::setScale9Enabled(bool enable) {
     _scale9Enabled = enable;
@@ -179,8 +192,8 @@ const std::string Button::getTitleFontName() const { return _titleFontName; }
 
 // --- states
 
-void Button::showRenderer(Sprite* shown) {
-    for (Sprite* s : {_buttonNormalRenderer, _buttonClickedRenderer, _buttonDisableRenderer})
+void Button::showRenderer(Scale9Sprite* shown) {
+    for (Scale9Sprite* s : {_buttonNormalRenderer, _buttonClickedRenderer, _buttonDisableRenderer})
         if (s) s->setVisible(s == shown);
 }
 
@@ -216,15 +229,13 @@ void Button::onPressStateChangedToDisabled() {
 void Button::onSizeChanged() {
     Widget::onSizeChanged();
     Vec2 center(_contentSize.width / 2, _contentSize.height / 2);
-    for (Sprite* s : {_buttonNormalRenderer, _buttonClickedRenderer, _buttonDisableRenderer}) {
+    for (Scale9Sprite* s : {_buttonNormalRenderer, _buttonClickedRenderer, _buttonDisableRenderer}) {
         if (!s) continue;
         s->setPosition(center);
-        // A nine-slice button stretches its sprites to its own size.
-        const Size& ts = s->getContentSize();
-        if (_scale9Enabled && ts.width > 0 && ts.height > 0) {
-            s->setScaleX(_contentSize.width / ts.width);
-            s->setScaleY(_contentSize.height / ts.height);
-        }
+        // A nine-slice button slices its sprites to its own size; otherwise
+        // they keep their texture's.
+        s->setScale9Enabled(_scale9Enabled);
+        s->setPreferredSize(_scale9Enabled ? _contentSize : s->getOriginalSize());
     }
     if (_titleRenderer) _titleRenderer->setPosition(center);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A button: three sprites (normal, pressed, disabled) shown by its state,
-// optionally nine-sliced by cap insets, a title label, and a zoom while it
+// A button: three nine-slice sprites (normal, pressed, disabled) shown by
+// its state, drawn at their texture's size or, with scale9 on, sliced by
+// their cap insets to the button's size; a title label, and a zoom while it
 // is pressed.
 #include <string>
 
@@ -10,9 +11,10 @@
 namespace cocos2d {
 
 class Label;
-class Sprite;
 
 namespace ui {
+
+class Scale9Sprite;
 
 class Button : public Widget {
 public:
@@ -77,11 +79,11 @@ protected:
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
     void ensureRenderers() const;
-    void showRenderer(Sprite* shown);
+    void showRenderer(Scale9Sprite* shown);
 
-    mutable Sprite* _buttonNormalRenderer{nullptr};
-    mutable Sprite* _buttonClickedRenderer{nullptr};
-    mutable Sprite* _buttonDisableRenderer{nullptr};
+    mutable Scale9Sprite* _buttonNormalRenderer{nullptr};
+    mutable Scale9Sprite* _buttonClickedRenderer{nullptr};
+    mutable Scale9Sprite* _buttonDisableRenderer{nullptr};
     mutable Label* _titleRenderer{nullptr};
     std::string _normalFileName, _clickedFileName, _disabledFileName;
     TextureResType _normalTexType{TextureResType::LOCAL};

@@ -1,8 +1,10 @@
-// The image view: one sprite sized to its texture (or its part).
+// The image view: one nine-slice sprite sized to its texture (or its part),
+// or to the widget when scale9 is on.
 #include "ui/UIImageView.h"
 
 #include <new>
 
+#include "ui/UIScale9Sprite.h"
 #include "ui/UISpriteTexture.h"
 
 namespace cocos2d {
@@ -33,7 +35,7 @@ Widget* ImageView::createCloneInstance() { return create(); }
 
 bool ImageView::init() {
     if (!Widget::init()) return false;
-    _imageRenderer = Sprite::create();
+    _imageRenderer = Scale9Sprite::create();
     if (_imageRenderer) addProtectedChild(_imageRenderer, -1, -1);
     return true;
 }
@@ -48,17 +50,39 @@ void ImageView::loadTexture(const std::string& fileName, TextureResType texType)
     if (fileName.empty() || !_imageRenderer) return;
     _textureFile = fileName;
     _imageTexType = texType;
-    loadSpriteTexture(_imageRenderer, fileName, texType);
-    _imageTextureSize = _imageRenderer->getContentSize();
-    ProtectedNode::setContentSize(_imageTextureSize);
-    _customSize = _imageTextureSize;
-    _imageRenderer->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    loadScale9Texture(_imageRenderer, fileName, texType);
+    _imageTextureSize = _imageRenderer->getOriginalSize();
+    if (!_scale9Enabled || _contentSize.equals(Size::ZERO)) {
+        ProtectedNode::setContentSize(_imageTextureSize);
+        _customSize = _imageTextureSize;
+    }
     onSizeChanged();
 }
 
 void ImageView::setTextureRect(const Rect& rect) {
     _textureRect = rect;
-    if (_imageRenderer && !_scale9Enabled) _imageRenderer->setTextureRect(rect);
+    if (!_imageRenderer || _scale9Enabled || !_imageRenderer->getSprite()) return;
+    _imageRenderer->updateWithSprite(_imageRenderer->getSprite(), rect, false, _capInsets);
+    _imageTextureSize = _imageRenderer->getOriginalSize();
+    onSizeChanged();
+}
+
+void ImageView::setScale9Enabled(bool enabled) {
+    _scale9Enabled = enabled;
+    onSizeChanged();
+}
+
+void ImageView::setCapInsets(const Rect& capInsets) {
+    _capInsets = capInsets;
+    if (_imageRenderer) _imageRenderer->setCapInsets(capInsets);
+}
+
+void ImageView::onSizeChanged() {
+    Widget::onSizeChanged();
+    if (!_imageRenderer) return;
+    _imageRenderer->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    _imageRenderer->setScale9Enabled(_scale9Enabled);
+    _imageRenderer->setPreferredSize(_scale9Enabled ? _contentSize : _imageRenderer->getOriginalSize());
 }
 
 Node* ImageView::getVirtualRenderer() { return _imageRenderer; }

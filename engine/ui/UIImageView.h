@@ -1,15 +1,16 @@
 #pragma once
-// An image widget: one sprite, optionally nine-sliced by cap insets, showing
-// a texture or a part of it.
+// An image widget: one nine-slice sprite showing a texture or a part of it,
+// at the texture's size or, with scale9 on, sliced by its cap insets to the
+// widget's size.
 #include <string>
 
 #include "ui/UIWidget.h"
 
 namespace cocos2d {
 
-class Sprite;
-
 namespace ui {
+
+class Scale9Sprite;
 
 class ImageView : public Widget {
 public:
@@ -24,19 +25,20 @@ public:
     const std::string& getFileName() const { return _textureFile; }
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return _textureRect; }
-    void setScale9Enabled(bool enabled) { _scale9Enabled = enabled; }
+    void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return _scale9Enabled; }
-    void setCapInsets(const Rect& capInsets) { _capInsets = capInsets; }
+    void setCapInsets(const Rect& capInsets);
     const Rect& getCapInsets() const { return _capInsets; }
 
     Node* getVirtualRenderer() override;
     Size getVirtualRendererSize() const override;
 
 protected:
+    void onSizeChanged() override;
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
 
-    Sprite* _imageRenderer{nullptr};
+    Scale9Sprite* _imageRenderer{nullptr};
     std::string _textureFile;
     TextureResType _imageTexType{TextureResType::LOCAL};
     Rect _textureRect;

@@ -6,9 +6,15 @@
 #include <algorithm>
 #include <new>
 
+#include "2d/CCClippingNode.h"
+#include "2d/CCDrawNode.h"
 #include "2d/CCLayer.h"
 #include "2d/CCSprite.h"
+#include "renderer/CCClipRect.h"
+#include "renderer/CCRenderer.h"
 #include "ui/UILayoutParameter.h"
+#include "ui/UIScale9Sprite.h"
+#include "ui/UISpriteTexture.h"
 
 namespace cocos2d {
 namespace ui {
@@ -40,7 +46,9 @@ const int kColorZ = -3;
 
 Layout::Layout() {}
 
-Layout::~Layout() {}
+Layout::~Layout() {
+    if (_clippingStencil) _clippingStencil->release();
+}
 
 Layout* Layout::create() { return made<Layout>(); }
 Ref* Layout::createInstance() { return create(); }
@@ -121,22 +129,35 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType texT
     _backGroundImageFileName = fileName;
     _bgImageTexType = texType;
     if (!_backGroundImage) {
-        _backGroundImage = Sprite::create();
+        _backGroundImage = Scale9Sprite::create();
         if (!_backGroundImage) return;
+        _backGroundImage->setCapInsets(_backGroundImageCapInsets);
         addProtectedChild(_backGroundImage, kBackGroundZ, -1);
     }
-    if (texType == TextureResType::PLIST)
-        _backGroundImage->setSpriteFrame(fileName);
-    else
-        _backGroundImage->setTexture(fileName);
-    _backGroundImageTextureSize = _backGroundImage->getContentSize();
-    _backGroundImage->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    loadScale9Texture(_backGroundImage, fileName, texType);
+    _backGroundImageTextureSize = _backGroundImage->getOriginalSize();
     _backGroundImage->setColor(_backGroundImageColor);
     _backGroundImage->setOpacity(_backGroundImageOpacity);
+    updateBackGroundImage();
+}
+
+// Centred; sliced to the layout's size with scale9 on, else at its own.
+void Layout::updateBackGroundImage() {
+    if (!_backGroundImage) return;
+    _backGroundImage->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    _backGroundImage->setScale9Enabled(_backGroundScale9Enabled);
+    _backGroundImage->setPreferredSize(_backGroundScale9Enabled ? _contentSize
+                                                                : _backGroundImage->getOriginalSize());
+}
+
+void Layout::setBackGroundImageScale9Enabled(bool enabled) {
+    _backGroundScale9Enabled = enabled;
+    updateBackGroundImage();
 }
 
 void Layout::setBackGroundImageCapInsets(const Rect& capInsets) {
     _backGroundImageCapInsets = capInsets;
+    if (_backGroundImage) _backGroundImage->setCapInsets(capInsets);
 }
 
 void Layout::setBackGroundImageColor(const Color3B& color) {
@@ -160,7 +181,7 @@ void Layout::removeBackGroundImage() {
 void Layout::onSizeChanged() {
     Widget::onSizeChanged();
     updateBackGround();
-    if (_backGroundImage) _backGroundImage->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    updateBackGroundImage();
     _doLayoutDirty = true;
 }
 
@@ -219,7 +240,42 @@ void Layout::removeChild(Node* child, bool cleanup) {
 void Layout::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
     if (!_visible) return;
     doLayout();
-    Widget::visit(renderer, parentTransform, parentFlags);
+    if (!_clippingEnabled || !renderer) {
+        Widget::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    Mat4 transform = parentTransform * getNodeToParentTransform();
+    const Rect bounds(0, 0, _contentSize.width, _contentSize.height);
+    if (_clippingType == ClippingType::SCISSOR) {
+        CustomCommand before;
+        before.init(_globalZOrder, transform);
+        before.func = [bounds]() { ClipRect::push(bounds); };
+        renderer->addCommand(before);
+        Widget::visit(renderer, parentTransform, parentFlags);
+        CustomCommand after;
+        after.init(_globalZOrder, transform);
+        after.func = []() { ClipRect::pop(); };
+        renderer->addCommand(after);
+        return;
+    }
+    // Stencil: the layout's rectangle is the stencil shape, so a target
+    // without a stencil buffer clips to the same rectangle.
+    if (!_clippingStencil) {
+        _clippingStencil = DrawNode::create();
+        if (_clippingStencil) _clippingStencil->retain();
+    }
+    if (!_clippingStencil) {
+        Widget::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    _clippingStencil->clear();
+    _clippingStencil->drawSolidRect(Vec2::ZERO, Vec2(_contentSize.width, _contentSize.height),
+                                    Color4F(1, 1, 1, 1));
+    DrawNode* stencil = _clippingStencil;
+    ClippingNode::addStencilPasses(
+        renderer, transform, _globalZOrder, false, 1.0f,
+        [&]() { stencil->visit(renderer, transform, parentFlags); },
+        [&]() { Widget::visit(renderer, parentTransform, parentFlags); }, &bounds);
 }
 
 void Layout::doLayout() {

@@ -2,7 +2,8 @@
 // Containers: a layout places its widget children by their layout
 // parameters (absolutely, in a vertical or horizontal line, or relative to
 // the layout and to each other) whenever its layout is requested, and draws
-// a background of one colour, a gradient or an image under them, clipped to
+// a background of one colour, a gradient or an image (nine-sliced to its
+// size when scale9 is on) under them, clipped to
 // its bounds when clipping is on. HBox, VBox and RelativeBox are layouts of
 // a fixed type.
 #include <string>
@@ -12,11 +13,13 @@
 
 namespace cocos2d {
 
+class DrawNode;
 class LayerColor;
 class LayerGradient;
-class Sprite;
 
 namespace ui {
+
+class Scale9Sprite;
 
 class LayoutProtocol {
 public:
@@ -42,7 +45,7 @@ public:
     const Rect& getBackGroundImageCapInsets() const { return _backGroundImageCapInsets; }
     void setBackGroundColorType(BackGroundColorType type);
     BackGroundColorType getBackGroundColorType() const { return _colorType; }
-    void setBackGroundImageScale9Enabled(bool enabled) { _backGroundScale9Enabled = enabled; }
+    void setBackGroundImageScale9Enabled(bool enabled);
     bool isBackGroundImageScale9Enabled() const { return _backGroundScale9Enabled; }
     void setBackGroundColor(const Color3B& color);
     const Color3B& getBackGroundColor() const { return _cColor; }
@@ -98,6 +101,7 @@ protected:
     void copySpecialProperties(Widget* model) override;
     void copyClonedWidgetChildren(Widget* model) override;
     void updateBackGround();
+    void updateBackGroundImage();
     void doLinearLayout(bool vertical);
     void doRelativeLayout();
 
@@ -124,7 +128,9 @@ protected:
     Color3B _backGroundImageColor{255, 255, 255};
     GLubyte _backGroundImageOpacity{255};
     Size _backGroundImageTextureSize;
-    Sprite* _backGroundImage{nullptr};
+    Scale9Sprite* _backGroundImage{nullptr};
+    // The rectangle drawn into the stencil when clipping by stencil (retained).
+    DrawNode* _clippingStencil{nullptr};
 };
 
 class HBox : public Layout {

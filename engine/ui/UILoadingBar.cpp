@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "ui/UIScale9Sprite.h"
 #include "ui/UISpriteTexture.h"
 
 namespace cocos2d {
@@ -36,7 +37,7 @@ Widget* LoadingBar::createCloneInstance() { return create(); }
 
 bool LoadingBar::init() {
     if (!Widget::init()) return false;
-    _barRenderer = Sprite::create();
+    _barRenderer = Scale9Sprite::create();
     if (_barRenderer) {
         _barRenderer->setAnchorPoint(Vec2(0.0f, 0.5f));
         addProtectedChild(_barRenderer, -1, -1);
@@ -48,10 +49,12 @@ void LoadingBar::loadTexture(const std::string& texture, TextureResType texType)
     if (texture.empty() || !_barRenderer) return;
     _textureFile = texture;
     _renderBarTexType = texType;
-    loadSpriteTexture(_barRenderer, texture, texType);
-    _barRendererTextureSize = _barRenderer->getContentSize();
-    ProtectedNode::setContentSize(_barRendererTextureSize);
-    _customSize = _barRendererTextureSize;
+    loadScale9Texture(_barRenderer, texture, texType);
+    _barRendererTextureSize = _barRenderer->getOriginalSize();
+    if (!_scale9Enabled || _contentSize.equals(Size::ZERO)) {
+        ProtectedNode::setContentSize(_barRendererTextureSize);
+        _customSize = _barRendererTextureSize;
+    }
     updateProgressBar();
 }
 
@@ -63,11 +66,38 @@ void LoadingBar::setPercent(float percent) {
     updateProgressBar();
 }
 
-// The bar sprite is shown up to the percentage: scaled along x, anchored at
-// the side the bar grows from.
+void LoadingBar::setDirection(Direction direction) {
+    _direction = direction;
+    updateProgressBar();
+}
+
+void LoadingBar::setScale9Enabled(bool enabled) {
+    _scale9Enabled = enabled;
+    updateProgressBar();
+}
+
+void LoadingBar::setCapInsets(const Rect& capInsets) {
+    _capInsets = capInsets;
+    if (_barRenderer) _barRenderer->setCapInsets(capInsets);
+}
+
+void LoadingBar::onSizeChanged() {
+    Widget::onSizeChanged();
+    updateProgressBar();
+}
+
+// The bar sprite is shown up to the percentage, anchored at the side the bar
+// grows from: sliced to that width of the widget, or scaled along x.
 void LoadingBar::updateProgressBar() {
     if (!_barRenderer) return;
     float fraction = _percent / 100.0f;
+    _barRenderer->setScale9Enabled(_scale9Enabled);
+    if (_scale9Enabled) {
+        _barRenderer->setPreferredSize(Size(_contentSize.width * fraction, _contentSize.height));
+        fraction = 1.0f;
+    } else {
+        _barRenderer->setPreferredSize(_barRenderer->getOriginalSize());
+    }
     if (_direction == Direction::RIGHT) {
         _barRenderer->setAnchorPoint(Vec2(1.0f, 0.5f));
         _barRenderer->setPosition(Vec2(_contentSize.width, _contentSize.height / 2));

@@ -1,15 +1,16 @@
 #pragma once
 // A loading bar: a bar sprite shown up to a percentage of its width, from
-// the left or from the right.
+// the left or from the right; with scale9 on, the bar is sliced by its cap
+// insets to that part of the widget's width instead of squeezed.
 #include <string>
 
 #include "ui/UIWidget.h"
 
 namespace cocos2d {
 
-class Sprite;
-
 namespace ui {
+
+class Scale9Sprite;
 
 class LoadingBar : public Widget {
 public:
@@ -22,7 +23,7 @@ public:
     static Ref* createInstance();
     bool init() override;
 
-    void setDirection(Direction direction) { _direction = direction; }
+    void setDirection(Direction direction);
     Direction getDirection() const { return _direction; }
     void loadTexture(const std::string& texture, TextureResType texType = TextureResType::LOCAL);
     const std::string& getTextureFile() const { return _textureFile; }
@@ -30,21 +31,22 @@ public:
     // Clamped to 0..100 (NaN keeps the old value).
     void setPercent(float percent);
     float getPercent() const { return _percent; }
-    void setScale9Enabled(bool enabled) { _scale9Enabled = enabled; }
+    void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return _scale9Enabled; }
-    void setCapInsets(const Rect& capInsets) { _capInsets = capInsets; }
+    void setCapInsets(const Rect& capInsets);
     const Rect& getCapInsets() const { return _capInsets; }
 
     Node* getVirtualRenderer() override;
 
 protected:
+    void onSizeChanged() override;
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
     void updateProgressBar();
 
     Direction _direction{Direction::LEFT};
     float _percent{100};
-    Sprite* _barRenderer{nullptr};
+    Scale9Sprite* _barRenderer{nullptr};
     std::string _textureFile;
     TextureResType _renderBarTexType{TextureResType::LOCAL};
     Size _barRendererTextureSize;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/CCTouch.h"
 
 namespace cocos2d {
 namespace ui {
@@ -13,7 +12,6 @@ namespace ui {
 namespace {
 const char* const kTurnKey = "ui.PageView.turn";
 const float kTurnTime = 0.2f;
-const float kChildFocusCancelOffset = 5.0f;
 } // namespace
 
 PageView::PageView() {}
@@ -216,46 +214,6 @@ void PageView::handleRelease(const Vec2& location) {
     else if (_offset >= threshold && _curPageIdx > 0)
         target = _curPageIdx - 1;
     startTurn(target);
-}
-
-bool PageView::onTouchBegan(Touch* touch, Event* event) {
-    bool pass = Layout::onTouchBegan(touch, event);
-    if (pass) handlePress(touch->getLocation());
-    return pass;
-}
-
-void PageView::onTouchMoved(Touch* touch, Event* event) {
-    Layout::onTouchMoved(touch, event);
-    handleMove(touch->getLocation());
-}
-
-void PageView::onTouchEnded(Touch* touch, Event* event) {
-    Layout::onTouchEnded(touch, event);
-    handleRelease(touch->getLocation());
-}
-
-void PageView::onTouchCancelled(Touch* touch, Event* event) {
-    Layout::onTouchCancelled(touch, event);
-    handleRelease(touch->getLocation());
-}
-
-void PageView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {
-    Vec2 location = touch->getLocation();
-    switch (event) {
-    case TouchEventType::BEGAN:
-        handlePress(location);
-        break;
-    case TouchEventType::MOVED:
-        if (sender && (sender->getTouchBeganPosition() - location).length() > kChildFocusCancelOffset) {
-            sender->setHighlighted(false);
-            handleMove(location);
-        }
-        break;
-    case TouchEventType::ENDED:
-    case TouchEventType::CANCELED:
-        handleRelease(location);
-        break;
-    }
 }
 
 void PageView::setCustomScrollThreshold(float threshold) { _customScrollThreshold = threshold; }

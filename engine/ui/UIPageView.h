@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "ui/UIEventSlot.h"
-#include "ui/UILayout.h"
+#include "ui/UIDragLayout.h"
 
 namespace cocos2d {
 namespace ui {
@@ -16,7 +16,7 @@ namespace ui {
 enum class PageViewEventType { PAGEVIEW_EVENT_TURNING };
 typedef void (Ref::*SEL_PageViewEvent)(Ref*, int);
 
-class PageView : public Layout {
+class PageView : public DragLayout {
 public:
     enum class EventType { TURNING };
     enum class TouchDirection { LEFT, RIGHT };
@@ -63,11 +63,6 @@ public:
     void setLayoutType(Type) override {}
     void doLayout() override;
 
-    bool onTouchBegan(Touch* touch, Event* event) override;
-    void onTouchMoved(Touch* touch, Event* event) override;
-    void onTouchEnded(Touch* touch, Event* event) override;
-    void onTouchCancelled(Touch* touch, Event* event) override;
-    void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
 
 protected:
     Widget* createCloneInstance() override;
@@ -79,9 +74,9 @@ protected:
     void placePages();
     void startTurn(ssize_t target);
     void stepTurn(float dt);
-    void handlePress(const Vec2& location);
-    void handleMove(const Vec2& location);
-    void handleRelease(const Vec2& location);
+    void handlePress(const Vec2& location) override;
+    void handleMove(const Vec2& location) override;
+    void handleRelease(const Vec2& location) override;
     void pageTurningEvent();
 
     Vector<Layout*> _pages;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "2d/CCSpriteFrameCache.h"
+#include "renderer/CCRenderer.h"
+#include "renderer/CCTexture2D.h"
 
 namespace cocos2d {
 namespace ui {
@@ -152,13 +154,7 @@ void Scale9Sprite::setPreferredSize(const Size& size) {
     rebuildSlices();
 }
 
-void Scale9Sprite::setContentSize(const Size& size) {
-    if (_building) {
-        Node::setContentSize(size);
-        return;
-    }
-    setPreferredSize(size);
-}
+void Scale9Sprite::setContentSize(const Size& size) { setPreferredSize(size); }
 
 void Scale9Sprite::setCapInsets(const Rect& capInsets) {
     _capInsets = capInsets;
@@ -215,23 +211,12 @@ void Scale9Sprite::setFlippedY(bool flippedY) {
     rebuildSlices();
 }
 
-void Scale9Sprite::disableCascadeColor() {
-    setCascadeColorEnabled(false);
-    for (Sprite* s : _slices) s->setColor(Color3B::WHITE);
-}
-void Scale9Sprite::disableCascadeOpacity() {
-    setCascadeOpacityEnabled(false);
-    for (Sprite* s : _slices) s->setOpacity(255);
-}
+void Scale9Sprite::disableCascadeColor() { ProtectedNode::disableCascadeColor(); }
+void Scale9Sprite::disableCascadeOpacity() { ProtectedNode::disableCascadeOpacity(); }
 
-void Scale9Sprite::setOpacity(GLubyte opacity) {
-    Node::setOpacity(opacity);
-    for (Sprite* s : _slices) s->setOpacity(opacity);
-}
-void Scale9Sprite::setColor(const Color3B& color) {
-    Node::setColor(color);
-    rebuildSlices();
-}
+// The colour is read when drawing.
+void Scale9Sprite::setOpacity(GLubyte opacity) { Node::setOpacity(opacity); }
+void Scale9Sprite::setColor(const Color3B& color) { Node::setColor(color); }
 
 // Three spans along one axis of the source: the two caps and the stretched
 // middle (a third each when no insets are set, the caps shrunk evenly when
@@ -272,49 +257,76 @@ Spans spans(float srcLength, float capStart, float capMiddle, bool noInsets, flo
 } // namespace
 
 void Scale9Sprite::rebuildSlices() {
-    for (Sprite* s : _slices) removeProtectedChild(s, true);
-    _slices.clear();
-    if (!_sprite || !_sprite->getTexture()) return;
+    _quads.clear();
+    Texture2D* texture = _sprite ? _sprite->getTexture() : nullptr;
+    if (!texture) return;
+    const float aw = float(texture->getPixelsWide()), ah = float(texture->getPixelsHigh());
+    if (aw <= 0 || ah <= 0) return;
     bool noInsets = _capInsets.equals(Rect::ZERO);
-    // Source rows run top-down in the texture; the node's y runs up.
-    Spans h = spans(_spriteRect.size.width, _capInsets.origin.x, _capInsets.size.width, noInsets,
-                    _preferredSize.width, _scale9Enabled);
-    Spans v = spans(_spriteRect.size.height, _capInsets.origin.y, _capInsets.size.height, noInsets,
-                    _preferredSize.height, _scale9Enabled);
-    Color3B tint = _state == State::GRAY ? Color3B(128, 128, 128) : getColor();
-    _building = true;
-    float srcY = _spriteRect.origin.y;
+    const Size upright = _spriteRect.size;  // the source as shown (a rotated rect lies turned in the texture)
+    Spans h = spans(upright.width, _capInsets.origin.x, _capInsets.size.width, noInsets, _preferredSize.width,
+                    _scale9Enabled);
+    Spans v = spans(upright.height, _capInsets.origin.y, _capInsets.size.height, noInsets, _preferredSize.height,
+                    _scale9Enabled);
+    const Rect& r = _spriteRect;
+    // Texture coordinates of a point of the upright source (x right, y down
+    // from its top left corner).
+    auto texAt = [&](float x, float y) {
+        if (_spriteRotated) return Tex2F((r.origin.x + upright.height - y) / aw, (r.origin.y + x) / ah);
+        return Tex2F((r.origin.x + x) / aw, (r.origin.y + y) / ah);
+    };
+    // Flips mirror the whole picture.
+    auto at = [&](float x, float y) {
+        return Vec3(_flippedX ? _preferredSize.width - x : x, _flippedY ? _preferredSize.height - y : y, 0);
+    };
+    float srcY = 0;
     float dstTop = _preferredSize.height;
     for (int row = 0; row < 3; ++row) {
-        float srcX = _spriteRect.origin.x;
-        float dstX = 0;
-        float dstY = dstTop - v.dst[row];
+        float srcX = 0, dstX = 0;
+        float dstBottom = dstTop - v.dst[row];
         for (int col = 0; col < 3; ++col) {
             if (h.src[col] > 0 && v.src[row] > 0 && h.dst[col] > 0 && v.dst[row] > 0) {
-                Rect src(srcX, srcY, h.src[col], v.src[row]);
-                Sprite* slice = Sprite::createWithTexture(_sprite->getTexture(), src, false);
-                if (slice) {
-                    slice->setAnchorPoint(Vec2::ZERO);
-                    float x = _flippedX ? _preferredSize.width - dstX - h.dst[col] : dstX;
-                    float y = _flippedY ? _preferredSize.height - dstY - v.dst[row] : dstY;
-                    slice->setPosition(Vec2(x, y));
-                    slice->setScaleX(h.dst[col] / h.src[col]);
-                    slice->setScaleY(v.dst[row] / v.src[row]);
-                    slice->setFlippedX(_flippedX);
-                    slice->setFlippedY(_flippedY);
-                    slice->setColor(tint);
-                    slice->setOpacity(getOpacity());
-                    addProtectedChild(slice);
-                    _slices.pushBack(slice);
-                }
+                V3F_C4B_T2F_Quad q;
+                float x1 = dstX, x2 = dstX + h.dst[col];
+                q.tl.vertices = at(x1, dstTop);
+                q.tr.vertices = at(x2, dstTop);
+                q.bl.vertices = at(x1, dstBottom);
+                q.br.vertices = at(x2, dstBottom);
+                q.tl.texCoords = texAt(srcX, srcY);
+                q.tr.texCoords = texAt(srcX + h.src[col], srcY);
+                q.bl.texCoords = texAt(srcX, srcY + v.src[row]);
+                q.br.texCoords = texAt(srcX + h.src[col], srcY + v.src[row]);
+                _quads.push_back(q);
             }
             srcX += h.src[col];
             dstX += h.dst[col];
         }
         srcY += v.src[row];
-        dstTop -= v.dst[row];
+        dstTop = dstBottom;
     }
-    _building = false;
+}
+
+void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    Texture2D* texture = _sprite ? _sprite->getTexture() : nullptr;
+    if (!renderer || !texture || _quads.empty()) return;
+    GLuint name = texture->prepareGLTexture();
+    if (!name) return;
+    const BlendFunc& blend = _sprite->getBlendFunc();
+    Color3B tint = _state == State::GRAY ? Color3B(128, 128, 128) : _displayedColor;
+    GLubyte opacity = _displayedOpacity;
+    Color4B color(tint.r, tint.g, tint.b, opacity);
+    // Textures are uploaded premultiplied: with a blend that expects that,
+    // the colour is too.
+    if (blend.src == 1 /* GL_ONE */) {
+        color.r = GLubyte(color.r * opacity / 255);
+        color.g = GLubyte(color.g * opacity / 255);
+        color.b = GLubyte(color.b * opacity / 255);
+    }
+    for (V3F_C4B_T2F_Quad& q : _quads) q.tl.colors = q.tr.colors = q.bl.colors = q.br.colors = color;
+    QuadCommand command;
+    command.init(_globalZOrder, name, Renderer::programStateFor(this), blend, _quads.data(), ssize_t(_quads.size()),
+                 transform);
+    renderer->addCommand(command);
 }
 
 } // namespace ui

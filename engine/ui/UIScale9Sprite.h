@@ -1,10 +1,12 @@
 #pragma once
 // The nine-slice sprite: a node that shows a sprite's rectangle stretched to
 // a preferred size, with the four corners (outside the cap insets) kept at
-// their size and the edges and centre stretched. The slices are sprites of
-// the source texture kept as protected children, rebuilt whenever the
-// sprite, the insets, the preferred size or the flips change.
+// their size, the edges stretched along their length and the centre both
+// ways. It draws itself as up to nine quads of the source texture in one
+// command; their geometry is rebuilt whenever the sprite, the insets, the
+// preferred size or the flips change, their colour taken when drawn.
 #include <string>
+#include <vector>
 
 #include "2d/CCProtectedNode.h"
 #include "2d/CCSprite.h"
@@ -85,8 +87,7 @@ public:
     void setOpacity(GLubyte opacity) override;
     void setColor(const Color3B& color) override;
 
-    // The slices shown (tests of the layout of a stretched sprite read them).
-    const Vector<Sprite*>& getSlices() const { return _slices; }
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
 
 private:
     void insetsFromRect();
@@ -104,8 +105,8 @@ private:
     State _state{State::NORMAL};
     bool _scale9Enabled{true};
     bool _flippedX{false}, _flippedY{false};
-    bool _building{false};
-    Vector<Sprite*> _slices;
+    // The slices: positions in the node's space and texture coordinates.
+    std::vector<V3F_C4B_T2F_Quad> _quads;
 };
 
 } // namespace ui

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/CCTouch.h"
 
 namespace cocos2d {
 namespace ui {
@@ -17,8 +16,6 @@ const float kEdgeEpsilon = 0.001f;
 const float kBounceTime = 0.3f;
 const float kInertiaTime = 0.5f;
 const float kInertiaMinSpeed = 60.0f;  // points per second
-// How far a child's touch moves before the drag becomes the view's.
-const float kChildFocusCancelOffset = 5.0f;
 } // namespace
 
 // The container exists from construction on: a script may construct a view
@@ -366,46 +363,6 @@ void ScrollView::handleRelease(const Vec2& location) {
             glide.y = std::max(lo.y, std::min(0.f, glide.y));
         }
         startAutoScroll(glide, kInertiaTime, true);
-    }
-}
-
-bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
-    bool pass = Layout::onTouchBegan(touch, event);
-    if (pass) handlePress(touch->getLocation());
-    return pass;
-}
-
-void ScrollView::onTouchMoved(Touch* touch, Event* event) {
-    Layout::onTouchMoved(touch, event);
-    handleMove(touch->getLocation());
-}
-
-void ScrollView::onTouchEnded(Touch* touch, Event* event) {
-    Layout::onTouchEnded(touch, event);
-    handleRelease(touch->getLocation());
-}
-
-void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
-    Layout::onTouchCancelled(touch, event);
-    handleRelease(touch->getLocation());
-}
-
-void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {
-    Vec2 location = touch->getLocation();
-    switch (event) {
-    case TouchEventType::BEGAN:
-        handlePress(location);
-        break;
-    case TouchEventType::MOVED:
-        if (sender && (sender->getTouchBeganPosition() - location).length() > kChildFocusCancelOffset) {
-            sender->setHighlighted(false);
-            handleMove(location);
-        }
-        break;
-    case TouchEventType::ENDED:
-    case TouchEventType::CANCELED:
-        handleRelease(location);
-        break;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "ui/UIEventSlot.h"
-#include "ui/UILayout.h"
+#include "ui/UIDragLayout.h"
 
 namespace cocos2d {
 namespace ui {
@@ -27,7 +27,7 @@ enum class ScrollviewEventType {
 };
 typedef void (Ref::*SEL_ScrollViewEvent)(Ref*, int);
 
-class ScrollView : public Layout {
+class ScrollView : public DragLayout {
 public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
     enum class EventType {
@@ -108,11 +108,6 @@ public:
     Type getLayoutType() const override;
     void doLayout() override;
 
-    bool onTouchBegan(Touch* touch, Event* event) override;
-    void onTouchMoved(Touch* touch, Event* event) override;
-    void onTouchEnded(Touch* touch, Event* event) override;
-    void onTouchCancelled(Touch* touch, Event* event) override;
-    void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
 
 protected:
     Widget* createCloneInstance() override;
@@ -130,9 +125,9 @@ protected:
     void startBounceBack();
     void stepAutoScroll(float dt);
     void stopAutoScroll();
-    void handlePress(const Vec2& location);
-    void handleMove(const Vec2& location);
-    void handleRelease(const Vec2& location);
+    void handlePress(const Vec2& location) override;
+    void handleMove(const Vec2& location) override;
+    void handleRelease(const Vec2& location) override;
     virtual void fireScrollEvent(EventType type);
     // The move ended at an edge it had not reached: the edge events.
     void reportEdges(bool bouncing);

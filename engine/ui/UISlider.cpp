@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/CCTouch.h"
+#include "ui/UIScale9Sprite.h"
 #include "ui/UISpriteTexture.h"
 
 namespace cocos2d {
@@ -51,22 +52,34 @@ Sprite* Slider::ensureRenderer(Sprite*& renderer, int z) {
     return renderer;
 }
 
+Scale9Sprite* Slider::ensureBarRenderer(Scale9Sprite*& renderer, int z) {
+    if (!renderer) {
+        renderer = Scale9Sprite::create();
+        if (renderer) addProtectedChild(renderer, z, -1);
+    }
+    return renderer;
+}
+
 void Slider::loadBarTexture(const std::string& fileName, TextureResType resType) {
     if (fileName.empty()) return;
     _textureFile = fileName;
-    Sprite* bar = ensureRenderer(_barRenderer, -3);
+    Scale9Sprite* bar = ensureBarRenderer(_barRenderer, -3);
     if (!bar) return;
-    loadSpriteTexture(bar, fileName, resType);
-    ProtectedNode::setContentSize(bar->getContentSize());
-    _customSize = bar->getContentSize();
+    bar->setCapInsets(_capInsetsBarRenderer);
+    loadScale9Texture(bar, fileName, resType);
+    if (!_scale9Enabled || _contentSize.equals(Size::ZERO)) {
+        ProtectedNode::setContentSize(bar->getOriginalSize());
+        _customSize = bar->getOriginalSize();
+    }
     setPercent(_percent);
 }
 
 void Slider::loadProgressBarTexture(const std::string& fileName, TextureResType resType) {
     if (fileName.empty()) return;
-    Sprite* progress = ensureRenderer(_progressBarRenderer, -2);
+    Scale9Sprite* progress = ensureBarRenderer(_progressBarRenderer, -2);
     if (!progress) return;
-    loadSpriteTexture(progress, fileName, resType);
+    progress->setCapInsets(_capInsetsProgressBarRenderer);
+    loadScale9Texture(progress, fileName, resType);
     progress->setAnchorPoint(Vec2(0.0f, 0.5f));
     setPercent(_percent);
 }
@@ -114,12 +127,44 @@ void Slider::setPercent(int percent) {
     Vec2 ball = getBallPosition();
     for (Sprite* s : {_slidBallNormalRenderer, _slidBallPressedRenderer, _slidBallDisabledRenderer})
         if (s) s->setPosition(ball);
-    if (_barRenderer) _barRenderer->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    if (_barRenderer) {
+        _barRenderer->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+        _barRenderer->setScale9Enabled(_scale9Enabled);
+        _barRenderer->setPreferredSize(_scale9Enabled ? _contentSize : _barRenderer->getOriginalSize());
+    }
     if (_progressBarRenderer) {
         _progressBarRenderer->setPosition(Vec2(0.0f, _contentSize.height / 2));
-        const Size& ps = _progressBarRenderer->getContentSize();
-        if (ps.width > 0) _progressBarRenderer->setScaleX(_contentSize.width * percent / 100.0f / ps.width);
+        _progressBarRenderer->setScale9Enabled(_scale9Enabled);
+        const float width = _contentSize.width * percent / 100.0f;
+        if (_scale9Enabled) {
+            _progressBarRenderer->setScaleX(1.0f);
+            _progressBarRenderer->setPreferredSize(Size(width, _contentSize.height));
+        } else {
+            const Size& ps = _progressBarRenderer->getOriginalSize();
+            _progressBarRenderer->setPreferredSize(ps);
+            if (ps.width > 0) _progressBarRenderer->setScaleX(width / ps.width);
+        }
     }
+}
+
+void Slider::setScale9Enabled(bool able) {
+    _scale9Enabled = able;
+    setPercent(_percent);
+}
+
+void Slider::setCapInsetsBarRenderer(const Rect& capInsets) {
+    _capInsetsBarRenderer = capInsets;
+    if (_barRenderer) _barRenderer->setCapInsets(capInsets);
+}
+
+void Slider::setCapInsetProgressBarRebderer(const Rect& capInsets) {
+    _capInsetsProgressBarRenderer = capInsets;
+    if (_progressBarRenderer) _progressBarRenderer->setCapInsets(capInsets);
+}
+
+void Slider::onSizeChanged() {
+    Widget::onSizeChanged();
+    setPercent(_percent);
 }
 
 Vec2 Slider::getBallPosition() const {
@@ -200,8 +245,8 @@ void Slider::copySpecialProperties(Widget* widget) {
     if (!slider) return;
     _scale9Enabled = slider->_scale9Enabled;
     loadBarTexture(slider->_textureFile);
-    _capInsetsBarRenderer = slider->_capInsetsBarRenderer;
-    _capInsetsProgressBarRenderer = slider->_capInsetsProgressBarRenderer;
+    setCapInsetsBarRenderer(slider->_capInsetsBarRenderer);
+    setCapInsetProgressBarRebderer(slider->_capInsetsProgressBarRenderer);
     _zoomScale = slider->_zoomScale;
     _eventCallback = slider->_eventCallback;
     setPercent(slider->_percent);

@@ -1,7 +1,9 @@
 #pragma once
 // A slider: a bar, a progress bar filled to the percentage and a ball at
 // that place; pressing or dragging on it sets the percentage from the touch
-// position along the bar and tells its listeners.
+// position along the bar and tells its listeners. With scale9 on, the bar
+// and the progress bar are sliced by their cap insets to the slider's size
+// (the progress bar to its percentage of the width).
 #include <functional>
 #include <string>
 
@@ -12,6 +14,8 @@ namespace cocos2d {
 class Sprite;
 
 namespace ui {
+
+class Scale9Sprite;
 
 enum class SliderEventType { SLIDER_PERCENTCHANGED };
 typedef void (Ref::*SEL_SlidPercentChangedEvent)(Ref*, int);
@@ -38,12 +42,12 @@ public:
     void loadSlidBallTextureDisabled(const std::string& disabled, TextureResType resType = TextureResType::LOCAL);
     const std::string& getBarFileName() const { return _textureFile; }
 
-    void setScale9Enabled(bool able) { _scale9Enabled = able; }
+    void setScale9Enabled(bool able);
     bool isScale9Enabled() const { return _scale9Enabled; }
     void setCapInsets(const Rect& capInsets);
-    void setCapInsetsBarRenderer(const Rect& capInsets) { _capInsetsBarRenderer = capInsets; }
+    void setCapInsetsBarRenderer(const Rect& capInsets);
     const Rect& getCapInsetsBarRenderer() const { return _capInsetsBarRenderer; }
-    void setCapInsetProgressBarRebderer(const Rect& capInsets) { _capInsetsProgressBarRenderer = capInsets; }
+    void setCapInsetProgressBarRebderer(const Rect& capInsets);
     const Rect& getCapInsetsProgressBarRebderer() const { return _capInsetsProgressBarRenderer; }
     void setZoomScale(float scale) { _zoomScale = scale; }
     float getZoomScale() const { return _zoomScale; }
@@ -63,14 +67,16 @@ public:
     Vec2 getBallPosition() const;
 
 protected:
+    void onSizeChanged() override;
     int percentFromPoint(const Vec2& nodeLocation) const;
     void percentChangedEvent();
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
     Sprite* ensureRenderer(Sprite*& renderer, int z);
+    Scale9Sprite* ensureBarRenderer(Scale9Sprite*& renderer, int z);
 
-    Sprite* _barRenderer{nullptr};
-    Sprite* _progressBarRenderer{nullptr};
+    Scale9Sprite* _barRenderer{nullptr};
+    Scale9Sprite* _progressBarRenderer{nullptr};
     Sprite* _slidBallNormalRenderer{nullptr};
     Sprite* _slidBallPressedRenderer{nullptr};
     Sprite* _slidBallDisabledRenderer{nullptr};

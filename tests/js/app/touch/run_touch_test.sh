@@ -3,7 +3,9 @@
 # clicks its window: a click in the middle reverses the movers (the game logs
 # it with the touch's location, so cc.Touch answers getLocation), a click in
 # the top-left corner restarts the VM (the game launches a second time), and
-# no script error is reported.
+# no script error is reported. Clicks on the ccui panel in the bottom-right
+# corner reach its widgets: the button logs its click, the slider the
+# percent under the click (and neither reverses the movers).
 set -uo pipefail
 BIN=$1
 WORK=$2
@@ -53,6 +55,15 @@ wait_for "sample game: movers reversed at" 1 || fail "a click did not reverse th
 grep -q "getLocation is not a function" "$WORK/program.log" && fail "the touch has no getLocation"
 xdotool mousemove --window "$window" $((width * 3 / 4)) $((height / 3)) click 1
 wait_for "sample game: movers reversed at" 2 || fail "a second click did not reverse the movers"
+
+# The ccui panel (game coordinates = window pixels, y up): its button's
+# centre is 130 from the right, 164 up; its slider runs from 230 to 30 from
+# the right, 110 up, so a click 80 from the right is at 75%.
+xdotool mousemove --window "$window" $((width - 130)) $((height - 164)) click 1
+wait_for "sample game: ui button clicked" 1 || fail "a click on the ccui button did not reach it"
+xdotool mousemove --window "$window" $((width - 80)) $((height - 110)) click 1
+wait_for "sample game: ui slider at 7[3-7]%" 1 || fail "a click on the ccui slider did not set its percent"
+[ "$(grep -c "sample game: movers reversed at" "$WORK/program.log")" = 2 ] || fail "a widget click reached the game's touch handler"
 
 # The top-left corner restarts the game.
 xdotool mousemove --window "$window" 20 20 click 1

@@ -3,6 +3,7 @@
 // offset frames, batch nodes), colour and gradient layers, draw-node shapes,
 // clipping (stencil, inverted, alpha threshold), Z order, opacity, blending,
 // batching of draw calls, and saveToFile writing what was drawn.
+require('render/gl/pixel_helpers.js');
 assertEq(__draw.makeGLContext(), true, 'a GL context under the X server');
 const pt = (x, y) => ({ x, y });
 const color = (r, g, b, a = 255) => ({ r, g, b, a });
@@ -14,28 +15,7 @@ assertEq(__render.isDrawing(), true, 'the renderer draws with a context');
 
 const Q = 'render/fixtures/quadrants.png';     // 16x16: red TL, green TR, blue BL, white BR
 const HALF = 'render/fixtures/halfalpha.png';  // 8x8: opaque left half, transparent right half
-const RED = [255, 0, 0, 255], GREEN = [0, 255, 0, 255], BLUE = [0, 0, 255, 255];
-const WHITE = [255, 255, 255, 255], BLACK = [0, 0, 0, 255];
 
-// Draws the nodes (visited without a parent: world = their own space) into a
-// fresh render texture cleared to opaque black.
-function drawn(nodes, w = 64, h = 64) {
-  const rt = cc.RenderTexture.create(w, h);
-  rt.beginWithClear(0, 0, 0, 1);
-  for (const n of nodes) n.visit();
-  rt.end();
-  return rt;
-}
-function near(actual, expected, tolerance = 3) {
-  return actual && expected.every((v, i) => Math.abs(actual[i] - v) <= tolerance);
-}
-// rows: [label, x, y, expected rgba]
-function checkPixels(rt, rows, what) {
-  for (const [label, x, y, expected] of rows) {
-    const got = __render.pixel(rt, x, y);
-    assert(near(got, expected), `${what}: ${label} at (${x}, ${y}) is ${JSON.stringify(got)}, expected ${JSON.stringify(expected)}`);
-  }
-}
 function sprite(file, x, y, setup) {
   const s = cc.Sprite.create(file);
   s.setPosition(x, y);
