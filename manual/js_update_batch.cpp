@@ -103,7 +103,12 @@ private:
     size_t _depth = 0;
 };
 
-ScriptUpdateBatch g_batch;
+// Never destroyed: its fields may hold values of a VM still alive when
+// static destructors run, whose barriers must not run then.
+ScriptUpdateBatch& theBatch() {
+    static auto* batch = new ScriptUpdateBatch();
+    return *batch;
+}
 
 bool ScriptUpdateBatch::ready() const {
     ScriptingCore* sc = ScriptingCore::getInstance();
@@ -295,9 +300,9 @@ void ScriptUpdateBatch::run(const std::vector<void*>& items, float dt) {
 
 } // namespace
 
-cocos2d::UpdateBatch* jsb_script_update_batch() { return &g_batch; }
+cocos2d::UpdateBatch* jsb_script_update_batch() { return &theBatch(); }
 
 void jsb_register_update_batch(JSContext* cx, JS::HandleObject global) {
-    g_batch.define(cx, global);
-    ScriptingCore::getInstance()->addTeardownHook("frame loop", [] { g_batch.forget(); });
+    theBatch().define(cx, global);
+    ScriptingCore::getInstance()->addTeardownHook("frame loop", [] { theBatch().forget(); });
 }
