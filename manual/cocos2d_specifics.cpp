@@ -62,6 +62,9 @@ JSContext* g_tracedContext = nullptr;
 unsigned g_tracedGeneration = 0;
 
 void traceEverything(JSTracer* trc, void*) {
+    // The tables' keys and the wrappers' values are JS::Heap fields: a minor
+    // collection finds those holding young objects through their barriers.
+    if (JS::RuntimeHeapIsMinorCollecting()) return;
     JSScheduleWrapper::traceTables(trc);
     JSCallbackWrapper::traceAll(trc);
 }

@@ -14,6 +14,7 @@
 #include "js_bindings_config.h"
 #include "js_manual_conversions.h"
 #include "jsb_glue.h"
+#include "js_update_batch.h"
 #include "base/CCConsole.h"
 #include "base/CCEventKeyboard.h"
 
@@ -273,6 +274,7 @@ void register_core_manual_bindings(JSContext* cx, JS::HandleObject global) {
         JSTouchDelegate::unregisterAll();
         scriptRetains().clear();
     });
+    jsb_register_update_batch(cx, global);
 
     // 1-2
     onPrototype(cx, js_cocos2dx_Label_proto, "cc.Label.prototype",

@@ -11,6 +11,7 @@
 #include "js_manual_conversions.h"
 #include "jsb_glue.h"
 #include "jsb_toolkit.h"
+#include "js_update_batch.h"
 #include "base/CCScheduler.h"
 #include "deprecated/CCArray.h"
 #include "2d/CCNode.h"
@@ -98,14 +99,16 @@ JSScheduleWrapper* findOrCreateWrapper(JSContext* cx, JS::HandleObject target, J
     return wrapper;
 }
 
-// The per-frame schedule of an update wrapper. The callable holds the wrapper.
+// The per-frame schedule of an update wrapper, run with the frame's other
+// script updates. The callable holds the wrapper.
 void schedulePerFrame(Scheduler* scheduler, JSScheduleWrapper* wrapper, int priority, bool paused) {
     wrapper->retain();
     unsigned generation = js_roots_generation();
     std::shared_ptr<JSScheduleWrapper> held(wrapper, [generation](JSScheduleWrapper* w) {
         if (jsb::callback_live(generation)) w->release();
     });
-    scheduler->schedulePerFrame([held](float dt) { held->update(dt); }, wrapper, priority, paused);
+    scheduler->schedulePerFrame([held](float dt) { held->update(dt); }, wrapper, priority, paused,
+                                jsb_script_update_batch(), wrapper);
 }
 
 const SEL_SCHEDULE kTick = schedule_selector(JSScheduleWrapper::scheduleFunc);

@@ -3,6 +3,7 @@
 
 #include <js/GCHashTable.h>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "js_slab.h"
 
@@ -23,6 +24,16 @@ using JSTable = JS::GCHashMap<JS::Heap<JSObject*>, JSProxyRecord*, js::MovableCe
                               js::SystemAllocPolicy>;
 
 JSProxyRecord* g_nativeProxyTable = nullptr;  // uthash head, keyed by the whole native pointer
+// The record find_proxy_by_native answers for each native. Every conversion
+// of an engine object to its script object asks, many thousand times a frame;
+// the uthash table lets a bucket's chain grow to ten records (a cache miss
+// each) before it grows, which made the lookup cost several hundred ns.
+std::unordered_map<void*, JSProxyRecord*>& nativeIndex() {
+    // Never destroyed, as the tables: the engine's exit handler may drop
+    // pairs after static destructors ran.
+    static auto* index = new std::unordered_map<void*, JSProxyRecord*>();
+    return *index;
+}
 JSTable* g_jsProxyTable = nullptr;
 JSProxyRecord* g_jsOrderHead = nullptr;       // script-table records in insertion order
 JSProxyRecord* g_jsOrderTail = nullptr;
@@ -85,9 +96,10 @@ JSProxyRecord* js_proxy_detail::find_in_table(JSObject* obj) {
 }
 
 JSProxyRecord* find_proxy_by_native(void* native) {
-    JSProxyRecord* r = nullptr;
-    if (g_nativeProxyTable) HASH_FIND(hh, g_nativeProxyTable, &native, sizeof(void*), r);
-    return r;
+    if (!g_nativeProxyTable) return nullptr;
+    auto& index = nativeIndex();
+    auto it = index.find(native);
+    return it == index.end() ? nullptr : it->second;
 }
 
 JSProxyRecord* new_proxy_pair(void* native, JSObject* obj) {
@@ -102,6 +114,8 @@ JSProxyRecord* new_proxy_pair(void* native, JSObject* obj) {
 
     JSProxyRecord* nat = newRecord(native, obj);
     HASH_ADD(hh, g_nativeProxyTable, native, sizeof(void*), nat);
+    // The newest pair of a native is the one found, as in the uthash table.
+    nativeIndex()[native] = nat;
 
     JSProxyRecord* js = newRecord(native, obj);
     if (hasProxySlot(obj)) {
@@ -118,7 +132,19 @@ JSProxyRecord* new_proxy_pair(void* native, JSObject* obj) {
 
 void delete_proxy_pair(JSProxyRecord* nativeRecord, JSProxyRecord* jsRecord) {
     if (nativeRecord) {
+        void* native = nativeRecord->native;
         HASH_DEL(g_nativeProxyTable, nativeRecord);
+        auto& index = nativeIndex();
+        auto it = index.find(native);
+        if (it != index.end() && it->second == nativeRecord) {
+            // An older pair of the same native, if any, is found again.
+            JSProxyRecord* older = nullptr;
+            if (g_nativeProxyTable) HASH_FIND(hh, g_nativeProxyTable, &native, sizeof(void*), older);
+            if (older)
+                it->second = older;
+            else
+                index.erase(it);
+        }
         freeRecord(nativeRecord);
     }
     if (jsRecord) {
@@ -151,6 +177,7 @@ void drop_all_proxies(JSContext* cx) {
         freeRecord(r);
     }
     g_nativeProxyTable = nullptr;
+    nativeIndex().clear();
     delete g_jsProxyTable;
     g_jsProxyTable = nullptr;
     g_pairCount = 0;

@@ -38,6 +38,12 @@ unsigned g_generation = 1;
 JSContext* g_attached = nullptr;
 
 void traceRoots(JSTracer* trc, void*) {
+    // Every registered field is a JS::Heap, whose write barrier files it with
+    // the collector when it comes to hold a young object: a minor collection
+    // finds those edges there, so it need not walk every root (which made each
+    // of them cost the number of roots, and holding many roots cost their
+    // square).
+    if (JS::RuntimeHeapIsMinorCollecting()) return;
     for (auto& kv : roots()) {
         const char* name = kv.second.name ? kv.second.name : "jsb root";
         switch (kv.second.kind) {

@@ -773,19 +773,36 @@ const Mat4& Node::getNodeToParentTransform() const {
         // axis by the X rotation skew (the same angle for a plain rotation).
         float ry = -CC_DEGREES_TO_RADIANS(_rotationZ_Y);
         float rx = -CC_DEGREES_TO_RADIANS(_rotationZ_X);
-        Mat4 rotate;
-        rotate.m[0] = std::cos(ry);
-        rotate.m[1] = std::sin(ry);
-        rotate.m[4] = -std::sin(rx);
-        rotate.m[5] = std::cos(rx);
-        Mat4 skew;
-        skew.m[1] = std::tan(CC_DEGREES_TO_RADIANS(_skewY));
-        skew.m[4] = std::tan(CC_DEGREES_TO_RADIANS(_skewX));
-        Mat4 t, s, a;
-        Mat4::createTranslation(x, y, _positionZ, &t);
-        Mat4::createScale(_scaleX, _scaleY, _scaleZ, &s);
-        Mat4::createTranslation(-_anchorPointInPoints.x, -_anchorPointInPoints.y, 0, &a);
-        _transform = t * rotate * skew * s * a;
+        float cy = std::cos(ry), sy = std::sin(ry);
+        float cx = rx == ry ? cy : std::cos(rx), sx = rx == ry ? sy : std::sin(rx);
+        float ky = _skewY == 0 ? 0.0f : std::tan(CC_DEGREES_TO_RADIANS(_skewY));
+        float kx = _skewX == 0 ? 0.0f : std::tan(CC_DEGREES_TO_RADIANS(_skewX));
+        // translate(x, y, z) * rotate * skew * scale * translate(-anchor),
+        // written out: every node whose transform changed pays this each
+        // frame. The sums are those of the matrix products, in their order,
+        // so the result is the same to the bit.
+        float a = (cy + -sx * ky) * _scaleX;
+        float b = (sy + cx * ky) * _scaleX;
+        float c = (cy * kx + -sx) * _scaleY;
+        float d = (sy * kx + cx) * _scaleY;
+        float ax = -_anchorPointInPoints.x, ay = -_anchorPointInPoints.y;
+        float* m = _transform.m;
+        m[0] = a;
+        m[1] = b;
+        m[2] = 0;
+        m[3] = 0;
+        m[4] = c;
+        m[5] = d;
+        m[6] = 0;
+        m[7] = 0;
+        m[8] = 0;
+        m[9] = 0;
+        m[10] = _scaleZ;
+        m[11] = 0;
+        m[12] = (a * ax + c * ay) + x;
+        m[13] = (b * ax + d * ay) + y;
+        m[14] = 0.0f + _positionZ;
+        m[15] = 1;
         if (_useAdditionalTransform) _transform = _transform * _additionalTransform;
         _transformDirty = false;
     }

@@ -59,9 +59,23 @@ struct Scheduler::Timer {
 struct Scheduler::UpdateEntry {
     void* target = nullptr;
     ccSchedulerFunc callback;
+    UpdateBatch* batch = nullptr;
+    void* item = nullptr;
     int priority = 0;
     bool paused = false;
     bool removed = false;
+    // Given another callback while a run holding it was in progress: it is
+    // called on its own once that run ends.
+    bool replacedInRun = false;
+    // Where the innermost run holding it has it.
+    size_t runIndex = 0;
+};
+
+struct Scheduler::BatchRun {
+    UpdateBatch* batch = nullptr;
+    std::vector<UpdateEntry*> entries;
+    std::vector<void*> items;
+    unsigned char* flags = nullptr;
 };
 
 struct Scheduler::TimerTarget {
@@ -77,7 +91,12 @@ struct Scheduler::TimerTarget {
 };
 
 Scheduler::Scheduler()
-    : _timeScale(1.0f), _updateDepth(0), _removedUpdates(0), _removedTimerTargets(0), _timersToSweep(false) {}
+    : _timeScale(1.0f),
+      _updateDepth(0),
+      _removedUpdates(0),
+      _removedTimerTargets(0),
+      _timersToSweep(false),
+      _activeBatchRuns(0) {}
 
 Scheduler::~Scheduler() {
     // Timers may hold callbacks whose captures release engine objects.
@@ -157,6 +176,11 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, boo
 }
 
 void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused) {
+    schedulePerFrame(callback, target, priority, paused, nullptr, nullptr);
+}
+
+void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused,
+                                 UpdateBatch* batch, void* item) {
     if (!target || !callback) return;
     auto it = _updateByTarget.find(target);
     if (it != _updateByTarget.end()) {
@@ -164,6 +188,16 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
         if (existing->priority == priority) {
             ccSchedulerFunc old = std::move(existing->callback);
             existing->callback = callback;
+            if (existing->batch != batch || existing->item != item) {
+                existing->batch = batch;
+                existing->item = item;
+                // A run in progress would call what it was given: the new
+                // callback is called after it instead.
+                if (_activeBatchRuns > 0 && setRunFlag(existing)) {
+                    existing->replacedInRun = true;
+                    setRunFlag(existing);
+                }
+            }
             // The old callable may be the one running now.
             if (_updateDepth > 0) _retiredCallbacks.push_back(std::move(old));
             return;
@@ -173,6 +207,8 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
     auto entry = std::make_unique<UpdateEntry>();
     entry->target = target;
     entry->callback = callback;
+    entry->batch = batch;
+    entry->item = item;
     entry->priority = priority;
     TimerTarget* timers = findTarget(target);
     entry->paused = timers ? timers->paused : paused;
@@ -256,6 +292,7 @@ void Scheduler::removeUpdate(UpdateEntry* entry) {
     entry->removed = true;
     _updateByTarget.erase(entry->target);
     ++_removedUpdates;
+    if (_activeBatchRuns > 0) setRunFlag(entry);
     if (_updateDepth > 0) return;  // swept at the end of the tick
     ccSchedulerFunc gone = std::move(entry->callback);
     entry->callback = nullptr;
@@ -312,13 +349,19 @@ bool Scheduler::isUpdateScheduled(void* target) const { return _updateByTarget.c
 void Scheduler::pauseTarget(void* target) {
     if (TimerTarget* element = findTarget(target)) element->paused = true;
     auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) it->second->paused = true;
+    if (it != _updateByTarget.end()) {
+        it->second->paused = true;
+        if (_activeBatchRuns > 0) setRunFlag(it->second);
+    }
 }
 
 void Scheduler::resumeTarget(void* target) {
     if (TimerTarget* element = findTarget(target)) element->paused = false;
     auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) it->second->paused = false;
+    if (it != _updateByTarget.end()) {
+        it->second->paused = false;
+        if (_activeBatchRuns > 0) setRunFlag(it->second);
+    }
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
@@ -340,6 +383,7 @@ std::set<void*> Scheduler::pauseAllTargetsWithMinPriority(int minPriority) {
         for (auto& e : *list) {
             if (!e->removed && e->priority >= minPriority) {
                 e->paused = true;
+                if (_activeBatchRuns > 0) setRunFlag(e.get());
                 paused.insert(e->target);
             }
         }
@@ -449,6 +493,63 @@ void Scheduler::sweep() {
     }
 }
 
+bool Scheduler::setRunFlag(UpdateEntry* entry) {
+    unsigned char live = entry->removed || entry->paused || entry->replacedInRun ? 0 : 1;
+    bool waiting = false;
+    for (size_t r = 0; r < _activeBatchRuns; ++r) {
+        BatchRun& run = *_batchRuns[r];
+        size_t i = entry->runIndex;
+        if (i >= run.entries.size() || run.entries[i] != entry)
+            i = size_t(std::find(run.entries.begin(), run.entries.end(), entry) - run.entries.begin());
+        if (i == run.entries.size() || run.flags[i] > 1) continue;
+        run.flags[i] = live;
+        waiting = true;
+    }
+    return waiting;
+}
+
+size_t Scheduler::runBatch(size_t i, size_t n, float dt) {
+    UpdateBatch* batch = _updates[i]->batch;
+    if (_batchRuns.size() <= _activeBatchRuns) _batchRuns.push_back(std::make_unique<BatchRun>());
+    // Held by pointer: a nested tick may add runs while this one lasts.
+    BatchRun& run = *_batchRuns[_activeBatchRuns];
+    run.entries.clear();
+    run.items.clear();
+    // The stretch: the following live entries of the same batch (removed
+    // ones in between are passed over).
+    size_t end = i;
+    for (; end < n; ++end) {
+        UpdateEntry* e = _updates[end].get();
+        if (e->removed) continue;
+        if (e->batch != batch) break;
+        e->runIndex = run.entries.size();
+        run.entries.push_back(e);
+        run.items.push_back(e->item);
+    }
+    run.flags = run.entries.size() > 1 ? batch->beginRun(run.entries.size()) : nullptr;
+    if (!run.flags) {
+        // One alone, or the runner cannot: one by one, as any other update
+        // (a nested tick may reuse this run's buffers meanwhile).
+        std::vector<UpdateEntry*> alone;
+        alone.swap(run.entries);
+        for (UpdateEntry* e : alone)
+            if (!e->removed && !e->paused) e->callback(dt);
+        alone.swap(run.entries);
+        return end;
+    }
+    for (size_t k = 0; k < run.entries.size(); ++k) run.flags[k] = run.entries[k]->paused ? 0 : 1;
+    ++_activeBatchRuns;
+    batch->run(run.items, dt);
+    --_activeBatchRuns;
+    run.flags = nullptr;
+    for (UpdateEntry* e : run.entries) {
+        if (!e->replacedInRun) continue;
+        e->replacedInRun = false;
+        if (!e->removed && !e->paused) e->callback(dt);
+    }
+    return end;
+}
+
 void Scheduler::update(float dt) {
     // Keep the scheduler alive even if a callback drops its last owner.
     retain();
@@ -465,9 +566,14 @@ void Scheduler::update(float dt) {
 
     // Callbacks may schedule and unschedule anything: during a tick nothing
     // leaves the lists and new entries wait, so a fixed range is walked.
-    for (size_t i = 0, n = _updates.size(); i < n; ++i) {
+    for (size_t i = 0, n = _updates.size(); i < n;) {
         UpdateEntry* e = _updates[i].get();
+        if (e->batch && !e->removed) {
+            i = runBatch(i, n, dt);
+            continue;
+        }
         if (!e->removed && !e->paused) e->callback(dt);
+        ++i;
     }
 
     for (size_t i = 0, n = _timerTargets.size(); i < n; ++i) {

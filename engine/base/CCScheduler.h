@@ -21,6 +21,23 @@ typedef void (Ref::*SEL_SCHEDULE)(float);
 // Repeat count of a timer that never stops.
 constexpr unsigned int kRepeatForever = UINT_MAX - 1;
 
+// Calls a stretch of consecutive per-frame updates in one go, for a host
+// that can run many of them more cheaply together than one by one (a script
+// host loops inside the script instead of entering it for every update).
+class UpdateBatch {
+public:
+    virtual ~UpdateBatch() = default;
+    // One flag byte per item of the coming run, set to 1 for the items to
+    // call; null: the updates are called one by one instead. The memory stays
+    // the runner's and valid until run() returns. While the run lasts the
+    // scheduler writes 0 (removed, paused) or 1 (resumed) into bytes that
+    // hold 0 or 1; the runner marks the items it reaches with other values.
+    virtual unsigned char* beginRun(size_t count) = 0;
+    // Calls, in order, the update of every item whose byte is 1 when it is
+    // reached.
+    virtual void run(const std::vector<void*>& items, float dt) = 0;
+};
+
 class Scheduler : public Ref {
 public:
     // Per-frame updates run in ascending priority; system updates come first.
@@ -57,6 +74,11 @@ public:
     }
     // A target already updated at another priority is moved to the new one.
     void schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused);
+    // The same, run by `batch` (with `item` standing for it) together with
+    // the neighbouring updates of the same batch; the callback still runs it
+    // alone when a run cannot be made.
+    void schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused,
+                          UpdateBatch* batch, void* item);
 
     // --- removal (all safe from inside a callback)
     void unschedule(const std::string& key, void* target);
@@ -101,6 +123,11 @@ private:
     void cancelAllTimers(TimerTarget* element);
     void dropTargetIfEmpty(TimerTarget* element);
     void removeUpdate(UpdateEntry* entry);
+    // Runs the batch stretch starting at _updates[i]; returns where it ended.
+    size_t runBatch(size_t i, size_t n, float dt);
+    // Tells the runs in progress that an entry may or may not be called;
+    // true when one of them has yet to reach it.
+    bool setRunFlag(UpdateEntry* entry);
     // Drops what was removed; only between ticks (indices stay put during one).
     void sweep();
     void compactIfSparse();
@@ -121,6 +148,11 @@ private:
     std::unordered_map<void*, TimerTarget*> _timerTargetByPtr;
     size_t _removedTimerTargets;
     bool _timersToSweep;
+    // Batch runs in progress (a callback may tick the scheduler again), and
+    // their buffers kept for the next runs.
+    struct BatchRun;
+    std::vector<std::unique_ptr<BatchRun>> _batchRuns;
+    size_t _activeBatchRuns;
     // Callbacks replaced or removed during a tick: one of them may be running.
     std::vector<ccSchedulerFunc> _retiredCallbacks;
 

@@ -1,0 +1,308 @@
+// The per-frame script updates run from one loop inside the script. The
+// scheduler hands a stretch of consecutive script update schedules to the
+// runner here, with a flag byte per schedule that it clears when one is
+// removed or paused before the loop reaches it. The loop reads `update` of
+// each target once and calls it, exactly as a call from the engine would;
+// a failure ends the loop, is reported (or, when reading `update` failed,
+// dropped) here, and the loop goes on after the failed target.
+#include "js_update_batch.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <js/ArrayBuffer.h>
+#include <js/CompilationAndEvaluation.h>
+#include <js/SourceText.h>
+
+#include "ScriptingCore.h"
+#include "cocos2d_specifics.h"
+#include "js_bindings_config.h"
+#include "js_roots.h"
+#include "jsb_call_realm.h"
+#include "base/CCScheduler.h"
+
+namespace {
+
+// A target's flag: 1 to be called, 0 stopped by the scheduler, 3 while its
+// `update` is read, 2 once reached, 4 when its `update` is no function.
+constexpr unsigned char kReached = 2;
+constexpr unsigned char kReading = 3;
+constexpr unsigned char kNoFunction = 4;
+
+// `slowCall` is the engine's own call, for a function whose `call` is not
+// the one the VM started with. An `update` that is no function ends the
+// loop with it as the result: the engine calls it from outside any script,
+// so that its error reads as it always has. Capturing the constructors and `call`
+// before any game script runs keeps the loop immune to their replacement.
+const char kLoopSource[] =
+    "(function (slowCall) {\n"
+    "  var call = Function.prototype.call, I32 = Int32Array, U8 = Uint8Array;\n"
+    "  var loop = function (targets, at, flags, n, dt) {\n"
+    "    for (var i = at[0]; i < n; ++i) {\n"
+    "      if (flags[i] !== 1) continue;\n"
+    "      at[0] = i;\n"
+    "      flags[i] = 3;\n"
+    "      var t = targets[i];\n"
+    "      var f = t.update;\n"
+    "      flags[i] = 2;\n"
+    "      if (typeof f === 'function') {\n"
+    "        if (f.call === call) f.call(t, dt);\n"
+    "        else slowCall(f, t, dt);\n"
+    "      } else if (f !== undefined) {\n"
+    "        flags[i] = 4;\n"
+    "        return f;\n"
+    "      }\n"
+    "    }\n"
+    "  };\n"
+    "  var views = function (buffer, count) { return [new I32(buffer, 0, 1), new U8(buffer, 4, count)]; };\n"
+    "  return [loop, views];\n"
+    "})";
+
+bool slowCall(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx, args.get(1).isObject() ? &args[1].toObject() : nullptr);
+    JS::RootedValue dt(cx, args.get(2));
+    return JS_CallFunctionValue(cx, self, args.get(0), JS::HandleValueArray(dt), args.rval());
+}
+
+// One level of runs (a callback may tick the scheduler again, which runs
+// the next level meanwhile): the flag memory and its two script views, the
+// cursor (an Int32Array over the first four bytes) and the flags (a
+// Uint8Array over the rest).
+struct Level {
+    JS::Heap<JSObject*> cursorView;
+    JS::Heap<JSObject*> flagsView;
+    unsigned char* memory = nullptr;  // owned by the buffer the views share
+    size_t capacity = 0;
+    unsigned generation = 0;
+    bool rooted = false;
+
+    int32_t& cursor() { return *reinterpret_cast<int32_t*>(memory); }
+    unsigned char* flags() { return memory + 4; }
+};
+
+class ScriptUpdateBatch : public cocos2d::UpdateBatch {
+public:
+    unsigned char* beginRun(size_t count) override;
+    void run(const std::vector<void*>& items, float dt) override;
+
+    void define(JSContext* cx, JS::HandleObject global);
+    void forget();
+
+private:
+    bool ready() const;
+    bool prepare(JSContext* cx, Level& level, size_t count);
+    void callAlone(Level& level, const std::vector<void*>& items, float dt);
+
+    JS::Heap<JSObject*> _loop;
+    JS::Heap<JSObject*> _views;
+    unsigned _generation = 0;
+    bool _rooted = false;
+    std::vector<std::unique_ptr<Level>> _levels;
+    size_t _depth = 0;
+};
+
+// Never destroyed: its fields may hold values of a VM still alive when
+// static destructors run, whose barriers must not run then.
+ScriptUpdateBatch& theBatch() {
+    static auto* batch = new ScriptUpdateBatch();
+    return *batch;
+}
+
+bool ScriptUpdateBatch::ready() const {
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    return sc->context && sc->globalObject && _rooted && _generation == js_roots_generation() && _loop;
+}
+
+void ScriptUpdateBatch::define(JSContext* cx, JS::HandleObject global) {
+    forget();
+    JSAutoRealm realm(cx, global);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine("frame loop", 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    JS::RootedValue factory(cx), made(cx);
+    JSFunction* slow = JS_NewFunction(cx, slowCall, 3, 0, "slowCall");
+    if (!slow || !source.init(cx, kLoopSource, strlen(kLoopSource), JS::SourceOwnership::Borrowed) ||
+        !JS::Evaluate(cx, options, source, &factory)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    JS::RootedValue slowValue(cx, JS::ObjectValue(*JS_GetFunctionObject(slow)));
+    JS::RootedValue loop(cx), views(cx);
+    if (!JS_CallFunctionValue(cx, nullptr, factory, JS::HandleValueArray(slowValue), &made) || !made.isObject()) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    JS::RootedObject pair(cx, &made.toObject());
+    if (!JS_GetElement(cx, pair, 0, &loop) || !JS_GetElement(cx, pair, 1, &views) || !loop.isObject() ||
+        !views.isObject()) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    _loop = &loop.toObject();
+    _views = &views.toObject();
+    _generation = js_roots_generation();
+    _rooted = js_add_object_root(cx, &_loop, "frame loop") && js_add_object_root(cx, &_views, "frame loop views");
+}
+
+// At the end of a VM (its roots are forgotten with it).
+void ScriptUpdateBatch::forget() {
+    js_heap_forget(_loop);
+    js_heap_forget(_views);
+    _rooted = false;
+    for (auto& level : _levels) {
+        js_heap_forget(level->cursorView);
+        js_heap_forget(level->flagsView);
+        level->memory = nullptr;
+        level->capacity = 0;
+        level->rooted = false;
+    }
+}
+
+// Flag memory for `count` targets: the level's, made larger (a new buffer)
+// when it is too small or belongs to an earlier VM.
+bool ScriptUpdateBatch::prepare(JSContext* cx, Level& level, size_t count) {
+    if (level.rooted && level.generation == js_roots_generation() && level.capacity >= count) return true;
+    size_t capacity = std::max<size_t>(count + count / 2, 256);
+    if (capacity > size_t(INT32_MAX) - 8) return false;
+    // Memory of the buffer's own (not inline in the object, which may move).
+    auto* memory = static_cast<unsigned char*>(JS_malloc(cx, capacity + 4));
+    if (!memory) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    JS::RootedObject buffer(cx, JS::NewArrayBufferWithContents(cx, capacity + 4, memory));
+    if (!buffer) {
+        JS_free(cx, memory);
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    JS::RootedValueArray<2> args(cx);
+    args[0].setObject(*buffer);
+    args[1].setNumber(double(capacity));
+    JS::RootedValue views(cx, JS::ObjectValue(*_views)), made(cx), cursor(cx), flags(cx);
+    if (!JS_CallFunctionValue(cx, nullptr, views, args, &made) || !made.isObject()) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    JS::RootedObject pair(cx, &made.toObject());
+    if (!JS_GetElement(cx, pair, 0, &cursor) || !JS_GetElement(cx, pair, 1, &flags) || !cursor.isObject() ||
+        !flags.isObject()) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    if (!level.rooted || level.generation != js_roots_generation()) {
+        js_heap_forget(level.cursorView);
+        js_heap_forget(level.flagsView);
+        level.rooted = js_add_object_root(cx, &level.cursorView, "frame loop cursor") &&
+                       js_add_object_root(cx, &level.flagsView, "frame loop flags");
+        level.generation = js_roots_generation();
+        if (!level.rooted) return false;
+    }
+    level.cursorView = &cursor.toObject();
+    level.flagsView = &flags.toObject();
+    level.memory = memory;
+    level.capacity = capacity;
+    return true;
+}
+
+unsigned char* ScriptUpdateBatch::beginRun(size_t count) {
+    if (!ready()) return nullptr;
+    JSContext* cx = ScriptingCore::getInstance()->context;
+    if (_levels.size() <= _depth) _levels.push_back(std::make_unique<Level>());
+    Level& level = *_levels[_depth];
+    {
+        jsb::CallRealm realm(cx, ScriptingCore::getInstance()->globalObject);
+        if (!prepare(cx, level, count)) return nullptr;
+    }
+    ++_depth;
+    return level.flags();
+}
+
+// What the loop could not do: the rest, one by one from here.
+void ScriptUpdateBatch::callAlone(Level& level, const std::vector<void*>& items, float dt) {
+    unsigned char* flags = level.flags();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (flags[i] != 1) continue;
+        flags[i] = kReached;
+        static_cast<JSScheduleWrapper*>(items[i])->update(dt);
+    }
+}
+
+void ScriptUpdateBatch::run(const std::vector<void*>& items, float dt) {
+    Level& level = *_levels[_depth - 1];
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{_depth};
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    if (!ready()) return;
+    unsigned char* flags = level.flags();
+    jsb::CallRealm realm(cx, sc->globalObject);
+    JS::RootedValueVector targets(cx);
+    if (!targets.reserve(items.size())) {
+        JS_ClearPendingException(cx);
+        callAlone(level, items, dt);
+        return;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        JS::Value self = static_cast<JSScheduleWrapper*>(items[i])->getCallbackThis();
+        // No script object (an earlier VM's schedule): nothing to call.
+        if (!self.isObject()) flags[i] = kReached;
+        targets.infallibleAppend(self);
+    }
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, targets));
+    if (!array) {
+        JS_ClearPendingException(cx);
+        callAlone(level, items, dt);
+        return;
+    }
+    JS::RootedValueArray<5> args(cx);
+    args[0].setObject(*array);
+    args[1].setObject(*level.cursorView);
+    args[2].setObject(*level.flagsView);
+    args[3].setInt32(int32_t(items.size()));
+    args[4].setNumber(JS::CanonicalizeNaN(double(dt)));
+    JS::RootedValue loop(cx, JS::ObjectValue(*_loop)), rval(cx);
+    level.cursor() = 0;
+    for (;;) {
+        if (JS_CallFunctionValue(cx, nullptr, loop, args, &rval)) {
+            size_t at = size_t(level.cursor());
+            if (at >= items.size() || flags[at] != kNoFunction) return;
+            flags[at] = kReached;
+            JS::RootedValue fval(cx, rval), ignored(cx), dtValue(cx, args[4]);
+            JS::RootedObject self(cx, &targets[at].toObject());
+            if (!JS_CallFunctionValue(cx, self, fval, JS::HandleValueArray(dtValue), &ignored) &&
+                JS_IsExceptionPending(cx))
+                jsb_report_pending_exception(cx);
+            level.cursor() = int32_t(at + 1);
+            continue;
+        }
+        size_t at = size_t(level.cursor());
+        if (at >= items.size() || flags[at] == 1) {
+            // The loop failed before reaching a target.
+            if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+            callAlone(level, items, dt);
+            return;
+        }
+        if (flags[at] == kReading) {
+            // Reading `update` failed: the target is passed over quietly.
+            JS_ClearPendingException(cx);
+            flags[at] = kReached;
+        } else if (JS_IsExceptionPending(cx)) {
+            jsb_report_pending_exception(cx);
+        }
+        level.cursor() = int32_t(at + 1);
+    }
+}
+
+} // namespace
+
+cocos2d::UpdateBatch* jsb_script_update_batch() { return &theBatch(); }
+
+void jsb_register_update_batch(JSContext* cx, JS::HandleObject global) {
+    theBatch().define(cx, global);
+    ScriptingCore::getInstance()->addTeardownHook("frame loop", [] { theBatch().forget(); });
+}
