@@ -93,7 +93,12 @@ runTest(async function () {
     }
     victims = victims.filter((v) => { try { v.getState ? v.getState() : v.getVersion(); return true; } catch (e) { return false; } });
   }
-  await settle(0.3);
-  __test.takeReportedErrors();
+  // Failing callbacks given to loadRemoteImg report their errors when their
+  // downloads end, which a slow build reaches late: wait until a second
+  // passes without a new report.
+  for (let quiet = 0, waited = 0; quiet < 5 && waited < 100; ++waited) {
+    await settle(0.2);
+    quiet = __test.takeReportedErrors().length ? 0 : quiet + 1;
+  }
   assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made + '/' + failed);
 });
