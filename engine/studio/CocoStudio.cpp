@@ -59,8 +59,11 @@ Color4B BaseData::getColor() const { return Color4B(GLubyte(r), GLubyte(g), GLub
 
 MovementData* MovementData::create() { return autoreleased(new MovementData()); }
 
+// A bone's key frames are found by the bone's name.
 void MovementData::addMovementBoneData(Ref* data) {
-    if (data) movBoneDataDic.insert(std::to_string(movBoneDataDic.size()), data);
+    if (!data) return;
+    auto* bone = dynamic_cast<MovementBoneData*>(data);
+    movBoneDataDic.insert(bone ? bone->name : std::to_string(movBoneDataDic.size()), data);
 }
 
 Ref* MovementData::getMovementBoneData(const std::string& boneName) { return movBoneDataDic.at(boneName); }
@@ -187,6 +190,7 @@ void ArmatureAnimation::play(const std::string& animationName, int durationTo, i
     _loop = loop < 0 ? (data->loop ? 1 : 0) : loop;
     ProcessBase::play(durationTo < 0 ? data->durationTo : durationTo, data->durationTween, _loop, data->tweenEasing);
     _processScale = _speedScale * data->scale;
+    startBoneTweens(durationTo < 0 ? data->durationTo : durationTo);
     emitMovement(START);
 }
 
@@ -208,6 +212,8 @@ void ArmatureAnimation::gotoAndPlay(int frameIndex) {
     _isComplete = false;
     _isPause = false;
     _isPlaying = true;
+    _blendDone = _blendTotal;
+    applyBoneTweens(_currentFrame, false);
 }
 
 void ArmatureAnimation::gotoAndPause(int frameIndex) {
@@ -221,49 +227,8 @@ void ArmatureAnimation::stop() {
 }
 
 void ArmatureAnimation::update(float dt) {
-    if (_isComplete || _isPause || !_movementData) return;
-    int before = _curFrameIndex;
-    ProcessBase::update(dt);
-    if (_frameCallback && _curFrameIndex != before) {
-        // Events on the frames passed in this step (a copy: the callback
-        // may replace the movement).
-        MovementData* movement = _movementData;
-        movement->retain();
-        retain();
-        const std::vector<MovementData::FrameEvent> events = movement->frameEvents;
-        int now = _curFrameIndex;
-        for (const auto& e : events) {
-            int at = _rawDuration > 0 ? e.frame % _rawDuration : e.frame;
-            bool passed = before < now ? (at > before && at <= now) : (at > before || at <= now);
-            if (!passed || !_frameCallback || !_armature) continue;
-            FrameCallback cb = _frameCallback;
-            cb(_armature->getBone(e.bone), e.event, e.frame, now);
-        }
-        bool changed = _movementData != movement;
-        movement->release();
-        release();
-        if (changed) return;
-    }
-    if (_rawDuration <= 0 || _currentFrame < float(_rawDuration)) return;
-    if (_loop) {
-        _currentFrame = std::fmod(_currentFrame, float(_rawDuration));
-        _curFrameIndex = int(_currentFrame);
-        emitMovement(LOOP_COMPLETE);
-        return;
-    }
-    _currentFrame = float(_rawDuration);
-    _curFrameIndex = _rawDuration;
-    _isComplete = true;
-    _isPlaying = false;
-    emitMovement(COMPLETE);
-    if (!_movementList.empty() && _isComplete) {
-        ++_movementIndex;
-        if (_movementIndex >= _movementList.size()) {
-            if (!_listLoop) return;
-            _movementIndex = 0;
-        }
-        play(_movementList[_movementIndex], -1, 0);
-    }
+    if (_isComplete || _isPause || !_movementData || _animationInternal <= 0) return;
+    advanceFrames(_processScale * (dt / _animationInternal));
 }
 
 // --- bones and armatures
@@ -282,7 +247,9 @@ Bone* Bone::create(const std::string& name) {
 
 Bone::~Bone() {
     if (_displayManager) _displayManager->release();
+    if (_tween) _tween->init(nullptr);  // a script may keep the tween
     if (_tween) _tween->release();
+    if (_worldInfo) _worldInfo->release();
     if (_childArmature) _childArmature->release();
 }
 
@@ -373,6 +340,9 @@ Armature* Armature::create(const std::string& name) {
 }
 
 Armature::~Armature() {
+    // Bones and the animation may outlive the armature in scripts.
+    for (const auto& entry : _boneDic) entry.second->setArmature(nullptr);
+    if (_animation) _animation->init(nullptr);
     if (_animation) _animation->release();
 }
 
@@ -393,14 +363,12 @@ bool Armature::init(const std::string& name) {
             Bone* bone = Bone::create(info.name);
             bone->setPosition(Vec2(info.x, info.y));
             bone->setRotation(info.rotation);
+            bone->setScaleX(info.scaleX);
+            bone->setScaleY(info.scaleY);
+            bone->setLocalZOrder(info.zOrder);
             int index = 0;
-            for (const std::string& file : info.displays) {
-                Sprite* sprite = Sprite::create(file);
-                if (!sprite) sprite = Sprite::create();
-                sprite->setName(file);
-                bone->addDisplay(sprite, index++);
-            }
-            if (!info.displays.empty()) bone->changeDisplayWithIndex(0, true);
+            for (const BoneDisplayInfo& display : info.displayList) addBoneDisplay(bone, display, index++);
+            if (!info.displayList.empty()) bone->changeDisplayWithIndex(0, true);
             addBone(bone, info.parent);
         }
     }
@@ -418,6 +386,7 @@ void Armature::setAnimation(ArmatureAnimation* animation) {
 void Armature::addBone(Bone* bone, const std::string& parentName) {
     if (!bone || _boneDic.contains(bone->getBoneName())) return;
     bone->setArmature(this);
+    bone->captureOriginPose();
     _boneDic.insert(bone->getBoneName(), bone);
     Bone* parent = parentName.empty() ? nullptr : _boneDic.at(parentName);
     if (parent)
@@ -460,6 +429,7 @@ void Armature::update(float dt) {
         // The animation's callbacks may drop this armature.
         retain();
         _animation->update(dt);
+        updateColliders();
         release();
     }
 }
@@ -490,6 +460,7 @@ DecorativeDisplay* DecorativeDisplay::create() { return autoreleased(new Decorat
 
 DecorativeDisplay::~DecorativeDisplay() {
     if (_display) _display->release();
+    if (_colliderDetector) _colliderDetector->release();
 }
 
 void DecorativeDisplay::setDisplay(Node* display) {
@@ -622,9 +593,16 @@ void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath)
                     info.x = numberOf(b, "x", 0);
                     info.y = numberOf(b, "y", 0);
                     info.rotation = numberOf(b, "rotation", 0);
+                    info.scaleX = numberOf(b, "scaleX", numberOf(b, "scale", 1));
+                    info.scaleY = numberOf(b, "scaleY", numberOf(b, "scale", 1));
+                    info.zOrder = intOf(b, "z", 0);
                     if (const rapidjson::Value* displays = arrayOf(b, "displays"))
-                        for (const rapidjson::Value& d : displays->GetArray())
-                            if (d.IsString()) info.displays.push_back(d.GetString());
+                        for (const rapidjson::Value& d : displays->GetArray()) {
+                            BoneDisplayInfo display;
+                            if (!readBoneDisplay(d, display)) continue;
+                            info.displays.push_back(display.name);
+                            info.displayList.push_back(display);
+                        }
                     data->bones.push_back(info);
                 }
             }
@@ -652,6 +630,12 @@ void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath)
                         for (const rapidjson::Value& e : events->GetArray()) {
                             if (!e.IsObject()) continue;
                             movement->frameEvents.push_back({intOf(e, "frame", 0), textOf(e, "bone"), textOf(e, "event")});
+                        }
+                    }
+                    if (const rapidjson::Value* bones = arrayOf(m, "bones")) {
+                        for (const rapidjson::Value& b : bones->GetArray()) {
+                            MovementBoneData* keyFrames = readBoneKeyFrames(b, movement->duration);
+                            if (keyFrames) movement->addMovementBoneData(keyFrames);
                         }
                     }
                     data->addMovement(movement);

@@ -14,6 +14,7 @@
 #include "base/CCMap.h"
 #include "base/CCRef.h"
 #include "base/CCVector.h"
+#include "studio/CCMovementBoneData.h"
 
 #include <rapidjson/document.h>
 
@@ -25,6 +26,7 @@ namespace cocostudio {
 
 class Armature;
 class Bone;
+class ColliderDetector;
 class DisplayManager;
 class MovementData;
 
@@ -88,13 +90,17 @@ public:
         std::string parent;
         float x = 0, y = 0, rotation = 0;
         std::vector<std::string> displays;  // sprite files, in display order
+        // The set-up pose beyond position and rotation, and every display
+        // with its kind, offset and contour (`displays` names them).
+        float scaleX = 1, scaleY = 1;
+        int zOrder = 0;
+        std::vector<BoneDisplayInfo> displayList;
     };
     std::string name;
     std::vector<BoneInfo> bones;
 };
 class TextureData : public cocos2d::Ref {};
 class DisplayData : public cocos2d::Ref {};
-class MovementBoneData : public cocos2d::Ref {};
 class BoneData : public cocos2d::Ref {};
 
 // --- processes
@@ -145,10 +151,34 @@ public:
     void setMovementBoneData(cocos2d::Ref* data) { _movementBoneData = data; }
     cocos2d::Ref* getMovementBoneData() const { return _movementBoneData; }
 
+    // --- key frames (CCTween.cpp)
+    ~Tween() override;
+    // Starts moving the bone through the key frames: first `durationTo`
+    // frames blending from the pose it has now to the first key frame, then
+    // the key frames from frame 0 (loop > 0: round and round).
+    void play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop, int tweenEasing);
+    void gotoAndPlay(int frameIndex);
+    void gotoAndPause(int frameIndex);
+    void update(float dt) override;
+    // Puts the bone at a (fractional) frame of the key frames, or at a share
+    // of the blend towards the first key frame.
+    void setMovementFrame(float frame);
+    void setBlendPercent(float percent);
+    MovementBoneData* getKeyFrames() const { return _keyFrames; }
+    const BoneKeyFrame& getPose() const { return _pose; }
+    // The values the key frames give at a frame (between two key frames:
+    // eased by the earlier one's easing, or held when it does not tween).
+    static BoneKeyFrame poseAt(const std::vector<BoneKeyFrame>& frames, float frame);
+
 private:
+    void applyPose();
+
     Bone* _bone = nullptr;
     cocos2d::Ref* _animation = nullptr;
     cocos2d::Ref* _movementBoneData = nullptr;
+    MovementBoneData* _keyFrames = nullptr;
+    BoneKeyFrame _pose;
+    BoneKeyFrame _blendFrom;
 };
 
 enum MovementEventType { START = 0, COMPLETE = 1, LOOP_COMPLETE = 2 };
@@ -167,7 +197,7 @@ public:
     void stop() override;
     void update(float dt) override;
 
-    void setSpeedScale(float speedScale) { _speedScale = speedScale; }
+    void setSpeedScale(float speedScale);
     float getSpeedScale() const { return _speedScale; }
     long getMovementCount() const;
     std::string getCurrentMovementID() const { return _movementID; }
@@ -181,8 +211,22 @@ public:
     void setMovementEventCallFunc(MovementCallback cb) { _movementCallback = std::move(cb); }
     void setFrameEventCallFunc(FrameCallback cb) { _frameCallback = std::move(cb); }
 
+    // --- bone key frames (CCTween.cpp)
+    void playWithIndexes(const std::vector<int>& movementIndexes, int durationTo = -1, bool loop = true);
+    void pause() override;
+    void resume() override;
+    // Frames still to blend from the pose before play to the movement's first frame.
+    float getBlendFramesLeft() const { return _blendTotal - _blendDone; }
+
 private:
     void emitMovement(MovementEventType type);
+    // Advances the movement by a number of frames: blend first, then the
+    // movement's frames, bone events, loop and completion.
+    void advanceFrames(float frames);
+    void startBoneTweens(int durationTo);
+    void applyBoneTweens(float frame, bool blending);
+    float _blendTotal = 0;
+    float _blendDone = 0;
 
     Armature* _armature = nullptr;
     AnimationData* _animationData = nullptr;
@@ -233,7 +277,26 @@ public:
     cocos2d::Node* getDisplayRenderNode();
     DisplayManager* getDisplayManager() const { return _displayManager; }
 
+    // --- pose and transforms (CCTween.cpp)
+    // A bone's node transform composes its own pose down the bone tree, so
+    // the bone (a child of its armature) draws in the armature's space.
+    const cocos2d::Mat4& getNodeToParentTransform() const override;
+    cocos2d::Mat4 getNodeToArmatureTransform() const;
+    // The bone's pose in the armature's space: x, y, rotation skews in
+    // degrees, scale, z order and colour; refreshed on every call.
+    BaseData* getWorldInfo();
+    // The set-up pose that key frames add to; taken when the bone joins an armature.
+    void setOriginPose(const BoneKeyFrame& origin) { _origin = origin; }
+    const BoneKeyFrame& getOriginPose() const { return _origin; }
+    void captureOriginPose();
+    void applyTweenPose(const BoneKeyFrame& pose);
+    // The collider detector of the display shown now (none without one).
+    ColliderDetector* getColliderDetector() const;
+
 private:
+    BoneKeyFrame _origin;
+    BaseData* _worldInfo = nullptr;
+    mutable cocos2d::Mat4 _armatureTransform;
     std::string _boneName;
     DisplayManager* _displayManager = nullptr;
     Bone* _parentBone = nullptr;
@@ -266,6 +329,12 @@ public:
     float getVersion() const { return _version; }
     bool getArmatureData_exists() const { return _armatureData != nullptr; }
     void update(float dt) override;
+
+    // --- bounds and colliders (CCTween.cpp)
+    // The union of the shown displays' boxes, in the parent's space.
+    cocos2d::Rect getBoundingBox() const override;
+    // Moves every bone's collider vertices with its world transform.
+    void updateColliders();
 
 private:
     cocos2d::Map<std::string, Bone*> _boneDic;
@@ -300,9 +369,13 @@ public:
     ~DecorativeDisplay() override;
     void setDisplay(cocos2d::Node* display);
     cocos2d::Node* getDisplay() const { return _display; }
+    // The contour bodies of this display, moved with its bone.
+    void setColliderDetector(ColliderDetector* detector);
+    ColliderDetector* getColliderDetector() const { return _colliderDetector; }
 
 private:
     cocos2d::Node* _display = nullptr;
+    ColliderDetector* _colliderDetector = nullptr;
 };
 
 class DisplayManager : public cocos2d::Ref {
@@ -331,9 +404,14 @@ private:
 class ColliderBody : public cocos2d::Ref {
 public:
     std::vector<cocos2d::Vec2>& getCalculatedVertexList() { return _vertices; }
+    // A body of a contour given in its bone's space; its calculated vertices
+    // start as the contour itself.
+    static ColliderBody* create(const std::vector<cocos2d::Vec2>& contour);
+    const std::vector<cocos2d::Vec2>& getContourVertices() const { return _contour; }
 
 private:
     std::vector<cocos2d::Vec2> _vertices;
+    std::vector<cocos2d::Vec2> _contour;
 };
 
 class ColliderFilter {};
@@ -348,6 +426,9 @@ public:
     Bone* getBone() const { return _bone; }
     const cocos2d::Vector<ColliderBody*>& getColliderBodyList() const { return _bodies; }
     void removeAll() { _bodies.clear(); }
+    void addColliderBody(ColliderBody* body);
+    // Each body's calculated vertices become its contour moved by `t`.
+    void updateTransform(cocos2d::Mat4& t);
 
 private:
     bool _active = false;
