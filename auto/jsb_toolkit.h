@@ -47,6 +47,7 @@
 //   Vec2 Vec3 Size Rect Color3B Color4B Color4F BlendFunc AffineTransform Mat4
 //   FontDefinition Value ValueMap ValueMapIntKey ValueVector
 //   std::vector<std::string>   the jsval_to_<Type> conversions
+//   std::vector<int>           jsval_to_int_vector (numbers truncated)
 //   Vector<T*>                 jsval_to_ref_vector<T>
 //   T* (class T)               an object paired with a T; not an object fails,
 //                              an object without a native ends the call with
@@ -212,6 +213,7 @@ LV_TOOLKIT_ARG(cocos2d::ValueMap, jsval_to_ValueMap)
 LV_TOOLKIT_ARG(cocos2d::ValueMapIntKey, jsval_to_ValueMapIntKey)
 LV_TOOLKIT_ARG(cocos2d::ValueVector, jsval_to_ValueVector)
 LV_TOOLKIT_ARG(std::vector<std::string>, jsval_to_string_list)
+LV_TOOLKIT_ARG(std::vector<int>, jsval_to_int_vector)
 #undef LV_TOOLKIT_ARG
 
 // The engine's acceleration value (a Ref held by value for the call).

@@ -214,6 +214,7 @@ void ArmatureAnimation::gotoAndPlay(int frameIndex) {
     _isPlaying = true;
     _blendDone = _blendTotal;
     applyBoneTweens(_currentFrame, false);
+    if (_armature) _armature->updateColliders();
 }
 
 void ArmatureAnimation::gotoAndPause(int frameIndex) {
@@ -448,8 +449,8 @@ Skin* Skin::create() {
 
 Skin* Skin::create(const std::string& fileName) {
     Skin* s = new Skin();
-    s->init();
-    s->setTexture(fileName);
+    // The image's size is the skin's (a missing image: an empty skin).
+    if (!s->initWithFile(fileName)) s->init();
     s->_displayName = fileName;
     return autoreleased(s);
 }
