@@ -300,6 +300,11 @@ Node* Bone::getDisplayRenderNode() { return _displayManager ? _displayManager->g
 
 void Bone::addChildBone(Bone* child) {
     if (!child || child == this || _childBones.contains(child)) return;
+    // A bone under its own descendant would make the tree a ring (the walk
+    // is bounded: scripts can set parent pointers that already form one).
+    int depth = 0;
+    for (Bone* p = _parentBone; p && depth < 64; p = p->_parentBone, ++depth)
+        if (p == child) return;
     if (child->_parentBone) child->_parentBone->removeChildBone(child, false);
     _childBones.pushBack(child);
     child->_parentBone = this;
@@ -419,10 +424,8 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
     bone->removeFromParent(false);
     _topBones.eraseObject(bone);
     Bone* parent = parentName.empty() ? nullptr : _boneDic.at(parentName);
-    if (parent && parent != bone)
-        parent->addChildBone(bone);
-    else
-        _topBones.pushBack(bone);
+    if (parent && parent != bone) parent->addChildBone(bone);
+    if (!parent || bone->getParentBone() != parent) _topBones.pushBack(bone);
 }
 
 void Armature::update(float dt) {

@@ -228,6 +228,18 @@ assertEq(arm.boundingBox(), { x: 92, y: 42, width: 46, height: 36 });
 assertEq(arm.getBoundingBox(), arm.boundingBox());
 assert(arm.boundingBox() !== arm.boundingBox(), 'a new object on every call');
 assertEq(ccs.Armature.create().boundingBox(), { x: 0, y: 0, width: 0, height: 0 }, 'no displays: an empty box');
+
+// --- the bone tree stays a tree: a bone cannot go under its own descendant.
+arm.changeBoneParent(body, 'hand');
+assertEq(body.getParentBone(), null, 'refused: the body stays a top bone');
+assert(hand.getParentBone() === armBone && armBone.getParentBone() === body);
+hand.addChildBone(body);
+assertEq(body.getParentBone(), null);
+arm.changeBoneParent(hand, 'body');  // a legal move: the hand now hangs from the body
+assert(hand.getParentBone() === body);
+anim.gotoAndPause(0);
+sameAffine(hand.getNodeToArmatureTransform(), affine(20, 0, 0), 'the hand on the body at frame 0');
+
 anim.setFrameEventCallFunc(null);
 anim.setMovementEventCallFunc(null);
 assertEq(__test.takeReportedErrors(), []);
