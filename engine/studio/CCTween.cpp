@@ -224,10 +224,8 @@ void addBoneDisplay(Bone* bone, const BoneDisplayInfo& display, int index) {
     case BoneDisplayInfo::Armature:
         if (s_displayNesting < 8) {
             ++s_displayNesting;
-            Armature* inner = Armature::create(display.name);
+            node = Armature::create(display.name);
             --s_displayNesting;
-            inner->setParentBone(bone);
-            node = inner;
         }
         break;
     case BoneDisplayInfo::Particle:
@@ -404,6 +402,11 @@ void ArmatureAnimation::resume() {
     ProcessBase::resume();
     for (Bone* bone : bonesOf(_armature))
         if (bone->getTween()->getKeyFrames() && !bone->getTween()->isComplete()) bone->getTween()->resume();
+}
+
+void ArmatureAnimation::stopBoneTweens() {
+    for (Bone* bone : bonesOf(_armature))
+        if (bone->getTween()) bone->getTween()->stop();
 }
 
 void ArmatureAnimation::startBoneTweens(int durationTo) {

@@ -224,6 +224,7 @@ void ArmatureAnimation::gotoAndPause(int frameIndex) {
 
 void ArmatureAnimation::stop() {
     ProcessBase::stop();
+    stopBoneTweens();
     _movementList.clear();
 }
 
@@ -247,6 +248,16 @@ Bone* Bone::create(const std::string& name) {
 }
 
 Bone::~Bone() {
+    // Scripts may keep the display manager, skins and colliders: they forget this bone.
+    if (_displayManager) {
+        for (DecorativeDisplay* d : _displayManager->getDecorativeDisplayList()) {
+            if (auto* skin = dynamic_cast<Skin*>(d->getDisplay()))
+                if (skin->getBone() == this) skin->setBone(nullptr);
+            if (ColliderDetector* detector = d->getColliderDetector())
+                if (detector->getBone() == this) detector->setBone(nullptr);
+        }
+        _displayManager->init(nullptr);
+    }
     if (_displayManager) _displayManager->release();
     if (_tween) _tween->init(nullptr);  // a script may keep the tween
     if (_tween) _tween->release();

@@ -225,6 +225,7 @@ private:
     void advanceFrames(float frames);
     void startBoneTweens(int durationTo);
     void applyBoneTweens(float frame, bool blending);
+    void stopBoneTweens();
     float _blendTotal = 0;
     float _blendDone = 0;
 

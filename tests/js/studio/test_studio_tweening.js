@@ -229,6 +229,31 @@ assertEq(arm.getBoundingBox(), arm.boundingBox());
 assert(arm.boundingBox() !== arm.boundingBox(), 'a new object on every call');
 assertEq(ccs.Armature.create().boundingBox(), { x: 0, y: 0, width: 0, height: 0 }, 'no displays: an empty box');
 
+// --- displays of other kinds, placed by their bone: a nested armature (2
+// along the slot bone at (30, 0), which turns to 45 at frame 5), a particle
+// system, and an armature that nests itself (the nesting stops).
+{
+  const holder = ccs.Armature.create('holder');
+  holder.setPosition(10, 10);
+  const slot = holder.getBone('slot');
+  const mini = slot.getDisplayRenderNode();
+  assert(mini instanceof ccs.Armature && mini.getName() === 'mini', 'the nested armature is the first display');
+  holder.getAnimation().play('spin');
+  holder.getAnimation().gotoAndPause(5);
+  const centre = mini.getBone('core').getDisplayRenderNode().convertToWorldSpaceAR({ x: 0, y: 0 });
+  close(centre.x, 40 + 2 * Math.SQRT1_2, 'nested armature sprite x');
+  close(centre.y, 10 - 2 * Math.SQRT1_2, 'nested armature sprite y');
+  slot.changeDisplayWithIndex(1, false);
+  const particles = slot.getDisplayRenderNode();
+  assert(particles instanceof cc.ParticleSystem, 'the particle system display');
+  const placed = particles.getNodeToWorldTransform();
+  close(placed.tx, 40, 'particle system x');
+  close(placed.a, Math.SQRT1_2, 'the particle system turns with its bone');
+  let depth = 0;
+  for (let a = holder; a instanceof ccs.Armature && depth < 20; ++depth) a = a.getBone('slot').getDisplayManager().getDecorativeDisplayList()[2].getDisplay();
+  assert(depth > 1 && depth < 12, 'an armature nesting itself stops: ' + depth);
+}
+
 // --- the bone tree stays a tree: a bone cannot go under its own descendant.
 arm.changeBoneParent(body, 'hand');
 assertEq(body.getParentBone(), null, 'refused: the body stays a top bone');
