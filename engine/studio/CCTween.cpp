@@ -535,6 +535,12 @@ const Mat4& Bone::getNodeToParentTransform() const {
     return _armatureTransform;
 }
 
+// The parent bones may have moved since the inverse was taken.
+const Mat4& Bone::getParentToNodeTransform() const {
+    if (_parentBone) _inverseDirty = true;
+    return Node::getParentToNodeTransform();
+}
+
 Mat4 Bone::getNodeToArmatureTransform() const { return getNodeToParentTransform(); }
 
 BaseData* Bone::getWorldInfo() {

@@ -282,6 +282,7 @@ public:
     // A bone's node transform composes its own pose down the bone tree, so
     // the bone (a child of its armature) draws in the armature's space.
     const cocos2d::Mat4& getNodeToParentTransform() const override;
+    const cocos2d::Mat4& getParentToNodeTransform() const override;
     cocos2d::Mat4 getNodeToArmatureTransform() const;
     // The bone's pose in the armature's space: x, y, rotation skews in
     // degrees, scale, z order and colour; refreshed on every call.

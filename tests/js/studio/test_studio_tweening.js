@@ -186,6 +186,9 @@ for (const [frame, bodyX, rotation] of [[2, 20, 18], [5, 37.5, 45], [9, 0, 81]])
   close(info.skewX, rotation, 'world info rotation skew x');
   close(info.skewY, rotation, 'world info rotation skew y');
   close(info.scaleX, 1, 'world info scale');
+  const back = hand.convertToNodeSpace({ x: inWorld.tx + 3, y: inWorld.ty });
+  close(back.x, 3 * inWorld.a, 'a world point back in the hand x');
+  close(back.y, 3 * inWorld.c, 'a world point back in the hand y');
   // The shown display draws in the bone's place.
   const shown = hand.getDisplayRenderNode().convertToWorldSpaceAR({ x: 0, y: 0 });  // the sprite's centre
   close(shown.x, inWorld.tx, 'display x in the world');
