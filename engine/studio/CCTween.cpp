@@ -283,7 +283,8 @@ void Tween::gotoAndPause(int frameIndex) {
 // A tween stepped on its own (not by its armature's animation).
 void Tween::update(float dt) {
     if (_isComplete || _isPause || !_keyFrames || _animationInternal <= 0) return;
-    _currentFrame += _processScale * (dt / _animationInternal);
+    float frames = _processScale * (dt / _animationInternal);
+    if (std::isfinite(frames)) _currentFrame += frames;
     if (_rawDuration > 0 && _currentFrame >= float(_rawDuration)) {
         if (_loopType > 0) {
             _currentFrame = std::fmod(_currentFrame, float(_rawDuration));
@@ -438,6 +439,7 @@ void ArmatureAnimation::applyBoneTweens(float frame, bool blending) {
 }
 
 void ArmatureAnimation::advanceFrames(float frames) {
+    if (!std::isfinite(frames)) frames = 0;  // a speed of NaN or infinity stands still
     // Callbacks may drop the armature, its bones or this animation.
     Armature* armature = _armature;
     retain();
