@@ -526,6 +526,14 @@ void ArmatureAnimation::advanceFrames(float frames) {
 
 // --- bones: pose and transforms
 
+void Bone::setParentBone(Bone* parent) {
+    if (parent == _parentBone) return;
+    if (parent)
+        parent->addChildBone(this);
+    else
+        removeFromParent(false);
+}
+
 const Mat4& Bone::getNodeToParentTransform() const {
     const Mat4& own = Node::getNodeToParentTransform();
     if (!_parentBone) return own;

@@ -248,6 +248,9 @@ Bone* Bone::create(const std::string& name) {
 }
 
 Bone::~Bone() {
+    // Children may outlive their parent bone (their armature holds them).
+    for (Bone* child : _childBones)
+        if (child->_parentBone == this) child->_parentBone = nullptr;
     // Scripts may keep the display manager, skins and colliders: they forget this bone.
     if (_displayManager) {
         for (DecorativeDisplay* d : _displayManager->getDecorativeDisplayList()) {

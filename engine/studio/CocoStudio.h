@@ -257,7 +257,9 @@ public:
     void removeChildBone(Bone* bone, bool recursion);
     void removeFromParent(bool recursion);
     Bone* getParentBone() const { return _parentBone; }
-    void setParentBone(Bone* parent) { _parentBone = parent; }
+    // The parent keeps this bone among its children (a bone under its own
+    // descendant is refused); null takes it out of its parent.
+    void setParentBone(Bone* parent);
     const cocos2d::Vector<Bone*>& getChildren_() const { return _childBones; }
     void setArmature(Armature* armature) { _armature = armature; }
     Armature* getArmature() const { return _armature; }
