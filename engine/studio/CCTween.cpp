@@ -252,6 +252,14 @@ void addBoneDisplay(Bone* bone, const BoneDisplayInfo& display, int index) {
 
 Tween::~Tween() {
     if (_keyFrames) _keyFrames->release();
+    if (_animation) _animation->release();
+}
+
+void Tween::setAnimation(Ref* animation) {
+    if (animation == _animation) return;
+    if (animation) animation->retain();
+    if (_animation) _animation->release();
+    _animation = animation;
 }
 
 void Tween::play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop, int tweenEasing) {

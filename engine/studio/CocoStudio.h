@@ -168,10 +168,9 @@ class Tween : public ProcessBase {
 public:
     static Tween* create(Bone* bone);
     bool init(Bone* bone);
-    void setAnimation(cocos2d::Ref* animation) { _animation = animation; }
+    // Kept (retained) for scripts that ask for it back.
+    void setAnimation(cocos2d::Ref* animation);
     cocos2d::Ref* getAnimation() const { return _animation; }
-    void setMovementBoneData(cocos2d::Ref* data) { _movementBoneData = data; }
-    cocos2d::Ref* getMovementBoneData() const { return _movementBoneData; }
     // --- key frames (CCTween.cpp)
     ~Tween() override;
     // Starts moving the bone through the key frames: first `durationTo`
@@ -196,7 +195,6 @@ private:
 
     Bone* _bone = nullptr;
     cocos2d::Ref* _animation = nullptr;
-    cocos2d::Ref* _movementBoneData = nullptr;
     MovementBoneData* _keyFrames = nullptr;
     BoneKeyFrame _pose;
     BoneKeyFrame _blendFrom;
