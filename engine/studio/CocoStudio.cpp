@@ -4,6 +4,7 @@
 // the action manager's frames. Reads component attributes with RapidJSON.
 #include "studio/CocoStudio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -139,13 +140,20 @@ ArmatureAnimation* ArmatureAnimation::create(Armature* armature) {
 }
 
 ArmatureAnimation::~ArmatureAnimation() {
+    init(nullptr);
     if (_userObject) _userObject->release();
     if (_animationData) _animationData->release();
     if (_movementData) _movementData->release();
 }
 
 bool ArmatureAnimation::init(Armature* armature) {
+    if (armature == _armature) return true;
+    if (_armature) {
+        std::vector<ArmatureAnimation*>& list = _armature->_animatedBy;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
     _armature = armature;
+    if (_armature) _armature->_animatedBy.push_back(this);
     return true;
 }
 
@@ -364,6 +372,8 @@ Armature::~Armature() {
     if (_armatureData) _armatureData->release();
     // Bones and the animation may outlive the armature in scripts.
     for (const auto& entry : _boneDic) entry.second->setArmature(nullptr);
+    const std::vector<ArmatureAnimation*> animations = _animatedBy;
+    for (ArmatureAnimation* animation : animations) animation->init(nullptr);
     if (_animation) _animation->init(nullptr);
     if (_animation) _animation->release();
 }

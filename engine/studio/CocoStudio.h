@@ -389,6 +389,10 @@ public:
     void updateColliders();
 
 private:
+    // Animations made for this armature (its own or free-standing ones a
+    // script keeps) forget it when it goes.
+    friend class ArmatureAnimation;
+    std::vector<ArmatureAnimation*> _animatedBy;
     BatchNode* _batchNode = nullptr;
     cocos2d::BlendFunc _blendFunc = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
     cocos2d::Vec2 _offsetPoint;

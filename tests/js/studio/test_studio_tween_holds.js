@@ -1,5 +1,8 @@
 // A bone's tween keeps what a script gives it: the animation set on it
-// outlives the script's last reference and the armature that made it.
+// outlives the script's last reference and the armature that made it; an
+// animation whose armature went plays nothing and tells no one.
+const DIR = __test.env('LV_TEST_SOURCE_DIR') + '/js/studio/fixtures/';
+
 (async function () {
   const scene = new cc.Scene();
   cc.Director.getInstance().runWithScene(scene);
@@ -25,4 +28,26 @@
   __test.gc();
   await runFrames(2);
   assert(tween.getAnimation() === next, 'the tween holds the new one');
+
+  // A free-standing animation made for an armature from a file, kept by the
+  // tween after that armature went.
+  const dm = ccs.ArmatureDataManager.getInstance();
+  dm.addArmatureFileInfo(DIR + 'walker.json');
+  const name = Object.keys(dm.getArmatureDatas())[0];
+  let told = 0;
+  (function () {
+    const orphan = ccs.ArmatureAnimation.create(ccs.Armature.create(name));
+    orphan.setMovementEventCallFunc(() => { told++; });
+    orphan.setFrameEventCallFunc(() => { told++; });
+    tween.setAnimation(orphan);
+  })();
+  __test.gc();
+  await runFrames(2);
+  __test.gc();
+  const orphan = tween.getAnimation();
+  for (const step of [() => orphan.playWithIndex(0), () => orphan.update(0.5), () => orphan.pause(),
+    () => orphan.resume(), () => orphan.gotoAndPlay(2), () => orphan.gotoAndPause(1),
+    () => orphan.playWithIndexes([0, 0], 2, true), () => orphan.setSpeedScale(3), () => orphan.update(1), () => orphan.stop()])
+    step();
+  assertEq(told, 0, 'no armature, no movement to tell of');
 })();
