@@ -5,8 +5,9 @@
 // and stops a dancer's sequence of eased moves and pushes a second scene,
 // whose own menu pops it again. A walker (an armature of a few bones with
 // sprite displays) walks to and fro along the ground, turning at the edges.
-// Every second the game writes its state to saves/state.plist. Parts of the engine the bindings do not offer yet are
-// skipped; the game still boots, saves its state and runs.
+// Every second the game writes its state to saves/state.plist. Parts of the
+// engine the bindings do not offer yet are skipped; the game still boots,
+// saves its state and runs.
 
 var game = cc.game;
 game.launches = (game.launches || 0) + 1;
