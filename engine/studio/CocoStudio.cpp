@@ -254,6 +254,9 @@ Bone* Bone::create(const std::string& name) {
 }
 
 Bone::~Bone() {
+    setArmature(nullptr);
+    const std::vector<Armature*> under = _armaturesUnder;
+    for (Armature* armature : under) armature->setParentBone(nullptr);
     // Children may outlive their parent bone (their armature holds them).
     for (Bone* child : _childBones)
         if (child->_parentBone == this) child->_parentBone = nullptr;
@@ -372,6 +375,9 @@ Armature::~Armature() {
     if (_armatureData) _armatureData->release();
     // Bones and the animation may outlive the armature in scripts.
     for (const auto& entry : _boneDic) entry.second->setArmature(nullptr);
+    const std::vector<Bone*> naming = _bonesNaming;
+    for (Bone* bone : naming) bone->setArmature(nullptr);
+    setParentBone(nullptr);
     const std::vector<ArmatureAnimation*> animations = _animatedBy;
     for (ArmatureAnimation* animation : animations) animation->init(nullptr);
     if (_animation) _animation->init(nullptr);
@@ -379,6 +385,27 @@ Armature::~Armature() {
 }
 
 bool Armature::init() { return init(""); }
+
+namespace {
+template <class T>
+void forget(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+} // namespace
+
+void Armature::setParentBone(Bone* parent) {
+    if (parent == _parentBone) return;
+    if (_parentBone) forget(_parentBone->_armaturesUnder, this);
+    _parentBone = parent;
+    if (_parentBone) _parentBone->_armaturesUnder.push_back(this);
+}
+
+void Bone::setArmature(Armature* armature) {
+    if (armature == _armature) return;
+    if (_armature) forget(_armature->_bonesNaming, this);
+    _armature = armature;
+    if (_armature) _armature->_bonesNaming.push_back(this);
+}
 
 bool Armature::init(const std::string& name) {
     Node::init();

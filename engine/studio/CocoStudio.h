@@ -281,7 +281,8 @@ public:
     // descendant is refused); null takes it out of its parent.
     void setParentBone(Bone* parent);
     const cocos2d::Vector<Bone*>& getChildren_() const { return _childBones; }
-    void setArmature(Armature* armature) { _armature = armature; }
+    // The bone and the armature named here forget each other when either goes.
+    void setArmature(Armature* armature);
     Armature* getArmature() const { return _armature; }
     void setChildArmature(Armature* armature);
     Armature* getChildArmature() const { return _childArmature; }
@@ -343,6 +344,8 @@ private:
     Armature* _armature = nullptr;
     Armature* _childArmature = nullptr;
     Tween* _tween = nullptr;
+    friend class Armature;
+    std::vector<Armature*> _armaturesUnder;  // armatures naming this bone their parent
     bool _blendDirty = false;
     bool _ignoreMovementBoneData = false;
 };
@@ -362,7 +365,8 @@ public:
     const cocos2d::Map<std::string, Bone*>& getBoneDic() const { return _boneDic; }
     ArmatureAnimation* getAnimation() const { return _animation; }
     void setAnimation(ArmatureAnimation* animation);
-    void setParentBone(Bone* parent) { _parentBone = parent; }
+    // The parent bone and this armature forget each other when either goes.
+    void setParentBone(Bone* parent);
     Bone* getParentBone() const { return _parentBone; }
     void setVersion(float version) { _version = version; }
     float getVersion() const { return _version; }
@@ -392,7 +396,9 @@ private:
     // Animations made for this armature (its own or free-standing ones a
     // script keeps) forget it when it goes.
     friend class ArmatureAnimation;
+    friend class Bone;
     std::vector<ArmatureAnimation*> _animatedBy;
+    std::vector<Bone*> _bonesNaming;  // bones naming this armature theirs
     BatchNode* _batchNode = nullptr;
     cocos2d::BlendFunc _blendFunc = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
     cocos2d::Vec2 _offsetPoint;

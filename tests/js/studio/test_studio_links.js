@@ -1,6 +1,8 @@
 // A bone's tween keeps what a script gives it: the animation set on it
 // outlives the script's last reference and the armature that made it; an
-// animation whose armature went plays nothing and tells no one.
+// animation whose armature went plays nothing and tells no one; a bone and
+// an armature that name each other (parent bone, owning armature) forget
+// each other when either goes.
 const DIR = __test.env('LV_TEST_SOURCE_DIR') + '/js/studio/fixtures/';
 
 (async function () {
@@ -50,4 +52,21 @@ const DIR = __test.env('LV_TEST_SOURCE_DIR') + '/js/studio/fixtures/';
     () => orphan.playWithIndexes([0, 0], 2, true), () => orphan.setSpeedScale(3), () => orphan.update(1), () => orphan.stop()])
     step();
   assertEq(told, 0, 'no armature, no movement to tell of');
+
+  // Links a script makes between bones and armatures that then go.
+  const arm = ccs.Armature.create();
+  scene.addChild(arm);
+  const kept = ccs.Bone.create('kept');
+  scene.addChild(kept);
+  (function () {
+    arm.setParentBone(ccs.Bone.create('gone'));
+    kept.setArmature(ccs.Armature.create());
+  })();
+  __test.gc();
+  await runFrames(2);
+  __test.gc();
+  assertEq([arm.getParentBone(), kept.getArmature()], [null, null], 'the links to what went are cleared');
+  arm.setParentBone(kept);
+  kept.setArmature(arm);
+  assert(arm.getParentBone() === kept && kept.getArmature() === arm);
 })();
