@@ -80,10 +80,10 @@ LV_NATIVE(js_cocos2dx_studio_DecorativeDisplay_create, Static<&DecorativeDisplay
 LV_NATIVE(js_cocos2dx_studio_ColliderDetector_getBone, Method<&ColliderDetector::getBone>)
 LV_NATIVE(js_cocos2dx_studio_ColliderDetector_getActive, Method<&ColliderDetector::getActive>)
 LV_NATIVE(js_cocos2dx_studio_ColliderDetector_getColliderBodyList, Method<&ColliderDetector::getColliderBodyList>)
+LV_NATIVE(js_cocos2dx_studio_ColliderDetector_updateTransform, Method<&ColliderDetector::updateTransform>)
 LV_NATIVE(js_cocos2dx_studio_ColliderDetector_setActive, Method<&ColliderDetector::setActive>)
 LV_NATIVE(js_cocos2dx_studio_ColliderDetector_setBone, Method<&ColliderDetector::setBone>)
 LV_NATIVE(js_cocos2dx_studio_ColliderDetector_removeAll, Method<&ColliderDetector::removeAll>)
-LV_NATIVE(js_cocos2dx_studio_ColliderDetector_updateTransform, Method<&ColliderDetector::updateTransform>)
 LV_NATIVE(js_cocos2dx_studio_ColliderDetector_init, Chain<ColliderDetector, Form<sel<bool(Bone*)>(&ColliderDetector::init)>, Form<sel<bool()>(&ColliderDetector::init)>>)
 LV_NATIVE(js_cocos2dx_studio_ColliderDetector_create, StaticChain<Form<sel_static<ColliderDetector*()>(&ColliderDetector::create)>, Form<sel_static<ColliderDetector*(Bone*)>(&ColliderDetector::create)>>)
 

@@ -50,6 +50,7 @@
 //   Vec2 Vec3 Size Rect Color3B Color4B Color4F BlendFunc AffineTransform Mat4
 //   FontDefinition Value ValueMap ValueMapIntKey ValueVector
 //   std::vector<std::string>   the jsval_to_<Type> conversions
+//   std::vector<int>           jsval_to_int_vector (numbers truncated)
 //   Vector<T*>                 jsval_to_ref_vector<T>
 //   T* (class T)               an object paired with a T; not an object fails,
 //                              an object without a native ends the call with

@@ -4,8 +4,9 @@
 // restarts the game from scratch; a title and a menu of labels that starts
 // and stops a dancer's sequence of eased moves and pushes a second scene,
 // whose own menu pops it again; a ccui panel in the bottom-right corner with
-// a nine-sliced button and a slider that log what they are told. Every
-// second the game writes its state to
+// a nine-sliced button and a slider that log what they are told. A walker (an
+// armature of a few bones with sprite displays) walks to and fro along the
+// ground, turning at the edges. Every second the game writes its state to
 // saves/state.plist. Parts of the engine the bindings do not offer yet are
 // skipped; the game still boots, saves its state and runs.
 
@@ -81,6 +82,7 @@ function buildScene() {
             if (y > size.height || y < 0) { n.speed = -n.speed; y = Math.max(0, Math.min(size.height, y)); }
             n.setPositionY(y);
         }
+        if (game.walker) stepWalker(game.walker, dt, size);
         if (game.frames % 60 === 0) saveState();
     };
     if (scene.scheduleUpdate) scene.scheduleUpdate();
@@ -120,11 +122,55 @@ function buildScene() {
         }), scene);
     }
 
+    game.walker = buildWalker(scene);
     if (cc.Label && cc.Menu) buildMenu(director, scene, size);
     if (typeof ccui !== 'undefined' && ccui.Layout && ccui.Button && ccui.Slider) buildUiPanel(scene, size);
 
     run.call(director, scene);
     return scene;
+}
+
+// The walker: its bones move through the "walk" movement's key frames while
+// the script carries it across; at an edge it plays "turn", then faces the
+// other way and walks back. Its legs' "step" frame events are counted.
+var WALKER_SCALE = 1.2, WALKER_MARGIN = 80, WALKER_SPEED = 70;
+var MOVEMENT_COMPLETE = 1;
+function buildWalker(scene) {
+    if (typeof ccs === 'undefined' || !ccs.Armature || !ccs.ArmatureDataManager) return null;
+    ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('res/walker.json');
+    var walker = ccs.Armature.create('walker');
+    var animation = walker && walker.getAnimation();
+    if (!animation || animation.getMovementCount() === 0) return null;
+    walker.setPosition(WALKER_MARGIN, 130);
+    walker.setScale(WALKER_SCALE);
+    walker.heading = 1;
+    walker.turning = false;
+    game.steps = 0;
+    animation.setFrameEventCallFunc(function (bone, event) {
+        if (event === 'step') game.steps++;
+    });
+    animation.setMovementEventCallFunc(function (armature, type, id) {
+        if (id !== 'turn' || type !== MOVEMENT_COMPLETE) return;
+        walker.heading = -walker.heading;
+        walker.setScaleX(WALKER_SCALE * walker.heading);
+        walker.turning = false;
+        animation.play('walk');
+    });
+    animation.play('walk');
+    scene.addChild(walker);
+    return walker;
+}
+
+function stepWalker(walker, dt, size) {
+    if (walker.turning) return;
+    var x = walker.getPositionX() + walker.heading * WALKER_SPEED * dt;
+    var edge = walker.heading > 0 ? size.width - WALKER_MARGIN : WALKER_MARGIN;
+    if ((x - edge) * walker.heading >= 0) {
+        x = edge;
+        walker.turning = true;
+        walker.getAnimation().play('turn');
+    }
+    walker.setPositionX(x);
 }
 
 // A menu item showing a label in the game's font.

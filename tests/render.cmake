@@ -2,7 +2,7 @@
 # pixels, and the scenes drawn into render textures, which need a GL context
 # and so run under a virtual X server (xvfb-run picks a free display number).
 target_sources(jsb_test_runner PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/runner/jsb_render_probes.cpp)
-foreach(name render_pixels ui_pixels)
+foreach(name render_pixels ui_pixels armature_pixels)
   add_test(NAME js/render/gl_${name}
            COMMAND xvfb-run -a -s "-screen 0 640x480x24"
                    ${CMAKE_COMMAND} -E env LV_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}

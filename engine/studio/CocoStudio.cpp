@@ -4,6 +4,7 @@
 // the action manager's frames. Reads component attributes with RapidJSON.
 #include "studio/CocoStudio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,7 @@ Color4B BaseData::getColor() const { return Color4B(GLubyte(r), GLubyte(g), GLub
 
 MovementData* MovementData::create() { return autoreleased(new MovementData()); }
 
+// A bone's key frames are found by the bone's name.
 void MovementData::addMovementBoneData(MovementBoneData* data) {
     if (data) movBoneDataDic.insert(data->name, data);
 }
@@ -138,13 +140,20 @@ ArmatureAnimation* ArmatureAnimation::create(Armature* armature) {
 }
 
 ArmatureAnimation::~ArmatureAnimation() {
+    init(nullptr);
     if (_userObject) _userObject->release();
     if (_animationData) _animationData->release();
     if (_movementData) _movementData->release();
 }
 
 bool ArmatureAnimation::init(Armature* armature) {
+    if (armature == _armature) return true;
+    if (_armature) {
+        std::vector<ArmatureAnimation*>& list = _armature->_animatedBy;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
     _armature = armature;
+    if (_armature) _armature->_animatedBy.push_back(this);
     return true;
 }
 
@@ -187,6 +196,7 @@ void ArmatureAnimation::play(const std::string& animationName, int durationTo, i
     _loop = loop < 0 ? (data->loop ? 1 : 0) : loop;
     ProcessBase::play(durationTo < 0 ? data->durationTo : durationTo, data->durationTween, _loop, data->tweenEasing);
     _processScale = _speedScale * data->scale;
+    startBoneTweens(durationTo < 0 ? data->durationTo : durationTo);
     emitMovement(START);
 }
 
@@ -208,6 +218,9 @@ void ArmatureAnimation::gotoAndPlay(int frameIndex) {
     _isComplete = false;
     _isPause = false;
     _isPlaying = true;
+    _blendDone = _blendTotal;
+    applyBoneTweens(_currentFrame, false);
+    if (_armature) _armature->updateColliders();
 }
 
 void ArmatureAnimation::gotoAndPause(int frameIndex) {
@@ -217,53 +230,13 @@ void ArmatureAnimation::gotoAndPause(int frameIndex) {
 
 void ArmatureAnimation::stop() {
     ProcessBase::stop();
+    stopBoneTweens();
     _movementList.clear();
 }
 
 void ArmatureAnimation::update(float dt) {
-    if (_isComplete || _isPause || !_movementData) return;
-    int before = _curFrameIndex;
-    ProcessBase::update(dt);
-    if (_frameCallback && _curFrameIndex != before) {
-        // Events on the frames passed in this step (a copy: the callback
-        // may replace the movement).
-        MovementData* movement = _movementData;
-        movement->retain();
-        retain();
-        const std::vector<MovementData::FrameEvent> events = movement->frameEvents;
-        int now = _curFrameIndex;
-        for (const auto& e : events) {
-            int at = _rawDuration > 0 ? e.frame % _rawDuration : e.frame;
-            bool passed = before < now ? (at > before && at <= now) : (at > before || at <= now);
-            if (!passed || !_frameCallback || !_armature) continue;
-            FrameCallback cb = _frameCallback;
-            cb(_armature->getBone(e.bone), e.event, e.frame, now);
-        }
-        bool changed = _movementData != movement;
-        movement->release();
-        release();
-        if (changed) return;
-    }
-    if (_rawDuration <= 0 || _currentFrame < float(_rawDuration)) return;
-    if (_loop) {
-        _currentFrame = std::fmod(_currentFrame, float(_rawDuration));
-        _curFrameIndex = int(_currentFrame);
-        emitMovement(LOOP_COMPLETE);
-        return;
-    }
-    _currentFrame = float(_rawDuration);
-    _curFrameIndex = _rawDuration;
-    _isComplete = true;
-    _isPlaying = false;
-    emitMovement(COMPLETE);
-    if (!_movementList.empty() && _isComplete) {
-        ++_movementIndex;
-        if (_movementIndex >= _movementList.size()) {
-            if (!_listLoop) return;
-            _movementIndex = 0;
-        }
-        play(_movementList[_movementIndex], -1, 0);
-    }
+    if (_isComplete || _isPause || !_movementData || _animationInternal <= 0) return;
+    advanceFrames(_processScale * (dt / _animationInternal));
 }
 
 // --- bones and armatures
@@ -281,10 +254,27 @@ Bone* Bone::create(const std::string& name) {
 }
 
 Bone::~Bone() {
-    if (_worldInfo) _worldInfo->release();
+    setArmature(nullptr);
+    const std::vector<Armature*> under = _armaturesUnder;
+    for (Armature* armature : under) armature->setParentBone(nullptr);
+    // Children may outlive their parent bone (their armature holds them).
+    for (Bone* child : _childBones)
+        if (child->_parentBone == this) child->_parentBone = nullptr;
+    // Scripts may keep the display manager, skins and colliders: they forget this bone.
+    if (_displayManager) {
+        for (DecorativeDisplay* d : _displayManager->getDecorativeDisplayList()) {
+            if (auto* skin = dynamic_cast<Skin*>(d->getDisplay()))
+                if (skin->getBone() == this) skin->setBone(nullptr);
+            if (ColliderDetector* detector = d->getColliderDetector())
+                if (detector->getBone() == this) detector->setBone(nullptr);
+        }
+        _displayManager->init(nullptr);
+    }
     if (_boneData) _boneData->release();
     if (_displayManager) _displayManager->release();
+    if (_tween) _tween->init(nullptr);  // a script may keep the tween
     if (_tween) _tween->release();
+    if (_worldInfo) _worldInfo->release();
     if (_childArmature) _childArmature->release();
 }
 
@@ -335,6 +325,11 @@ Node* Bone::getDisplayRenderNode() { return _displayManager ? _displayManager->g
 
 void Bone::addChildBone(Bone* child) {
     if (!child || child == this || _childBones.contains(child)) return;
+    // A bone under its own descendant would make the tree a ring (the walk
+    // is bounded: scripts can set parent pointers that already form one).
+    int depth = 0;
+    for (Bone* p = _parentBone; p && depth < 64; p = p->_parentBone, ++depth)
+        if (p == child) return;
     if (child->_parentBone) child->_parentBone->removeChildBone(child, false);
     _childBones.pushBack(child);
     child->_parentBone = this;
@@ -378,10 +373,39 @@ Armature* Armature::create(const std::string& name) {
 Armature::~Armature() {
     if (_batchNode) _batchNode->release();
     if (_armatureData) _armatureData->release();
+    // Bones and the animation may outlive the armature in scripts.
+    for (const auto& entry : _boneDic) entry.second->setArmature(nullptr);
+    const std::vector<Bone*> naming = _bonesNaming;
+    for (Bone* bone : naming) bone->setArmature(nullptr);
+    setParentBone(nullptr);
+    const std::vector<ArmatureAnimation*> animations = _animatedBy;
+    for (ArmatureAnimation* animation : animations) animation->init(nullptr);
+    if (_animation) _animation->init(nullptr);
     if (_animation) _animation->release();
 }
 
 bool Armature::init() { return init(""); }
+
+namespace {
+template <class T>
+void forget(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+} // namespace
+
+void Armature::setParentBone(Bone* parent) {
+    if (parent == _parentBone) return;
+    if (_parentBone) forget(_parentBone->_armaturesUnder, this);
+    _parentBone = parent;
+    if (_parentBone) _parentBone->_armaturesUnder.push_back(this);
+}
+
+void Bone::setArmature(Armature* armature) {
+    if (armature == _armature) return;
+    if (_armature) forget(_armature->_bonesNaming, this);
+    _armature = armature;
+    if (_armature) _armature->_bonesNaming.push_back(this);
+}
 
 bool Armature::init(const std::string& name) {
     Node::init();
@@ -399,14 +423,12 @@ bool Armature::init(const std::string& name) {
             Bone* bone = Bone::create(info.name);
             bone->setPosition(Vec2(info.x, info.y));
             bone->setRotation(info.rotation);
+            bone->setScaleX(info.scaleX);
+            bone->setScaleY(info.scaleY);
+            bone->setLocalZOrder(info.zOrder);
             int index = 0;
-            for (const std::string& file : info.displays) {
-                Sprite* sprite = Sprite::create(file);
-                if (!sprite) sprite = Sprite::create();
-                sprite->setName(file);
-                bone->addDisplay(sprite, index++);
-            }
-            if (!info.displays.empty()) bone->changeDisplayWithIndex(0, true);
+            for (const BoneDisplayInfo& display : info.displayList) addBoneDisplay(bone, display, index++);
+            if (!info.displayList.empty()) bone->changeDisplayWithIndex(0, true);
             addBone(bone, info.parent);
         }
     }
@@ -424,6 +446,7 @@ void Armature::setAnimation(ArmatureAnimation* animation) {
 void Armature::addBone(Bone* bone, const std::string& parentName) {
     if (!bone || _boneDic.contains(bone->getBoneName())) return;
     bone->setArmature(this);
+    bone->captureOriginPose();
     _boneDic.insert(bone->getBoneName(), bone);
     Bone* parent = parentName.empty() ? nullptr : _boneDic.at(parentName);
     if (parent)
@@ -455,16 +478,17 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
     bone->removeFromParent(false);
     _topBones.eraseObject(bone);
     Bone* parent = parentName.empty() ? nullptr : _boneDic.at(parentName);
-    if (parent && parent != bone)
-        parent->addChildBone(bone);
-    else
-        _topBones.pushBack(bone);
+    if (parent && parent != bone) parent->addChildBone(bone);
+    if (!parent || bone->getParentBone() != parent) _topBones.pushBack(bone);
 }
 
 void Armature::update(float dt) {
     // The animation's callbacks and the components may drop this armature.
     retain();
-    if (_animation) _animation->update(dt);
+    if (_animation) {
+        _animation->update(dt);
+        updateColliders();
+    }
     // The armature's components (a controller) step with it.
     Node::update(dt);
     release();
@@ -484,8 +508,8 @@ Skin* Skin::create() {
 
 Skin* Skin::create(const std::string& fileName) {
     Skin* s = new Skin();
-    s->init();
-    s->setTexture(fileName);
+    // The image's size is the skin's (a missing image: an empty skin).
+    if (!s->initWithFile(fileName)) s->init();
     s->_displayName = fileName;
     return autoreleased(s);
 }
@@ -496,8 +520,8 @@ DecorativeDisplay* DecorativeDisplay::create() { return autoreleased(new Decorat
 
 DecorativeDisplay::~DecorativeDisplay() {
     if (_displayData) _displayData->release();
-    if (_colliderDetector) _colliderDetector->release();
     if (_display) _display->release();
+    if (_colliderDetector) _colliderDetector->release();
 }
 
 void DecorativeDisplay::setDisplay(Node* display) {
@@ -633,9 +657,16 @@ void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath)
                     info.x = numberOf(b, "x", 0);
                     info.y = numberOf(b, "y", 0);
                     info.rotation = numberOf(b, "rotation", 0);
+                    info.scaleX = numberOf(b, "scaleX", numberOf(b, "scale", 1));
+                    info.scaleY = numberOf(b, "scaleY", numberOf(b, "scale", 1));
+                    info.zOrder = intOf(b, "z", 0);
                     if (const rapidjson::Value* displays = arrayOf(b, "displays"))
-                        for (const rapidjson::Value& d : displays->GetArray())
-                            if (d.IsString()) info.displays.push_back(d.GetString());
+                        for (const rapidjson::Value& d : displays->GetArray()) {
+                            BoneDisplayInfo display;
+                            if (!readBoneDisplay(d, display)) continue;
+                            info.displays.push_back(display.name);
+                            info.displayList.push_back(display);
+                        }
                     data->bones.push_back(info);
                 }
             }
@@ -663,6 +694,12 @@ void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath)
                         for (const rapidjson::Value& e : events->GetArray()) {
                             if (!e.IsObject()) continue;
                             movement->frameEvents.push_back({intOf(e, "frame", 0), textOf(e, "bone"), textOf(e, "event")});
+                        }
+                    }
+                    if (const rapidjson::Value* bones = arrayOf(m, "bones")) {
+                        for (const rapidjson::Value& b : bones->GetArray()) {
+                            MovementBoneData* keyFrames = readBoneKeyFrames(b, movement->duration);
+                            if (keyFrames) movement->addMovementBoneData(keyFrames);
                         }
                     }
                     data->addMovement(movement);

@@ -16,6 +16,7 @@
 #include "base/CCVector.h"
 #include "base/CCTouch.h"
 #include "math/Mat4.h"
+#include "studio/CCMovementBoneData.h"
 
 #include <rapidjson/document.h>
 
@@ -39,7 +40,6 @@ class ColliderDetector;
 class DecorativeDisplay;
 class DisplayManager;
 class MovementData;
-class MovementBoneData;
 class ArmatureData;
 class TextureData;
 class DisplayData;
@@ -64,12 +64,6 @@ public:
     float tweenRotate = 0;
     bool isUseColorInfo = false;
     int a = 255, r = 255, g = 255, b = 255;
-};
-
-// One bone's part of a movement (no script class).
-class MovementBoneData : public cocos2d::Ref {
-public:
-    std::string name;
 };
 
 class MovementData : public cocos2d::Ref {
@@ -115,6 +109,11 @@ public:
         std::string parent;
         float x = 0, y = 0, rotation = 0;
         std::vector<std::string> displays;  // sprite files, in display order
+        // The set-up pose beyond position and rotation, and every display
+        // with its kind, offset and contour (`displays` names them).
+        float scaleX = 1, scaleY = 1;
+        int zOrder = 0;
+        std::vector<BoneDisplayInfo> displayList;
     };
     std::string name;
     std::vector<BoneInfo> bones;
@@ -169,19 +168,36 @@ class Tween : public ProcessBase {
 public:
     static Tween* create(Bone* bone);
     bool init(Bone* bone);
-    void setAnimation(cocos2d::Ref* animation) { _animation = animation; }
+    // Kept (retained) for scripts that ask for it back.
+    void setAnimation(cocos2d::Ref* animation);
     cocos2d::Ref* getAnimation() const { return _animation; }
-    void setMovementBoneData(cocos2d::Ref* data) { _movementBoneData = data; }
-    cocos2d::Ref* getMovementBoneData() const { return _movementBoneData; }
-    // Plays one bone's part of a movement; the goto forms jump to a frame.
+    // --- key frames (CCTween.cpp)
+    ~Tween() override;
+    // Starts moving the bone through the key frames: first `durationTo`
+    // frames blending from the pose it has now to the first key frame, then
+    // the key frames from frame 0 (loop > 0: round and round).
     void play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop, int tweenEasing);
     void gotoAndPlay(int frameIndex);
     void gotoAndPause(int frameIndex);
+    void update(float dt) override;
+    // Puts the bone at a (fractional) frame of the key frames, or at a share
+    // of the blend towards the first key frame.
+    void setMovementFrame(float frame);
+    void setBlendPercent(float percent);
+    MovementBoneData* getKeyFrames() const { return _keyFrames; }
+    const BoneKeyFrame& getPose() const { return _pose; }
+    // The values the key frames give at a frame (between two key frames:
+    // eased by the earlier one's easing, or held when it does not tween).
+    static BoneKeyFrame poseAt(const std::vector<BoneKeyFrame>& frames, float frame);
 
 private:
+    void applyPose();
+
     Bone* _bone = nullptr;
     cocos2d::Ref* _animation = nullptr;
-    cocos2d::Ref* _movementBoneData = nullptr;
+    MovementBoneData* _keyFrames = nullptr;
+    BoneKeyFrame _pose;
+    BoneKeyFrame _blendFrom;
 };
 
 enum MovementEventType { START = 0, COMPLETE = 1, LOOP_COMPLETE = 2 };
@@ -195,14 +211,12 @@ public:
     void play(const std::string& animationName, int durationTo = -1, int loop = -1);
     void playWithIndex(int animationIndex, int durationTo = -1, int loop = -1);
     void playWithNames(const std::vector<std::string>& movementNames, int durationTo = -1, bool loop = true);
-    // The movements at these indexes of the animation data, one after another.
-    void playWithIndexes(const std::vector<int>& movementIndexes, int durationTo = -1, bool loop = true);
     void gotoAndPlay(int frameIndex);
     void gotoAndPause(int frameIndex);
     void stop() override;
     void update(float dt) override;
 
-    void setSpeedScale(float speedScale) { _speedScale = speedScale; }
+    void setSpeedScale(float speedScale);
     float getSpeedScale() const { return _speedScale; }
     long getMovementCount() const;
     std::string getCurrentMovementID() const { return _movementID; }
@@ -216,8 +230,24 @@ public:
     void setMovementEventCallFunc(MovementCallback cb) { _movementCallback = std::move(cb); }
     void setFrameEventCallFunc(FrameCallback cb) { _frameCallback = std::move(cb); }
 
+    // --- bone key frames (CCTween.cpp)
+    // The movements at these indexes of the animation data, one after another.
+    void playWithIndexes(const std::vector<int>& movementIndexes, int durationTo = -1, bool loop = true);
+    void pause() override;
+    void resume() override;
+    // Frames still to blend from the pose before play to the movement's first frame.
+    float getBlendFramesLeft() const { return _blendTotal - _blendDone; }
+
 private:
     void emitMovement(MovementEventType type);
+    // Advances the movement by a number of frames: blend first, then the
+    // movement's frames, bone events, loop and completion.
+    void advanceFrames(float frames);
+    void startBoneTweens(int durationTo);
+    void applyBoneTweens(float frame, bool blending);
+    void stopBoneTweens();
+    float _blendTotal = 0;
+    float _blendDone = 0;
 
     Armature* _armature = nullptr;
     AnimationData* _animationData = nullptr;
@@ -247,9 +277,12 @@ public:
     void removeChildBone(Bone* bone, bool recursion);
     void removeFromParent(bool recursion);
     Bone* getParentBone() const { return _parentBone; }
-    void setParentBone(Bone* parent) { _parentBone = parent; }
+    // The parent keeps this bone among its children (a bone under its own
+    // descendant is refused); null takes it out of its parent.
+    void setParentBone(Bone* parent);
     const cocos2d::Vector<Bone*>& getChildren_() const { return _childBones; }
-    void setArmature(Armature* armature) { _armature = armature; }
+    // The bone and the armature named here forget each other when either goes.
+    void setArmature(Armature* armature);
     Armature* getArmature() const { return _armature; }
     void setChildArmature(Armature* armature);
     Armature* getChildArmature() const { return _childArmature; }
@@ -269,9 +302,7 @@ public:
     DisplayManager* getDisplayManager() const { return _displayManager; }
     void addDisplay(DisplayData* displayData, int index);
     DisplayType getDisplayRenderNodeType();
-    ColliderDetector* getColliderDetector() const;
-    // The bone's own transform and colour record; the display takes its colour.
-    BaseData* getWorldInfo() const { return _worldInfo; }
+    // The display takes the world info's colour and z order.
     void updateColor();
     void updateZOrder();
     void setTransformDirty(bool dirty) { _boneTransformDirty = dirty; }
@@ -280,11 +311,29 @@ public:
     virtual cocos2d::BlendFunc getBlendFunc() { return _blendFunc; }
     void setBoneData(BoneData* boneData);
     BoneData* getBoneData() const { return _boneData; }
+
+    // --- pose and transforms (CCTween.cpp)
+    // A bone's node transform composes its own pose down the bone tree, so
+    // the bone (a child of its armature) draws in the armature's space.
+    const cocos2d::Mat4& getNodeToParentTransform() const override;
+    const cocos2d::Mat4& getParentToNodeTransform() const override;
     // From the bone's space to its armature's.
     virtual cocos2d::Mat4 getNodeToArmatureTransform() const;
+    // The bone's pose in the armature's space: x, y, rotation skews in
+    // degrees, scale, z order and colour; refreshed on every call.
+    BaseData* getWorldInfo();
+    // The set-up pose that key frames add to; taken when the bone joins an armature.
+    void setOriginPose(const BoneKeyFrame& origin) { _origin = origin; }
+    const BoneKeyFrame& getOriginPose() const { return _origin; }
+    void captureOriginPose();
+    void applyTweenPose(const BoneKeyFrame& pose);
+    // The collider detector of the display shown now (none without one).
+    ColliderDetector* getColliderDetector() const;
 
 private:
+    BoneKeyFrame _origin;
     BaseData* _worldInfo = nullptr;
+    mutable cocos2d::Mat4 _armatureTransform;
     BoneData* _boneData = nullptr;
     bool _boneTransformDirty = true;
     cocos2d::BlendFunc _blendFunc = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
@@ -295,6 +344,8 @@ private:
     Armature* _armature = nullptr;
     Armature* _childArmature = nullptr;
     Tween* _tween = nullptr;
+    friend class Armature;
+    std::vector<Armature*> _armaturesUnder;  // armatures naming this bone their parent
     bool _blendDirty = false;
     bool _ignoreMovementBoneData = false;
 };
@@ -314,7 +365,8 @@ public:
     const cocos2d::Map<std::string, Bone*>& getBoneDic() const { return _boneDic; }
     ArmatureAnimation* getAnimation() const { return _animation; }
     void setAnimation(ArmatureAnimation* animation);
-    void setParentBone(Bone* parent) { _parentBone = parent; }
+    // The parent bone and this armature forget each other when either goes.
+    void setParentBone(Bone* parent);
     Bone* getParentBone() const { return _parentBone; }
     void setVersion(float version) { _version = version; }
     float getVersion() const { return _version; }
@@ -324,7 +376,6 @@ public:
     static Armature* create(const std::string& name, Bone* parentBone);
     // The top-most bone whose display holds the world point.
     Bone* getBoneAtPoint(float x, float y) const;
-    cocos2d::Rect getBoundingBox() const override;
     void updateOffsetPoint();
     const cocos2d::Vec2& getOffsetPoints() const { return _offsetPoint; }
     bool getArmatureTransformDirty() const;
@@ -335,7 +386,19 @@ public:
     virtual void setArmatureData(ArmatureData* armatureData);
     virtual ArmatureData* getArmatureData() const { return _armatureData; }
 
+    // --- bounds and colliders (CCTween.cpp)
+    // The union of the shown displays' boxes, in the parent's space.
+    cocos2d::Rect getBoundingBox() const override;
+    // Moves every bone's collider vertices with its world transform.
+    void updateColliders();
+
 private:
+    // Animations made for this armature (its own or free-standing ones a
+    // script keeps) forget it when it goes.
+    friend class ArmatureAnimation;
+    friend class Bone;
+    std::vector<ArmatureAnimation*> _animatedBy;
+    std::vector<Bone*> _bonesNaming;  // bones naming this armature theirs
     BatchNode* _batchNode = nullptr;
     cocos2d::BlendFunc _blendFunc = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
     cocos2d::Vec2 _offsetPoint;
@@ -379,13 +442,14 @@ public:
     virtual bool init() { return true; }
     void setDisplayData(DisplayData* data);
     DisplayData* getDisplayData() const { return _displayData; }
+    // The contour bodies of this display, moved with its bone.
     void setColliderDetector(ColliderDetector* detector);
     ColliderDetector* getColliderDetector() const { return _colliderDetector; }
 
 private:
     DisplayData* _displayData = nullptr;
-    ColliderDetector* _colliderDetector = nullptr;
     cocos2d::Node* _display = nullptr;
+    ColliderDetector* _colliderDetector = nullptr;
 };
 
 class DisplayManager : public cocos2d::Ref {
@@ -429,14 +493,14 @@ private:
 class ColliderBody : public cocos2d::Ref {
 public:
     std::vector<cocos2d::Vec2>& getCalculatedVertexList() { return _vertices; }
-    // The body's outline in its bone's space, from which the calculated
-    // vertices are made.
-    void setContourVertices(std::vector<cocos2d::Vec2> vertices) { _contour = std::move(vertices); _vertices = _contour; }
+    // A body of a contour given in its bone's space; its calculated vertices
+    // start as the contour itself.
+    static ColliderBody* create(const std::vector<cocos2d::Vec2>& contour);
     const std::vector<cocos2d::Vec2>& getContourVertices() const { return _contour; }
 
 private:
-    std::vector<cocos2d::Vec2> _contour;
     std::vector<cocos2d::Vec2> _vertices;
+    std::vector<cocos2d::Vec2> _contour;
 };
 
 class ColliderFilter {};
@@ -453,8 +517,8 @@ public:
     void removeAll() { _bodies.clear(); }
     virtual bool init() { return true; }
     virtual bool init(Bone* bone) { _bone = bone; return true; }
-    void addContour(std::vector<cocos2d::Vec2> vertices);
-    // Moves every body's calculated vertices to its outline under `t`.
+    void addColliderBody(ColliderBody* body);
+    // Each body's calculated vertices become its contour moved by `t`.
     void updateTransform(cocos2d::Mat4& t);
 
 private:

@@ -1,7 +1,6 @@
-// What a bone shows and where: bone displays and their kinds, colours and
-// transforms into the armature, the armature's bounds and hit test, display
-// managers and decorative displays, skins following their bone, and
-// collider detectors moving their bodies' outlines.
+// What a bone shows and where: bone displays and their kinds and colours,
+// the armature's hit test, display managers and decorative displays, and
+// skins following their bone.
 #include "studio/CocoStudio.h"
 
 #include "2d/CCParticleSystem.h"
@@ -21,7 +20,6 @@ void exchange(T*& slot, T* value) {
     slot = value;
 }
 
-AffineTransform affineOf(const Mat4& m) { return AffineTransformMake(m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]); }
 } // namespace
 
 // --- Bone
@@ -32,11 +30,6 @@ void Bone::addDisplay(DisplayData* displayData, int index) {
 
 DisplayType Bone::getDisplayRenderNodeType() {
     return _displayManager ? _displayManager->getDisplayRenderNodeType() : CS_DISPLAY_MAX;
-}
-
-ColliderDetector* Bone::getColliderDetector() const {
-    DecorativeDisplay* current = _displayManager ? _displayManager->getCurrentDecorativeDisplay() : nullptr;
-    return current ? current->getColliderDetector() : nullptr;
 }
 
 void Bone::updateColor() {
@@ -51,17 +44,6 @@ void Bone::updateZOrder() {
 }
 
 void Bone::setBoneData(BoneData* boneData) { exchange(_boneData, boneData); }
-
-// Bones hang under their armature (or under bones of it): the product of
-// the node-to-parent transforms up to the armature.
-Mat4 Bone::getNodeToArmatureTransform() const {
-    Mat4 t = getNodeToParentTransform();
-    for (const Node* p = getParent(); p && p != _armature; p = p->getParent()) {
-        if (!p->getParent()) break;
-        t = p->getNodeToParentTransform() * t;
-    }
-    return t;
-}
 
 // --- Armature
 
@@ -85,26 +67,6 @@ Bone* Armature::getBoneAtPoint(float x, float y) const {
         if (bone && bone->getDisplayManager() && bone->getDisplayManager()->containPoint(x, y)) return bone;
     }
     return nullptr;
-}
-
-// The union of the bones' shown displays, in the armature's parent space.
-Rect Armature::getBoundingBox() const {
-    bool first = true;
-    Rect box;
-    for (const auto& kv : _boneDic) {
-        Bone* bone = kv.second;
-        Node* display = bone->getDisplayRenderNode();
-        if (!display) continue;
-        Rect r = RectApplyAffineTransform(display->getBoundingBox(), affineOf(bone->getNodeToArmatureTransform()));
-        if (first) {
-            box = r;
-            first = false;
-        } else {
-            box.merge(r);
-        }
-    }
-    if (first) return Node::getBoundingBox();
-    return RectApplyAffineTransform(box, getNodeToParentAffineTransform());
 }
 
 void Armature::updateOffsetPoint() {
@@ -153,8 +115,6 @@ Mat4 Skin::getNodeToWorldTransformAR() const {
 // --- DecorativeDisplay
 
 void DecorativeDisplay::setDisplayData(DisplayData* data) { exchange(_displayData, data); }
-
-void DecorativeDisplay::setColliderDetector(ColliderDetector* detector) { exchange(_colliderDetector, detector); }
 
 // --- DisplayManager
 
@@ -240,30 +200,6 @@ bool DisplayManager::containPoint(Vec2& point) {
 bool DisplayManager::containPoint(float x, float y) {
     Vec2 point(x, y);
     return containPoint(point);
-}
-
-// --- ColliderDetector
-
-void ColliderDetector::addContour(std::vector<Vec2> vertices) {
-    ColliderBody* body = new (std::nothrow) ColliderBody();
-    if (!body) return;
-    body->setContourVertices(std::move(vertices));
-    _bodies.pushBack(body);
-    body->release();
-}
-
-void ColliderDetector::updateTransform(Mat4& t) {
-    if (!_active) return;
-    for (ColliderBody* body : _bodies) {
-        std::vector<Vec2>& out = body->getCalculatedVertexList();
-        const std::vector<Vec2>& contour = body->getContourVertices();
-        out.resize(contour.size());
-        for (size_t i = 0; i < contour.size(); ++i) {
-            Vec3 p(contour[i].x, contour[i].y, 0);
-            t.transformPoint(&p);
-            out[i] = Vec2(p.x, p.y);
-        }
-    }
 }
 
 } // namespace cocostudio

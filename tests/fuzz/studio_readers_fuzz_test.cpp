@@ -21,12 +21,20 @@ namespace {
 
 const char* kArmatureFile = R"({
   "armatures": [{ "name": "fz", "bones": [
-      { "name": "body", "x": 1, "y": 2, "displays": ["a.png", "b.png"] },
-      { "name": "arm", "parent": "body", "rotation": 5, "displays": ["c.png"] },
+      { "name": "body", "x": 1, "y": 2, "scale": 2, "z": 1,
+        "displays": ["a.png", { "file": "b.png", "x": 1, "contour": [[0, 0], [4, 0], { "x": 0, "y": 4 }] }] },
+      { "name": "arm", "parent": "body", "rotation": 5,
+        "displays": ["c.png", { "armature": "fz", "rotation": 9 }, { "particle": "none.plist" }] },
       { "name": "leg", "parent": "nobody" } ] }],
   "animations": [{ "name": "fz", "movements": [
-      { "name": "walk", "duration": 6, "loop": true, "events": [{ "frame": 2, "bone": "leg", "event": "step" }] },
-      { "name": "hit", "duration": 3, "loop": false, "scale": 2 } ] }],
+      { "name": "walk", "duration": 6, "loop": true, "events": [{ "frame": 2, "bone": "leg", "event": "step" }],
+        "bones": [{ "name": "arm", "frames": [
+                     { "frame": 0, "rotation": 0, "tweenEasing": "bounceInOut", "display": 1 },
+                     { "frame": 3, "rotation": 90, "a": 100, "event": "e", "z": 2, "display": 2 },
+                     { "frame": 6, "tween": false, "scale": 2 }] },
+                  { "name": "body", "frames": [{ "frame": 2, "x": 5, "tweenEasing": 27 }, { "frame": 4, "skewX": 30 }] }] },
+      { "name": "hit", "duration": 3, "loop": false, "scale": 2, "durationTo": 2,
+        "bones": [{ "name": "body", "frames": [{ "frame": 0, "y": -3, "r": 10 }] }] } ] }],
   "textures": [{ "name": "fz_body" }, { "name": "fz_arm" }]
 })";
 
@@ -73,6 +81,10 @@ void loadArmature(const std::string& path, const std::string& text) {
     for (int i = 0; i < 10; ++i) armature->update(1.0f / 60);
     animation->play("hit");
     for (int i = 0; i < 5; ++i) armature->update(1.0f / 60);
+    // What the key frames and displays made: bounds, world poses, colliders.
+    armature->getBoundingBox();
+    for (const auto& kv : armature->getBoneDic()) kv.second->getWorldInfo();
+    armature->updateColliders();
     // Whatever the file brought goes with it, however little that was.
     dm->removeArmatureFileInfo(path);
     ASSERT_EQ(dm->getTextureData("fz_body"), nullptr);
