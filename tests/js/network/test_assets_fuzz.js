@@ -16,6 +16,11 @@ function random() {
   return seed / 4294967296;
 }
 const pick = (list) => list[Math.floor(random() * list.length)];
+let eventSeed = 0x5EED0001;
+function eventRandom() {
+  eventSeed = (Math.imul(eventSeed, 1103515245) + 12345) >>> 0;
+  return eventSeed / 4294967296;
+}
 
 runTest(async function () {
   cc.Director.getInstance().runWithScene(cc.Scene.create());
@@ -36,8 +41,10 @@ runTest(async function () {
   const managers = [fresh(), fresh(), new cc.AssetsManager(writable + 'none.manifest', 'fz')];
   const listener = cc.EventListenerAssetsManager.create(managers[0], function (e) {
     // Events arrive while the fuzz runs: they too call back into the API.
-    if (random() < 0.3) e.getAssetsManagerEx().checkUpdate();
-    if (random() < 0.1) __test.gc();
+    // Its own draws: events arrive when the transfers end, and must not shift
+    // the fuzz's sequence with the timing.
+    if (eventRandom() < 0.3) e.getAssetsManagerEx().checkUpdate();
+    if (eventRandom() < 0.1) __test.gc();
   });
   cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
   const hostile = makeHostile(random, () => victims);
@@ -47,7 +54,9 @@ runTest(async function () {
   ];
   const sneaky = () => ({ valueOf() { try { pick(extraActs)(); } catch (e) { /* dead */ } return 1; },
                           toString() { try { pick(extraActs)(); } catch (e) { /* dead */ } return 'x'; } });
-  const instances = () => [pick(managers), pick(managers).getLocalManifest(), listener,
+  // A manager released by hostile code in this round has no manifest to give.
+  const manifestOf = (m) => { try { return m.getLocalManifest(); } catch (e) { return m; } };
+  const instances = () => [pick(managers), manifestOf(pick(managers)), listener,
                            new cc.EventAssetsManager('n', managers[0], 5), cc.Node.create()];
   const values = [0, 1, -1, 7, NaN, 1e10, '', 'fz', 'text', null, undefined, true, {}, [], function () {},
                   function () { throw new Error('cb'); }, { valueOf() { throw new Error('valueOf'); } },
