@@ -110,7 +110,14 @@ std::function<void(Node*)> callFuncCallable(JSContext* cx, const JS::CallArgs& a
     wrapper->setCallbackFunction(args[0]);
     if (args.length() >= 2) wrapper->setCallbackThis(args[1]);
     if (args.length() >= 3) wrapper->setExtraData(args[2]);
-    return [wrapper, generation](Node* node) {
+    // The target's pair record, found again only when pairs were made or
+    // dropped since (a repeated action calls for the same node every time).
+    struct TargetPair {
+        Node* node = nullptr;
+        JSProxyRecord* record = nullptr;
+        unsigned generation = 0;
+    };
+    return [wrapper, generation, pair = TargetPair()](Node* node) mutable {
         if (!jsb::callback_live(generation)) return;
         ScriptingCore* sc = ScriptingCore::getInstance();
         JSContext* cx = sc->context;
@@ -119,19 +126,28 @@ std::function<void(Node*)> callFuncCallable(JSContext* cx, const JS::CallArgs& a
         jsb::CallRealm realm(cx, sc->globalObject);
         JS::RootedValue thisVal(cx, wrapper->getCallbackThis());
         JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
-        JS::RootedValue extra(cx, wrapper->getExtraData());
-        JS::RootedValueVector argv(cx);
+        JS::RootedValueArray<2> argv(cx);
+        size_t argc = 0;
         if (node) {
-            JS::RootedValue nodeVal(cx);
-            if (!native_to_jsval<Node>(cx, node, &nodeVal)) {
-                jsb::callback_report(cx);
-                return;
+            if (pair.node == node && pair.record && pair.generation == proxy_pairing_generation() &&
+                pair.record->jsObject) {
+                argv[0].setObject(*pair.record->jsObject);
+            } else {
+                if (!native_to_jsval<Node>(cx, node, argv[0])) {
+                    jsb::callback_report(cx);
+                    return;
+                }
+                pair.node = node;
+                pair.record = find_proxy_by_native(jsb::native_key(node));
+                pair.generation = proxy_pairing_generation();
             }
-            if (!argv.append(nodeVal)) return;
-            if (!extra.isUndefined() && !argv.append(extra)) return;
+            argc = 1;
+            argv[1].set(wrapper->getExtraData());
+            if (!argv[1].isUndefined()) argc = 2;
         }
         JS::RootedValue rval(cx);
-        if (!JS_CallFunctionValue(cx, thisObj, func, JS::HandleValueArray(argv), &rval)) jsb::callback_report(cx);
+        if (!JS_CallFunctionValue(cx, thisObj, func, JS::HandleValueArray::subarray(argv, 0, argc), &rval))
+            jsb::callback_report(cx);
     };
 }
 

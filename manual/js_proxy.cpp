@@ -38,6 +38,7 @@ JSTable* g_jsProxyTable = nullptr;
 JSProxyRecord* g_jsOrderHead = nullptr;       // script-table records in insertion order
 JSProxyRecord* g_jsOrderTail = nullptr;
 size_t g_pairCount = 0;
+unsigned g_pairingGeneration = 0;
 using js_proxy_detail::g_slotClassOps;
 
 inline bool hasProxySlot(JSObject* obj) {
@@ -112,6 +113,7 @@ JSProxyRecord* new_proxy_pair(void* native, JSObject* obj) {
         if (JSProxyRecord* r = find_proxy_by_js(obj)) return r;
     }
 
+    ++g_pairingGeneration;
     JSProxyRecord* nat = newRecord(native, obj);
     HASH_ADD(hh, g_nativeProxyTable, native, sizeof(void*), nat);
     // The newest pair of a native is the one found, as in the uthash table.
@@ -131,6 +133,7 @@ JSProxyRecord* new_proxy_pair(void* native, JSObject* obj) {
 }
 
 void delete_proxy_pair(JSProxyRecord* nativeRecord, JSProxyRecord* jsRecord) {
+    ++g_pairingGeneration;
     if (nativeRecord) {
         void* native = nativeRecord->native;
         HASH_DEL(g_nativeProxyTable, nativeRecord);
@@ -166,6 +169,7 @@ void drop_proxy_of_native(JSContext* cx, void* native) {
 }
 
 void drop_all_proxies(JSContext* cx) {
+    ++g_pairingGeneration;
     while (g_jsOrderHead) {
         JSProxyRecord* r = g_jsOrderHead;
         js_remove_object_root(cx, &r->jsObject);
@@ -184,6 +188,8 @@ void drop_all_proxies(JSContext* cx) {
 }
 
 size_t proxy_pair_count() { return g_pairCount; }
+
+unsigned proxy_pairing_generation() { return g_pairingGeneration; }
 
 // The pairing slot of the bound classes is not one of their script slots.
 static uint32_t scriptSlotCount(JSObject* obj) {

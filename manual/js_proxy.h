@@ -42,6 +42,9 @@ void delete_proxy_pair(JSProxyRecord* nativeRecord, JSProxyRecord* jsRecord);
 void drop_proxy_of_native(JSContext* cx, void* native);
 void drop_all_proxies(JSContext* cx);
 size_t proxy_pair_count();
+// Changes whenever a pair is made or dropped: a record found for a native
+// stays the one found, and valid, while it holds the same value.
+unsigned proxy_pairing_generation();
 
 bool get_reserved_slot(JSObject* obj, uint32_t idx, JS::MutableHandleValue ret);
 bool set_reserved_slot(JSObject* obj, uint32_t idx, JS::HandleValue value);

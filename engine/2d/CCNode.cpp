@@ -432,7 +432,9 @@ void Node::setParent(Node* parent) {
     }
     _parent = parent;
     // A parent that does not hold this node must still tell it when it goes.
-    if (parent && parent->_children.getIndex(this) < 0) parent->_pointedAtBy.push_back(this);
+    // Searched from the back: a child being added was just appended there.
+    if (parent && std::find(parent->_children.rbegin(), parent->_children.rend(), this) == parent->_children.rend())
+        parent->_pointedAtBy.push_back(this);
     markTransformDirty();
 }
 

@@ -143,6 +143,40 @@ const director = cc.Director.getInstance();
   node.runAction(re);
   await runFrames(2);
   assertEq(runs[2], ['re', 7], 'initWithFunction replaces the function');
+  // A repeated CallFunc hands each run its own node, across collections
+  // (script objects move) and nodes going and coming (a new node may take a
+  // dropped one's memory); clones run on other nodes get theirs.
+  const seen = [];
+  const tick = cc.CallFunc.create(function (target, d) { seen.push([target, d]); }, null, 'd');
+  const repeated = cc.RepeatForever.create(cc.Sequence.create(cc.DelayTime.create(0), tick));
+  node.runAction(repeated);
+  await runFrames(3);
+  __test.gc();
+  await runFrames(3);
+  assert(seen.length >= 4 && seen.every((s) => s[0] === node && s[1] === 'd'), 'every call gets the node and data');
+  let running = repeated;
+  let holder = node;
+  for (let round = 0; round < 3; ++round) {
+    const copy = running.clone();
+    if (holder === node) node.stopAllActions(); else holder.removeFromParent();
+    __test.gc();
+    const other = new cc.Node();
+    scene.addChild(other);
+    other.runAction(copy);
+    seen.length = 0;
+    await runFrames(3);
+    assert(seen.length >= 2 && seen.every((s) => s[0] === other), 'round ' + round + ': the clone gets its own node');
+    running = copy;
+    holder = other;
+  }
+  const last = running.clone();
+  holder.removeFromParent();
+  __test.gc();
+  node.runAction(last);
+  seen.length = 0;
+  await runFrames(3);
+  assert(seen.length >= 2 && seen.every((s) => s[0] === node), 'back on the first node');
+  node.stopAllActions();
   assertThrows(() => cc.CallFunc.create(), 'Invalid number of arguments');
   assertThrows(() => cc.CallFunc.create(f, 1, 2, 3), 'Invalid number of arguments');
   assertThrows(() => cc.CallFunc.create(5), 'Error processing arguments');
