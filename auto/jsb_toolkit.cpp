@@ -39,6 +39,16 @@ bool invalid_number_of_arguments(JSContext* cx, const Site& site) {
 
 bool arguments_refused(JSContext* cx, const Site& site) { return error_exit(cx, site, "Error processing arguments"); }
 
+bool wrong_count_plain(JSContext* cx, unsigned argc, unsigned expected) {
+    JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %u", argc, expected);
+    return false;
+}
+
+bool wrong_count_plain(JSContext* cx) {
+    JS_ReportErrorUTF8(cx, "wrong number of arguments");
+    return false;
+}
+
 bool wrong_count(JSContext* cx, const Site& site, unsigned argc, unsigned expected) {
     JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %u, was expecting %u", site.native, argc, expected);
     return false;

@@ -120,6 +120,9 @@ bool wrong_count_short(JSContext* cx, const Site& site);      // "<native> : wro
 // The plain messages of free functions (Function<F>).
 bool invalid_number_of_arguments(JSContext* cx, const Site& site);  // "Invalid number of arguments"
 bool arguments_refused(JSContext* cx, const Site& site);            // "Error processing arguments"
+// The plain count messages of hand-written natives.
+bool wrong_count_plain(JSContext* cx, unsigned argc, unsigned expected);  // "wrong number of arguments: N, was expecting M"
+bool wrong_count_plain(JSContext* cx);                                    // "wrong number of arguments"
 
 // The site of hand-written natives that report with messages of their own.
 extern const Site kUnnamedSite;
@@ -953,6 +956,9 @@ struct Function {
 } // namespace jsb
 
 // Defines a native `name` of the given shape; its messages carry its name.
+// The call site of a hand-written native, named after it.
+#define LV_SITE(name) static constexpr jsb::Site site{#name, __FILE__, __LINE__}
+
 #define LV_NATIVE(name, ...)                                              \
     bool name(JSContext* cx, unsigned argc, JS::Value* vp) {              \
         static constexpr jsb::Site site{#name, __FILE__, __LINE__};       \

@@ -85,11 +85,6 @@ void JSB_ControlButtonTarget::onEvent(Ref* control, Control::EventType event) {
 
 namespace {
 
-bool wrongCount(JSContext* cx, unsigned argc, unsigned expected) {
-    JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %u", argc, expected);
-    return false;
-}
-
 // The first current target made for (target, func) with this mask.
 std::vector<JSB_ControlButtonTarget*>::iterator findTarget(JSObject* target, JSObject* func, int events) {
     return std::find_if(g_controlTargetMap.begin(), g_controlTargetMap.end(), [&](JSB_ControlButtonTarget* t) {
@@ -102,7 +97,7 @@ std::vector<JSB_ControlButtonTarget*>::iterator findTarget(JSObject* target, JSO
 // (objects only: anything else is refused before anything is rooted).
 bool controlCall(jsb::Call& c, Control** control, int* events) {
     if (c.self<Control>(control) != jsb::Native::Ok || !*control) return jsb::invalid_argument(c.cx, c.site);
-    if (c.args.length() != 3) return wrongCount(c.cx, c.args.length(), 3);
+    if (c.args.length() != 3) return jsb::wrong_count_plain(c.cx, c.args.length(), 3);
     int32_t mask = 0;
     if (!jsval_to_int32(c.cx, c.args[2], &mask)) return jsb::error_exit(c.cx, c.site, "Error processing control event");
     *events = mask;
@@ -112,8 +107,6 @@ bool controlCall(jsb::Call& c, Control** control, int* events) {
 }
 
 } // namespace
-
-#define LV_SITE(name) static constexpr jsb::Site site{#name, __FILE__, __LINE__}
 
 bool js_cocos2dx_CCControl_addTargetWithActionForControlEvents(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCControl_addTargetWithActionForControlEvents);

@@ -158,20 +158,6 @@ ssize_t JSB_TableViewDataSource::numberOfCellsInTableView(TableView* table) {
 
 namespace {
 
-bool wrongCount(JSContext* cx, unsigned argc, unsigned expected) {
-    JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %u", argc, expected);
-    return false;
-}
-
-bool wrongCountShort(JSContext* cx) {
-    JS_ReportErrorUTF8(cx, "wrong number of arguments");
-    return false;
-}
-
-bool processingError(JSContext* cx, const jsb::Site& site) {
-    return jsb::error_exit(cx, site, "Error processing arguments");
-}
-
 // The table's user-object dictionary: *dict null when it has none; false
 // when its user object is something else (never taken as a dictionary).
 bool tableDictionary(TableView* table, __Dictionary** dict) {
@@ -192,15 +178,13 @@ __Dictionary* ensureDictionary(TableView* table) {
 
 } // namespace
 
-#define LV_SITE(name) static constexpr jsb::Site site{#name, __FILE__, __LINE__}
-
 bool js_cocos2dx_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCScrollView_setDelegate);
     jsb::Call c(cx, argc, vp, site);
     ScrollView* view = nullptr;
     if (c.self<ScrollView>(&view) != jsb::Native::Ok || !view) return jsb::invalid_argument(cx, site);
-    if (argc != 1) return wrongCount(cx, argc, 1);
-    if (!c.args[0].isObject()) return processingError(cx, site);
+    if (argc != 1) return jsb::wrong_count_plain(cx, argc, 1);
+    if (!c.args[0].isObject()) return jsb::arguments_refused(cx, site);
     auto* d = new JSB_ScrollViewDelegate();
     d->setDelegateObject(cx, &c.args[0].toObject(), "TableViewDelegate");
     view->setUserObject(d);
@@ -215,9 +199,9 @@ bool js_cocos2dx_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value
     jsb::Call c(cx, argc, vp, site);
     TableView* table = nullptr;
     if (c.self<TableView>(&table) != jsb::Native::Ok || !table) return jsb::invalid_argument(cx, site);
-    if (argc != 1) return wrongCount(cx, argc, 1);
+    if (argc != 1) return jsb::wrong_count_plain(cx, argc, 1);
     __Dictionary* dict = nullptr;
-    if (!c.args[0].isObject() || !tableDictionary(table, &dict)) return processingError(cx, site);
+    if (!c.args[0].isObject() || !tableDictionary(table, &dict)) return jsb::arguments_refused(cx, site);
     auto* d = new JSB_TableViewDelegate();
     d->setDelegateObject(cx, &c.args[0].toObject(), "TableViewDelegate");
     ensureDictionary(table)->setObject(d, "TableViewDelegate");
@@ -232,9 +216,9 @@ bool js_cocos2dx_CCTableView_setDataSource(JSContext* cx, unsigned argc, JS::Val
     jsb::Call c(cx, argc, vp, site);
     TableView* table = nullptr;
     if (c.self<TableView>(&table) != jsb::Native::Ok || !table) return jsb::invalid_argument(cx, site);
-    if (argc != 1) return wrongCountShort(cx);
+    if (argc != 1) return jsb::wrong_count_plain(cx);
     __Dictionary* dict = nullptr;
-    if (!c.args[0].isObject() || !tableDictionary(table, &dict)) return processingError(cx, site);
+    if (!c.args[0].isObject() || !tableDictionary(table, &dict)) return jsb::arguments_refused(cx, site);
     auto* d = new JSB_TableViewDataSource();
     d->setDelegateObject(cx, &c.args[0].toObject(), "TableViewDataSource");
     ensureDictionary(table)->setObject(d, "TableViewDataSource");
@@ -251,16 +235,16 @@ namespace {
 bool initTable(jsb::Call& c, TableView* table, bool* sizeOk) {
     JSContext* cx = c.cx;
     unsigned argc = c.args.length();
-    if (argc != 2 && argc != 3) return wrongCountShort(cx);
+    if (argc != 2 && argc != 3) return jsb::wrong_count_plain(cx);
     __Dictionary* dict = nullptr;
-    if (!c.args[0].isObject() || (table && !tableDictionary(table, &dict))) return processingError(cx, c.site);
+    if (!c.args[0].isObject() || (table && !tableDictionary(table, &dict))) return jsb::arguments_refused(cx, c.site);
     Node* container = nullptr;
     if (argc == 3 && c.native<Node>(c.args[2], &container) != jsb::Native::Ok)
         return jsb::invalid_argument(cx, c.site);
     Size size;
     *sizeOk = jsval_to_Size(cx, c.args[1], &size);
     if (JS_IsExceptionPending(cx)) return false;
-    if (argc == 3 && !*sizeOk) return processingError(cx, c.site);
+    if (argc == 3 && !*sizeOk) return jsb::arguments_refused(cx, c.site);
     if (!*sizeOk) size = Size::ZERO;
     c.keep(table);
     auto* ds = new JSB_TableViewDataSource();
@@ -278,7 +262,7 @@ bool initTable(jsb::Call& c, TableView* table, bool* sizeOk) {
 bool js_cocos2dx_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_create);
     jsb::Call c(cx, argc, vp, site);
-    if (argc != 2 && argc != 3) return wrongCountShort(cx);
+    if (argc != 2 && argc != 3) return jsb::wrong_count_plain(cx);
     auto* table = new (std::nothrow) TableView();
     if (!table) {
         JS_ReportOutOfMemory(cx);
@@ -302,7 +286,6 @@ bool js_cocos2dx_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     c.args.rval().setUndefined();
     return true;
 }
-#undef LV_SITE
 
 void register_extension_manual_bindings(JSContext* cx, JS::HandleObject global) {
     if (!register_assets_manager_lifetime(cx) && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);

@@ -179,15 +179,6 @@ JS::Value track_entry_to_jsval(JSContext* cx, const spTrackEntry* e) {
 
 // --- the shared steps of the natives
 
-bool wrongCount(JSContext* cx, unsigned argc, unsigned expected) {
-    JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %u", argc, expected);
-    return false;
-}
-
-bool processingError(JSContext* cx, const jsb::Site& site) {
-    return jsb::error_exit(cx, site, "Error processing arguments");
-}
-
 template <class T>
 bool node(jsb::Call& c, T** out) {
     if (c.self<T>(out) == jsb::Native::Ok && *out) return true;
@@ -211,16 +202,14 @@ bool flagOf(const JS::Value& v) {
 
 } // namespace
 
-#define LV_SITE(name) static constexpr jsb::Site site{#name, __FILE__, __LINE__}
-
 bool jsb_cocos2dx_spine_findBone(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_findBone);
     jsb::Call c(cx, argc, vp, site);
     SkeletonRenderer* self = nullptr;
     if (!node(c, &self)) return false;
-    if (argc != 1) return wrongCount(cx, argc, 1);
+    if (argc != 1) return jsb::wrong_count_plain(cx, argc, 1);
     std::string name;
-    if (!jsval_to_string(cx, c.args[0], &name)) return processingError(cx, site);
+    if (!jsval_to_string(cx, c.args[0], &name)) return jsb::arguments_refused(cx, site);
     return setResult(c, bone_record_to_jsval(cx, self->findBone(name)));
 }
 
@@ -229,9 +218,9 @@ bool jsb_cocos2dx_spine_findSlot(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call c(cx, argc, vp, site);
     SkeletonRenderer* self = nullptr;
     if (!node(c, &self)) return false;
-    if (argc != 1) return wrongCount(cx, argc, 1);
+    if (argc != 1) return jsb::wrong_count_plain(cx, argc, 1);
     std::string name;
-    if (!jsval_to_string(cx, c.args[0], &name)) return processingError(cx, site);
+    if (!jsval_to_string(cx, c.args[0], &name)) return jsb::arguments_refused(cx, site);
     return setResult(c, slot_record_to_jsval(cx, self->findSlot(name)));
 }
 
@@ -240,11 +229,11 @@ bool jsb_cocos2dx_spine_getAttachment(JSContext* cx, unsigned argc, JS::Value* v
     jsb::Call c(cx, argc, vp, site);
     SkeletonRenderer* self = nullptr;
     if (!node(c, &self)) return false;
-    if (argc != 2) return wrongCount(cx, argc, 2);
+    if (argc != 2) return jsb::wrong_count_plain(cx, argc, 2);
     std::string slot, attachment;
     bool ok = jsval_to_string(cx, c.args[0], &slot);
     ok = ok && jsval_to_string(cx, c.args[1], &attachment);
-    if (!ok) return processingError(cx, site);
+    if (!ok) return jsb::arguments_refused(cx, site);
     return setResult(c, attachment_record_to_jsval(cx, self->getAttachment(slot, attachment)));
 }
 
@@ -253,7 +242,7 @@ bool jsb_cocos2dx_spine_setDebugBones(JSContext* cx, unsigned argc, JS::Value* v
     jsb::Call c(cx, argc, vp, site);
     SkeletonRenderer* self = nullptr;
     if (!node(c, &self)) return false;
-    if (argc != 1) return wrongCount(cx, argc, 1);
+    if (argc != 1) return jsb::wrong_count_plain(cx, argc, 1);
     self->setDebugBonesEnabled(flagOf(c.args[0]));
     c.args.rval().setNull();
     return true;
@@ -264,7 +253,7 @@ bool jsb_cocos2dx_spine_setDebugSolots(JSContext* cx, unsigned argc, JS::Value* 
     jsb::Call c(cx, argc, vp, site);
     SkeletonRenderer* self = nullptr;
     if (!node(c, &self)) return false;
-    if (argc != 1) return wrongCount(cx, argc, 1);
+    if (argc != 1) return jsb::wrong_count_plain(cx, argc, 1);
     self->setDebugSlotsEnabled(flagOf(c.args[0]));
     c.args.rval().setNull();
     return true;
@@ -275,9 +264,9 @@ bool jsb_cocos2dx_spine_getCurrent(JSContext* cx, unsigned argc, JS::Value* vp) 
     jsb::Call c(cx, argc, vp, site);
     SkeletonAnimation* self = nullptr;
     if (!node(c, &self)) return false;
-    if (argc > 1) return wrongCount(cx, argc, 1);
+    if (argc > 1) return jsb::wrong_count_plain(cx, argc, 1);
     int32_t track = 0;
-    if (argc == 1 && !jsval_to_int32(cx, c.args[0], &track)) return processingError(cx, site);
+    if (argc == 1 && !jsval_to_int32(cx, c.args[0], &track)) return jsb::arguments_refused(cx, site);
     return setResult(c, track_entry_to_jsval(cx, self->getCurrent(track)));
 }
 
@@ -286,13 +275,13 @@ bool jsb_cocos2dx_spine_setAnimation(JSContext* cx, unsigned argc, JS::Value* vp
     jsb::Call c(cx, argc, vp, site);
     SkeletonAnimation* self = nullptr;
     if (!node(c, &self)) return false;
-    if (argc != 3) return wrongCount(cx, argc, 3);
+    if (argc != 3) return jsb::wrong_count_plain(cx, argc, 3);
     int32_t track = 0;
     std::string name;
     bool ok = jsval_to_int32(cx, c.args[0], &track);
     ok = ok && jsval_to_string(cx, c.args[1], &name);
     bool loop = JS::ToBoolean(c.args[2]);
-    if (!ok) return processingError(cx, site);
+    if (!ok) return jsb::arguments_refused(cx, site);
     return setResult(c, track_entry_to_jsval(cx, self->setAnimation(track, name, loop)));
 }
 
@@ -301,7 +290,7 @@ bool jsb_cocos2dx_spine_addAnimation(JSContext* cx, unsigned argc, JS::Value* vp
     jsb::Call c(cx, argc, vp, site);
     SkeletonAnimation* self = nullptr;
     if (!node(c, &self)) return false;
-    if (argc != 3 && argc != 4) return wrongCount(cx, argc, 4);
+    if (argc != 3 && argc != 4) return jsb::wrong_count_plain(cx, argc, 4);
     int32_t track = 0;
     std::string name;
     double delay = 0;
@@ -309,7 +298,7 @@ bool jsb_cocos2dx_spine_addAnimation(JSContext* cx, unsigned argc, JS::Value* vp
     ok = ok && jsval_to_string(cx, c.args[1], &name);
     bool loop = JS::ToBoolean(c.args[2]);
     if (ok && argc == 4) ok = JS::ToNumber(cx, c.args[3], &delay);
-    if (!ok) return processingError(cx, site);
+    if (!ok) return jsb::arguments_refused(cx, site);
     return setResult(c, track_entry_to_jsval(cx, self->addAnimation(track, name, loop, float(delay))));
 }
 
@@ -330,7 +319,6 @@ bool jsb_cocos2dx_spine_setAnimationListener(JSContext* cx, unsigned argc, JS::V
     c.args.rval().setUndefined();
     return true;
 }
-#undef LV_SITE
 
 void register_spine_manual_bindings(JSContext* cx, JS::HandleObject) {
     JS::RootedObject skeleton(cx, js_cocos2dx_spine_SkeletonRenderer_proto);
