@@ -157,11 +157,8 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     JS::RootedValue thisValue(cx, JS::ObjectValue(*self));
     JSScheduleWrapper* wrapper = findOrCreateWrapper(cx, self, args[0], thisValue, node, Form::Node, false);
-    bool paused = !node->isRunning();
-    if (argc <= 2)
-        scheduler->schedule(kTick, wrapper, float(interval), paused);
-    else
-        scheduler->schedule(kTick, wrapper, float(interval), repeat, float(delay), paused);
+    scheduler->schedule(kTick, wrapper, float(interval), repeat, float(delay), !node->isRunning(),
+                        jsb_script_update_batch(), wrapper);
     args.rval().setUndefined();
     return true;
 }
@@ -396,7 +393,8 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
 
     JSScheduleWrapper* wrapper =
         findOrCreateWrapper(cx, target, args[1], args[0], nullptr, Form::Scheduler, false);
-    scheduler->schedule(kTick, wrapper, float(interval), repeat, float(delay), paused);
+    scheduler->schedule(kTick, wrapper, float(interval), repeat, float(delay), paused, jsb_script_update_batch(),
+                        wrapper);
     args.rval().setUndefined();
     return true;
 }

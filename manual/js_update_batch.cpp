@@ -4,7 +4,9 @@
 // removed or paused before the loop reaches it. The loop reads `update` of
 // each target once and calls it, exactly as a call from the engine would;
 // a failure ends the loop, is reported (or, when reading `update` failed,
-// dropped) here, and the loop goes on after the failed target.
+// dropped) here, and the loop goes on after the failed target. Script
+// timers that fire every frame come the same way to a second loop, which
+// calls each schedule's function with its `this`.
 #include "js_update_batch.h"
 
 #include <cstring>
@@ -55,10 +57,22 @@ const char kLoopSource[] =
     "      }\n"
     "    }\n"
     "  };\n"
+    "  var tick = function (calls, at, flags, n, dt) {\n"
+    "    for (var i = at[0]; i < n; ++i) {\n"
+    "      if (flags[i] !== 1) continue;\n"
+    "      at[0] = i;\n"
+    "      flags[i] = 2;\n"
+    "      var f = calls[i + i], t = calls[i + i + 1];\n"
+    "      if (f.call === call) f.call(t, dt);\n"
+    "      else slowCall(f, t, dt);\n"
+    "    }\n"
+    "  };\n"
     "  var views = function (buffer, count) { return [new I32(buffer, 0, 1), new U8(buffer, 4, count)]; };\n"
-    "  return [loop, views];\n"
+    "  return [loop, views, tick];\n"
     "})";
 
+// A timer's `this` that is no object is passed as null, as the engine's own
+// call of the schedule does.
 bool slowCall(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx, args.get(1).isObject() ? &args[1].toObject() : nullptr);
@@ -86,6 +100,8 @@ class ScriptUpdateBatch : public cocos2d::UpdateBatch {
 public:
     unsigned char* beginRun(size_t count) override;
     void run(const std::vector<void*>& items, float dt) override;
+    bool runsTimers() const override { return true; }
+    void runTimers(const std::vector<void*>& items, float dt) override;
 
     void define(JSContext* cx, JS::HandleObject global);
     void forget();
@@ -93,9 +109,11 @@ public:
 private:
     bool ready() const;
     bool prepare(JSContext* cx, Level& level, size_t count);
-    void callAlone(Level& level, const std::vector<void*>& items, float dt);
+    void callAlone(Level& level, const std::vector<void*>& items, float dt, bool timers);
+    void runLoop(Level& level, const std::vector<void*>& items, float dt, bool timers);
 
     JS::Heap<JSObject*> _loop;
+    JS::Heap<JSObject*> _tick;
     JS::Heap<JSObject*> _views;
     unsigned _generation = 0;
     bool _rooted = false;
@@ -112,7 +130,7 @@ ScriptUpdateBatch& theBatch() {
 
 bool ScriptUpdateBatch::ready() const {
     ScriptingCore* sc = ScriptingCore::getInstance();
-    return sc->context && sc->globalObject && _rooted && _generation == js_roots_generation() && _loop;
+    return sc->context && sc->globalObject && _rooted && _generation == js_roots_generation() && _loop && _tick;
 }
 
 void ScriptUpdateBatch::define(JSContext* cx, JS::HandleObject global) {
@@ -129,27 +147,30 @@ void ScriptUpdateBatch::define(JSContext* cx, JS::HandleObject global) {
         return;
     }
     JS::RootedValue slowValue(cx, JS::ObjectValue(*JS_GetFunctionObject(slow)));
-    JS::RootedValue loop(cx), views(cx);
+    JS::RootedValue loop(cx), views(cx), tick(cx);
     if (!JS_CallFunctionValue(cx, nullptr, factory, JS::HandleValueArray(slowValue), &made) || !made.isObject()) {
         JS_ClearPendingException(cx);
         return;
     }
     JS::RootedObject pair(cx, &made.toObject());
-    if (!JS_GetElement(cx, pair, 0, &loop) || !JS_GetElement(cx, pair, 1, &views) || !loop.isObject() ||
-        !views.isObject()) {
+    if (!JS_GetElement(cx, pair, 0, &loop) || !JS_GetElement(cx, pair, 1, &views) ||
+        !JS_GetElement(cx, pair, 2, &tick) || !loop.isObject() || !views.isObject() || !tick.isObject()) {
         JS_ClearPendingException(cx);
         return;
     }
     _loop = &loop.toObject();
     _views = &views.toObject();
+    _tick = &tick.toObject();
     _generation = js_roots_generation();
-    _rooted = js_add_object_root(cx, &_loop, "frame loop") && js_add_object_root(cx, &_views, "frame loop views");
+    _rooted = js_add_object_root(cx, &_loop, "frame loop") && js_add_object_root(cx, &_views, "frame loop views") &&
+              js_add_object_root(cx, &_tick, "frame loop timers");
 }
 
 // At the end of a VM (its roots are forgotten with it).
 void ScriptUpdateBatch::forget() {
     js_heap_forget(_loop);
     js_heap_forget(_views);
+    js_heap_forget(_tick);
     _rooted = false;
     for (auto& level : _levels) {
         js_heap_forget(level->cursorView);
@@ -221,17 +242,29 @@ unsigned char* ScriptUpdateBatch::beginRun(size_t count) {
 }
 
 // What the loop could not do: the rest, one by one from here.
-void ScriptUpdateBatch::callAlone(Level& level, const std::vector<void*>& items, float dt) {
+void ScriptUpdateBatch::callAlone(Level& level, const std::vector<void*>& items, float dt, bool timers) {
     unsigned char* flags = level.flags();
     for (size_t i = 0; i < items.size(); ++i) {
         if (flags[i] != 1) continue;
         flags[i] = kReached;
-        static_cast<JSScheduleWrapper*>(items[i])->update(dt);
+        auto* wrapper = static_cast<JSScheduleWrapper*>(items[i]);
+        if (timers)
+            wrapper->scheduleFunc(dt);
+        else
+            wrapper->update(dt);
     }
 }
 
-void ScriptUpdateBatch::run(const std::vector<void*>& items, float dt) {
-    Level& level = *_levels[_depth - 1];
+void ScriptUpdateBatch::run(const std::vector<void*>& items, float dt) { runLoop(*_levels[_depth - 1], items, dt, false); }
+
+void ScriptUpdateBatch::runTimers(const std::vector<void*>& items, float dt) {
+    runLoop(*_levels[_depth - 1], items, dt, true);
+}
+
+// Updates pass the loop their targets; timers pass pairs of the function
+// and the `this` their wrappers hold, which nothing changes while a
+// schedule lasts.
+void ScriptUpdateBatch::runLoop(Level& level, const std::vector<void*>& items, float dt, bool timers) {
     struct Leave {
         size_t& depth;
         ~Leave() { --depth; }
@@ -241,22 +274,31 @@ void ScriptUpdateBatch::run(const std::vector<void*>& items, float dt) {
     if (!ready()) return;
     unsigned char* flags = level.flags();
     jsb::CallRealm realm(cx, sc->globalObject);
-    JS::RootedValueVector targets(cx);
-    if (!targets.reserve(items.size())) {
+    JS::RootedValueVector values(cx);
+    if (!values.reserve(timers ? 2 * items.size() : items.size())) {
         JS_ClearPendingException(cx);
-        callAlone(level, items, dt);
+        callAlone(level, items, dt, timers);
         return;
     }
     for (size_t i = 0; i < items.size(); ++i) {
-        JS::Value self = static_cast<JSScheduleWrapper*>(items[i])->getCallbackThis();
+        auto* wrapper = static_cast<JSScheduleWrapper*>(items[i]);
+        JS::Value self = wrapper->getCallbackThis();
         // No script object (an earlier VM's schedule): nothing to call.
-        if (!self.isObject()) flags[i] = kReached;
-        targets.infallibleAppend(self);
+        if (!timers) {
+            if (!self.isObject()) flags[i] = kReached;
+            values.infallibleAppend(self);
+            continue;
+        }
+        // A schedule holds a callable, or nothing (an earlier VM's).
+        JS::Value fn = wrapper->getCallbackFunction();
+        if (!fn.isObject()) flags[i] = kReached;
+        values.infallibleAppend(fn);
+        values.infallibleAppend(self);
     }
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, targets));
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, values));
     if (!array) {
         JS_ClearPendingException(cx);
-        callAlone(level, items, dt);
+        callAlone(level, items, dt, timers);
         return;
     }
     JS::RootedValueArray<5> args(cx);
@@ -265,15 +307,16 @@ void ScriptUpdateBatch::run(const std::vector<void*>& items, float dt) {
     args[2].setObject(*level.flagsView);
     args[3].setInt32(int32_t(items.size()));
     args[4].setNumber(JS::CanonicalizeNaN(double(dt)));
-    JS::RootedValue loop(cx, JS::ObjectValue(*_loop)), rval(cx);
+    JS::RootedValue loop(cx, JS::ObjectValue(timers ? *_tick : *_loop)), rval(cx);
     level.cursor() = 0;
     for (;;) {
         if (JS_CallFunctionValue(cx, nullptr, loop, args, &rval)) {
+            if (timers) return;
             size_t at = size_t(level.cursor());
             if (at >= items.size() || flags[at] != kNoFunction) return;
             flags[at] = kReached;
             JS::RootedValue fval(cx, rval), ignored(cx), dtValue(cx, args[4]);
-            JS::RootedObject self(cx, &targets[at].toObject());
+            JS::RootedObject self(cx, &values[at].toObject());
             if (!JS_CallFunctionValue(cx, self, fval, JS::HandleValueArray(dtValue), &ignored) &&
                 JS_IsExceptionPending(cx))
                 jsb_report_pending_exception(cx);
@@ -284,7 +327,7 @@ void ScriptUpdateBatch::run(const std::vector<void*>& items, float dt) {
         if (at >= items.size() || flags[at] == 1) {
             // The loop failed before reaching a target.
             if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
-            callAlone(level, items, dt);
+            callAlone(level, items, dt, timers);
             return;
         }
         if (flags[at] == kReading) {

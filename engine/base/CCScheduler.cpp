@@ -19,6 +19,15 @@ struct Scheduler::Timer {
     bool runForever = false;
     bool useDelay = false;
     bool cancelled = false;
+    // Fired by this batch while it fires every frame.
+    UpdateBatch* batch = nullptr;
+    void* item = nullptr;
+    // Changed so that it no longer fires every frame while a run holding it
+    // was in progress: it is ticked on its own once that run ends.
+    bool changedInRun = false;
+    // The last run that took it, and where that run has it.
+    uint64_t runSerial = 0;
+    size_t runIndex = 0;
 
     void setup(float seconds, unsigned int repeatCount, float delaySeconds) {
         interval = seconds;
@@ -41,6 +50,10 @@ struct Scheduler::Timer {
         else if (callback)
             callback(dt);
     }
+
+    // A tick would fire it with the frame's dt and leave it as it was: the
+    // timers a batch may fire in a run.
+    bool firesEveryFrame() const { return runForever && !useDelay && interval <= 0.0f && elapsed == 0.0f; }
 
     // Returns true when the timer has run its course.
     bool tick(float dt) {
@@ -73,9 +86,13 @@ struct Scheduler::UpdateEntry {
 
 struct Scheduler::BatchRun {
     UpdateBatch* batch = nullptr;
+    // An update run holds entries, a timer run timers with their targets.
     std::vector<UpdateEntry*> entries;
+    std::vector<Timer*> timers;
+    std::vector<TimerTarget*> timerTargets;
     std::vector<void*> items;
     unsigned char* flags = nullptr;
+    uint64_t serial = 0;
 };
 
 struct Scheduler::TimerTarget {
@@ -96,7 +113,8 @@ Scheduler::Scheduler()
       _removedUpdates(0),
       _removedTimerTargets(0),
       _timersToSweep(false),
-      _activeBatchRuns(0) {}
+      _activeBatchRuns(0),
+      _batchRunSerial(0) {}
 
 Scheduler::~Scheduler() {
     // Timers may hold callbacks whose captures release engine objects.
@@ -155,11 +173,17 @@ void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float in
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
                          bool paused) {
+    schedule(selector, target, interval, repeat, delay, paused, nullptr, nullptr);
+}
+
+void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
+                         bool paused, UpdateBatch* batch, void* item) {
     if (!target || !selector) return;
     if (TimerTarget* element = findTarget(target)) {
         for (auto& t : element->timers) {
             if (!t->cancelled && t->selector == selector) {
                 t->interval = interval;
+                if (_activeBatchRuns > 0 && t->batch) setTimerRunFlag(element, t.get());
                 return;
             }
         }
@@ -168,6 +192,10 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
     timer->selector = selector;
     timer->selectorTarget = target;
     timer->setup(interval, repeat, delay);
+    if (batch && batch->runsTimers()) {
+        timer->batch = batch;
+        timer->item = item;
+    }
     scheduleTimer(std::move(timer), target, paused);
 }
 
@@ -229,17 +257,24 @@ void Scheduler::dropTargetIfEmpty(TimerTarget* element) {
     ++_removedTimerTargets;
 }
 
+// During a tick: the timer may be running, so it goes at the end of it.
+void Scheduler::markCancelled(TimerTarget* element, Timer* timer) {
+    if (timer->cancelled) return;
+    timer->cancelled = true;
+    ++element->cancelled;
+    _timersToSweep = true;
+    if (_activeBatchRuns > 0 && timer->batch) setTimerRunFlag(element, timer);
+    dropTargetIfEmpty(element);
+}
+
 void Scheduler::cancelTimer(TimerTarget* element, size_t index) {
     Timer* timer = element->timers[index].get();
     if (timer->cancelled) return;
-    timer->cancelled = true;
     if (_updateDepth > 0) {
-        // The timer may be running: it goes at the end of the tick.
-        ++element->cancelled;
-        _timersToSweep = true;
-        dropTargetIfEmpty(element);
+        markCancelled(element, timer);
         return;
     }
+    timer->cancelled = true;
     // The callback (and what it captured) goes once the tables are consistent.
     std::unique_ptr<Timer> gone = std::move(element->timers[index]);
     element->timers.erase(element->timers.begin() + ptrdiff_t(index));
@@ -253,6 +288,7 @@ void Scheduler::cancelAllTimers(TimerTarget* element) {
             if (t->cancelled) continue;
             t->cancelled = true;
             ++element->cancelled;
+            if (_activeBatchRuns > 0 && t->batch) setTimerRunFlag(element, t.get());
         }
         _timersToSweep = true;
         dropTargetIfEmpty(element);
@@ -347,7 +383,10 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
 bool Scheduler::isUpdateScheduled(void* target) const { return _updateByTarget.count(target) != 0; }
 
 void Scheduler::pauseTarget(void* target) {
-    if (TimerTarget* element = findTarget(target)) element->paused = true;
+    if (TimerTarget* element = findTarget(target)) {
+        element->paused = true;
+        setTimerRunFlags(element);
+    }
     auto it = _updateByTarget.find(target);
     if (it != _updateByTarget.end()) {
         it->second->paused = true;
@@ -356,7 +395,10 @@ void Scheduler::pauseTarget(void* target) {
 }
 
 void Scheduler::resumeTarget(void* target) {
-    if (TimerTarget* element = findTarget(target)) element->paused = false;
+    if (TimerTarget* element = findTarget(target)) {
+        element->paused = false;
+        setTimerRunFlags(element);
+    }
     auto it = _updateByTarget.find(target);
     if (it != _updateByTarget.end()) {
         it->second->paused = false;
@@ -377,6 +419,7 @@ std::set<void*> Scheduler::pauseAllTargetsWithMinPriority(int minPriority) {
     for (auto& element : _timerTargets) {
         if (element->removed) continue;
         element->paused = true;
+        setTimerRunFlags(element.get());
         paused.insert(element->target);
     }
     for (auto* list : {&_updates, &_pendingUpdates}) {
@@ -514,7 +557,10 @@ size_t Scheduler::runBatch(size_t i, size_t n, float dt) {
     // Held by pointer: a nested tick may add runs while this one lasts.
     BatchRun& run = *_batchRuns[_activeBatchRuns];
     run.entries.clear();
+    run.timers.clear();
+    run.timerTargets.clear();
     run.items.clear();
+    run.serial = ++_batchRunSerial;
     // The stretch: the following live entries of the same batch (removed
     // ones in between are passed over).
     size_t end = i;
@@ -550,6 +596,96 @@ size_t Scheduler::runBatch(size_t i, size_t n, float dt) {
     return end;
 }
 
+bool Scheduler::setTimerRunFlag(TimerTarget* element, Timer* timer) {
+    bool waiting = false;
+    for (size_t r = 0; r < _activeBatchRuns; ++r) {
+        BatchRun& run = *_batchRuns[r];
+        size_t i = timer->runIndex;
+        if (timer->runSerial == run.serial) {
+            if (i >= run.timers.size() || run.timers[i] != timer) continue;
+        } else if (timer->runSerial > run.serial) {
+            // Taken by a nested run since: this one may hold it too.
+            i = size_t(std::find(run.timers.begin(), run.timers.end(), timer) - run.timers.begin());
+            if (i == run.timers.size()) continue;
+        } else {
+            continue;
+        }
+        if (run.flags[i] > 1) continue;
+        if (!timer->cancelled && !timer->firesEveryFrame()) timer->changedInRun = true;
+        bool live = !timer->cancelled && !timer->changedInRun && !element->removed && !element->paused;
+        run.flags[i] = live ? 1 : 0;
+        waiting = true;
+    }
+    return waiting;
+}
+
+void Scheduler::setTimerRunFlags(TimerTarget* element) {
+    if (_activeBatchRuns == 0) return;
+    for (auto& t : element->timers)
+        if (t->batch) setTimerRunFlag(element, t.get());
+}
+
+void Scheduler::runTimerBatch(size_t& i, size_t& j, size_t& m, size_t n, float dt) {
+    UpdateBatch* batch = _timerTargets[i]->timers[j]->batch;
+    if (_batchRuns.size() <= _activeBatchRuns) _batchRuns.push_back(std::make_unique<BatchRun>());
+    BatchRun& run = *_batchRuns[_activeBatchRuns];
+    run.entries.clear();
+    run.timers.clear();
+    run.timerTargets.clear();
+    run.items.clear();
+    run.serial = ++_batchRunSerial;
+    // The stretch: the following live timers of the same batch that fire
+    // every frame, across targets (paused targets' too: a resume before they
+    // are reached fires them, as it would one by one).
+    size_t ei = i, ej = j, em = m;
+    for (; ei < n; ++ei, ej = 0) {
+        TimerTarget* element = _timerTargets[ei].get();
+        if (element->removed) continue;
+        if (ei != i) em = element->timers.size();
+        for (; ej < em; ++ej) {
+            Timer* t = element->timers[ej].get();
+            if (t->cancelled) continue;
+            if (t->batch != batch || !t->firesEveryFrame()) break;
+            t->runSerial = run.serial;
+            t->runIndex = run.timers.size();
+            t->changedInRun = false;
+            run.timers.push_back(t);
+            run.timerTargets.push_back(element);
+            run.items.push_back(t->item);
+        }
+        if (ej < em) break;
+    }
+    run.flags = run.timers.size() > 1 ? batch->beginRun(run.timers.size()) : nullptr;
+    bool ran = run.flags != nullptr;
+    if (ran) {
+        for (size_t k = 0; k < run.timers.size(); ++k) run.flags[k] = run.timerTargets[k]->paused ? 0 : 1;
+        ++_activeBatchRuns;
+        batch->runTimers(run.items, dt);
+        --_activeBatchRuns;
+        run.flags = nullptr;
+    }
+    // One alone, the runner could not, or the timers changed during the run:
+    // ticked on their own (a nested tick may reuse this run's buffers
+    // meanwhile).
+    std::vector<Timer*> timers;
+    std::vector<TimerTarget*> targets;
+    timers.swap(run.timers);
+    targets.swap(run.timerTargets);
+    for (size_t k = 0; k < timers.size(); ++k) {
+        Timer* t = timers[k];
+        TimerTarget* element = targets[k];
+        if (ran && !t->changedInRun) continue;
+        t->changedInRun = false;
+        if (t->cancelled || element->removed || element->paused) continue;
+        if (t->tick(dt) && !t->cancelled) markCancelled(element, t);
+    }
+    timers.swap(run.timers);
+    targets.swap(run.timerTargets);
+    i = ei;
+    j = ej;
+    m = em;
+}
+
 void Scheduler::update(float dt) {
     // Keep the scheduler alive even if a callback drops its last owner.
     retain();
@@ -576,15 +712,27 @@ void Scheduler::update(float dt) {
         ++i;
     }
 
-    for (size_t i = 0, n = _timerTargets.size(); i < n; ++i) {
+    // Timer targets in order, each target's timers in order; m is the timer
+    // count of target i when it was reached (timers made since wait).
+    for (size_t i = 0, j = 0, m = 0, n = _timerTargets.size(); i < n;) {
         TimerTarget* element = _timerTargets[i].get();
-        if (element->removed || element->paused) continue;
-        for (size_t j = 0, m = element->timers.size(); j < m; ++j) {
-            if (element->removed || element->paused) break;
-            Timer* timer = element->timers[j].get();
-            if (timer->cancelled) continue;
-            if (timer->tick(dt) && !timer->cancelled) cancelTimer(element, j);
+        if (j == 0) m = element->timers.size();
+        if (j >= m || element->removed || element->paused) {
+            ++i;
+            j = 0;
+            continue;
         }
+        Timer* timer = element->timers[j].get();
+        if (timer->cancelled) {
+            ++j;
+            continue;
+        }
+        if (timer->batch && timer->firesEveryFrame()) {
+            runTimerBatch(i, j, m, n, dt);
+            continue;
+        }
+        if (timer->tick(dt) && !timer->cancelled) cancelTimer(element, j);
+        ++j;
     }
     if (--_updateDepth == 0) sweep();
     release();

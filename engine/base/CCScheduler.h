@@ -1,6 +1,7 @@
 #pragma once
 // Per-frame updates and interval timers, grouped by target.
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,15 @@ public:
     // Calls, in order, the update of every item whose byte is 1 when it is
     // reached.
     virtual void run(const std::vector<void*>& items, float dt) = 0;
+    // Whether runTimers() can be given a stretch of timers that fire every
+    // frame (interval 0, no delay, repeating forever) in place of run().
+    virtual bool runsTimers() const { return false; }
+    // Fires, in order, the timer of every item whose byte is 1 when it is
+    // reached, each with dt, as the timer itself would.
+    virtual void runTimers(const std::vector<void*>& items, float dt) {
+        (void)items;
+        (void)dt;
+    }
 };
 
 class Scheduler : public Ref {
@@ -63,6 +73,11 @@ public:
     void schedule(const ccSchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key);
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay, bool paused);
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
+    // The same, fired by `batch` (with `item` standing for it) together with
+    // the neighbouring timers of the same batch whenever it fires every
+    // frame; otherwise, and when a run cannot be made, it fires on its own.
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay, bool paused,
+                  UpdateBatch* batch, void* item);
 
     // --- per-frame updates (one per target)
     template <class T>
@@ -120,6 +135,7 @@ private:
     void scheduleTimer(std::unique_ptr<Timer> timer, void* target, bool paused);
     void removeTimerIf(void* target, const std::function<bool(const Timer&)>& match);
     void cancelTimer(TimerTarget* element, size_t index);
+    void markCancelled(TimerTarget* element, Timer* timer);
     void cancelAllTimers(TimerTarget* element);
     void dropTargetIfEmpty(TimerTarget* element);
     void removeUpdate(UpdateEntry* entry);
@@ -128,6 +144,13 @@ private:
     // Tells the runs in progress that an entry may or may not be called;
     // true when one of them has yet to reach it.
     bool setRunFlag(UpdateEntry* entry);
+    // The timers of targets from _timerTargets[i], starting at its timer j:
+    // the stretch of batched every-frame timers there is fired by its batch,
+    // and i, j, m (the timer count of target i) are moved past it.
+    void runTimerBatch(size_t& i, size_t& j, size_t& m, size_t n, float dt);
+    // The same as setRunFlag for a timer of a timer run in progress.
+    bool setTimerRunFlag(TimerTarget* element, Timer* timer);
+    void setTimerRunFlags(TimerTarget* element);
     // Drops what was removed; only between ticks (indices stay put during one).
     void sweep();
     void compactIfSparse();
@@ -153,6 +176,8 @@ private:
     struct BatchRun;
     std::vector<std::unique_ptr<BatchRun>> _batchRuns;
     size_t _activeBatchRuns;
+    // Numbers the runs, so a timer knows the last run that took it.
+    uint64_t _batchRunSerial;
     // Callbacks replaced or removed during a tick: one of them may be running.
     std::vector<ccSchedulerFunc> _retiredCallbacks;
 
