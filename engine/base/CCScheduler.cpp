@@ -124,8 +124,7 @@ Scheduler::~Scheduler() {
 }
 
 Scheduler::TimerTarget* Scheduler::findTarget(void* target) const {
-    auto it = _timerTargetByPtr.find(target);
-    return it == _timerTargetByPtr.end() ? nullptr : it->second;
+    return _timerTargetByPtr.find(target);
 }
 
 Scheduler::TimerTarget* Scheduler::targetFor(void* target, bool paused) {
@@ -135,10 +134,10 @@ Scheduler::TimerTarget* Scheduler::targetFor(void* target, bool paused) {
         element = made.get();
         element->target = target;
         // A target that already has a per-frame update shares its pause state.
-        auto up = _updateByTarget.find(target);
-        element->paused = up != _updateByTarget.end() ? up->second->paused : paused;
+        UpdateEntry* up = _updateByTarget.find(target);
+        element->paused = up ? up->paused : paused;
         _timerTargets.push_back(std::move(made));
-        _timerTargetByPtr[target] = element;
+        _timerTargetByPtr.set(target, element);
     }
     return element;
 }
@@ -210,9 +209,7 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
 void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused,
                                  UpdateBatch* batch, void* item) {
     if (!target || !callback) return;
-    auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) {
-        UpdateEntry* existing = it->second;
+    if (UpdateEntry* existing = _updateByTarget.find(target)) {
         if (existing->priority == priority) {
             ccSchedulerFunc old = std::move(existing->callback);
             existing->callback = callback;
@@ -240,7 +237,7 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
     entry->priority = priority;
     TimerTarget* timers = findTarget(target);
     entry->paused = timers ? timers->paused : paused;
-    _updateByTarget[target] = entry.get();
+    _updateByTarget.set(target, entry.get());
     if (_updateDepth > 0) {
         _pendingUpdates.push_back(std::move(entry));
         return;
@@ -336,9 +333,7 @@ void Scheduler::removeUpdate(UpdateEntry* entry) {
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    auto it = _updateByTarget.find(target);
-    if (it == _updateByTarget.end()) return;
-    removeUpdate(it->second);
+    if (UpdateEntry* entry = _updateByTarget.find(target)) removeUpdate(entry);
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
@@ -380,17 +375,16 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
     return false;
 }
 
-bool Scheduler::isUpdateScheduled(void* target) const { return _updateByTarget.count(target) != 0; }
+bool Scheduler::isUpdateScheduled(void* target) const { return _updateByTarget.contains(target); }
 
 void Scheduler::pauseTarget(void* target) {
     if (TimerTarget* element = findTarget(target)) {
         element->paused = true;
         setTimerRunFlags(element);
     }
-    auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) {
-        it->second->paused = true;
-        if (_activeBatchRuns > 0) setRunFlag(it->second);
+    if (UpdateEntry* entry = _updateByTarget.find(target)) {
+        entry->paused = true;
+        if (_activeBatchRuns > 0) setRunFlag(entry);
     }
 }
 
@@ -399,17 +393,16 @@ void Scheduler::resumeTarget(void* target) {
         element->paused = false;
         setTimerRunFlags(element);
     }
-    auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) {
-        it->second->paused = false;
-        if (_activeBatchRuns > 0) setRunFlag(it->second);
+    if (UpdateEntry* entry = _updateByTarget.find(target)) {
+        entry->paused = false;
+        if (_activeBatchRuns > 0) setRunFlag(entry);
     }
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
     if (TimerTarget* element = findTarget(target)) return element->paused;
-    auto it = _updateByTarget.find(target);
-    return it != _updateByTarget.end() && it->second->paused;
+    UpdateEntry* entry = _updateByTarget.find(target);
+    return entry && entry->paused;
 }
 
 std::set<void*> Scheduler::pauseAllTargets() { return pauseAllTargetsWithMinPriority(PRIORITY_SYSTEM); }

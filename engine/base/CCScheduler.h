@@ -7,8 +7,8 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
+#include "base/CCPointerMap.h"
 #include "base/CCRef.h"
 #include "platform/CCPlatformMacros.h"
 
@@ -163,12 +163,12 @@ private:
     // a tick wait in _pendingUpdates, so a tick walks a fixed range.
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::vector<std::unique_ptr<UpdateEntry>> _pendingUpdates;
-    std::unordered_map<void*, UpdateEntry*> _updateByTarget;
+    PointerMap<UpdateEntry> _updateByTarget;
     size_t _removedUpdates;
     // Timer targets in the order they were first scheduled (removed ones
     // marked until the next sweep).
     std::vector<std::unique_ptr<TimerTarget>> _timerTargets;
-    std::unordered_map<void*, TimerTarget*> _timerTargetByPtr;
+    PointerMap<TimerTarget> _timerTargetByPtr;
     size_t _removedTimerTargets;
     bool _timersToSweep;
     // Batch runs in progress (a callback may tick the scheduler again), and
