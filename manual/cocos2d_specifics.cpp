@@ -31,12 +31,10 @@ namespace {
 
 struct ScheduleWrapperEntry {
     __Array* wrappers;  // retained by the entry
-    // Where each wrapper sits in `wrappers` (by-callback entries only: one
-    // function may be scheduled on every node of a scene, and each unschedule
-    // must find its wrapper at once). Checked before use, rebuilt after a
-    // change that moves wrappers.
-    std::unordered_map<Ref*, size_t> slots;
-    // Some wrapper was added twice: the slots then miss its other places.
+    // By-callback entries keep in each wrapper where it sits in `wrappers`
+    // (one function may be scheduled on every node of a scene, and each
+    // unschedule must find its wrapper at once). Some wrapper was added
+    // twice, or to another entry too: its place is then searched for.
     bool duplicates = false;
 };
 
@@ -56,7 +54,7 @@ using WrapperTable = JS::GCHashMap<JS::Heap<JSObject*>, ScheduleWrapperEntry*,
 
 WrapperTable* g_scheduleWrappersByTarget = nullptr;
 WrapperTable* g_scheduleWrappersByCallback = nullptr;
-std::unordered_set<JSCallbackWrapper*> g_liveWrappers;
+JSCallbackWrapper* g_liveWrappers = nullptr;
 
 JSContext* g_tracedContext = nullptr;
 unsigned g_tracedGeneration = 0;
@@ -96,6 +94,10 @@ ScheduleWrapperEntry* findEntry(WrapperTable* t, JSObject* key) {
 }
 
 void freeEntry(ScheduleWrapperEntry* e) {
+    for (Ref* w : e->wrappers->data) {
+        auto* wrapper = static_cast<JSScheduleWrapper*>(w);
+        if (wrapper->callbackEntry == e) wrapper->callbackEntry = nullptr;
+    }
     e->wrappers->removeAllObjects();
     e->wrappers->release();
     delete e;
@@ -112,34 +114,56 @@ void addToTable(WrapperTable*& t, JSObject* key, JSScheduleWrapper* wrapper, boo
         // Out of memory while the table grows ends the process.
         if (!tab.put(JS::Heap<JSObject*>(key), e)) exit(-1);
     }
-    if (indexed && !e->slots.emplace(wrapper, size_t(e->wrappers->count())).second) e->duplicates = true;
+    if (indexed) {
+        if (wrapper->callbackEntry) {
+            // Held elsewhere already: both entries search for it from now on.
+            e->duplicates = true;
+            if (wrapper->callbackEntry != e)
+                static_cast<ScheduleWrapperEntry*>(const_cast<void*>(wrapper->callbackEntry))->duplicates = true;
+        }
+        wrapper->callbackEntry = e;
+        wrapper->callbackSlot = size_t(e->wrappers->count());
+    }
     e->wrappers->addObject(wrapper);
 }
 
+// True when the wrapper's own record says it sits at its slot in e.
+bool atSlot(ScheduleWrapperEntry* e, JSScheduleWrapper* w) {
+    const std::vector<Ref*>& data = e->wrappers->data;
+    return w->callbackEntry == e && w->callbackSlot < data.size() && data[w->callbackSlot] == w;
+}
+
 void reindex(ScheduleWrapperEntry* e) {
-    e->slots.clear();
     e->duplicates = false;
-    for (size_t i = 0; i < e->wrappers->data.size(); ++i)
-        if (!e->slots.emplace(e->wrappers->data[i], i).second) e->duplicates = true;
+    std::vector<Ref*>& data = e->wrappers->data;
+    for (size_t i = 0; i < data.size(); ++i) {
+        auto* w = static_cast<JSScheduleWrapper*>(data[i]);
+        if (atSlot(e, w) && w->callbackSlot < i) {
+            e->duplicates = true;
+            continue;
+        }
+        w->callbackEntry = e;
+        w->callbackSlot = i;
+    }
 }
 
 // Removes (with release) one occurrence of the wrapper from a by-callback
 // entry in constant time: the last wrapper takes its place. False when the
 // entry does not hold it.
-bool removeFromCallbackEntry(ScheduleWrapperEntry* e, Ref* wrapper) {
+bool removeFromCallbackEntry(ScheduleWrapperEntry* e, JSScheduleWrapper* wrapper) {
     std::vector<Ref*>& data = e->wrappers->data;
     size_t i = data.size();
-    auto it = e->slots.find(wrapper);
-    if (it != e->slots.end() && it->second < data.size() && data[it->second] == wrapper)
-        i = it->second;
+    if (atSlot(e, wrapper))
+        i = wrapper->callbackSlot;
     else if (e->duplicates)
         i = size_t(std::find(data.begin(), data.end(), wrapper) - data.begin());
     if (i == data.size()) return false;
-    Ref* last = data.back();
+    auto* last = static_cast<JSScheduleWrapper*>(data.back());
+    bool lastAtSlot = atSlot(e, last);
     data[i] = last;
     data.pop_back();
-    e->slots.erase(wrapper);
-    if (last != wrapper) e->slots[last] = i;
+    if (wrapper->callbackEntry == e) wrapper->callbackEntry = nullptr;
+    if (last != wrapper && lastAtSlot) last->callbackSlot = i;
     wrapper->release();
     return true;
 }
@@ -199,13 +223,20 @@ JSCallbackWrapper::JSCallbackWrapper()
       _jsThisObj(JS::UndefinedValue()),
       _extraData(JS::UndefinedValue()),
       _generation(js_roots_generation()),
-      _callbackRooted(false) {
-    g_liveWrappers.insert(this);
+      _callbackRooted(false),
+      _prevLive(nullptr),
+      _nextLive(g_liveWrappers) {
+    if (_nextLive) _nextLive->_prevLive = this;
+    g_liveWrappers = this;
     attachToCurrentVM();
 }
 
 JSCallbackWrapper::~JSCallbackWrapper() {
-    g_liveWrappers.erase(this);
+    if (_prevLive)
+        _prevLive->_nextLive = _nextLive;
+    else
+        g_liveWrappers = _nextLive;
+    if (_nextLive) _nextLive->_prevLive = _prevLive;
     if (!isCurrent()) {
         // The values belong to a VM that is gone: no barrier may reach it.
         js_heap_forget(_jsCallback);
@@ -253,7 +284,7 @@ JS::Value JSCallbackWrapper::getExtraData() const { return isCurrent() ? _extraD
 
 void JSCallbackWrapper::traceAll(JSTracer* trc) {
     unsigned gen = js_roots_generation();
-    for (JSCallbackWrapper* w : g_liveWrappers) {
+    for (JSCallbackWrapper* w = g_liveWrappers; w; w = w->_nextLive) {
         if (w->_generation != gen) continue;
         JS::TraceEdge(trc, &w->_jsThisObj, "JSCallbackWrapper this");
         JS::TraceEdge(trc, &w->_extraData, "JSCallbackWrapper extra data");
@@ -315,7 +346,7 @@ ScheduleWrapperEntry* callbackEntryOf(JSScheduleWrapper* wrapper, JSObject** key
     JS::Value fn = wrapper->getCallbackFunction();
     if (fn.isObject()) {
         ScheduleWrapperEntry* e = findEntry(g_scheduleWrappersByCallback, &fn.toObject());
-        if (e && e->slots.count(wrapper)) {
+        if (e && (atSlot(e, wrapper) || (e->duplicates && e->wrappers->containsObject(wrapper)))) {
             *keyOut = &fn.toObject();
             return e;
         }
@@ -331,7 +362,8 @@ ScheduleWrapperEntry* callbackEntryOf(JSScheduleWrapper* wrapper, JSObject** key
 
 // Removes the wrapper from a by-callback entry; the entry goes when it is
 // left empty.
-void removeFromCallbackTable(ScheduleWrapperEntry* e, JSObject* key, Ref* wrapper, bool everyOccurrence) {
+void removeFromCallbackTable(ScheduleWrapperEntry* e, JSObject* key, JSScheduleWrapper* wrapper,
+                             bool everyOccurrence) {
     while (removeFromCallbackEntry(e, wrapper) && everyOccurrence) {}
     if (e->wrappers->count() == 0) {
         removeEntry(g_scheduleWrappersByCallback, key);
@@ -382,6 +414,7 @@ void JSScheduleWrapper::removeWrappersFromPriority(int minPriority) {
             for (ssize_t i = arr->count() - 1; i >= 0; --i) {
                 auto* w = static_cast<JSScheduleWrapper*>(arr->getObjectAtIndex(i));
                 if (w && w->isUpdateSchedule() && w->getPriority() < minPriority) continue;
+                if (w && w->callbackEntry == kv.second) w->callbackEntry = nullptr;
                 arr->removeObjectAtIndex(i);
             }
             if (arr->count() == 0) {

@@ -36,6 +36,12 @@ protected:
     JS::Heap<JS::Value> _extraData;
     unsigned _generation;
     bool _callbackRooted;
+
+private:
+    // The live wrappers, linked through themselves: making and dropping one
+    // costs no allocation or hash lookup.
+    JSCallbackWrapper* _prevLive;
+    JSCallbackWrapper* _nextLive;
 };
 
 // One script schedule: the scheduler's target, whose selectors call the
@@ -79,6 +85,12 @@ public:
 
     // Traces the keys of both tables.
     static void traceTables(JSTracer* trc);
+
+    // Where the by-callback table holds this wrapper (its entry and index
+    // there), so that an unschedule finds it at once among the thousands of
+    // wrappers one function may have. Checked before use.
+    const void* callbackEntry = nullptr;
+    size_t callbackSlot = 0;
 
 protected:
     cocos2d::Ref* _pTarget;

@@ -206,13 +206,13 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
     schedulePerFrame(callback, target, priority, paused, nullptr, nullptr);
 }
 
-void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused,
+void Scheduler::schedulePerFrame(ccSchedulerFunc callback, void* target, int priority, bool paused,
                                  UpdateBatch* batch, void* item) {
     if (!target || !callback) return;
     if (UpdateEntry* existing = _updateByTarget.find(target)) {
         if (existing->priority == priority) {
             ccSchedulerFunc old = std::move(existing->callback);
-            existing->callback = callback;
+            existing->callback = std::move(callback);
             if (existing->batch != batch || existing->item != item) {
                 existing->batch = batch;
                 existing->item = item;
@@ -231,7 +231,7 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
     }
     auto entry = std::make_unique<UpdateEntry>();
     entry->target = target;
-    entry->callback = callback;
+    entry->callback = std::move(callback);
     entry->batch = batch;
     entry->item = item;
     entry->priority = priority;

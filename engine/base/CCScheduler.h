@@ -92,7 +92,7 @@ public:
     // The same, run by `batch` (with `item` standing for it) together with
     // the neighbouring updates of the same batch; the callback still runs it
     // alone when a run cannot be made.
-    void schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused,
+    void schedulePerFrame(ccSchedulerFunc callback, void* target, int priority, bool paused,
                           UpdateBatch* batch, void* item);
 
     // --- removal (all safe from inside a callback)
