@@ -9,6 +9,7 @@
 // time. Nothing here is a test.
 #include <algorithm>
 #include <ctime>
+#include <sys/resource.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -104,7 +105,16 @@ double heldCallNs(ScriptingCore* sc, int calls, int runs) {
 
 struct Churn {
     double schedule, unschedule, drop;
+    // Of the scheduling: collections (major, minor) and page faults.
+    uint32_t majorGCs, minorGCs;
+    long faults;
 };
+
+long pageFaults() {
+    rusage ru{};
+    getrusage(RUSAGE_THREAD, &ru);
+    return ru.ru_minflt + ru.ru_majflt;
+}
 
 double timedEvalNs(ScriptingCore* sc, const std::string& code) {
     auto t0 = Clock::now();
@@ -119,8 +129,14 @@ Churn churnNs(ScriptingCore* sc, int targets) {
     Churn c{};
     eval(sc, "var __nodes = []; for (var i = 0; i < " + n +
                  "; ++i) { var k = new cc.Node(); k.update = __empty; __nodes.push(k); }");
+    uint32_t major = JS_GetGCParameter(sc->context, JSGC_MAJOR_GC_NUMBER);
+    uint32_t minor = JS_GetGCParameter(sc->context, JSGC_MINOR_GC_NUMBER);
+    long faults = pageFaults();
     c.schedule = timedEvalNs(sc, "for (var i = 0; i < __nodes.length; ++i) {"
                                  " __nodes[i].scheduleUpdate(); __nodes[i].schedule(__empty, 0); }") / targets;
+    c.faults = pageFaults() - faults;
+    c.majorGCs = JS_GetGCParameter(sc->context, JSGC_MAJOR_GC_NUMBER) - major;
+    c.minorGCs = JS_GetGCParameter(sc->context, JSGC_MINOR_GC_NUMBER) - minor;
     c.unschedule = timedEvalNs(sc, "for (var i = 0; i < __nodes.length; ++i) {"
                                    " __nodes[i].unscheduleUpdate(); __nodes[i].unschedule(__empty); }") / targets;
     eval(sc, "var __holder = new cc.Node(); cc.Director.getInstance().getRunningScene().addChild(__holder);"
@@ -207,6 +223,9 @@ int main(int argc, char** argv) {
     printf("%-12d %16.1f %16.1f %16.1f\n", 10000, small.schedule, small.unschedule, small.drop);
     printf("%-12d %16.1f %16.1f %16.1f\n", 100000, large.schedule, large.unschedule, large.drop);
     auto flat = [](double a, double b) { return b <= 2 * a + 200; };
+    printf("%-12s %16s %16s %16s\n", "scheduling:", "page faults/t", "major GCs", "minor GCs");
+    printf("%-12d %16.2f %16u %16u\n", 10000, double(small.faults) / 10000, small.majorGCs, small.minorGCs);
+    printf("%-12d %16.2f %16u %16u\n", 100000, double(large.faults) / 100000, large.majorGCs, large.minorGCs);
     printf("target: time per target does not grow from 10000 to 100000: %s\n",
            flat(small.schedule, large.schedule) && flat(small.unschedule, large.unschedule) &&
                    flat(small.drop, large.drop)
