@@ -1,23 +1,22 @@
 #include "js_roots.h"
 #include "js_proxy.h"
 #include "js_type_registry.h"
-#include "js_slab.h"
+#include "base/CCPointerMap.h"
 
 #include <map>
-#include <unordered_map>
 
 namespace {
 
 enum class RootKind : uint8_t { Object, Value, Script };
 
 struct RootEntry {
-    RootKind kind;
-    const char* name;  // static or interned by the registry
+    RootKind kind = RootKind::Object;
+    const char* name = nullptr;  // static or interned by the registry
 };
 
-// Keyed by the address of the rooted field. Ordered so tracing is stable.
-using RootTable = std::unordered_map<void*, RootEntry, std::hash<void*>, std::equal_to<void*>,
-                                     jsb_slab::Allocator<std::pair<void* const, RootEntry>>>;
+// Keyed by the address of the rooted field: one flat table, as a schedule
+// or a pair adds a root and there may be hundreds of thousands of them.
+using RootTable = cocos2d::AddressMap<RootEntry>;
 RootTable& roots() {
     // Never destroyed: the engine's exit handler tears the VM down (and empties
     // this table) after static destructors may already have run.
@@ -44,20 +43,21 @@ void traceRoots(JSTracer* trc, void*) {
     // of them cost the number of roots, and holding many roots cost their
     // square).
     if (JS::RuntimeHeapIsMinorCollecting()) return;
-    for (auto& kv : roots()) {
-        const char* name = kv.second.name ? kv.second.name : "jsb root";
-        switch (kv.second.kind) {
+    roots().forEach([trc](const void* key, const RootEntry& entry) {
+        void* address = const_cast<void*>(key);
+        const char* name = entry.name ? entry.name : "jsb root";
+        switch (entry.kind) {
             case RootKind::Object:
-                JS::TraceEdge(trc, static_cast<JS::Heap<JSObject*>*>(kv.first), name);
+                JS::TraceEdge(trc, static_cast<JS::Heap<JSObject*>*>(address), name);
                 break;
             case RootKind::Value:
-                JS::TraceEdge(trc, static_cast<JS::Heap<JS::Value>*>(kv.first), name);
+                JS::TraceEdge(trc, static_cast<JS::Heap<JS::Value>*>(address), name);
                 break;
             case RootKind::Script:
-                JS::TraceEdge(trc, static_cast<JS::Heap<JSScript*>*>(kv.first), name);
+                JS::TraceEdge(trc, static_cast<JS::Heap<JSScript*>*>(address), name);
                 break;
         }
-    }
+    });
     js_proxy_trace(trc);
     js_type_registry_trace(trc);
 }
@@ -65,7 +65,7 @@ void traceRoots(JSTracer* trc, void*) {
 bool addRoot(JSContext* cx, void* address, RootKind kind, const char* name) {
     if (!address || !cx || cx != g_attached) return false;
     // Rooting the same field twice keeps one root (and its first name).
-    roots().emplace(address, RootEntry{kind, internName(name)});
+    if (!roots().contains(address)) roots().set(address, RootEntry{kind, internName(name)});
     return true;
 }
 
@@ -90,7 +90,7 @@ void js_remove_object_root(JSContext* cx, JS::Heap<JSObject*>* rp) { removeRoot(
 void js_remove_value_root(JSContext* cx, JS::Heap<JS::Value>* vp) { removeRoot(cx, vp); }
 void js_remove_script_root(JSContext* cx, JS::Heap<JSScript*>* sp) { removeRoot(cx, sp); }
 
-bool js_is_rooted(const void* address) { return roots().count(const_cast<void*>(address)) != 0; }
+bool js_is_rooted(const void* address) { return roots().contains(address); }
 
 unsigned js_roots_generation() { return g_generation; }
 
@@ -98,7 +98,7 @@ size_t js_root_count() { return roots().size(); }
 
 std::vector<std::pair<std::string, size_t>> js_root_names() {
     std::map<std::string, size_t> counts;
-    for (auto& kv : roots()) counts[kv.second.name ? kv.second.name : ""]++;
+    roots().forEach([&counts](const void*, const RootEntry& entry) { counts[entry.name ? entry.name : ""]++; });
     return std::vector<std::pair<std::string, size_t>>(counts.begin(), counts.end());
 }
 

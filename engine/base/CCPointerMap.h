@@ -1,30 +1,32 @@
 #pragma once
-// A map from object addresses to pointers, for the scheduler's lookups by
-// target: open addressing with linear probing in one flat array kept at
-// most half full, so a lookup touches one cache line where a node-based
-// hash table touches a bucket and a node, and an entry costs no allocation
-// of its own. Null keys and null values are not stored.
+// Maps from object addresses to small plain values, for lookups by target
+// or by field address made once per scheduled object: open addressing with
+// linear probing in one flat array kept at most half full, so a lookup
+// touches one cache line where a node-based hash table touches a bucket
+// and a node, and an entry costs no allocation of its own. Null keys are
+// not stored; a value found stays where it is until the next set or erase.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace cocos2d {
 
-template <class T>
-class PointerMap {
+template <class V>
+class AddressMap {
 public:
-    T* find(const void* key) const {
+    V* find(const void* key) {
         if (_count == 0 || !key) return nullptr;
         for (size_t i = slotOf(key);; i = (i + 1) & _mask) {
-            const Slot& s = _slots[i];
-            if (s.key == key) return s.value;
+            Slot& s = _slots[i];
+            if (s.key == key) return &s.value;
             if (!s.key) return nullptr;
         }
     }
+    const V* find(const void* key) const { return const_cast<AddressMap*>(this)->find(key); }
     bool contains(const void* key) const { return find(key) != nullptr; }
 
     // Sets the value of key, adding it when absent.
-    void set(const void* key, T* value) {
+    void set(const void* key, const V& value) {
         if (!key) return;
         if ((_count + 1) * 2 > _slots.size()) grow();
         for (size_t i = slotOf(key);; i = (i + 1) & _mask) {
@@ -72,11 +74,18 @@ public:
         _mask = 0;
         _count = 0;
     }
+    // f(key, value) for every entry, in no particular order; f must not
+    // change the map.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const Slot& s : _slots)
+            if (s.key) f(s.key, s.value);
+    }
 
 private:
     struct Slot {
         const void* key = nullptr;
-        T* value = nullptr;
+        V value = V();
     };
 
     size_t slotOf(const void* key) const {
@@ -101,6 +110,24 @@ private:
     std::vector<Slot> _slots;
     size_t _mask = 0;
     size_t _count = 0;
+};
+
+// Addresses to pointers; a null value reads as absent.
+template <class T>
+class PointerMap {
+public:
+    T* find(const void* key) const {
+        T* const* v = _map.find(key);
+        return v ? *v : nullptr;
+    }
+    bool contains(const void* key) const { return find(key) != nullptr; }
+    void set(const void* key, T* value) { _map.set(key, value); }
+    void erase(const void* key) { _map.erase(key); }
+    size_t size() const { return _map.size(); }
+    void clear() { _map.clear(); }
+
+private:
+    AddressMap<T*> _map;
 };
 
 } // namespace cocos2d
