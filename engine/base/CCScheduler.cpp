@@ -377,27 +377,21 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
 
 bool Scheduler::isUpdateScheduled(void* target) const { return _updateByTarget.contains(target); }
 
-void Scheduler::pauseTarget(void* target) {
+// Runs in progress learn of it: a timer or update not yet reached follows.
+void Scheduler::setTargetPaused(void* target, bool paused) {
     if (TimerTarget* element = findTarget(target)) {
-        element->paused = true;
+        element->paused = paused;
         setTimerRunFlags(element);
     }
     if (UpdateEntry* entry = _updateByTarget.find(target)) {
-        entry->paused = true;
+        entry->paused = paused;
         if (_activeBatchRuns > 0) setRunFlag(entry);
     }
 }
 
-void Scheduler::resumeTarget(void* target) {
-    if (TimerTarget* element = findTarget(target)) {
-        element->paused = false;
-        setTimerRunFlags(element);
-    }
-    if (UpdateEntry* entry = _updateByTarget.find(target)) {
-        entry->paused = false;
-        if (_activeBatchRuns > 0) setRunFlag(entry);
-    }
-}
+void Scheduler::pauseTarget(void* target) { setTargetPaused(target, true); }
+
+void Scheduler::resumeTarget(void* target) { setTargetPaused(target, false); }
 
 bool Scheduler::isTargetPaused(void* target) const {
     if (TimerTarget* element = findTarget(target)) return element->paused;

@@ -139,6 +139,7 @@ private:
     void cancelAllTimers(TimerTarget* element);
     void dropTargetIfEmpty(TimerTarget* element);
     void removeUpdate(UpdateEntry* entry);
+    void setTargetPaused(void* target, bool paused);
     // Runs the batch stretch starting at _updates[i]; returns where it ended.
     size_t runBatch(size_t i, size_t n, float dt);
     // Tells the runs in progress that an entry may or may not be called;
