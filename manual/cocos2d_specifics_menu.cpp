@@ -148,7 +148,7 @@ public:
             argv[1].set(hold.data());
             if (!argv[1].isUndefined()) argc = 2;
         }
-        _objectHint = thisObj ? thisObj.get() : argc ? &argv[0].toObject() : nullptr;
+        _objectHint = thisObj ? thisObj.get() : argv[0].isObject() ? &argv[0].toObject() : nullptr;
         JS::RootedValue rval(cx);
         if (!JS_CallFunctionValue(cx, thisObj, func, JS::HandleValueArray::subarray(argv, 0, argc), &rval))
             jsb::callback_report(cx);
