@@ -261,6 +261,7 @@ void ActionManager::prefetchAhead(size_t i, size_t count) const {
         if (e->actions.empty()) continue;
         if (d == kAhead - 1) {
             __builtin_prefetch(&*e->actions.begin());
+            __builtin_prefetch(e->target);  // its count changes when actions start and stop
         } else if (d == kAhead - 2) {
             Action::prefetchObject(*e->actions.begin());
         } else {
