@@ -50,22 +50,9 @@ jsval element_to_jsval(JSContext* cx, const Value& v, const JS::Value& none, int
 
 jsval vector_to_jsval(JSContext* cx, const ValueVector& v, int depth) {
     if (depth > kMaxContainerDepth) return JS::NullValue();
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
-    if (!array) {
-        JS_ClearPendingException(cx);
-        return JS::NullValue();
-    }
-    JS::RootedValue element(cx);
-    uint32_t index = 0;
-    for (const Value& item : v) {
-        element = element_to_jsval(cx, item, JS::UndefinedValue(), depth);
-        if (!JS_SetElement(cx, array, index, element)) {
-            JS_ClearPendingException(cx);
-            break;
-        }
-        ++index;
-    }
-    return JS::ObjectValue(*array);
+    return array_of(cx, v, [cx, depth](const Value& item) {
+        return element_to_jsval(cx, item, JS::UndefinedValue(), depth);
+    });
 }
 
 // Defines (not assigns: a key such as "__proto__" is data like any other)
@@ -319,29 +306,30 @@ bool jsval_to_Value(JSContext* cx, JS::HandleValue v, Value* ret) {
 }
 
 bool jsval_to_ValueVector(JSContext* cx, JS::HandleValue v, ValueVector* ret) {
-    if (!v.isObject()) return false;
     JS::RootedObject array(cx);
-    if (!JS_ValueToObject(cx, v, &array) || !array) return false;
-    bool isArray = false;
-    if (!JS::IsArrayObject(cx, array, &isArray) || !isArray) return false;
+    if (!array_object(cx, v, &array)) return false;
     Path path(cx);
     return read_array(cx, array, path, ret) != Made::Failed;
 }
 
-bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue v, ValueMap* ret) {
+namespace {
+// The map readers' common part: the map object (none: nothing to read),
+// then its properties by `read`.
+template <class Map>
+bool read_map_value(JSContext* cx, JS::HandleValue v, Map* ret,
+                    Made (*read)(JSContext*, JS::HandleObject, Path&, Map*)) {
     JS::RootedObject obj(cx);
     if (!map_object(cx, v, &obj)) return false;
     if (!obj) return true;
     Path path(cx);
-    return read_map(cx, obj, path, ret) != Made::Failed;
+    return read(cx, obj, path, ret) != Made::Failed;
 }
+} // namespace
+
+bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue v, ValueMap* ret) { return read_map_value(cx, v, ret, read_map); }
 
 bool jsval_to_ValueMapIntKey(JSContext* cx, JS::HandleValue v, ValueMapIntKey* ret) {
-    JS::RootedObject obj(cx);
-    if (!map_object(cx, v, &obj)) return false;
-    if (!obj) return true;
-    Path path(cx);
-    return read_intkey_map(cx, obj, path, ret) != Made::Failed;
+    return read_map_value(cx, v, ret, read_intkey_map);
 }
 
 bool jsvals_to_ValueVector(JSContext* cx, const JS::Value* argv, unsigned argc, ValueVector* ret) {
