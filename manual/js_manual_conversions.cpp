@@ -283,9 +283,11 @@ bool read_element(JSContext* cx, JS::HandleObject array, uint32_t index, JS::Mut
     return false;
 }
 
-} // namespace
-
-bool jsval_to_string_list(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret) {
+// The list readers' walk: every readable element that `accepts` takes is
+// handed to `add`; an element it does not take fails the whole list, an
+// element that cannot be read is skipped.
+template <class Accepts, class Add>
+bool read_list(JSContext* cx, JS::HandleValue v, Accepts&& accepts, Add&& add) {
     JS::RootedObject array(cx);
     if (!array_object(cx, v, &array)) return false;
     uint32_t length = 0;
@@ -297,35 +299,30 @@ bool jsval_to_string_list(JSContext* cx, JS::HandleValue v, std::vector<std::str
             if (fatal) return false;
             continue;
         }
-        if (!element.isString()) {
+        if (!accepts(element)) {
             JS_ReportErrorUTF8(cx, "%s", "not supported type in array");
             return false;
         }
-        JSUtf8String text(element, cx);
-        ret->push_back(text.get());
+        add(element);
     }
     return true;
 }
 
+} // namespace
+
+bool jsval_to_string_list(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret) {
+    return read_list(
+        cx, v, [](JS::HandleValue e) { return e.isString(); },
+        [cx, ret](JS::HandleValue e) {
+            JSUtf8String text(e, cx);
+            ret->push_back(text.get());
+        });
+}
+
 bool jsval_to_int_vector(JSContext* cx, JS::HandleValue v, std::vector<int>* ret) {
-    JS::RootedObject array(cx);
-    if (!array_object(cx, v, &array)) return false;
-    uint32_t length = 0;
-    if (!JS::GetArrayLength(cx, array, &length)) return false;
-    JS::RootedValue element(cx);
-    for (uint32_t i = 0; i < length; ++i) {
-        bool fatal = false;
-        if (!read_element(cx, array, i, &element, &fatal)) {
-            if (fatal) return false;
-            continue;
-        }
-        if (!element.isNumber()) {
-            JS_ReportErrorUTF8(cx, "%s", "not supported type in array");
-            return false;
-        }
-        ret->push_back(truncate_int32(element.toNumber()));
-    }
-    return true;
+    return read_list(
+        cx, v, [](JS::HandleValue e) { return e.isNumber(); },
+        [ret](JS::HandleValue e) { ret->push_back(truncate_int32(e.toNumber())); });
 }
 
 // ---------------------------------------------------------------------------

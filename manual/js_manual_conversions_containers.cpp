@@ -67,7 +67,10 @@ void define_entry(JSContext* cx, JS::HandleObject obj, const char* key, JS::Hand
     }
 }
 
-jsval map_to_jsval(JSContext* cx, const ValueMap& v, int depth) {
+// A map as a new object: each entry defined under the text keyOf gives it
+// (one that is empty up to its first zero byte is left out).
+template <class Map, class KeyOf>
+jsval object_of(JSContext* cx, const Map& v, int depth, KeyOf&& keyOf) {
     if (depth > kMaxContainerDepth) return JS::NullValue();
     JS::RootedObject obj(cx, JS_NewPlainObject(cx));
     if (!obj) {
@@ -76,29 +79,24 @@ jsval map_to_jsval(JSContext* cx, const ValueMap& v, int depth) {
     }
     JS::RootedValue element(cx);
     for (const auto& entry : v) {
-        const char* key = entry.first.c_str();
-        if (key[0] == '\0') continue;
+        const std::string& key = keyOf(entry);
+        if (key.c_str()[0] == '\0') continue;
         element = element_to_jsval(cx, entry.second, JS::UndefinedValue(), depth);
-        define_entry(cx, obj, key, element);
+        define_entry(cx, obj, key.c_str(), element);
     }
     return JS::ObjectValue(*obj);
 }
 
+jsval map_to_jsval(JSContext* cx, const ValueMap& v, int depth) {
+    return object_of(cx, v, depth, [](const ValueMap::value_type& e) -> const std::string& { return e.first; });
+}
+
 jsval intkey_map_to_jsval(JSContext* cx, const ValueMapIntKey& v, int depth) {
-    if (depth > kMaxContainerDepth) return JS::NullValue();
-    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
-    if (!obj) {
-        JS_ClearPendingException(cx);
-        return JS::NullValue();
-    }
-    JS::RootedValue element(cx);
-    for (const auto& entry : v) {
+    return object_of(cx, v, depth, [](const ValueMapIntKey::value_type& e) {
         std::ostringstream key;
-        key << entry.first;
-        element = element_to_jsval(cx, entry.second, JS::UndefinedValue(), depth);
-        define_entry(cx, obj, key.str().c_str(), element);
-    }
-    return JS::ObjectValue(*obj);
+        key << e.first;
+        return key.str();
+    });
 }
 
 } // namespace
