@@ -160,6 +160,13 @@ bool makeTouchArray(JSContext* cx, const std::vector<Touch*>& touches, JS::Heap<
 
 namespace {
 
+// The script pair of an event's object; null when the event names no
+// object or action, or the object has no pair.
+JSProxyRecord* eventPair(ScriptEventObjectData* d) {
+    if (!d || !d->nativeObject || !d->action) return nullptr;
+    return find_proxy_by_native(d->nativeObject);
+}
+
 struct LifeCycleHandler {
     const char* name;
     JSNative defaultNative;
@@ -182,10 +189,9 @@ struct LifeCycleHandler {
 
 int ScriptingCore::handleNodeEvent(void* data) {
     auto* d = static_cast<ScriptEventObjectData*>(data);
-    if (!d || !d->nativeObject || !d->action || !context) return 0;
-    int action = *d->action;
-    JSProxyRecord* proxy = find_proxy_by_native(d->nativeObject);
+    JSProxyRecord* proxy = context ? eventPair(d) : nullptr;
     if (!proxy) return 0;
+    int action = *d->action;
     JSContext* cx = context;
 
     LifeCycleHandler handler = {nullptr, nullptr};
@@ -234,10 +240,9 @@ void forEachWrapperOfComponent(JSProxyRecord* proxy, bool resume) {
 
 int ScriptingCore::handleComponentEvent(void* data) {
     auto* d = static_cast<ScriptEventObjectData*>(data);
-    if (!d || !d->nativeObject || !d->action || !context) return 0;
-    int action = *d->action;
-    JSProxyRecord* proxy = find_proxy_by_native(d->nativeObject);
+    JSProxyRecord* proxy = context ? eventPair(d) : nullptr;
     if (!proxy) return 0;
+    int action = *d->action;
     JSContext* cx = context;
 
     LifeCycleHandler handler = {nullptr, nullptr};

@@ -727,38 +727,32 @@ bool handlerArgs(JSContext* cx, const JS::CallArgs& args, const char* fn, bool h
     return true;
 }
 
-bool addHandler(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool handleForm) {
+// addCollisionHandler (the types and four callbacks) and
+// removeCollisionHandler (the types), in object or handle form.
+bool handlerNative(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool handleForm, bool add) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != (handleForm ? 7u : 6u)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    if (argc != (handleForm ? 1u : 0u) + (add ? 6u : 2u)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
     CallFrame frame;
     cpSpace* space = nullptr;
     int32_t a = 0, b = 0;
-    auto callbacks = [&](unsigned at) { return checkCallbacks(args, at); };
+    auto callbacks = [&](unsigned at) { return !add || checkCallbacks(args, at); };
     if (!handlerArgs(cx, args, fn, handleForm, callbacks, &space, &a, &b)) return false;
-    JS::RootedObject self(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
-    if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, handleForm ? 3 : 2), self, !handleForm))
+    if (add) {
+        JS::RootedObject self(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
+        if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, handleForm ? 3 : 2), self, !handleForm))
+            return false;
+    } else if (!removeHandler(cx, fn, space, a, b)) {
         return false;
-    args.rval().setUndefined();
-    return true;
-}
-
-bool removeHandlerNative(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool handleForm) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != (handleForm ? 3u : 2u)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    cpSpace* space = nullptr;
-    int32_t a = 0, b = 0;
-    if (!handlerArgs(cx, args, fn, handleForm, [](unsigned) { return true; }, &space, &a, &b)) return false;
-    if (!removeHandler(cx, fn, space, a, b)) return false;
+    }
     args.rval().setUndefined();
     return true;
 }
 } // namespace
 
-JSBCP_NATIVE_OF(JSB_cpSpace_addCollisionHandler, addHandler, false)
-static JSBCP_NATIVE_OF(JSB_cpSpaceAddCollisionHandler, addHandler, true)
-JSBCP_NATIVE_OF(JSB_cpSpace_removeCollisionHandler, removeHandlerNative, false)
-static JSBCP_NATIVE_OF(JSB_cpSpaceRemoveCollisionHandler, removeHandlerNative, true)
+JSBCP_NATIVE_OF(JSB_cpSpace_addCollisionHandler, handlerNative, false, true)
+static JSBCP_NATIVE_OF(JSB_cpSpaceAddCollisionHandler, handlerNative, true, true)
+JSBCP_NATIVE_OF(JSB_cpSpace_removeCollisionHandler, handlerNative, false, false)
+static JSBCP_NATIVE_OF(JSB_cpSpaceRemoveCollisionHandler, handlerNative, true, false)
 
 bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_setDefaultCollisionHandler";
