@@ -232,6 +232,25 @@ int main(int argc, char** argv) {
                ? "met"
                : "not met");
 
+    // Dropping targets that have running actions, one by one (each leaves
+    // the action manager's table and stepping order).
+    auto actionDropNs = [&](int targets) {
+        std::string n = std::to_string(targets);
+        eval(sc, "var __holder = new cc.Node(); cc.Director.getInstance().getRunningScene().addChild(__holder);"
+                 "var __nodes = []; for (var i = 0; i < " + n + "; ++i) { var k = new cc.Node(); __holder.addChild(k);"
+                 " k.runAction(cc.RepeatForever.create(cc.RotateBy.create(1, 90))); __nodes.push(k); }");
+        director->mainLoop();
+        double ns = timedEvalNs(sc, "for (var i = 0; i < __nodes.length; ++i) __nodes[i].stopAllActions();") / targets;
+        eval(sc, "__holder.removeFromParent(); __holder = null; __nodes = null;");
+        director->mainLoop();
+        return ns;
+    };
+    double dropSmall = actionDropNs(10000), dropLarge = actionDropNs(100000);
+    printf("\n%-12s %16s\n", "targets", "action drop ns/t");
+    printf("%-12d %16.1f\n%-12d %16.1f\n", 10000, dropSmall, 100000, dropLarge);
+    printf("target: dropping targets with actions costs each the same at 10000 and 100000: %s\n",
+           flat(dropSmall, dropLarge) ? "met" : "not met");
+
     eval(sc, "cc.Director.getInstance().getRunningScene().removeAllChildren(true); __benchThis = null;");
     director->mainLoop();
     cocos2d::ScriptEngineManager::destroyInstance();

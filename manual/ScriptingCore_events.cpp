@@ -160,19 +160,38 @@ bool makeTouchArray(JSContext* cx, const std::vector<Touch*>& touches, JS::Heap<
 
 namespace {
 
+// The script pair of an event's object; null when the event names no
+// object or action, or the object has no pair.
+JSProxyRecord* eventPair(ScriptEventObjectData* d) {
+    if (!d || !d->nativeObject || !d->action) return nullptr;
+    return find_proxy_by_native(d->nativeObject);
+}
+
 struct LifeCycleHandler {
     const char* name;
     JSNative defaultNative;
+
+    // Calls the script's own handler of the object (with 1), if it overrides
+    // the default: 1 when the call succeeded, else 0.
+    int run(ScriptingCore* sc, JSContext* cx, JSObject* object) const {
+        JS::RootedObject obj(cx, object);
+        if (!obj || !sc->isFunctionOverridden(obj, name, defaultNative)) return 0;
+        JS::RootedValue owner(cx, JS::ObjectValue(*obj));
+        JS::RootedValue arg(cx, JS::Int32Value(1));
+        JS::RootedValue rval(cx);
+        int ret = sc->callFunctionByName(owner, name, JS::HandleValueArray(arg), &rval) ? 1 : 0;
+        reportHandlerFailure(cx);
+        return ret;
+    }
 };
 
 } // namespace
 
 int ScriptingCore::handleNodeEvent(void* data) {
     auto* d = static_cast<ScriptEventObjectData*>(data);
-    if (!d || !d->nativeObject || !d->action || !context) return 0;
-    int action = *d->action;
-    JSProxyRecord* proxy = find_proxy_by_native(d->nativeObject);
+    JSProxyRecord* proxy = context ? eventPair(d) : nullptr;
     if (!proxy) return 0;
+    int action = *d->action;
     JSContext* cx = context;
 
     LifeCycleHandler handler = {nullptr, nullptr};
@@ -189,15 +208,7 @@ int ScriptingCore::handleNodeEvent(void* data) {
         default: return 0;
     }
 
-    int ret = 0;
-    JS::RootedObject obj(cx, proxy->jsObject);
-    if (obj && isFunctionOverridden(obj, handler.name, handler.defaultNative)) {
-        JS::RootedValue owner(cx, JS::ObjectValue(*obj));
-        JS::RootedValue arg(cx, JS::Int32Value(1));
-        JS::RootedValue rval(cx);
-        ret = callFunctionByName(owner, handler.name, JS::HandleValueArray(arg), &rval) ? 1 : 0;
-        reportHandlerFailure(cx);
-    }
+    int ret = handler.run(this, cx, proxy->jsObject);
     // The handler may have dropped the pair (destroying the node).
     proxy = find_proxy_by_native(d->nativeObject);
     if (proxy) {
@@ -229,10 +240,9 @@ void forEachWrapperOfComponent(JSProxyRecord* proxy, bool resume) {
 
 int ScriptingCore::handleComponentEvent(void* data) {
     auto* d = static_cast<ScriptEventObjectData*>(data);
-    if (!d || !d->nativeObject || !d->action || !context) return 0;
-    int action = *d->action;
-    JSProxyRecord* proxy = find_proxy_by_native(d->nativeObject);
+    JSProxyRecord* proxy = context ? eventPair(d) : nullptr;
     if (!proxy) return 0;
+    int action = *d->action;
     JSContext* cx = context;
 
     LifeCycleHandler handler = {nullptr, nullptr};
@@ -243,15 +253,7 @@ int ScriptingCore::handleComponentEvent(void* data) {
         default: return 0;
     }
 
-    int ret = 0;
-    JS::RootedObject obj(cx, proxy->jsObject);
-    if (obj && isFunctionOverridden(obj, handler.name, handler.defaultNative)) {
-        JS::RootedValue owner(cx, JS::ObjectValue(*obj));
-        JS::RootedValue arg(cx, JS::Int32Value(1));
-        JS::RootedValue rval(cx);
-        ret = callFunctionByName(owner, handler.name, JS::HandleValueArray(arg), &rval) ? 1 : 0;
-        reportHandlerFailure(cx);
-    }
+    int ret = handler.run(this, cx, proxy->jsObject);
     proxy = find_proxy_by_native(d->nativeObject);
     if (proxy) {
         if (action == kComponentOnEnter) forEachWrapperOfComponent(proxy, true);

@@ -90,13 +90,53 @@ bool interval_this(jsb::Call& call, const char* function, ActionInterval** out, 
 // ---------------------------------------------------------------------------
 // Curves
 
+namespace {
+
+// The arguments of the curve natives: a duration, a point list and, for
+// cardinal splines, a tension; every one is converted until one fails.
+struct CurveArgs {
+    double t = 0;
+    PointList list;
+    double tension = 0;
+
+    bool read(const JS::CallArgs& args, JSContext* cx, bool withTension) {
+        bool ok = to_number(cx, args[0], &t);
+        ok = ok && jsval_to_point_array(cx, args[1], &list.points, &list.count);
+        if (withTension) ok = ok && to_number(cx, args[2], &tension);
+        return ok;
+    }
+};
+
+// The count check of the curves' create functions.
+bool create_count(JSContext* cx, unsigned argc, unsigned expected) {
+    if (argc == expected) return true;
+    JSB_REPORT_ERROR(cx, "wrong number of arguments: %d, was expecting %d", int(argc), int(expected));
+    return false;
+}
+
+// The opening of the curves' initWithDuration: `this` as a T, then the
+// count. `function` names the native in the log; the messages name it as
+// `shownInvalid` and `shownCount`.
+template <class T>
+bool init_opening(jsb::Call& call, const char* function, const char* shownInvalid, const char* shownCount,
+                  unsigned expected, T** action) {
+    JSContext* cx = call.cx;
+    if (jsb_extras::this_native<T>(call, action) != jsb::Native::Ok)
+        return LV_ERROR_PAIR(cx, function, "%s : Invalid Native Object", shownInvalid);
+    if (call.args.length() != expected) {
+        JSB_REPORT_ERROR(cx, "%s : wrong number of arguments: %d, was expecting %d", shownCount, int(call.args.length()),
+                         int(expected));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 template <class T>
 bool js_BezierActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) {
-        JSB_REPORT_ERROR(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 2);
-        return false;
-    }
+    if (!create_count(cx, argc, 2)) return false;
     double t = 0;
     if (!to_number(cx, args[0], &t)) return false;
     PointList list;
@@ -109,110 +149,65 @@ bool js_BezierActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
 template <class T>
 bool js_BezierActions_initWithDuration(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
     T* action = nullptr;
-    if (jsb_extras::this_native<T>(call, &action) != jsb::Native::Ok)
-        return LV_ERROR_PAIR(cx, "js_BezierActions_initWithDuration",
-                             "js_cocos2dx_Bezier_initWithDuration : Invalid Native Object");
-    if (argc != 2) {
-        JSB_REPORT_ERROR(cx, "js_cocos2dx_BezierTo_initWithDuration : wrong number of arguments: %d, was expecting %d",
-                         int(argc), 2);
+    if (!init_opening(call, "js_BezierActions_initWithDuration", "js_cocos2dx_Bezier_initWithDuration",
+                      "js_cocos2dx_BezierTo_initWithDuration", 2, &action))
         return false;
-    }
-    double t = 0;
-    PointList list;
+    CurveArgs in;
     ccBezierConfig config;
-    bool ok = to_number(cx, args[0], &t);
-    ok = ok && jsval_to_point_array(cx, args[1], &list.points, &list.count) && bezier_config(list, &config);
-    if (!ok)
+    if (!in.read(call.args, cx, false) || !bezier_config(in.list, &config))
         return LV_ERROR_PAIR(cx, "js_BezierActions_initWithDuration",
                              "js_cocos2dx_Bezier_initWithDuration : Error processing arguments");
-    args.rval().setBoolean(action->initWithDuration(float(t), config));
+    call.args.rval().setBoolean(action->initWithDuration(float(in.t), config));
     return true;
 }
 
 template <class T>
 bool js_CardinalSplineActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 3) {
-        JSB_REPORT_ERROR(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 3);
-        return false;
-    }
-    double t = 0, tension = 0;
-    PointList list;
-    bool ok = to_number(cx, args[0], &t);
-    ok = ok && jsval_to_point_array(cx, args[1], &list.points, &list.count);
-    ok = ok && to_number(cx, args[2], &tension);
-    if (!ok) return LV_ERROR_PAIR(cx, "js_CardinalSplineActions_create", "Error processing arguments");
-    PointArray* points = make_point_array(list);
+    if (!create_count(cx, argc, 3)) return false;
+    CurveArgs in;
+    if (!in.read(args, cx, true)) return LV_ERROR_PAIR(cx, "js_CardinalSplineActions_create", "Error processing arguments");
+    PointArray* points = make_point_array(in.list);
     if (!points) return LV_ERROR_PAIR(cx, "js_CardinalSplineActions_create", "Error processing arguments");
-    return return_action<T>(cx, args, T::create(float(t), points, float(tension)));
+    return return_action<T>(cx, args, T::create(float(in.t), points, float(in.tension)));
 }
 
 bool js_cocos2dx_CardinalSplineTo_initWithDuration(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* function = "js_cocos2dx_CardinalSplineTo_initWithDuration";
     jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
     CardinalSplineTo* action = nullptr;
-    if (jsb_extras::this_native<CardinalSplineTo>(call, &action) != jsb::Native::Ok)
-        return LV_ERROR_PAIR(cx, "js_cocos2dx_CardinalSplineTo_initWithDuration",
-                             "js_cocos2dx_CardinalSplineTo_initWithDuration : Invalid Native Object");
-    if (argc != 3) {
-        JSB_REPORT_ERROR(cx,
-                         "js_cocos2dx_CardinalSplineTo_initWithDuration : wrong number of arguments: %d, was expecting %d",
-                         int(argc), 3);
-        return false;
-    }
-    double t = 0, tension = 0;
-    PointList list;
-    bool ok = to_number(cx, args[0], &t);
-    ok = ok && jsval_to_point_array(cx, args[1], &list.points, &list.count);
-    ok = ok && to_number(cx, args[2], &tension);
-    PointArray* points = ok ? make_point_array(list) : nullptr;
-    if (!points)
-        return LV_ERROR_PAIR(cx, "js_cocos2dx_CardinalSplineTo_initWithDuration",
-                             "js_cocos2dx_CardinalSplineTo_initWithDuration : Error processing arguments");
-    args.rval().setBoolean(action->initWithDuration(float(t), points, float(tension)));
+    if (!init_opening(call, function, function, function, 3, &action)) return false;
+    CurveArgs in;
+    PointArray* points = in.read(call.args, cx, true) ? make_point_array(in.list) : nullptr;
+    if (!points) return LV_ERROR_PAIR(cx, function, "%s : Error processing arguments", function);
+    call.args.rval().setBoolean(action->initWithDuration(float(in.t), points, float(in.tension)));
     return true;
 }
 
 template <class T>
 bool js_CatmullRomActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) {
-        JSB_REPORT_ERROR(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 2);
-        return false;
-    }
-    double t = 0;
-    PointList list;
-    bool ok = to_number(cx, args[0], &t);
-    ok = ok && jsval_to_point_array(cx, args[1], &list.points, &list.count);
-    PointArray* points = ok ? make_point_array(list) : nullptr;
+    if (!create_count(cx, argc, 2)) return false;
+    CurveArgs in;
+    PointArray* points = in.read(args, cx, false) ? make_point_array(in.list) : nullptr;
     if (!points) return LV_ERROR_PAIR(cx, "js_CatmullRomActions_create", "Error processing arguments");
-    return return_action<T>(cx, args, T::create(float(t), points));
+    return return_action<T>(cx, args, T::create(float(in.t), points));
 }
 
 template <class T>
 bool js_CatmullRomActions_initWithDuration(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
     T* action = nullptr;
-    if (jsb_extras::this_native<T>(call, &action) != jsb::Native::Ok)
-        return LV_ERROR_PAIR(cx, "js_CatmullRomActions_initWithDuration",
-                             "js_cocos2dx_CatmullRom_initWithDuration : Invalid Native Object");
-    if (argc != 2) {
-        JSB_REPORT_ERROR(cx, "js_cocos2dx_CatmullRom_initWithDuration : wrong number of arguments: %d, was expecting %d",
-                         int(argc), 2);
+    if (!init_opening(call, "js_CatmullRomActions_initWithDuration", "js_cocos2dx_CatmullRom_initWithDuration",
+                      "js_cocos2dx_CatmullRom_initWithDuration", 2, &action))
         return false;
-    }
-    double t = 0;
-    PointList list;
-    bool ok = to_number(cx, args[0], &t);
-    ok = ok && jsval_to_point_array(cx, args[1], &list.points, &list.count);
-    PointArray* points = ok ? make_point_array(list) : nullptr;
+    CurveArgs in;
+    PointArray* points = in.read(call.args, cx, false) ? make_point_array(in.list) : nullptr;
     if (!points)
         return LV_ERROR_PAIR(cx, "js_CatmullRomActions_initWithDuration",
                              "js_cocos2dx_CatmullRom_initWithDuration : Error processing arguments");
-    args.rval().setBoolean(action->initWithDuration(float(t), points));
+    call.args.rval().setBoolean(action->initWithDuration(float(in.t), points));
     return true;
 }
 
@@ -330,84 +325,74 @@ bool js_cocos2dx_ActionInterval_easing(JSContext* cx, unsigned argc, JS::Value* 
     return true;
 }
 
-bool js_cocos2dx_ActionInterval_repeat(JSContext* cx, unsigned argc, JS::Value* vp) {
+namespace {
+
+// The shape of repeat, repeatForever and speed: `this` as an interval
+// action, an exact count, the wrapper `wrap` makes from the arguments (false:
+// it refused, with its own error), and the script object moved onto it.
+template <class Wrap>
+bool wrap_interval(JSContext* cx, unsigned argc, JS::Value* vp, const char* function, unsigned expected,
+                   const char* rootName, Wrap&& wrap) {
     jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
     ActionInterval* action = nullptr;
-    if (!interval_this(call, "js_cocos2dx_ActionInterval_repeat", &action, &self)) return false;
-    if (argc != 1) {
-        JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_repeat : wrong number of arguments: %d, was expecting %d",
-                         int(argc), 1);
+    if (!interval_this(call, function, &action, &self)) return false;
+    if (argc != expected) {
+        JSB_REPORT_ERROR(cx, "%s : wrong number of arguments: %d, was expecting %d", function, int(argc), int(expected));
         return false;
     }
-    double times = 0;
-    if (!JS::ToNumber(cx, args[0], &times)) return false;
-    // Truncated toward zero; NaN and counts outside 32 bits count as below 1.
-    int32_t count = 0;
-    if (std::isfinite(times) && times >= -2147483648.0 && times < 2147483648.0) count = int32_t(std::trunc(times));
-    if (count < 1) {
-        JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_repeat : Repeat times must be greater than 0");
+    Action* wrapper = nullptr;
+    if (!wrap(call.args, action, &wrapper)) return false;
+    if (!wrapper) {
+        JSB_REPORT_ERROR(cx, "%s : Invalid Native Object", function);
         return false;
     }
-    Repeat* repeat = Repeat::create(action, unsigned(count));
-    if (!repeat) {
-        JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_repeat : Invalid Native Object");
-        return false;
-    }
-    repair(cx, self, action, repeat, "cocos2d::Repeat");
-    args.rval().setObject(*self);
+    repair(cx, self, action, wrapper, rootName);
+    call.args.rval().setObject(*self);
     return true;
+}
+
+} // namespace
+
+bool js_cocos2dx_ActionInterval_repeat(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return wrap_interval(cx, argc, vp, "js_cocos2dx_ActionInterval_repeat", 1, "cocos2d::Repeat",
+                         [cx](const JS::CallArgs& args, ActionInterval* action, Action** out) {
+                             double times = 0;
+                             if (!JS::ToNumber(cx, args[0], &times)) return false;
+                             // Truncated toward zero; NaN and counts outside 32 bits count as below 1.
+                             int32_t count = 0;
+                             if (std::isfinite(times) && times >= -2147483648.0 && times < 2147483648.0)
+                                 count = int32_t(std::trunc(times));
+                             if (count < 1) {
+                                 JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_repeat : Repeat times must be greater than 0");
+                                 return false;
+                             }
+                             *out = Repeat::create(action, unsigned(count));
+                             return true;
+                         });
 }
 
 bool js_cocos2dx_ActionInterval_repeatForever(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    ActionInterval* action = nullptr;
-    if (!interval_this(call, "js_cocos2dx_ActionInterval_repeatForever", &action, &self)) return false;
-    if (argc != 0) {
-        JSB_REPORT_ERROR(cx,
-                         "js_cocos2dx_ActionInterval_repeatForever : wrong number of arguments: %d, was expecting %d",
-                         int(argc), 0);
-        return false;
-    }
-    RepeatForever* forever = RepeatForever::create(action);
-    if (!forever) {
-        JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_repeatForever : Invalid Native Object");
-        return false;
-    }
-    repair(cx, self, action, forever, "cocos2d::RepeatForever");
-    args.rval().setObject(*self);
-    return true;
+    return wrap_interval(cx, argc, vp, "js_cocos2dx_ActionInterval_repeatForever", 0, "cocos2d::RepeatForever",
+                         [](const JS::CallArgs&, ActionInterval* action, Action** out) {
+                             *out = RepeatForever::create(action);
+                             return true;
+                         });
 }
 
 bool js_cocos2dx_ActionInterval_speed(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    ActionInterval* action = nullptr;
-    if (!interval_this(call, "js_cocos2dx_ActionInterval_speed", &action, &self)) return false;
-    if (argc != 1) {
-        JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_speed : wrong number of arguments: %d, was expecting %d",
-                         int(argc), 1);
-        return false;
-    }
-    double speed = 0;
-    if (!JS::ToNumber(cx, args[0], &speed)) return false;
-    // NaN is refused like a negative speed.
-    if (!(speed >= 0)) {
-        JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_speed : Speed must not be negative");
-        return false;
-    }
-    Speed* sp = Speed::create(action, float(speed));
-    if (!sp) {
-        JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_speed : Invalid Native Object");
-        return false;
-    }
-    repair(cx, self, action, sp, "cocos2d::Speed");
-    args.rval().setObject(*self);
-    return true;
+    return wrap_interval(cx, argc, vp, "js_cocos2dx_ActionInterval_speed", 1, "cocos2d::Speed",
+                         [cx](const JS::CallArgs& args, ActionInterval* action, Action** out) {
+                             double speed = 0;
+                             if (!JS::ToNumber(cx, args[0], &speed)) return false;
+                             // NaN is refused like a negative speed.
+                             if (!(speed >= 0)) {
+                                 JSB_REPORT_ERROR(cx, "js_cocos2dx_ActionInterval_speed : Speed must not be negative");
+                                 return false;
+                             }
+                             *out = Speed::create(action, float(speed));
+                             return true;
+                         });
 }
 
 // ---------------------------------------------------------------------------

@@ -96,59 +96,102 @@ bool js_cocos2dx_CCScene_init(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 namespace {
 
+// The values a CallFunc holds: its function, `this` and extra data, rooted
+// and traced as every callback wrapper's are. Read here without a check of
+// the VM per value: the call checks it once.
+class CallFuncHold final : public JSCallbackWrapper {
+public:
+    const JS::Heap<JS::Value>& function() const { return _jsCallback; }
+    const JS::Heap<JS::Value>& self() const { return _jsThisObj; }
+    const JS::Heap<JS::Value>& data() const { return _extraData; }
+};
+
 // The engine callable of a CallFunc: calls the function with `this` and
-// (target node[, extra data]). Copies share the wrapper, which goes with
-// the last copy.
-std::function<void(Node*)> callFuncCallable(JSContext* cx, const JS::CallArgs& args) {
-    auto* raw = new JSCallbackWrapper();
-    unsigned generation = js_roots_generation();
-    // A wrapper whose VM is gone is left alone: its script fields cannot be
-    // cleared without the VM.
-    std::shared_ptr<JSCallbackWrapper> wrapper(raw, [generation](JSCallbackWrapper* w) {
-        if (jsb::callback_live(generation)) w->release();
-    });
-    wrapper->setCallbackFunction(args[0]);
-    if (args.length() >= 2) wrapper->setCallbackThis(args[1]);
-    if (args.length() >= 3) wrapper->setExtraData(args[2]);
-    // The target's pair record, found again only when pairs were made or
-    // dropped since (a repeated action calls for the same node every time).
-    struct TargetPair {
-        Node* node = nullptr;
-        JSProxyRecord* record = nullptr;
-        unsigned generation = 0;
-    };
-    return [wrapper, generation, pair = TargetPair()](Node* node) mutable {
-        if (!jsb::callback_live(generation)) return;
+// (target node[, extra data]). Copies share the held values, which go with
+// the last copy. It runs for every repeat of a repeated action, so each call
+// does only what cannot be done once: one check that the VM is the one the
+// values belong to, the realm entry when the frame runs outside it, and the
+// call. The target's script object comes from its pair record, found again
+// only when pairs were made or dropped since (a repeated action calls for
+// the same node every time).
+class CallFuncCall {
+public:
+    CallFuncCall(std::shared_ptr<CallFuncHold> hold, unsigned generation)
+        : _hold(std::move(hold)), _generation(generation) {}
+
+    void operator()(Node* node) {
+        // What the call reads, asked for at once so the waits overlap the
+        // checks below: the held values, the pair record and the object the
+        // function was last called with (only a hint: never read through).
+        __builtin_prefetch(_hold.get());
+        __builtin_prefetch(_record);
+        __builtin_prefetch(_objectHint);
+        if (_generation != js_roots_generation()) return;  // the values' VM is gone
         ScriptingCore* sc = ScriptingCore::getInstance();
         JSContext* cx = sc->context;
-        JS::RootedValue func(cx, wrapper->getCallbackFunction());
-        if (func.isUndefined()) return;
-        jsb::CallRealm realm(cx, sc->globalObject);
-        JS::RootedValue thisVal(cx, wrapper->getCallbackThis());
+        JSObject* global = cx ? sc->globalObject.get() : nullptr;
+        if (!global) return;
+        const CallFuncHold& hold = *_hold;
+        if (hold.function().get().isUndefined()) return;
+        jsb::CallRealm realm(cx, global);
+        JS::RootedValue func(cx, hold.function());
+        const JS::Value& thisVal = hold.self().get();
         JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
         JS::RootedValueArray<2> argv(cx);
         size_t argc = 0;
         if (node) {
-            if (pair.node == node && pair.record && pair.generation == proxy_pairing_generation() &&
-                pair.record->jsObject) {
-                argv[0].setObject(*pair.record->jsObject);
-            } else {
-                if (!native_to_jsval<Node>(cx, node, argv[0])) {
-                    jsb::callback_report(cx);
-                    return;
-                }
-                pair.node = node;
-                pair.record = find_proxy_by_native(jsb::native_key(node));
-                pair.generation = proxy_pairing_generation();
+            if (!targetObject(cx, node, argv[0])) {
+                jsb::callback_report(cx);
+                return;
             }
             argc = 1;
-            argv[1].set(wrapper->getExtraData());
+            argv[1].set(hold.data());
             if (!argv[1].isUndefined()) argc = 2;
         }
+        _objectHint = thisObj ? thisObj.get() : argv[0].isObject() ? &argv[0].toObject() : nullptr;
         JS::RootedValue rval(cx);
         if (!JS_CallFunctionValue(cx, thisObj, func, JS::HandleValueArray::subarray(argv, 0, argc), &rval))
             jsb::callback_report(cx);
-    };
+    }
+
+private:
+    bool targetObject(JSContext* cx, Node* node, JS::MutableHandleValue out) {
+        unsigned pairing = proxy_pairing_generation();
+        if (_node == node && _record && _pairing == pairing) {
+            if (JSObject* obj = _record->jsObject) {
+                out.setObject(*obj);
+                return true;
+            }
+        }
+        if (!native_to_jsval<Node>(cx, node, out)) return false;
+        // Making the script object pairs it: the generation read after.
+        _node = node;
+        _record = find_proxy_by_native(jsb::native_key(node));
+        _pairing = proxy_pairing_generation();
+        return true;
+    }
+
+    std::shared_ptr<CallFuncHold> _hold;
+    unsigned _generation;
+    Node* _node = nullptr;
+    JSProxyRecord* _record = nullptr;
+    unsigned _pairing = 0;
+    const void* _objectHint = nullptr;
+};
+
+std::function<void(Node*)> callFuncCallable(JSContext* cx, const JS::CallArgs& args) {
+    (void)cx;
+    auto* raw = new CallFuncHold();
+    unsigned generation = js_roots_generation();
+    // Held values whose VM is gone are left alone: their script fields
+    // cannot be cleared without the VM.
+    std::shared_ptr<CallFuncHold> hold(raw, [generation](CallFuncHold* h) {
+        if (jsb::callback_live(generation)) h->release();
+    });
+    hold->setCallbackFunction(args[0]);
+    if (args.length() >= 2) hold->setCallbackThis(args[1]);
+    if (args.length() >= 3) hold->setExtraData(args[2]);
+    return CallFuncCall(std::move(hold), generation);
 }
 
 bool isFunction(JS::HandleValue v) { return v.isObject() && JS::IsCallable(&v.toObject()); }

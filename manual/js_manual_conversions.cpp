@@ -67,25 +67,37 @@ bool string_to_utf8(JSContext* cx, JSString* str, std::string* out) {
 // ---------------------------------------------------------------------------
 // Number readers
 
-bool jsval_to_int32(JSContext* cx, JS::HandleValue vp, int32_t* ret) {
+namespace {
+// A reader through another one, whose result is then narrowed to the type
+// asked for (modulo its width, as the script conversions narrow).
+template <class From, bool (*Read)(JSContext*, JS::HandleValue, From*), class To>
+bool read_narrowed(JSContext* cx, JS::HandleValue vp, To* ret) {
+    From v;
+    if (!Read(cx, vp, &v)) return false;
+    *ret = static_cast<To>(v);
+    return true;
+}
+
+// A number read and truncated to the type's width by `truncate`.
+template <class T, T (*Truncate)(double)>
+bool read_truncated(JSContext* cx, JS::HandleValue vp, T* ret) {
     double d;
     if (!read_number(cx, vp, &d)) return false;
-    *ret = truncate_int32(d);
+    *ret = Truncate(d);
     return true;
+}
+} // namespace
+
+bool jsval_to_int32(JSContext* cx, JS::HandleValue vp, int32_t* ret) {
+    return read_truncated<int32_t, truncate_int32>(cx, vp, ret);
 }
 
 bool jsval_to_int(JSContext* cx, JS::HandleValue vp, int* ret) {
-    int32_t v;
-    if (!jsval_to_int32(cx, vp, &v)) return false;
-    *ret = v;
-    return true;
+    return read_narrowed<int32_t, jsval_to_int32>(cx, vp, ret);
 }
 
 bool jsval_to_uint(JSContext* cx, JS::HandleValue vp, unsigned int* ret) {
-    int32_t v;
-    if (!jsval_to_int32(cx, vp, &v)) return false;
-    *ret = static_cast<uint32_t>(v);
-    return true;
+    return read_narrowed<int32_t, jsval_to_int32>(cx, vp, ret);
 }
 
 bool jsval_to_ssize_t(JSContext* cx, JS::HandleValue vp, ssize_t* ret) {
@@ -99,24 +111,15 @@ bool jsval_to_ssize_t(JSContext* cx, JS::HandleValue vp, ssize_t* ret) {
 }
 
 bool jsval_to_uint32(JSContext* cx, JS::HandleValue vp, uint32_t* ret) {
-    double d;
-    if (!read_number(cx, vp, &d)) return false;
-    *ret = truncate_low32(d);
-    return true;
+    return read_truncated<uint32_t, truncate_low32>(cx, vp, ret);
 }
 
 bool jsval_to_uint16(JSContext* cx, JS::HandleValue vp, uint16_t* ret) {
-    int32_t v;
-    if (!jsval_to_int32(cx, vp, &v)) return false;
-    *ret = static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFFu);
-    return true;
+    return read_narrowed<int32_t, jsval_to_int32>(cx, vp, ret);
 }
 
 bool jsval_to_ushort(JSContext* cx, JS::HandleValue vp, unsigned short* ret) {
-    uint16_t v;
-    if (!jsval_to_uint16(cx, vp, &v)) return false;
-    *ret = v;
-    return true;
+    return read_narrowed<uint16_t, jsval_to_uint16>(cx, vp, ret);
 }
 
 bool jsval_to_size_t(JSContext* cx, JS::HandleValue vp, size_t* ret) {
@@ -207,22 +210,14 @@ jsval charptr_to_jsval(JSContext* cx, const char* str) { return charptr_to_jsval
 jsval string_to_jsval(JSContext* cx, const std::string& v) { return string_from_bytes(cx, v.data(), v.size()); }
 
 jsval string_list_to_jsval(JSContext* cx, const std::vector<std::string>& v) {
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
-    if (!array) {
-        JS_ClearPendingException(cx);
-        return JS::NullValue();
-    }
-    JS::RootedValue element(cx);
-    uint32_t index = 0;
-    for (const std::string& s : v) {
-        element = string_to_jsval(cx, s);
-        if (!JS_SetElement(cx, array, index, element)) {
-            JS_ClearPendingException(cx);
-            break;
-        }
-        ++index;
-    }
-    return JS::ObjectValue(*array);
+    return array_of(cx, v, [cx](const std::string& s) { return string_to_jsval(cx, s); });
+}
+
+bool jsb_conv::array_object(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject array) {
+    if (!v.isObject()) return false;
+    if (!JS_ValueToObject(cx, v, array) || !array) return false;
+    bool isArray = false;
+    return JS::IsArrayObject(cx, array, &isArray) && isArray;
 }
 
 namespace {
@@ -280,18 +275,6 @@ bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret) {
 
 namespace {
 
-// The array object of a list reader, or null (no report) when the value is
-// not a script array.
-bool value_to_array(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject out) {
-    if (!v.isObject()) return false;
-    JS::RootedObject obj(cx);
-    if (!JS_ValueToObject(cx, v, &obj) || !obj) return false;
-    bool isArray = false;
-    if (!JS::IsArrayObject(cx, obj, &isArray) || !isArray) return false;
-    out.set(obj);
-    return true;
-}
-
 // The element at index; false when it cannot be read and must be skipped.
 // *fatal is set when the read failed without a catchable exception.
 bool read_element(JSContext* cx, JS::HandleObject array, uint32_t index, JS::MutableHandleValue out, bool* fatal) {
@@ -300,11 +283,13 @@ bool read_element(JSContext* cx, JS::HandleObject array, uint32_t index, JS::Mut
     return false;
 }
 
-} // namespace
-
-bool jsval_to_string_list(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret) {
+// The list readers' walk: every readable element that `accepts` takes is
+// handed to `add`; an element it does not take fails the whole list, an
+// element that cannot be read is skipped.
+template <class Accepts, class Add>
+bool read_list(JSContext* cx, JS::HandleValue v, Accepts&& accepts, Add&& add) {
     JS::RootedObject array(cx);
-    if (!value_to_array(cx, v, &array)) return false;
+    if (!array_object(cx, v, &array)) return false;
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, array, &length)) return false;
     JS::RootedValue element(cx);
@@ -314,35 +299,30 @@ bool jsval_to_string_list(JSContext* cx, JS::HandleValue v, std::vector<std::str
             if (fatal) return false;
             continue;
         }
-        if (!element.isString()) {
+        if (!accepts(element)) {
             JS_ReportErrorUTF8(cx, "%s", "not supported type in array");
             return false;
         }
-        JSUtf8String text(element, cx);
-        ret->push_back(text.get());
+        add(element);
     }
     return true;
 }
 
+} // namespace
+
+bool jsval_to_string_list(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret) {
+    return read_list(
+        cx, v, [](JS::HandleValue e) { return e.isString(); },
+        [cx, ret](JS::HandleValue e) {
+            JSUtf8String text(e, cx);
+            ret->push_back(text.get());
+        });
+}
+
 bool jsval_to_int_vector(JSContext* cx, JS::HandleValue v, std::vector<int>* ret) {
-    JS::RootedObject array(cx);
-    if (!value_to_array(cx, v, &array)) return false;
-    uint32_t length = 0;
-    if (!JS::GetArrayLength(cx, array, &length)) return false;
-    JS::RootedValue element(cx);
-    for (uint32_t i = 0; i < length; ++i) {
-        bool fatal = false;
-        if (!read_element(cx, array, i, &element, &fatal)) {
-            if (fatal) return false;
-            continue;
-        }
-        if (!element.isNumber()) {
-            JS_ReportErrorUTF8(cx, "%s", "not supported type in array");
-            return false;
-        }
-        ret->push_back(truncate_int32(element.toNumber()));
-    }
-    return true;
+    return read_list(
+        cx, v, [](JS::HandleValue e) { return e.isNumber(); },
+        [ret](JS::HandleValue e) { ret->push_back(truncate_int32(e.toNumber())); });
 }
 
 // ---------------------------------------------------------------------------

@@ -50,22 +50,9 @@ jsval element_to_jsval(JSContext* cx, const Value& v, const JS::Value& none, int
 
 jsval vector_to_jsval(JSContext* cx, const ValueVector& v, int depth) {
     if (depth > kMaxContainerDepth) return JS::NullValue();
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
-    if (!array) {
-        JS_ClearPendingException(cx);
-        return JS::NullValue();
-    }
-    JS::RootedValue element(cx);
-    uint32_t index = 0;
-    for (const Value& item : v) {
-        element = element_to_jsval(cx, item, JS::UndefinedValue(), depth);
-        if (!JS_SetElement(cx, array, index, element)) {
-            JS_ClearPendingException(cx);
-            break;
-        }
-        ++index;
-    }
-    return JS::ObjectValue(*array);
+    return array_of(cx, v, [cx, depth](const Value& item) {
+        return element_to_jsval(cx, item, JS::UndefinedValue(), depth);
+    });
 }
 
 // Defines (not assigns: a key such as "__proto__" is data like any other)
@@ -80,7 +67,10 @@ void define_entry(JSContext* cx, JS::HandleObject obj, const char* key, JS::Hand
     }
 }
 
-jsval map_to_jsval(JSContext* cx, const ValueMap& v, int depth) {
+// A map as a new object: each entry defined under the text keyOf gives it
+// (one that is empty up to its first zero byte is left out).
+template <class Map, class KeyOf>
+jsval object_of(JSContext* cx, const Map& v, int depth, KeyOf&& keyOf) {
     if (depth > kMaxContainerDepth) return JS::NullValue();
     JS::RootedObject obj(cx, JS_NewPlainObject(cx));
     if (!obj) {
@@ -89,29 +79,24 @@ jsval map_to_jsval(JSContext* cx, const ValueMap& v, int depth) {
     }
     JS::RootedValue element(cx);
     for (const auto& entry : v) {
-        const char* key = entry.first.c_str();
-        if (key[0] == '\0') continue;
+        const std::string& key = keyOf(entry);
+        if (key.c_str()[0] == '\0') continue;
         element = element_to_jsval(cx, entry.second, JS::UndefinedValue(), depth);
-        define_entry(cx, obj, key, element);
+        define_entry(cx, obj, key.c_str(), element);
     }
     return JS::ObjectValue(*obj);
 }
 
+jsval map_to_jsval(JSContext* cx, const ValueMap& v, int depth) {
+    return object_of(cx, v, depth, [](const ValueMap::value_type& e) -> const std::string& { return e.first; });
+}
+
 jsval intkey_map_to_jsval(JSContext* cx, const ValueMapIntKey& v, int depth) {
-    if (depth > kMaxContainerDepth) return JS::NullValue();
-    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
-    if (!obj) {
-        JS_ClearPendingException(cx);
-        return JS::NullValue();
-    }
-    JS::RootedValue element(cx);
-    for (const auto& entry : v) {
+    return object_of(cx, v, depth, [](const ValueMapIntKey::value_type& e) {
         std::ostringstream key;
-        key << entry.first;
-        element = element_to_jsval(cx, entry.second, JS::UndefinedValue(), depth);
-        define_entry(cx, obj, key.str().c_str(), element);
-    }
-    return JS::ObjectValue(*obj);
+        key << e.first;
+        return key.str();
+    });
 }
 
 } // namespace
@@ -319,29 +304,30 @@ bool jsval_to_Value(JSContext* cx, JS::HandleValue v, Value* ret) {
 }
 
 bool jsval_to_ValueVector(JSContext* cx, JS::HandleValue v, ValueVector* ret) {
-    if (!v.isObject()) return false;
     JS::RootedObject array(cx);
-    if (!JS_ValueToObject(cx, v, &array) || !array) return false;
-    bool isArray = false;
-    if (!JS::IsArrayObject(cx, array, &isArray) || !isArray) return false;
+    if (!array_object(cx, v, &array)) return false;
     Path path(cx);
     return read_array(cx, array, path, ret) != Made::Failed;
 }
 
-bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue v, ValueMap* ret) {
+namespace {
+// The map readers' common part: the map object (none: nothing to read),
+// then its properties by `read`.
+template <class Map>
+bool read_map_value(JSContext* cx, JS::HandleValue v, Map* ret,
+                    Made (*read)(JSContext*, JS::HandleObject, Path&, Map*)) {
     JS::RootedObject obj(cx);
     if (!map_object(cx, v, &obj)) return false;
     if (!obj) return true;
     Path path(cx);
-    return read_map(cx, obj, path, ret) != Made::Failed;
+    return read(cx, obj, path, ret) != Made::Failed;
 }
+} // namespace
+
+bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue v, ValueMap* ret) { return read_map_value(cx, v, ret, read_map); }
 
 bool jsval_to_ValueMapIntKey(JSContext* cx, JS::HandleValue v, ValueMapIntKey* ret) {
-    JS::RootedObject obj(cx);
-    if (!map_object(cx, v, &obj)) return false;
-    if (!obj) return true;
-    Path path(cx);
-    return read_intkey_map(cx, obj, path, ret) != Made::Failed;
+    return read_map_value(cx, v, ret, read_intkey_map);
 }
 
 bool jsvals_to_ValueVector(JSContext* cx, const JS::Value* argv, unsigned argc, ValueVector* ret) {

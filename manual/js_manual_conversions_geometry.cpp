@@ -154,6 +154,16 @@ jsval write_form(JSContext* cx, const char* const (&names)[N], const JS::Value (
     return JS::ObjectValue(*obj);
 }
 
+// A reader of an object form: the numbers read, then `assign` sets the
+// result's fields from them.
+template <size_t N, class Assign>
+bool read_form_into(JSContext* cx, JS::HandleValue v, const char* const (&names)[N], Assign&& assign) {
+    double d[N];
+    if (!read_form(cx, v, names, d)) return false;
+    assign(d);
+    return true;
+}
+
 inline uint8_t to_byte(double d) { return static_cast<uint8_t>(static_cast<uint32_t>(truncate_int32(d)) & 0xFFu); }
 
 const char* const kPointNames[] = {"x", "y"};
@@ -172,11 +182,10 @@ const char* const kAffineNames[] = {"a", "b", "c", "d", "tx", "ty"};
 // Readers
 
 bool jsval_to_Vec2(JSContext* cx, JS::HandleValue v, Vec2* ret) {
-    double d[2];
-    if (!read_form(cx, v, kPointNames, d)) return false;
-    ret->x = static_cast<float>(d[0]);
-    ret->y = static_cast<float>(d[1]);
-    return true;
+    return read_form_into(cx, v, kPointNames, [ret](const double* d) {
+        ret->x = static_cast<float>(d[0]);
+        ret->y = static_cast<float>(d[1]);
+    });
 }
 
 bool jsval_to_point(JSContext* cx, JS::HandleValue v, Vec2* ret) { return jsval_to_Vec2(cx, v, ret); }
@@ -192,68 +201,61 @@ bool jsval_to_Vec3(JSContext* cx, JS::HandleValue v, Vec3* ret) {
 }
 
 bool jsval_to_Size(JSContext* cx, JS::HandleValue v, Size* ret) {
-    double d[2];
-    if (!read_form(cx, v, kSizeNames, d)) return false;
-    ret->width = static_cast<float>(d[0]);
-    ret->height = static_cast<float>(d[1]);
-    return true;
+    return read_form_into(cx, v, kSizeNames, [ret](const double* d) {
+        ret->width = static_cast<float>(d[0]);
+        ret->height = static_cast<float>(d[1]);
+    });
 }
 
 bool jsval_to_Rect(JSContext* cx, JS::HandleValue v, Rect* ret) {
-    double d[4];
-    if (!read_form(cx, v, kRectNames, d)) return false;
-    ret->origin.x = static_cast<float>(d[0]);
-    ret->origin.y = static_cast<float>(d[1]);
-    ret->size.width = static_cast<float>(d[2]);
-    ret->size.height = static_cast<float>(d[3]);
-    return true;
+    return read_form_into(cx, v, kRectNames, [ret](const double* d) {
+        ret->origin.x = static_cast<float>(d[0]);
+        ret->origin.y = static_cast<float>(d[1]);
+        ret->size.width = static_cast<float>(d[2]);
+        ret->size.height = static_cast<float>(d[3]);
+    });
 }
 
 bool jsval_to_Color3B(JSContext* cx, JS::HandleValue v, Color3B* ret) {
-    double d[3];
-    if (!read_form(cx, v, kColor3Names, d)) return false;
-    ret->r = to_byte(d[0]);
-    ret->g = to_byte(d[1]);
-    ret->b = to_byte(d[2]);
-    return true;
+    return read_form_into(cx, v, kColor3Names, [ret](const double* d) {
+        ret->r = to_byte(d[0]);
+        ret->g = to_byte(d[1]);
+        ret->b = to_byte(d[2]);
+    });
 }
 
 bool jsval_to_Color4B(JSContext* cx, JS::HandleValue v, Color4B* ret) {
-    double d[4];
-    if (!read_form(cx, v, kColor4Names, d)) return false;
-    ret->r = to_byte(d[0]);
-    ret->g = to_byte(d[1]);
-    ret->b = to_byte(d[2]);
-    ret->a = to_byte(d[3]);
-    return true;
+    return read_form_into(cx, v, kColor4Names, [ret](const double* d) {
+        ret->r = to_byte(d[0]);
+        ret->g = to_byte(d[1]);
+        ret->b = to_byte(d[2]);
+        ret->a = to_byte(d[3]);
+    });
 }
 
 bool jsval_to_Color4F(JSContext* cx, JS::HandleValue v, Color4F* ret) {
-    double d[4];
-    if (!read_form(cx, v, kColor4Names, d)) return false;
-    ret->r = static_cast<float>(d[0]) / 255.0f;
-    ret->g = static_cast<float>(d[1]) / 255.0f;
-    ret->b = static_cast<float>(d[2]) / 255.0f;
-    ret->a = static_cast<float>(d[3]) / 255.0f;
-    return true;
+    return read_form_into(cx, v, kColor4Names, [ret](const double* d) {
+        ret->r = static_cast<float>(d[0]) / 255.0f;
+        ret->g = static_cast<float>(d[1]) / 255.0f;
+        ret->b = static_cast<float>(d[2]) / 255.0f;
+        ret->a = static_cast<float>(d[3]) / 255.0f;
+    });
 }
 
 bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue v, BlendFunc* ret) {
-    double d[2];
-    if (!read_form(cx, v, kBlendNames, d)) return false;
-    ret->src = truncate_low32(d[0]);
-    ret->dst = truncate_low32(d[1]);
-    return true;
+    return read_form_into(cx, v, kBlendNames, [ret](const double* d) {
+        ret->src = truncate_low32(d[0]);
+        ret->dst = truncate_low32(d[1]);
+    });
 }
 
 bool jsval_to_Acceleration(JSContext* cx, JS::HandleValue v, Acceleration* ret) {
-    double d[4];
-    if (!read_form(cx, v, kAccelNames, d)) return false;
-    ret->x = d[0];
-    ret->y = d[1];
-    ret->z = d[2];
-    ret->timestamp = d[3];
-    return true;
+    return read_form_into(cx, v, kAccelNames, [ret](const double* d) {
+        ret->x = d[0];
+        ret->y = d[1];
+        ret->z = d[2];
+        ret->timestamp = d[3];
+    });
 }
 
 bool jsval_to_AffineTransform(JSContext* cx, JS::HandleValue v, AffineTransform* ret) {
@@ -345,11 +347,8 @@ jsval Mat4_to_AffineTransform_jsval(JSContext* cx, const Mat4& m) {
 // Matrices and point arrays
 
 bool jsval_to_Mat4(JSContext* cx, JS::HandleValue v, Mat4* ret) {
-    if (!v.isObject()) return false;
     JS::RootedObject array(cx);
-    if (!JS_ValueToObject(cx, v, &array) || !array) return false;
-    bool isArray = false;
-    if (!JS::IsArrayObject(cx, array, &isArray) || !isArray) return false;
+    if (!array_object(cx, v, &array)) return false;
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, array, &length)) return false;
     if (length != 16) {
@@ -374,11 +373,8 @@ bool jsval_to_Mat4(JSContext* cx, JS::HandleValue v, Mat4* ret) {
 }
 
 bool jsval_to_point_array(JSContext* cx, JS::HandleValue v, Vec2** points, int* numPoints) {
-    if (!v.isObject()) return false;
     JS::RootedObject array(cx);
-    if (!JS_ValueToObject(cx, v, &array) || !array) return false;
-    bool isArray = false;
-    if (!JS::IsArrayObject(cx, array, &isArray) || !isArray) return false;
+    if (!array_object(cx, v, &array)) return false;
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, array, &length)) return false;
     if (length > static_cast<uint32_t>(INT32_MAX)) return false;

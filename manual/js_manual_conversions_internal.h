@@ -68,4 +68,31 @@ inline bool clear_for_skip(JSContext* cx) {
     return true;
 }
 
+// The array a value is: false for anything else (an object that is no array,
+// a primitive) or when the engine fails to tell.
+bool array_object(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject array);
+
+// A new array of the list's items as toValue(item) makes them; an element
+// that cannot be stored ends the array there (no exception stays pending),
+// and null when no array can be made.
+template <class List, class ToValue>
+JS::Value array_of(JSContext* cx, const List& list, ToValue&& toValue) {
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array) {
+        JS_ClearPendingException(cx);
+        return JS::NullValue();
+    }
+    JS::RootedValue element(cx);
+    uint32_t index = 0;
+    for (const auto& item : list) {
+        element = toValue(item);
+        if (!JS_SetElement(cx, array, index, element)) {
+            JS_ClearPendingException(cx);
+            break;
+        }
+        ++index;
+    }
+    return JS::ObjectValue(*array);
+}
+
 } // namespace jsb_conv

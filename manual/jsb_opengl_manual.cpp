@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <GL/glew.h>
@@ -18,8 +19,6 @@
 #include "jsb_toolkit.h"
 
 namespace {
-
-#define LV_GL_SITE(name) static constexpr jsb::Site site{#name, __FILE__, __LINE__}
 
 using jsb::arguments_refused;
 
@@ -35,33 +34,53 @@ bool gl_names(JSContext* cx, const JS::CallArgs& args, unsigned n, GLuint* out) 
     return ok;
 }
 
-template <class P>
-bool loaded(P entry) {
-    return entry != nullptr;
+// The opening of the natives that take only GL names: exactly n arguments,
+// each converted, and the entry points they call loaded; false after the
+// error exit.
+bool named_arguments(JSContext* cx, const JS::CallArgs& args, const jsb::Site& site, unsigned n, GLuint* out,
+                     bool loaded) {
+    if (args.length() != n) return jsb::invalid_number_of_arguments(cx, site);
+    if (!gl_names(cx, args, n, out) || !loaded) return arguments_refused(cx, site);
+    return true;
+}
+
+// The function behind a row: a loaded entry point is the address of its
+// pointer variable, read at call time (GLEW fills it once a context exists).
+template <auto F>
+auto entry() {
+    if constexpr (std::is_pointer<std::remove_pointer_t<decltype(F)>>::value)
+        return *F;
+    else
+        return F;
 }
 
 // _createX: one name made by glGenX.
-bool generate_one(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site, void (*gen)(GLsizei, GLuint*)) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 0) return jsb::invalid_number_of_arguments(cx, site);
-    if (!gen) return arguments_refused(cx, site);
-    GLuint name = 0;
-    gen(1, &name);
-    args.rval().setInt32(int32_t(name));
-    return true;
-}
+template <auto Gen>
+struct GenerateOne {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site) {
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+        auto gen = entry<Gen>();
+        if (!named_arguments(cx, args, site, 0, nullptr, gen)) return false;
+        GLuint name = 0;
+        gen(1, &name);
+        args.rval().setInt32(int32_t(name));
+        return true;
+    }
+};
 
 // _deleteX: one name given to glDeleteX.
-bool delete_one(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site,
-                void (*del)(GLsizei, const GLuint*)) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return jsb::invalid_number_of_arguments(cx, site);
-    GLuint name = 0;
-    if (!gl_names(cx, args, 1, &name) || !del) return arguments_refused(cx, site);
-    del(1, &name);
-    args.rval().setUndefined();
-    return true;
-}
+template <auto Del>
+struct DeleteOne {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site) {
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+        GLuint name = 0;
+        auto del = entry<Del>();
+        if (!named_arguments(cx, args, site, 1, &name, del)) return false;
+        del(1, &name);
+        args.rval().setUndefined();
+        return true;
+    }
+};
 
 // A text GL wrote into a buffer of `length` bytes (up to its NUL).
 JS::Value text_value(JSContext* cx, const std::vector<GLchar>& buffer) {
@@ -71,66 +90,72 @@ JS::Value text_value(JSContext* cx, const std::vector<GLchar>& buffer) {
 
 // _getProgramInfoLog, _getShaderInfoLog, _getShaderSource: the length GL
 // reports, then the text.
-bool gl_text(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site,
-             void (*length_of)(GLuint, GLenum, GLint*), GLenum lengthName,
-             void (*fill)(GLuint, GLsizei, GLsizei*, GLchar*)) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return jsb::invalid_number_of_arguments(cx, site);
-    GLuint object = 0;
-    if (!gl_names(cx, args, 1, &object) || !length_of || !fill) return arguments_refused(cx, site);
-    GLint length = 0;
-    length_of(object, lengthName, &length);
-    if (length <= 0) {
-        args.rval().set(JS_GetEmptyStringValue(cx));
+template <auto LengthOf, GLenum LengthName, auto Fill>
+struct Text {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site) {
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+        GLuint object = 0;
+        auto length_of = entry<LengthOf>();
+        auto fill = entry<Fill>();
+        if (!named_arguments(cx, args, site, 1, &object, length_of && fill)) return false;
+        GLint length = 0;
+        length_of(object, LengthName, &length);
+        if (length <= 0) {
+            args.rval().set(JS_GetEmptyStringValue(cx));
+            return true;
+        }
+        std::vector<GLchar> buffer(size_t(length) + 1, 0);
+        fill(object, length, nullptr, buffer.data());
+        JS::RootedValue text(cx, text_value(cx, buffer));
+        if (JS_IsExceptionPending(cx)) return false;
+        args.rval().set(text);
         return true;
     }
-    std::vector<GLchar> buffer(size_t(length) + 1, 0);
-    fill(object, length, nullptr, buffer.data());
-    JS::RootedValue text(cx, text_value(cx, buffer));
-    if (JS_IsExceptionPending(cx)) return false;
-    args.rval().set(text);
-    return true;
-}
+};
 
 // _getActiveAttrib, _getActiveUniform: {size, type, name}.
-bool gl_active(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site, GLenum maxLengthName,
-               void (*active)(GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*)) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return jsb::invalid_number_of_arguments(cx, site);
-    GLuint in[2] = {0, 0};
-    if (!gl_names(cx, args, 2, in) || !glGetProgramiv || !active) return arguments_refused(cx, site);
-    GLint maxLength = 0;
-    glGetProgramiv(in[0], maxLengthName, &maxLength);
-    std::vector<GLchar> name(size_t(maxLength > 0 ? maxLength : 0) + 1, 0);
-    GLint size = -1;
-    GLenum type = GLenum(-1);
-    active(in[0], in[1], GLsizei(name.size()), nullptr, &size, &type, name.data());
-    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
-    if (!obj) return false;
-    JS::RootedValue nameValue(cx, text_value(cx, name));
-    if (JS_IsExceptionPending(cx)) return false;
-    const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
-    if (!JS_DefineProperty(cx, obj, "size", int32_t(size), attrs) ||
-        !JS_DefineProperty(cx, obj, "type", int32_t(type), attrs) ||
-        !JS_DefineProperty(cx, obj, "name", nameValue, attrs))
-        return false;
-    args.rval().setObject(*obj);
-    return true;
-}
+template <GLenum MaxLengthName, auto Active>
+struct ActiveVariable {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site) {
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+        GLuint in[2] = {0, 0};
+        auto active = entry<Active>();
+        if (!named_arguments(cx, args, site, 2, in, glGetProgramiv && active)) return false;
+        GLint maxLength = 0;
+        glGetProgramiv(in[0], MaxLengthName, &maxLength);
+        std::vector<GLchar> name(size_t(maxLength > 0 ? maxLength : 0) + 1, 0);
+        GLint size = -1;
+        GLenum type = GLenum(-1);
+        active(in[0], in[1], GLsizei(name.size()), nullptr, &size, &type, name.data());
+        JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+        if (!obj) return false;
+        JS::RootedValue nameValue(cx, text_value(cx, name));
+        if (JS_IsExceptionPending(cx)) return false;
+        const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+        if (!JS_DefineProperty(cx, obj, "size", int32_t(size), attrs) ||
+            !JS_DefineProperty(cx, obj, "type", int32_t(type), attrs) ||
+            !JS_DefineProperty(cx, obj, "name", nameValue, attrs))
+            return false;
+        args.rval().setObject(*obj);
+        return true;
+    }
+};
 
 // _getProgramParameter, _getShaderParameter: one integer (the buffer has
 // room for the few parameters that answer with several).
-bool gl_parameter(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site,
-                  void (*get)(GLuint, GLenum, GLint*)) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return jsb::invalid_number_of_arguments(cx, site);
-    GLuint in[2] = {0, 0};
-    if (!gl_names(cx, args, 2, in) || !get) return arguments_refused(cx, site);
-    GLint values[16] = {};
-    get(in[0], GLenum(in[1]), values);
-    args.rval().setInt32(values[0]);
-    return true;
-}
+template <auto Get>
+struct Parameter {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site) {
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+        GLuint in[2] = {0, 0};
+        auto get = entry<Get>();
+        if (!named_arguments(cx, args, site, 2, in, get)) return false;
+        GLint values[16] = {};
+        get(in[0], GLenum(in[1]), values);
+        args.rval().setInt32(values[0]);
+        return true;
+    }
+};
 
 // The active uniform whose location (or that of one of its array elements)
 // is `location`: its type, or GL_NONE.
@@ -163,7 +188,7 @@ GLenum uniform_type_at(GLuint program, GLint location) {
 } // namespace
 
 bool JSB_glGetSupportedExtensions(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetSupportedExtensions);
+    LV_SITE(JSB_glGetSupportedExtensions);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) return jsb::invalid_number_of_arguments(cx, site);
     // A core profile (or no context) has no extension string.
@@ -187,56 +212,24 @@ bool JSB_glGetSupportedExtensions(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool JSB_glGenBuffers(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGenBuffers);
-    return generate_one(cx, argc, vp, site, glGenBuffers);
-}
-bool JSB_glGenFramebuffers(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGenFramebuffers);
-    return generate_one(cx, argc, vp, site, glGenFramebuffers);
-}
-bool JSB_glGenRenderbuffers(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGenRenderbuffers);
-    return generate_one(cx, argc, vp, site, glGenRenderbuffers);
-}
-bool JSB_glGenTextures(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGenTextures);
-    return generate_one(cx, argc, vp, site, glGenTextures);
-}
+LV_NATIVE(JSB_glGenBuffers, GenerateOne<&glGenBuffers>)
+LV_NATIVE(JSB_glGenFramebuffers, GenerateOne<&glGenFramebuffers>)
+LV_NATIVE(JSB_glGenRenderbuffers, GenerateOne<&glGenRenderbuffers>)
+LV_NATIVE(JSB_glGenTextures, GenerateOne<&glGenTextures>)
 
-bool JSB_glDeleteBuffers(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glDeleteBuffers);
-    return delete_one(cx, argc, vp, site, glDeleteBuffers);
-}
-bool JSB_glDeleteFramebuffers(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glDeleteFramebuffers);
-    return delete_one(cx, argc, vp, site, glDeleteFramebuffers);
-}
-bool JSB_glDeleteRenderbuffers(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glDeleteRenderbuffers);
-    return delete_one(cx, argc, vp, site, glDeleteRenderbuffers);
-}
-bool JSB_glDeleteTextures(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glDeleteTextures);
-    return delete_one(cx, argc, vp, site, glDeleteTextures);
-}
+LV_NATIVE(JSB_glDeleteBuffers, DeleteOne<&glDeleteBuffers>)
+LV_NATIVE(JSB_glDeleteFramebuffers, DeleteOne<&glDeleteFramebuffers>)
+LV_NATIVE(JSB_glDeleteRenderbuffers, DeleteOne<&glDeleteRenderbuffers>)
+LV_NATIVE(JSB_glDeleteTextures, DeleteOne<&glDeleteTextures>)
 
-bool JSB_glGetActiveAttrib(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetActiveAttrib);
-    return gl_active(cx, argc, vp, site, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, glGetActiveAttrib);
-}
-bool JSB_glGetActiveUniform(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetActiveUniform);
-    return gl_active(cx, argc, vp, site, GL_ACTIVE_UNIFORM_MAX_LENGTH, glGetActiveUniform);
-}
+LV_NATIVE(JSB_glGetActiveAttrib, ActiveVariable<GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &glGetActiveAttrib>)
+LV_NATIVE(JSB_glGetActiveUniform, ActiveVariable<GL_ACTIVE_UNIFORM_MAX_LENGTH, &glGetActiveUniform>)
 
 bool JSB_glGetAttachedShaders(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetAttachedShaders);
+    LV_SITE(JSB_glGetAttachedShaders);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return jsb::invalid_number_of_arguments(cx, site);
     GLuint program = 0;
-    if (!gl_names(cx, args, 1, &program) || !glGetProgramiv || !glGetAttachedShaders)
-        return arguments_refused(cx, site);
+    if (!named_arguments(cx, args, site, 1, &program, glGetProgramiv && glGetAttachedShaders)) return false;
     GLint count = 0;
     glGetProgramiv(program, GL_ATTACHED_SHADERS, &count);
     if (count < 0) count = 0;
@@ -251,30 +244,15 @@ bool JSB_glGetAttachedShaders(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool JSB_glGetProgramInfoLog(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetProgramInfoLog);
-    return gl_text(cx, argc, vp, site, glGetProgramiv, GL_INFO_LOG_LENGTH, glGetProgramInfoLog);
-}
-bool JSB_glGetShaderInfoLog(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetShaderInfoLog);
-    return gl_text(cx, argc, vp, site, glGetShaderiv, GL_INFO_LOG_LENGTH, glGetShaderInfoLog);
-}
-bool JSB_glGetShaderSource(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetShaderSource);
-    return gl_text(cx, argc, vp, site, glGetShaderiv, GL_SHADER_SOURCE_LENGTH, glGetShaderSource);
-}
+LV_NATIVE(JSB_glGetProgramInfoLog, Text<&glGetProgramiv, GL_INFO_LOG_LENGTH, &glGetProgramInfoLog>)
+LV_NATIVE(JSB_glGetShaderInfoLog, Text<&glGetShaderiv, GL_INFO_LOG_LENGTH, &glGetShaderInfoLog>)
+LV_NATIVE(JSB_glGetShaderSource, Text<&glGetShaderiv, GL_SHADER_SOURCE_LENGTH, &glGetShaderSource>)
 
-bool JSB_glGetProgramiv(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetProgramiv);
-    return gl_parameter(cx, argc, vp, site, glGetProgramiv);
-}
-bool JSB_glGetShaderiv(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetShaderiv);
-    return gl_parameter(cx, argc, vp, site, glGetShaderiv);
-}
+LV_NATIVE(JSB_glGetProgramiv, Parameter<&glGetProgramiv>)
+LV_NATIVE(JSB_glGetShaderiv, Parameter<&glGetShaderiv>)
 
 bool JSB_glGetTexParameterfv(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetTexParameterfv);
+    LV_SITE(JSB_glGetTexParameterfv);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2) return jsb::error_exit(cx, site, "JSB_glGetTexParameterfv: Invalid number of arguments");
     GLuint in[2] = {0, 0};
@@ -290,7 +268,7 @@ bool JSB_glGetTexParameterfv(JSContext* cx, unsigned argc, JS::Value* vp) {
 // The uniform at a location, found among the program's active uniforms by
 // their locations (an index of the active list is not a location).
 bool JSB_glGetUniformfv(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glGetUniformfv);
+    LV_SITE(JSB_glGetUniformfv);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2) return jsb::error_exit(cx, site, "JSB_glGetUniformfv: Invalid number of arguments");
     GLuint in[2] = {0, 0};
@@ -343,7 +321,7 @@ bool JSB_glGetUniformfv(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool JSB_glShaderSource(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_GL_SITE(JSB_glShaderSource);
+    LV_SITE(JSB_glShaderSource);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2) return jsb::invalid_number_of_arguments(cx, site);
     GLuint shader = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // The action manager: keeps the running actions of every target node (both
 // retained), steps them each frame unless their target is paused, and drops
-// an action when it is done.
+// an action when it is done. Targets are found through a hash table; a target
+// left without actions is only marked and swept out of the stepping order
+// later, so dropping many targets costs each one the same.
 #include <sys/types.h>
 #include <deque>
 #include <memory>
@@ -44,10 +46,21 @@ public:
 
 private:
     Element* find(const Node* target) const;
+    // Takes an element without actions out of the table (releasing its
+    // target) unless a step is running, which leaves it to the sweep.
     void dropElementIfEmpty(Element* e);
+    void removeActionAt(Element* e, ssize_t index);
+    void stepElement(Element* e, float dt);
+    void prefetchAhead(size_t i, size_t count) const;
+    void compactIfSparse();
+    // Frees the dropped elements and closes the gaps, keeping the order.
+    void sweep();
 
-    std::vector<std::shared_ptr<Element>> _elements;  // in order of first action
-    std::unordered_map<const Node*, std::shared_ptr<Element>> _byTarget;
+    std::vector<std::unique_ptr<Element>> _elements;  // in order of first action
+    std::unordered_map<const Node*, Element*> _byTarget;
+    size_t _dropped = 0;      // elements marked dropped, still in _elements
+    bool _emptied = false;    // an element lost its last action during a step
+    unsigned _busy = 0;       // walks and drops in progress: no sweep meanwhile
     // The actions of the target being stepped, one list per nesting level
     // (a step may run another manager's update), reused from frame to frame.
     std::deque<std::vector<Action*>> _stepping;  // a deque: growing keeps the lists in place

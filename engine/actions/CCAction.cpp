@@ -13,13 +13,17 @@ Action::~Action() {
     if (_originalTarget) _originalTarget->release();
 }
 
+// A restart on the same target (a repeated action restarts every run) leaves
+// its count alone.
 void Action::setTarget(Node* target) {
+    if (target == _target) return;
     if (target) target->retain();
     if (_target) _target->release();
     _target = target;
 }
 
 void Action::setOriginalTarget(Node* originalTarget) {
+    if (originalTarget == _originalTarget) return;
     if (originalTarget) originalTarget->retain();
     if (_originalTarget) _originalTarget->release();
     _originalTarget = originalTarget;

@@ -21,6 +21,17 @@ public:
     virtual void stop();
     virtual void step(float dt) { (void)dt; }
     virtual void update(float time) { (void)time; }
+    // Asks the memory system for the parts the next step reads, `levels`
+    // levels below this action (whose own memory the caller has asked for):
+    // a walk over many actions calls it with 1, 2, ... on the same action a
+    // little ahead of stepping it, so each level is there when the next is
+    // asked for. Changes nothing.
+    virtual void prefetch(int levels) const { (void)levels; }
+    // Asks for the memory of an object of up to `bytes` bytes.
+    static void prefetchObject(const void* p, size_t bytes = 128) {
+        const char* c = static_cast<const char*>(p);
+        for (size_t at = 0; at < bytes + 63; at += 64) __builtin_prefetch(c + at);
+    }
 
     // Targets are retained while set, so a target never dangles.
     Node* getTarget() const { return _target; }

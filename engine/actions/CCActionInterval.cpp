@@ -369,6 +369,14 @@ void RepeatForever::step(float dt) {
     }
 }
 
+void RepeatForever::prefetch(int levels) const {
+    if (levels < 1 || !_innerAction) return;
+    if (levels == 1)
+        prefetchObject(_innerAction);
+    else
+        _innerAction->prefetch(levels - 1);
+}
+
 void RepeatForever::stop() {
     if (_innerAction && _innerAction->getTarget()) _innerAction->stop();
     ActionInterval::stop();
@@ -819,6 +827,7 @@ namespace cocos2d {
 Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
     auto* ret = new (std::nothrow) Sequence();
     if (!ret) return nullptr;
+    ret->_actions.reserve(actions.size());
     float d = 0.0f;
     for (auto* a : actions) {
         if (!a) continue;
@@ -861,6 +870,18 @@ Sequence* Sequence::clone() const {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _current = -1;
+}
+
+// The list is one level, the actions the next.
+void Sequence::prefetch(int levels) const {
+    if (levels < 1 || _actions.empty()) return;
+    if (levels == 1) {
+        prefetchObject(&*_actions.begin(), sizeof(FiniteTimeAction*) * _actions.size());
+    } else if (levels == 2) {
+        for (auto* a : _actions) prefetchObject(a);
+    } else {
+        for (auto* a : _actions) a->prefetch(levels - 2);
+    }
 }
 
 void Sequence::update(float t) {

@@ -209,6 +209,7 @@ public:
     void step(float dt) override;
     void stop() override;
     bool isDone() const override { return false; }
+    void prefetch(int levels) const override;
 
 protected:
     ActionInterval* _innerAction{nullptr};
@@ -537,6 +538,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
     void stop() override;
+    void prefetch(int levels) const override;
 
 protected:
     Vector<FiniteTimeAction*> _actions;

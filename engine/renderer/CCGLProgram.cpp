@@ -271,72 +271,52 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
 }
 
 namespace {
-bool applies(GLuint program, GLint location) { return program && location >= 0 && GL::contextReady(); }
+// Sends a uniform's values to GL at once when a linked program and a context
+// can take them; they are kept for the program's next use either way.
+template <class Send>
+void sendNow(GLuint program, GLint location, Send&& send) {
+    if (!program || location < 0 || !GL::contextReady()) return;
+    glUseProgram(program);
+    send();
+}
 } // namespace
 
 void GLProgram::setUniformLocationWith1i(GLint location, GLint i1) {
     _intUniforms[location] = {i1};
-    if (applies(_program, location)) {
-        glUseProgram(_program);
-        glUniform1i(location, i1);
-    }
+    sendNow(_program, location, [&] { glUniform1i(location, i1); });
 }
 void GLProgram::setUniformLocationWith2i(GLint location, GLint i1, GLint i2) {
     _intUniforms[location] = {i1, i2};
-    if (applies(_program, location)) {
-        glUseProgram(_program);
-        glUniform2i(location, i1, i2);
-    }
+    sendNow(_program, location, [&] { glUniform2i(location, i1, i2); });
 }
 void GLProgram::setUniformLocationWith3i(GLint location, GLint i1, GLint i2, GLint i3) {
     _intUniforms[location] = {i1, i2, i3};
-    if (applies(_program, location)) {
-        glUseProgram(_program);
-        glUniform3i(location, i1, i2, i3);
-    }
+    sendNow(_program, location, [&] { glUniform3i(location, i1, i2, i3); });
 }
 void GLProgram::setUniformLocationWith4i(GLint location, GLint i1, GLint i2, GLint i3, GLint i4) {
     _intUniforms[location] = {i1, i2, i3, i4};
-    if (applies(_program, location)) {
-        glUseProgram(_program);
-        glUniform4i(location, i1, i2, i3, i4);
-    }
+    sendNow(_program, location, [&] { glUniform4i(location, i1, i2, i3, i4); });
 }
 void GLProgram::setUniformLocationWith1f(GLint location, GLfloat f1) {
     _floatUniforms[location] = {f1};
-    if (applies(_program, location)) {
-        glUseProgram(_program);
-        glUniform1f(location, f1);
-    }
+    sendNow(_program, location, [&] { glUniform1f(location, f1); });
 }
 void GLProgram::setUniformLocationWith2f(GLint location, GLfloat f1, GLfloat f2) {
     _floatUniforms[location] = {f1, f2};
-    if (applies(_program, location)) {
-        glUseProgram(_program);
-        glUniform2f(location, f1, f2);
-    }
+    sendNow(_program, location, [&] { glUniform2f(location, f1, f2); });
 }
 void GLProgram::setUniformLocationWith3f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3) {
     _floatUniforms[location] = {f1, f2, f3};
-    if (applies(_program, location)) {
-        glUseProgram(_program);
-        glUniform3f(location, f1, f2, f3);
-    }
+    sendNow(_program, location, [&] { glUniform3f(location, f1, f2, f3); });
 }
 void GLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4) {
     _floatUniforms[location] = {f1, f2, f3, f4};
-    if (applies(_program, location)) {
-        glUseProgram(_program);
-        glUniform4f(location, f1, f2, f3, f4);
-    }
+    sendNow(_program, location, [&] { glUniform4f(location, f1, f2, f3, f4); });
 }
 void GLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrix, unsigned int numberOfMatrices) {
     if (!matrix) return;
     _floatUniforms[location].assign(matrix, matrix + 16 * size_t(numberOfMatrices));
-    if (applies(_program, location)) {
-        glUseProgram(_program);
-        glUniformMatrix4fv(location, GLsizei(numberOfMatrices), GL_FALSE, matrix);
-    }
+    sendNow(_program, location, [&] { glUniformMatrix4fv(location, GLsizei(numberOfMatrices), GL_FALSE, matrix); });
 }
 
 std::vector<GLfloat> GLProgram::getUniformLocationFloats(GLint location) const {

@@ -143,6 +143,15 @@ JSObject* jsb_cp_proto(int index) {
     if (g_protoGeneration[index] != js_roots_generation()) return nullptr;
     return g_protos[index];
 }
+JSObject* jsb_cp_new_object(JSContext* cx, int index) {
+    JS::RootedObject proto(cx, jsb_cp_proto(index));
+    return JS_NewObjectWithGivenProto(cx, jsb_cp_class(index), proto);
+}
+void jsb_cp_adopt(JSObject* obj, void* native, uint32_t kind, uint32_t flags) {
+    jsb_handle_register(native, kind);
+    jsb_set_c_class_record(obj, native, flags);
+    jsb_map_handle_to_object(obj, native);
+}
 const JSClass* JSB_cpBody_jsclass = &kClasses[CP_CLASS_Body];
 const JSClass* JSB_cpSpace_jsclass = &kClasses[CP_CLASS_Space];
 const JSClass* JSB_cpShape_jsclass = &kClasses[CP_CLASS_Shape];
@@ -158,8 +167,7 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, int 
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != sizeof...(AK)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
     CallFrame frame;
-    JS::RootedObject proto(cx, jsb_cp_proto(classIndex));
-    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(classIndex), proto));
+    JS::RootedObject obj(cx, jsb_cp_new_object(cx, classIndex));
     std::tuple<typename AK::T...> vals{};
     if (!convertAll<AK...>(cx, args, 0, vals)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     if (!obj) return false;
@@ -173,9 +181,7 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, int 
     }
     if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
     if (!native) return JSBCP_FAIL(cx, fn, "Error allocating memory");
-    jsb_handle_register(native, kind);
-    jsb_set_c_class_record(obj, native, JSB_C_FLAG_OWNED);
-    jsb_map_handle_to_object(obj, native);
+    jsb_cp_adopt(obj, native, kind, JSB_C_FLAG_OWNED);
     // body objects given as the first arguments stay alive with this one
     unsigned slot = 1;
     for (unsigned i = 0; i < argc && slot < 3; i++) {
@@ -693,8 +699,7 @@ bool recordShapeGet(JSContext* cx, const JS::CallArgs& args, const cpShape* shap
         args.rval().setNull();
         return true;
     }
-    JS::RootedObject proto(cx, jsb_cp_proto(CP_CLASS_Shape));
-    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(CP_CLASS_Shape), proto));
+    JS::RootedObject obj(cx, jsb_cp_new_object(cx, CP_CLASS_Shape));
     if (!obj) return false;
     jsb_set_c_class_record(obj, const_cast<cpShape*>(shape), JSB_C_FLAG_BORROWED);
     args.rval().setObject(*obj);

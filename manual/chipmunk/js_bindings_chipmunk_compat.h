@@ -78,6 +78,14 @@ inline bool locked(const cpSpace* s) { return s->locked != 0; }
 inline bool shapeIs(const cpShape* s, cpShapeType t) { return s->klass->type == t; }
 inline bool isStatic(cpBody* b) { return cpBodyGetType(b) == CP_BODY_TYPE_STATIC; }
 
+// Hands a value to a library setter that would assert on it unless `valid`;
+// otherwise refuses with `invalid`.
+template <typename O, typename V>
+inline void setChecked(O* o, V v, bool valid, const char* invalid, void (*set)(O*, V)) {
+    if (!valid) { refuse(invalid); return; }
+    set(o, v);
+}
+
 // ================================================================ arbiters
 inline bool arbIndex(cpArbiter* a, int i) {
     if (i < 0 || i >= cpArbiterGetCount(a)) {
@@ -285,14 +293,10 @@ inline cpBody* BodyNew(double m, double i) {
 }
 inline cpBody* BodyNewStatic() { return cpBodyNewStatic(); }
 inline void BodySetAngVel(cpBody* b, double w) {
-    if (!fin(w)) { refuse("Body's angular velocity is invalid."); return; }
-    cpBodySetAngularVelocity(b, w);
+    setChecked(b, w, fin(w), "Body's angular velocity is invalid.", cpBodySetAngularVelocity);
 }
 inline void BodySetAngVelLimit(cpBody* b, double v) { jsbcp::setBodyAngVelLimit(b, v); }
-inline void BodySetAngle(cpBody* b, double a) {
-    if (!fin(a)) { refuse("Body's angle is invalid."); return; }
-    cpBodySetAngle(b, a);
-}
+inline void BodySetAngle(cpBody* b, double a) { setChecked(b, a, fin(a), "Body's angle is invalid.", cpBodySetAngle); }
 inline void BodySetMass(cpBody* b, double m) {
     if (isStatic(b)) { refuse("You cannot set the mass of static bodies."); return; }
     if (!(m > 0.0)) { refuse("Mass must be positive and non-zero."); return; }
@@ -306,23 +310,11 @@ inline void BodySetMoment(cpBody* b, double i) {
     b->i = i;
     b->i_inv = std::isinf(i) ? 0.0 : 1.0 / i;
 }
-inline void BodySetTorque(cpBody* b, double t) {
-    if (!fin(t)) { refuse("Body's torque is invalid."); return; }
-    cpBodySetTorque(b, t);
-}
+inline void BodySetTorque(cpBody* b, double t) { setChecked(b, t, fin(t), "Body's torque is invalid.", cpBodySetTorque); }
 inline void BodySetVelLimit(cpBody* b, double v) { jsbcp::setBodyVelLimit(b, v); }
-inline void BodySetForce(cpBody* b, cpVect f) {
-    if (!fin(f)) { refuse("Body's force is invalid."); return; }
-    cpBodySetForce(b, f);
-}
-inline void BodySetPos(cpBody* b, cpVect p) {
-    if (!fin(p)) { refuse("Body's position is invalid."); return; }
-    cpBodySetPosition(b, p);
-}
-inline void BodySetVel(cpBody* b, cpVect v) {
-    if (!fin(v)) { refuse("Body's velocity is invalid."); return; }
-    cpBodySetVelocity(b, v);
-}
+inline void BodySetForce(cpBody* b, cpVect f) { setChecked(b, f, fin(f), "Body's force is invalid.", cpBodySetForce); }
+inline void BodySetPos(cpBody* b, cpVect p) { setChecked(b, p, fin(p), "Body's position is invalid.", cpBodySetPosition); }
+inline void BodySetVel(cpBody* b, cpVect v) { setChecked(b, v, fin(v), "Body's velocity is invalid.", cpBodySetVelocity); }
 inline void BodyUpdatePosition(cpBody* b, double dt) {
     cpVect p = cpvadd(b->p, cpvmult(cpvadd(b->v, b->v_bias), dt));
     double a = b->a + (b->w + b->w_bias) * dt;
@@ -427,13 +419,9 @@ inline void ShapeSetLayers(cpShape* s, uint32_t l) {
     cpShapeSetFilter(s, f);
 }
 inline void ShapeSetElasticity(cpShape* s, double e) {
-    if (!(e >= 0.0)) { refuse("Elasticity must be positive."); return; }
-    cpShapeSetElasticity(s, e);
+    setChecked(s, e, e >= 0.0, "Elasticity must be positive.", cpShapeSetElasticity);
 }
-inline void ShapeSetFriction(cpShape* s, double u) {
-    if (!(u >= 0.0)) { refuse("Friction must be positive."); return; }
-    cpShapeSetFriction(s, u);
-}
+inline void ShapeSetFriction(cpShape* s, double u) { setChecked(s, u, u >= 0.0, "Friction must be positive.", cpShapeSetFriction); }
 inline void ShapeSetSensor(cpShape* s, int32_t v) {
     jsbcp::setShapeSensorValue(s, v);
     cpShapeSetSensor(s, v != 0);
@@ -472,16 +460,13 @@ inline double ConstraintGetImpulse(cpConstraint* c) { return cpConstraintGetImpu
 inline double ConstraintGetMaxBias(cpConstraint* c) { return cpConstraintGetMaxBias(c); }
 inline double ConstraintGetMaxForce(cpConstraint* c) { return cpConstraintGetMaxForce(c); }
 inline void ConstraintSetErrorBias(cpConstraint* c, double v) {
-    if (!(v >= 0.0)) { refuse("errorBias must be positive."); return; }
-    cpConstraintSetErrorBias(c, v);
+    setChecked(c, v, v >= 0.0, "errorBias must be positive.", cpConstraintSetErrorBias);
 }
 inline void ConstraintSetMaxBias(cpConstraint* c, double v) {
-    if (!(v >= 0.0)) { refuse("maxBias must be positive."); return; }
-    cpConstraintSetMaxBias(c, v);
+    setChecked(c, v, v >= 0.0, "maxBias must be positive.", cpConstraintSetMaxBias);
 }
 inline void ConstraintSetMaxForce(cpConstraint* c, double v) {
-    if (!(v >= 0.0)) { refuse("maxForce must be positive."); return; }
-    cpConstraintSetMaxForce(c, v);
+    setChecked(c, v, v >= 0.0, "maxForce must be positive.", cpConstraintSetMaxForce);
 }
 
 #define CP6_JOINT_FIELD(Joint, Field, T, Zero, Get7, Set7)                                         \
@@ -552,18 +537,32 @@ inline bool unlocked(cpSpace* s) {
     if (locked(s)) { refuse(kLocked); return false; }
     return true;
 }
+// Whether a member now in `current` may join the space: the space unlocked,
+// the member in no space yet (`again` and `elsewhere` tell which it is in).
+inline bool joinable(cpSpace* s, cpSpace* current, const char* again, const char* elsewhere) {
+    if (!unlocked(s)) return false;
+    if (current == s) { refuse(again); return false; }
+    if (current) { refuse(elsewhere); return false; }
+    return true;
+}
+// Whether a member now in `current` may leave the space.
+inline bool leavable(cpSpace* s, cpSpace* current, const char* notAdded) {
+    if (!unlocked(s)) return false;
+    if (current != s) { refuse(notAdded); return false; }
+    return true;
+}
 inline cpBody* SpaceAddBody(cpSpace* s, cpBody* b) {
-    if (!unlocked(s)) return b;
-    if (b->space == s) { refuse("You have already added this body to this space. You must not add it a second time."); return b; }
-    if (b->space) { refuse("You have already added this body to another space. You cannot add it to a second."); return b; }
+    if (!joinable(s, b->space, "You have already added this body to this space. You must not add it a second time.",
+                  "You have already added this body to another space. You cannot add it to a second."))
+        return b;
     cpSpaceAddBody(s, b);
     jsbcp::memberAdded(b, JSB_CP_KIND_BODY, "cpBody");
     return b;
 }
 inline cpShape* addShape(cpSpace* s, cpShape* sh, const char* rootName) {
-    if (!unlocked(s)) return sh;
-    if (sh->space == s) { refuse("You have already added this shape to this space. You must not add it a second time."); return sh; }
-    if (sh->space) { refuse("You have already added this shape to another space. You cannot add it to a second."); return sh; }
+    if (!joinable(s, sh->space, "You have already added this shape to this space. You must not add it a second time.",
+                  "You have already added this shape to another space. You cannot add it to a second."))
+        return sh;
     if (!sh->body) { refuse("The shape's body is not defined."); return sh; }
     cpSpaceAddShape(s, sh);
     jsbcp::memberAdded(sh, JSB_CP_KIND_SHAPE, rootName);
@@ -572,9 +571,9 @@ inline cpShape* addShape(cpSpace* s, cpShape* sh, const char* rootName) {
 inline cpShape* SpaceAddShape(cpSpace* s, cpShape* sh) { return addShape(s, sh, "cpShape"); }
 inline cpShape* SpaceAddStaticShape(cpSpace* s, cpShape* sh) { return addShape(s, sh, "cpShape (static)"); }
 inline cpConstraint* SpaceAddConstraint(cpSpace* s, cpConstraint* c) {
-    if (!unlocked(s)) return c;
-    if (c->space == s) { refuse("You have already added this constraint to this space. You must not add it a second time."); return c; }
-    if (c->space) { refuse("You have already added this constraint to another space. You cannot add it to a second."); return c; }
+    if (!joinable(s, c->space, "You have already added this constraint to this space. You must not add it a second time.",
+                  "You have already added this constraint to another space. You cannot add it to a second."))
+        return c;
     cpSpaceAddConstraint(s, c);
     jsbcp::memberAdded(c, JSB_CP_KIND_CONSTRAINT, "cpConstraint");
     return c;
@@ -582,20 +581,18 @@ inline cpConstraint* SpaceAddConstraint(cpSpace* s, cpConstraint* c) {
 inline void SpaceRemoveBody(cpSpace* s, cpBody* b) {
     if (!unlocked(s)) return;
     if (b == cpSpaceGetStaticBody(s)) { refuse("Cannot remove the designated static body for the space."); return; }
-    if (b->space != s) { refuse("Cannot remove a body that was not added to the space. (Removed twice maybe?)"); return; }
+    if (!leavable(s, b->space, "Cannot remove a body that was not added to the space. (Removed twice maybe?)")) return;
     cpSpaceRemoveBody(s, b);
     jsbcp::memberRemoved(b);
 }
 inline void SpaceRemoveShape(cpSpace* s, cpShape* sh) {
-    if (!unlocked(s)) return;
-    if (sh->space != s) { refuse("Cannot remove a shape that was not added to the space. (Removed twice maybe?)"); return; }
+    if (!leavable(s, sh->space, "Cannot remove a shape that was not added to the space. (Removed twice maybe?)")) return;
     cpSpaceRemoveShape(s, sh);
     jsbcp::memberRemoved(sh);
 }
 inline void SpaceRemoveStaticShape(cpSpace* s, cpShape* sh) { SpaceRemoveShape(s, sh); }
 inline void SpaceRemoveConstraint(cpSpace* s, cpConstraint* c) {
-    if (!unlocked(s)) return;
-    if (c->space != s) { refuse("Cannot remove a constraint that was not added to the space. (Removed twice maybe?)"); return; }
+    if (!leavable(s, c->space, "Cannot remove a constraint that was not added to the space. (Removed twice maybe?)")) return;
     cpSpaceRemoveConstraint(s, c);
     jsbcp::memberRemoved(c);
 }

@@ -727,49 +727,32 @@ bool handlerArgs(JSContext* cx, const JS::CallArgs& args, const char* fn, bool h
     return true;
 }
 
-bool addHandler(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool handleForm) {
+// addCollisionHandler (the types and four callbacks) and
+// removeCollisionHandler (the types), in object or handle form.
+bool handlerNative(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool handleForm, bool add) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != (handleForm ? 7u : 6u)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
+    if (argc != (handleForm ? 1u : 0u) + (add ? 6u : 2u)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
     CallFrame frame;
     cpSpace* space = nullptr;
     int32_t a = 0, b = 0;
-    auto callbacks = [&](unsigned at) { return checkCallbacks(args, at); };
+    auto callbacks = [&](unsigned at) { return !add || checkCallbacks(args, at); };
     if (!handlerArgs(cx, args, fn, handleForm, callbacks, &space, &a, &b)) return false;
-    JS::RootedObject self(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
-    if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, handleForm ? 3 : 2), self, !handleForm))
+    if (add) {
+        JS::RootedObject self(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
+        if (!installHandler(cx, fn, space, a, b, false, callbacksOf(args, handleForm ? 3 : 2), self, !handleForm))
+            return false;
+    } else if (!removeHandler(cx, fn, space, a, b)) {
         return false;
-    args.rval().setUndefined();
-    return true;
-}
-
-bool removeHandlerNative(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool handleForm) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != (handleForm ? 3u : 2u)) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    cpSpace* space = nullptr;
-    int32_t a = 0, b = 0;
-    if (!handlerArgs(cx, args, fn, handleForm, [](unsigned) { return true; }, &space, &a, &b)) return false;
-    if (!removeHandler(cx, fn, space, a, b)) return false;
+    }
     args.rval().setUndefined();
     return true;
 }
 } // namespace
 
-bool JSB_cpSpace_addCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return addHandler(cx, argc, vp, "JSB_cpSpace_addCollisionHandler", false);
-}
-
-static bool JSB_cpSpaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return addHandler(cx, argc, vp, "JSB_cpSpaceAddCollisionHandler", true);
-}
-
-bool JSB_cpSpace_removeCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return removeHandlerNative(cx, argc, vp, "JSB_cpSpace_removeCollisionHandler", false);
-}
-
-static bool JSB_cpSpaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return removeHandlerNative(cx, argc, vp, "JSB_cpSpaceRemoveCollisionHandler", true);
-}
+JSBCP_NATIVE_OF(JSB_cpSpace_addCollisionHandler, handlerNative, false, true)
+static JSBCP_NATIVE_OF(JSB_cpSpaceAddCollisionHandler, handlerNative, true, true)
+JSBCP_NATIVE_OF(JSB_cpSpace_removeCollisionHandler, handlerNative, false, false)
+static JSBCP_NATIVE_OF(JSB_cpSpaceRemoveCollisionHandler, handlerNative, true, false)
 
 bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_setDefaultCollisionHandler";
@@ -1054,30 +1037,14 @@ bool memberMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, R
 }
 } // namespace
 
-bool JSB_cpSpace_addBody(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return memberMethod<cpBody>(cx, argc, vp, "JSB_cpSpace_addBody", &cp6::SpaceAddBody, true);
-}
-bool JSB_cpSpace_addShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return memberMethod<cpShape>(cx, argc, vp, "JSB_cpSpace_addShape", &cp6::SpaceAddShape, true);
-}
-bool JSB_cpSpace_addStaticShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return memberMethod<cpShape>(cx, argc, vp, "JSB_cpSpace_addStaticShape", &cp6::SpaceAddStaticShape, true);
-}
-bool JSB_cpSpace_addConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return memberMethod<cpConstraint>(cx, argc, vp, "JSB_cpSpace_addConstraint", &cp6::SpaceAddConstraint, true);
-}
-bool JSB_cpSpace_removeBody(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return memberMethod<cpBody>(cx, argc, vp, "JSB_cpSpace_removeBody", &cp6::SpaceRemoveBody, false);
-}
-bool JSB_cpSpace_removeShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return memberMethod<cpShape>(cx, argc, vp, "JSB_cpSpace_removeShape", &cp6::SpaceRemoveShape, false);
-}
-bool JSB_cpSpace_removeStaticShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return memberMethod<cpShape>(cx, argc, vp, "JSB_cpSpace_removeStaticShape", &cp6::SpaceRemoveStaticShape, false);
-}
-bool JSB_cpSpace_removeConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return memberMethod<cpConstraint>(cx, argc, vp, "JSB_cpSpace_removeConstraint", &cp6::SpaceRemoveConstraint, false);
-}
+JSBCP_NATIVE_OF(JSB_cpSpace_addBody, memberMethod, &cp6::SpaceAddBody, true)
+JSBCP_NATIVE_OF(JSB_cpSpace_addShape, memberMethod, &cp6::SpaceAddShape, true)
+JSBCP_NATIVE_OF(JSB_cpSpace_addStaticShape, memberMethod, &cp6::SpaceAddStaticShape, true)
+JSBCP_NATIVE_OF(JSB_cpSpace_addConstraint, memberMethod, &cp6::SpaceAddConstraint, true)
+JSBCP_NATIVE_OF(JSB_cpSpace_removeBody, memberMethod, &cp6::SpaceRemoveBody, false)
+JSBCP_NATIVE_OF(JSB_cpSpace_removeShape, memberMethod, &cp6::SpaceRemoveShape, false)
+JSBCP_NATIVE_OF(JSB_cpSpace_removeStaticShape, memberMethod, &cp6::SpaceRemoveStaticShape, false)
+JSBCP_NATIVE_OF(JSB_cpSpace_removeConstraint, memberMethod, &cp6::SpaceRemoveConstraint, false)
 
 // The space finalizer: handlers withdrawn and post-step callbacks dropped
 // before the members leave; no script runs. While a physics native runs
@@ -1249,15 +1216,12 @@ bool JSB_cpSpace_bbQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
 namespace {
 // A new owned query-record object of the class (record entered in the registry).
 JS::Value queryRecordObject(JSContext* cx, int classIndex, uint32_t kind, void* record) {
-    JS::RootedObject proto(cx, jsb_cp_proto(classIndex));
-    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(classIndex), proto));
+    JS::RootedObject obj(cx, jsb_cp_new_object(cx, classIndex));
     if (!obj) {
         free(record);
         return JS::NullValue();
     }
-    jsb_handle_register(record, kind);
-    jsb_set_c_class_record(obj, record, JSB_C_FLAG_OWNED);
-    jsb_map_handle_to_object(obj, record);
+    jsb_cp_adopt(obj, record, kind, JSB_C_FLAG_OWNED);
     return JS::ObjectValue(*obj);
 }
 } // namespace
@@ -1268,6 +1232,30 @@ JS::Value jsb_cp_segment_query_object(JSContext* cx, cpSegmentQueryInfo* info) {
 JS::Value jsb_cp_point_query_object(JSContext* cx, cpPointQueryInfo* info) {
     return queryRecordObject(cx, CP_CLASS_NearestPointQueryInfo, JSB_CP_KIND_POINT_QUERY, info);
 }
+
+namespace {
+// The first hit of a query on a space: a new record object of what the
+// query wrote, or null when it hit nothing.
+template <typename Info, typename Query>
+bool firstHit(JSContext* cx, const JS::CallArgs& args, const char* fn, cpSpace* space,
+              JS::Value (*recordObject)(JSContext*, Info*), Query&& query) {
+    Info* info = static_cast<Info*>(calloc(1, sizeof(Info)));
+    bool hit = false;
+    SpaceRun run(space);
+    if (!guarded(cx, fn, [&] { hit = query(info); })) {
+        free(info);
+        return false;
+    }
+    run.finish();
+    if (!hit) {
+        free(info);
+        args.rval().setNull();
+        return true;
+    }
+    args.rval().set(recordObject(cx, info));
+    return true;
+}
+} // namespace
 
 bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_segmentQueryFirst";
@@ -1283,21 +1271,9 @@ bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) 
     cpSpace* space;  // found after the conversions, which may have destroyed it
     if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
-    cpSegmentQueryInfo* info = static_cast<cpSegmentQueryInfo*>(calloc(1, sizeof(cpSegmentQueryInfo)));
-    cpShape* hit = nullptr;
-    SpaceRun run(space);
-    if (!guarded(cx, fn, [&] { hit = cpSpaceSegmentQueryFirst(space, a, b, 0.0, cp6::layersFilter(layers, group), info); })) {
-        free(info);
-        return false;
-    }
-    run.finish();
-    if (!hit) {
-        free(info);
-        args.rval().setNull();
-        return true;
-    }
-    args.rval().set(jsb_cp_segment_query_object(cx, info));
-    return true;
+    return firstHit(cx, args, fn, space, jsb_cp_segment_query_object, [&](cpSegmentQueryInfo* info) {
+        return cpSpaceSegmentQueryFirst(space, a, b, 0.0, cp6::layersFilter(layers, group), info) != nullptr;
+    });
 }
 
 bool JSB_cpSpace_nearestPointQueryNearest(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -1316,41 +1292,40 @@ bool JSB_cpSpace_nearestPointQueryNearest(JSContext* cx, unsigned argc, JS::Valu
     cpSpace* space;  // found after the conversions, which may have destroyed it
     if (!spaceOfThis(cx, args, fn, &space)) return false;
     if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
-    cpPointQueryInfo* info = static_cast<cpPointQueryInfo*>(calloc(1, sizeof(cpPointQueryInfo)));
-    const cpShape* hit = nullptr;
-    SpaceRun run(space);
-    if (!std::isnan(maxDist) &&
-        !guarded(cx, fn, [&] { hit = cpSpacePointQueryNearest(space, p, maxDist, cp6::layersFilter(layers, group), info); })) {
-        free(info);
-        return false;
-    }
-    run.finish();
-    if (!hit) {
-        free(info);
-        args.rval().setNull();
-        return true;
-    }
-    args.rval().set(jsb_cp_point_query_object(cx, info));
-    return true;
+    // A distance that is not a number finds nothing.
+    return firstHit(cx, args, fn, space, jsb_cp_point_query_object, [&](cpPointQueryInfo* info) {
+        return !std::isnan(maxDist) &&
+               cpSpacePointQueryNearest(space, p, maxDist, cp6::layersFilter(layers, group), info) != nullptr;
+    });
 }
 
 namespace {
-// A space's iterations: the library goes through the members with the space
-// locked, so the callbacks cannot take members away under it.
-template <typename F>
-bool iterateSpace(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, F&& run) {
+// An iteration over the members of `this` (a P), each handed to the script
+// callback that is the one argument; `walk` goes through them.
+template <typename P, typename Walk>
+bool iterate(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, Walk&& walk) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
     CallFrame frame;
-    cpSpace* space = nullptr;
-    if (!thisNative<cpSpace>(cx, args, fn, &space)) return false;
+    P* self = nullptr;
+    if (!thisNative<P>(cx, args, fn, &self)) return false;
     if (!callbackArg(cx, args[0])) return JSBCP_FAIL(cx, fn, "Error processing arguments");
     QueryData q{cx, args[0], 0};
-    SpaceRun spaceRun(space);
-    if (!guarded(cx, fn, [&] { run(space, &q); })) return false;
-    spaceRun.finish();
+    if (!walk(self, &q)) return false;
     args.rval().setUndefined();
     return true;
+}
+
+// A space's iterations: the library goes through the members with the space
+// locked, so the callbacks cannot take members away under it.
+template <typename F>
+bool iterateSpace(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, F run) {
+    return iterate<cpSpace>(cx, argc, vp, fn, [&](cpSpace* space, QueryData* q) {
+        SpaceRun spaceRun(space);
+        if (!guarded(cx, fn, [&] { run(space, q); })) return false;
+        spaceRun.finish();
+        return true;
+    });
 }
 
 // A body's iterations walk lists that nothing locks: the members are listed
@@ -1378,18 +1353,11 @@ bool stillOnBody(cpBody* b, void* item, BodyList which) {
     return false;
 }
 
-bool iterateBody(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, BodyList which) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    cpBody* body = nullptr;
-    if (!thisNative<cpBody>(cx, args, fn, &body)) return false;
-    if (!callbackArg(cx, args[0])) return JSBCP_FAIL(cx, fn, "Error processing arguments");
+bool walkBody(cpBody* body, QueryData* q, BodyList which) {
     std::vector<void*> items;
     if (which == BodyList::Shapes) cpBodyEachShape(body, listShape, &items);
     else if (which == BodyList::Constraints) cpBodyEachConstraint(body, listConstraint, &items);
     else cpBodyEachArbiter(body, listArbiter, &items);
-    QueryData q{cx, args[0], 0};
     for (void* item : items) {
         if (isDestroyed(body) || !stillOnBody(body, item, which)) continue;
         if (which == BodyList::Arbiters) {
@@ -1398,46 +1366,33 @@ bool iterateBody(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, Bo
             cpBool swapped = arb->swapped;
             arb->swapped = (body == arb->body_b);
             ArbiterScope live(arb);
-            callWithObject(&q, arb, 0, 0, cpvzero);
+            callWithObject(q, arb, 0, 0, cpvzero);
             if (stillOnBody(body, item, which)) arb->swapped = swapped;
         } else {
-            callWithObject(&q, item, 0, 0, cpvzero);
+            callWithObject(q, item, 0, 0, cpvzero);
         }
     }
-    args.rval().setUndefined();
     return true;
+}
+
+bool iterateBody(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, BodyList which) {
+    return iterate<cpBody>(cx, argc, vp, fn, [which](cpBody* body, QueryData* q) { return walkBody(body, q, which); });
 }
 } // namespace
 
-bool JSB_cpSpace_eachShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterateSpace(cx, argc, vp, "JSB_cpSpace_eachShape",
-                        [](cpSpace* s, QueryData* q) { cpSpaceEachShape(s, eachShapeCb, q); });
-}
-bool JSB_cpSpace_eachBody(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterateSpace(cx, argc, vp, "JSB_cpSpace_eachBody",
-                        [](cpSpace* s, QueryData* q) { cpSpaceEachBody(s, eachBodyCb, q); });
-}
-bool JSB_cpSpace_eachConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterateSpace(cx, argc, vp, "JSB_cpSpace_eachConstraint",
-                        [](cpSpace* s, QueryData* q) { cpSpaceEachConstraint(s, eachConstraintCb, q); });
-}
-bool JSB_cpBody_eachShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterateBody(cx, argc, vp, "JSB_cpBody_eachShape", BodyList::Shapes);
-}
-bool JSB_cpBody_eachConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterateBody(cx, argc, vp, "JSB_cpBody_eachConstraint", BodyList::Constraints);
-}
-bool JSB_cpBody_eachArbiter(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return iterateBody(cx, argc, vp, "JSB_cpBody_eachArbiter", BodyList::Arbiters);
-}
+JSBCP_NATIVE_OF(JSB_cpSpace_eachShape, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachShape(s, eachShapeCb, q); })
+JSBCP_NATIVE_OF(JSB_cpSpace_eachBody, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachBody(s, eachBodyCb, q); })
+JSBCP_NATIVE_OF(JSB_cpSpace_eachConstraint, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachConstraint(s, eachConstraintCb, q); })
+JSBCP_NATIVE_OF(JSB_cpBody_eachShape, iterateBody, BodyList::Shapes)
+JSBCP_NATIVE_OF(JSB_cpBody_eachConstraint, iterateBody, BodyList::Constraints)
+JSBCP_NATIVE_OF(JSB_cpBody_eachArbiter, iterateBody, BodyList::Arbiters)
 
 // ============================================================== cp.Base
 bool JSB_cpBase_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBase_constructor";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid arguments. Expecting 1");
-    JS::RootedObject proto(cx, jsb_cp_proto(CP_CLASS_Base));
-    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(CP_CLASS_Base), proto));
+    JS::RootedObject obj(cx, jsb_cp_new_object(cx, CP_CLASS_Base));
     void* handle = nullptr;
     if (!jsval_to_handle(cx, args[0], &handle))
         return JSBCP_FAIL(cx, fn, "Error converting arguments for JSB_cpBase_constructor");
@@ -1491,8 +1446,7 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBody_constructor";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    JS::RootedObject proto(cx, jsb_cp_proto(CP_CLASS_Body));
-    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(CP_CLASS_Body), proto));
+    JS::RootedObject obj(cx, jsb_cp_new_object(cx, CP_CLASS_Body));
     double m = 0, i = 0;
     bool ok = to_number(cx, args[0], &m);
     ok = to_number(cx, args[1], &i) && ok;
@@ -1511,9 +1465,7 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
         body = cp6::BodyNew(m, i);
         if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
     }
-    jsb_handle_register(body, JSB_CP_KIND_BODY);
-    jsb_set_c_class_record(obj, body, flags);
-    jsb_map_handle_to_object(obj, body);
+    jsb_cp_adopt(obj, body, JSB_CP_KIND_BODY, flags);
     args.rval().setObject(*obj);
     return true;
 }
@@ -1522,8 +1474,7 @@ bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpPolyShape_constructor";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 3) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    JS::RootedObject proto(cx, jsb_cp_proto(CP_CLASS_PolyShape));
-    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, jsb_cp_class(CP_CLASS_PolyShape), proto));
+    JS::RootedObject obj(cx, jsb_cp_new_object(cx, CP_CLASS_PolyShape));
     CallFrame frame;
     cpBody* body = nullptr;
     cpVect* verts = nullptr;
@@ -1552,9 +1503,7 @@ bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     free(verts);
-    jsb_handle_register(shape, JSB_CP_KIND_SHAPE);
-    jsb_set_c_class_record(obj, shape, JSB_C_FLAG_OWNED);
-    jsb_map_handle_to_object(obj, shape);
+    jsb_cp_adopt(obj, shape, JSB_CP_KIND_SHAPE, JSB_C_FLAG_OWNED);
     JS::SetReservedSlot(obj, 1, args[0]);  // the body's object lives as long as the shape's
     args.rval().setObject(*obj);
     return true;
@@ -1668,18 +1617,10 @@ bool arbiterFunction(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn
 }
 } // namespace
 
-bool JSB_cpArbiter_getBodies(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return arbiterMethod(cx, argc, vp, "JSB_cpArbiter_getBodies", true);
-}
-bool JSB_cpArbiter_getShapes(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return arbiterMethod(cx, argc, vp, "JSB_cpArbiter_getShapes", false);
-}
-static bool JSB_cpArbiterGetBodies(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return arbiterFunction(cx, argc, vp, "JSB_cpArbiterGetBodies", true);
-}
-static bool JSB_cpArbiterGetShapes(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return arbiterFunction(cx, argc, vp, "JSB_cpArbiterGetShapes", false);
-}
+JSBCP_NATIVE_OF(JSB_cpArbiter_getBodies, arbiterMethod, true)
+JSBCP_NATIVE_OF(JSB_cpArbiter_getShapes, arbiterMethod, false)
+static JSBCP_NATIVE_OF(JSB_cpArbiterGetBodies, arbiterFunction, true)
+static JSBCP_NATIVE_OF(JSB_cpArbiterGetShapes, arbiterFunction, false)
 
 // ============================================================== polygon functions
 static bool JSB_cpAreaForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {

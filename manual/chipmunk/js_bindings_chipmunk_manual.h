@@ -28,6 +28,12 @@ enum jsb_cp_class_index {
 // Class records (static) and prototypes of the current run (rooted).
 const JSClass* jsb_cp_class(int index);
 JSObject* jsb_cp_proto(int index);
+// A new object of the class (by index) on its prototype; null when none
+// could be made.
+JSObject* jsb_cp_new_object(JSContext* cx, int index);
+// Pairs a new object with its native: the native registered as `kind`, the
+// object given a record with the flags and entered as the native's object.
+void jsb_cp_adopt(JSObject* obj, void* native, uint32_t kind, uint32_t flags);
 extern const JSClass* JSB_cpBody_jsclass;
 extern const JSClass* JSB_cpSpace_jsclass;
 extern const JSClass* JSB_cpShape_jsclass;

@@ -29,6 +29,11 @@ namespace jsbcp {
 bool fail(JSContext* cx, const char* file, const char* fn, int line, const char* msg);
 #define JSBCP_FAIL(cx, fn, msg) ::jsbcp::fail(cx, __FILE__, fn, __LINE__, msg)
 
+// A native that is one call of a shared body, which it hands its own name
+// (the head of its error lines) and the rest of the row.
+#define JSBCP_NATIVE_OF(name, body, ...) \
+    bool name(JSContext* cx, unsigned argc, JS::Value* vp) { return body(cx, argc, vp, #name, __VA_ARGS__); }
+
 // A precondition refusal raised by a shim (the library would assert).
 void refuse(const char* msg);
 const char* takeRefusal();

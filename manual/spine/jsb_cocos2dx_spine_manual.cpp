@@ -185,6 +185,14 @@ bool node(jsb::Call& c, T** out) {
     return jsb::invalid_argument(c.cx, c.site);
 }
 
+// The receiver, then the count (`countOk`; `expected` for the message).
+template <class T>
+bool opening(jsb::Call& c, T** self, bool countOk, unsigned expected) {
+    if (!node(c, self)) return false;
+    if (!countOk) return jsb::wrong_count_plain(c.cx, c.args.length(), expected);
+    return true;
+}
+
 // The result of a converter: null also when it failed with an exception
 // pending, which then ends the call.
 bool setResult(jsb::Call& c, JS::Value v) {
@@ -200,36 +208,42 @@ bool flagOf(const JS::Value& v) {
     return false;
 }
 
+// findBone, findSlot: the record of what the skeleton finds by that name.
+template <auto Find, auto Record>
+struct FindByName {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site) {
+        jsb::Call c(cx, argc, vp, site);
+        SkeletonRenderer* self = nullptr;
+        if (!opening(c, &self, argc == 1, 1)) return false;
+        std::string name;
+        if (!jsval_to_string(cx, c.args[0], &name)) return jsb::arguments_refused(cx, site);
+        return setResult(c, Record(cx, (self->*Find)(name)));
+    }
+};
+
+// setDebugBones, setDebugSolots: a debug switch (null back).
+template <void (SkeletonRenderer::*Set)(bool)>
+struct DebugSwitch {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site) {
+        jsb::Call c(cx, argc, vp, site);
+        SkeletonRenderer* self = nullptr;
+        if (!opening(c, &self, argc == 1, 1)) return false;
+        (self->*Set)(flagOf(c.args[0]));
+        c.args.rval().setNull();
+        return true;
+    }
+};
+
 } // namespace
 
-bool jsb_cocos2dx_spine_findBone(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(jsb_cocos2dx_spine_findBone);
-    jsb::Call c(cx, argc, vp, site);
-    SkeletonRenderer* self = nullptr;
-    if (!node(c, &self)) return false;
-    if (argc != 1) return jsb::wrong_count_plain(cx, argc, 1);
-    std::string name;
-    if (!jsval_to_string(cx, c.args[0], &name)) return jsb::arguments_refused(cx, site);
-    return setResult(c, bone_record_to_jsval(cx, self->findBone(name)));
-}
-
-bool jsb_cocos2dx_spine_findSlot(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(jsb_cocos2dx_spine_findSlot);
-    jsb::Call c(cx, argc, vp, site);
-    SkeletonRenderer* self = nullptr;
-    if (!node(c, &self)) return false;
-    if (argc != 1) return jsb::wrong_count_plain(cx, argc, 1);
-    std::string name;
-    if (!jsval_to_string(cx, c.args[0], &name)) return jsb::arguments_refused(cx, site);
-    return setResult(c, slot_record_to_jsval(cx, self->findSlot(name)));
-}
+LV_NATIVE(jsb_cocos2dx_spine_findBone, FindByName<&SkeletonRenderer::findBone, bone_record_to_jsval>)
+LV_NATIVE(jsb_cocos2dx_spine_findSlot, FindByName<&SkeletonRenderer::findSlot, slot_record_to_jsval>)
 
 bool jsb_cocos2dx_spine_getAttachment(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_getAttachment);
     jsb::Call c(cx, argc, vp, site);
     SkeletonRenderer* self = nullptr;
-    if (!node(c, &self)) return false;
-    if (argc != 2) return jsb::wrong_count_plain(cx, argc, 2);
+    if (!opening(c, &self, argc == 2, 2)) return false;
     std::string slot, attachment;
     bool ok = jsval_to_string(cx, c.args[0], &slot);
     ok = ok && jsval_to_string(cx, c.args[1], &attachment);
@@ -237,34 +251,14 @@ bool jsb_cocos2dx_spine_getAttachment(JSContext* cx, unsigned argc, JS::Value* v
     return setResult(c, attachment_record_to_jsval(cx, self->getAttachment(slot, attachment)));
 }
 
-bool jsb_cocos2dx_spine_setDebugBones(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(jsb_cocos2dx_spine_setDebugBones);
-    jsb::Call c(cx, argc, vp, site);
-    SkeletonRenderer* self = nullptr;
-    if (!node(c, &self)) return false;
-    if (argc != 1) return jsb::wrong_count_plain(cx, argc, 1);
-    self->setDebugBonesEnabled(flagOf(c.args[0]));
-    c.args.rval().setNull();
-    return true;
-}
-
-bool jsb_cocos2dx_spine_setDebugSolots(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(jsb_cocos2dx_spine_setDebugSolots);
-    jsb::Call c(cx, argc, vp, site);
-    SkeletonRenderer* self = nullptr;
-    if (!node(c, &self)) return false;
-    if (argc != 1) return jsb::wrong_count_plain(cx, argc, 1);
-    self->setDebugSlotsEnabled(flagOf(c.args[0]));
-    c.args.rval().setNull();
-    return true;
-}
+LV_NATIVE(jsb_cocos2dx_spine_setDebugBones, DebugSwitch<&SkeletonRenderer::setDebugBonesEnabled>)
+LV_NATIVE(jsb_cocos2dx_spine_setDebugSolots, DebugSwitch<&SkeletonRenderer::setDebugSlotsEnabled>)
 
 bool jsb_cocos2dx_spine_getCurrent(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_getCurrent);
     jsb::Call c(cx, argc, vp, site);
     SkeletonAnimation* self = nullptr;
-    if (!node(c, &self)) return false;
-    if (argc > 1) return jsb::wrong_count_plain(cx, argc, 1);
+    if (!opening(c, &self, argc <= 1, 1)) return false;
     int32_t track = 0;
     if (argc == 1 && !jsval_to_int32(cx, c.args[0], &track)) return jsb::arguments_refused(cx, site);
     return setResult(c, track_entry_to_jsval(cx, self->getCurrent(track)));
@@ -274,8 +268,7 @@ bool jsb_cocos2dx_spine_setAnimation(JSContext* cx, unsigned argc, JS::Value* vp
     LV_SITE(jsb_cocos2dx_spine_setAnimation);
     jsb::Call c(cx, argc, vp, site);
     SkeletonAnimation* self = nullptr;
-    if (!node(c, &self)) return false;
-    if (argc != 3) return jsb::wrong_count_plain(cx, argc, 3);
+    if (!opening(c, &self, argc == 3, 3)) return false;
     int32_t track = 0;
     std::string name;
     bool ok = jsval_to_int32(cx, c.args[0], &track);
@@ -289,8 +282,7 @@ bool jsb_cocos2dx_spine_addAnimation(JSContext* cx, unsigned argc, JS::Value* vp
     LV_SITE(jsb_cocos2dx_spine_addAnimation);
     jsb::Call c(cx, argc, vp, site);
     SkeletonAnimation* self = nullptr;
-    if (!node(c, &self)) return false;
-    if (argc != 3 && argc != 4) return jsb::wrong_count_plain(cx, argc, 4);
+    if (!opening(c, &self, argc == 3 || argc == 4, 4)) return false;
     int32_t track = 0;
     std::string name;
     double delay = 0;

@@ -72,11 +72,6 @@ bool finish(JSContext* cx, JS::CallArgs& args, bool ok, JS::HandleValue value, c
     return true;
 }
 
-bool finish_value(JSContext* cx, JS::CallArgs& args, bool ok, const JS::Value& value, const LogCapture& log) {
-    JS::RootedValue v(cx, value);
-    return finish(cx, args, ok, v, log);
-}
-
 // An array of numbers.
 JS::Value number_array(JSContext* cx, const std::vector<double>& numbers) {
     JS::RootedObject array(cx, JS::NewArrayObject(cx, numbers.size()));
@@ -102,64 +97,12 @@ double arg_number(const JS::CallArgs& args, unsigned i) {
     return args[i].toNumber();
 }
 
-// ---------------------------------------------------------------------------
-// Numbers
-
-bool probe_number(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::string kind;
-    if (!arg_string(cx, args, 0, &kind)) return false;
-    JS::RootedValue v(cx, args.get(1));
-    LogCapture log;
-    bool ok = false;
-    double out = 12345;  // untouched marker
-    if (kind == "int32") {
-        int32_t r = 12345;
-        ok = jsval_to_int32(cx, v, &r);
-        out = r;
-    } else if (kind == "int") {
-        int r = 12345;
-        ok = jsval_to_int(cx, v, &r);
-        out = r;
-    } else if (kind == "uint") {
-        unsigned int r = 12345;
-        ok = jsval_to_uint(cx, v, &r);
-        out = r;
-    } else if (kind == "ssize_t") {
-        ssize_t r = 12345;
-        ok = jsval_to_ssize_t(cx, v, &r);
-        out = double(r);
-    } else if (kind == "uint32") {
-        uint32_t r = 12345;
-        ok = jsval_to_uint32(cx, v, &r);
-        out = r;
-    } else if (kind == "uint16") {
-        uint16_t r = 12345;
-        ok = jsval_to_uint16(cx, v, &r);
-        out = r;
-    } else if (kind == "ushort") {
-        unsigned short r = 12345;
-        ok = jsval_to_ushort(cx, v, &r);
-        out = r;
-    } else if (kind == "size_t") {
-        size_t r = 12345;
-        ok = jsval_to_size_t(cx, v, &r);
-        out = double(r);
-    } else if (kind == "handle") {
-        void* r = nullptr;
-        ok = jsval_to_handle(cx, v, &r);
-        out = double(reinterpret_cast<uintptr_t>(r));
-    } else {
-        JS_ReportErrorUTF8(cx, "probe: unknown number kind %s", kind.c_str());
-        return false;
-    }
-    return finish_value(cx, args, ok, JS::NumberValue(out), log);
-}
-
-// ---------------------------------------------------------------------------
-// Texts
-
-bool probe_text(JSContext* cx, unsigned argc, JS::Value* vp) {
+// The shape of most probes: a kind (a string) and a value to convert; the
+// body fills the result value and whether the conversion succeeded, with
+// the engine log captured meanwhile. A body returns false (an error
+// reported) for a kind it does not know.
+template <class Body>
+bool probe_of_kind(JSContext* cx, unsigned argc, JS::Value* vp, Body&& body) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string kind;
     if (!arg_string(cx, args, 0, &kind)) return false;
@@ -167,80 +110,158 @@ bool probe_text(JSContext* cx, unsigned argc, JS::Value* vp) {
     LogCapture log;
     JS::RootedValue out(cx);
     bool ok = false;
-    if (kind == "string") {
-        std::string s = "untouched";
-        ok = jsval_to_string(cx, v, &s);
-        out = string_to_jsval(cx, s);
-    } else if (kind == "bytes") {
-        // The UTF-8 bytes jsval_to_string gives.
-        std::string s;
-        ok = jsval_to_string(cx, v, &s);
-        std::vector<double> bytes;
-        for (unsigned char c : s) bytes.push_back(c);
-        out = number_array(cx, bytes);
-    } else if (kind == "charptr") {
-        const char* p = nullptr;
-        ok = jsval_to_charptr(cx, v, &p);
-        out = p ? charptr_to_jsval(cx, p) : JS::NullValue();
-    } else if (kind == "utf8") {
-        JSUtf8String s(v, cx);
-        ok = s.buffer != nullptr;
-        out = charptr_to_jsval(cx, s.get());
-    } else if (kind == "utf8reset") {
-        // Set from one value then from another (checks nothing is freed twice).
-        JSUtf8String s(v, cx);
-        JS::RootedValue second(cx, args.get(2));
-        s.set(second, cx);
-        ok = s.buffer != nullptr;
-        out = charptr_to_jsval(cx, s.get());
-    } else if (kind == "stringList" || kind == "intVector") {
-        // args[2]: how many entries the list already holds ("a" or 7 each).
-        int prefill = args.get(2).isInt32() ? args.get(2).toInt32() : 0;
-        if (kind == "stringList") {
-            std::vector<std::string> list(std::max(prefill, 0), "a");
-            ok = jsval_to_string_list(cx, v, &list);
-            JS::RootedValue err(cx);
-            bool pending = JS_IsExceptionPending(cx);
-            if (pending && !JS_GetPendingException(cx, &err)) return false;
-            if (pending) JS_ClearPendingException(cx);
-            out = string_list_to_jsval(cx, list);
-            if (pending) JS_SetPendingException(cx, err);
-        } else {
-            std::vector<int> list(std::max(prefill, 0), 7);
-            ok = jsval_to_int_vector(cx, v, &list);
-            std::vector<double> numbers(list.begin(), list.end());
-            JS::RootedValue err(cx);
-            bool pending = JS_IsExceptionPending(cx);
-            if (pending && !JS_GetPendingException(cx, &err)) return false;
-            if (pending) JS_ClearPendingException(cx);
-            out = number_array(cx, numbers);
-            if (pending) JS_SetPendingException(cx, err);
-        }
-    } else if (kind == "fromBytes") {
-        // charptr_to_jsval of the bytes in args[1] (null: a null pointer);
-        // args[2]: the length (absent: the one-argument form).
-        if (v.isNull()) {
-            out = charptr_to_jsval(cx, nullptr);
-            return finish(cx, args, true, out, log);
-        }
-        std::vector<int> bytes;
-        if (!jsval_to_int_vector(cx, v, &bytes)) return false;
-        std::string buf;
-        for (int b : bytes) buf.push_back(char(b));
-        if (args.get(2).isInt32()) out = charptr_to_jsval(cx, buf.c_str(), args.get(2).toInt32());
-        else out = charptr_to_jsval(cx, buf.c_str());
-        ok = true;
-    } else if (kind == "list") {
-        // string_list_to_jsval of the strings given.
-        std::vector<std::string> list;
-        if (!jsval_to_string_list(cx, v, &list)) return false;
-        out = string_list_to_jsval(cx, list);
-        ok = true;
-    } else {
-        JS_ReportErrorUTF8(cx, "probe: unknown text kind %s", kind.c_str());
-        return false;
-    }
+    if (!body(kind, args, v, out, ok)) return false;
     return finish(cx, args, ok, out, log);
+}
+
+bool unknown(JSContext* cx, const char* what, const std::string& kind) {
+    JS_ReportErrorUTF8(cx, "probe: unknown %s %s", what, kind.c_str());
+    return false;
+}
+
+// A row of a probe whose kinds are a table: run converts the value, telling
+// whether that succeeded, and gives the result value.
+struct ProbeRow {
+    const char* kind;
+    JS::Value (*run)(JSContext*, JS::HandleValue, bool*);
+};
+
+template <size_t N>
+bool probe_table(JSContext* cx, unsigned argc, JS::Value* vp, const ProbeRow (&rows)[N], const char* what) {
+    return probe_of_kind(cx, argc, vp, [&](const std::string& kind, const JS::CallArgs&, JS::HandleValue v,
+                                           JS::RootedValue& out, bool& ok) {
+        for (const ProbeRow& row : rows) {
+            if (kind != row.kind) continue;
+            out = row.run(cx, v, &ok);
+            return true;
+        }
+        return unknown(cx, what, kind);
+    });
+}
+
+// Runs `build` with the exception a conversion left pending set aside, and
+// puts it back once `build` has made the result.
+template <class Build>
+bool beside_pending(JSContext* cx, Build&& build) {
+    JS::RootedValue err(cx);
+    bool pending = JS_IsExceptionPending(cx);
+    if (pending && !JS_GetPendingException(cx, &err)) return false;
+    if (pending) JS_ClearPendingException(cx);
+    if (!build()) return false;
+    if (pending) JS_SetPendingException(cx, err);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+// A number conversion into a T first set to the untouched marker 12345.
+template <class T, bool (*Read)(JSContext*, JS::HandleValue, T*)>
+JS::Value read_number(JSContext* cx, JS::HandleValue v, bool* ok) {
+    T r = T(12345);
+    *ok = Read(cx, v, &r);
+    return JS::NumberValue(double(r));
+}
+
+JS::Value read_handle(JSContext* cx, JS::HandleValue v, bool* ok) {
+    void* r = nullptr;
+    *ok = jsval_to_handle(cx, v, &r);
+    return JS::NumberValue(double(reinterpret_cast<uintptr_t>(r)));
+}
+
+const ProbeRow kNumberReaders[] = {
+    {"int32", read_number<int32_t, jsval_to_int32>},
+    {"int", read_number<int, jsval_to_int>},
+    {"uint", read_number<unsigned int, jsval_to_uint>},
+    {"ssize_t", read_number<ssize_t, jsval_to_ssize_t>},
+    {"uint32", read_number<uint32_t, jsval_to_uint32>},
+    {"uint16", read_number<uint16_t, jsval_to_uint16>},
+    {"ushort", read_number<unsigned short, jsval_to_ushort>},
+    {"size_t", read_number<size_t, jsval_to_size_t>},
+    {"handle", read_handle},
+};
+
+bool probe_number(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return probe_table(cx, argc, vp, kNumberReaders, "number kind");
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+bool probe_text(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return probe_of_kind(cx, argc, vp, [&](const std::string& kind, const JS::CallArgs& args, JS::HandleValue v,
+                                           JS::RootedValue& out, bool& ok) {
+        if (kind == "string") {
+            std::string s = "untouched";
+            ok = jsval_to_string(cx, v, &s);
+            out = string_to_jsval(cx, s);
+        } else if (kind == "bytes") {
+            // The UTF-8 bytes jsval_to_string gives.
+            std::string s;
+            ok = jsval_to_string(cx, v, &s);
+            std::vector<double> bytes;
+            for (unsigned char c : s) bytes.push_back(c);
+            out = number_array(cx, bytes);
+        } else if (kind == "charptr") {
+            const char* p = nullptr;
+            ok = jsval_to_charptr(cx, v, &p);
+            out = p ? charptr_to_jsval(cx, p) : JS::NullValue();
+        } else if (kind == "utf8") {
+            JSUtf8String s(v, cx);
+            ok = s.buffer != nullptr;
+            out = charptr_to_jsval(cx, s.get());
+        } else if (kind == "utf8reset") {
+            // Set from one value then from another (checks nothing is freed twice).
+            JSUtf8String s(v, cx);
+            JS::RootedValue second(cx, args.get(2));
+            s.set(second, cx);
+            ok = s.buffer != nullptr;
+            out = charptr_to_jsval(cx, s.get());
+        } else if (kind == "stringList" || kind == "intVector") {
+            // args[2]: how many entries the list already holds ("a" or 7 each).
+            int prefill = args.get(2).isInt32() ? args.get(2).toInt32() : 0;
+            if (kind == "stringList") {
+                std::vector<std::string> list(std::max(prefill, 0), "a");
+                ok = jsval_to_string_list(cx, v, &list);
+                return beside_pending(cx, [&] {
+                    out = string_list_to_jsval(cx, list);
+                    return true;
+                });
+            } else {
+                std::vector<int> list(std::max(prefill, 0), 7);
+                ok = jsval_to_int_vector(cx, v, &list);
+                std::vector<double> numbers(list.begin(), list.end());
+                return beside_pending(cx, [&] {
+                    out = number_array(cx, numbers);
+                    return true;
+                });
+            }
+        } else if (kind == "fromBytes") {
+            // charptr_to_jsval of the bytes in args[1] (null: a null pointer);
+            // args[2]: the length (absent: the one-argument form).
+            if (v.isNull()) {
+                out = charptr_to_jsval(cx, nullptr);
+                ok = true;
+                return true;
+            }
+            std::vector<int> bytes;
+            if (!jsval_to_int_vector(cx, v, &bytes)) return false;
+            std::string buf;
+            for (int b : bytes) buf.push_back(char(b));
+            if (args.get(2).isInt32()) out = charptr_to_jsval(cx, buf.c_str(), args.get(2).toInt32());
+            else out = charptr_to_jsval(cx, buf.c_str());
+            ok = true;
+        } else if (kind == "list") {
+            // string_list_to_jsval of the strings given.
+            std::vector<std::string> list;
+            if (!jsval_to_string_list(cx, v, &list)) return false;
+            out = string_list_to_jsval(cx, list);
+            ok = true;
+        } else {
+            return unknown(cx, "text kind", kind);
+        }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -296,141 +317,134 @@ FontDefinition marked_font() {
 }
 
 bool probe_read(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::string kind;
-    if (!arg_string(cx, args, 0, &kind)) return false;
-    JS::RootedValue v(cx, args.get(1));
-    LogCapture log;
-    JS::RootedValue out(cx);
-    bool ok = false;
-    const float M = 12345.0f;  // untouched marker
-    if (kind == "Vec2" || kind == "point") {
-        Vec2 r(M, M);
-        ok = kind == "Vec2" ? jsval_to_Vec2(cx, v, &r) : jsval_to_point(cx, v, &r);
-        out = number_array(cx, {r.x, r.y});
-    } else if (kind == "Vec3") {
-        Vec3 r(M, M, M);
-        ok = jsval_to_Vec3(cx, v, &r);
-        out = number_array(cx, {r.x, r.y, r.z});
-    } else if (kind == "Size") {
-        Size r(M, M);
-        ok = jsval_to_Size(cx, v, &r);
-        out = number_array(cx, {r.width, r.height});
-    } else if (kind == "Rect") {
-        Rect r(M, M, M, M);
-        ok = jsval_to_Rect(cx, v, &r);
-        out = number_array(cx, {r.origin.x, r.origin.y, r.size.width, r.size.height});
-    } else if (kind == "Color3B") {
-        Color3B r(9, 9, 9);
-        ok = jsval_to_Color3B(cx, v, &r);
-        out = number_array(cx, {double(r.r), double(r.g), double(r.b)});
-    } else if (kind == "Color4B") {
-        Color4B r(9, 9, 9, 9);
-        ok = jsval_to_Color4B(cx, v, &r);
-        out = number_array(cx, {double(r.r), double(r.g), double(r.b), double(r.a)});
-    } else if (kind == "Color4F") {
-        Color4F r(M, M, M, M);
-        ok = jsval_to_Color4F(cx, v, &r);
-        out = number_array(cx, {r.r, r.g, r.b, r.a});
-    } else if (kind == "BlendFunc") {
-        BlendFunc r{9, 9};
-        ok = jsval_to_BlendFunc(cx, v, &r);
-        out = number_array(cx, {double(r.src), double(r.dst)});
-    } else if (kind == "Acceleration") {
-        Acceleration* r = new Acceleration();
-        r->x = r->y = r->z = r->timestamp = M;
-        ok = jsval_to_Acceleration(cx, v, r);
-        out = number_array(cx, {r->x, r->y, r->z, r->timestamp});
-        r->release();
-    } else if (kind == "AffineTransform") {
-        AffineTransform r = __CCAffineTransformMake(M, M, M, M, M, M);
-        ok = jsval_to_AffineTransform(cx, v, &r);
-        out = number_array(cx, {r.a, r.b, r.c, r.d, r.tx, r.ty});
-    } else if (kind == "Mat4") {
-        Mat4 r;
-        for (float& f : r.m) f = M;
-        ok = jsval_to_Mat4(cx, v, &r);
-        out = number_array(cx, std::vector<double>(r.m, r.m + 16));
-    } else if (kind == "pointArray") {
-        Vec2* points = nullptr;
-        int count = -1;
-        ok = jsval_to_point_array(cx, v, &points, &count);
-        std::vector<double> flat;
-        if (ok) {
-            for (int i = 0; i < count; ++i) {
-                flat.push_back(points[i].x);
-                flat.push_back(points[i].y);
+    return probe_of_kind(cx, argc, vp, [&](const std::string& kind, const JS::CallArgs& args, JS::HandleValue v,
+                                           JS::RootedValue& out, bool& ok) {
+        const float M = 12345.0f;  // untouched marker
+        if (kind == "Vec2" || kind == "point") {
+            Vec2 r(M, M);
+            ok = kind == "Vec2" ? jsval_to_Vec2(cx, v, &r) : jsval_to_point(cx, v, &r);
+            out = number_array(cx, {r.x, r.y});
+        } else if (kind == "Vec3") {
+            Vec3 r(M, M, M);
+            ok = jsval_to_Vec3(cx, v, &r);
+            out = number_array(cx, {r.x, r.y, r.z});
+        } else if (kind == "Size") {
+            Size r(M, M);
+            ok = jsval_to_Size(cx, v, &r);
+            out = number_array(cx, {r.width, r.height});
+        } else if (kind == "Rect") {
+            Rect r(M, M, M, M);
+            ok = jsval_to_Rect(cx, v, &r);
+            out = number_array(cx, {r.origin.x, r.origin.y, r.size.width, r.size.height});
+        } else if (kind == "Color3B") {
+            Color3B r(9, 9, 9);
+            ok = jsval_to_Color3B(cx, v, &r);
+            out = number_array(cx, {double(r.r), double(r.g), double(r.b)});
+        } else if (kind == "Color4B") {
+            Color4B r(9, 9, 9, 9);
+            ok = jsval_to_Color4B(cx, v, &r);
+            out = number_array(cx, {double(r.r), double(r.g), double(r.b), double(r.a)});
+        } else if (kind == "Color4F") {
+            Color4F r(M, M, M, M);
+            ok = jsval_to_Color4F(cx, v, &r);
+            out = number_array(cx, {r.r, r.g, r.b, r.a});
+        } else if (kind == "BlendFunc") {
+            BlendFunc r{9, 9};
+            ok = jsval_to_BlendFunc(cx, v, &r);
+            out = number_array(cx, {double(r.src), double(r.dst)});
+        } else if (kind == "Acceleration") {
+            Acceleration* r = new Acceleration();
+            r->x = r->y = r->z = r->timestamp = M;
+            ok = jsval_to_Acceleration(cx, v, r);
+            out = number_array(cx, {r->x, r->y, r->z, r->timestamp});
+            r->release();
+        } else if (kind == "AffineTransform") {
+            AffineTransform r = __CCAffineTransformMake(M, M, M, M, M, M);
+            ok = jsval_to_AffineTransform(cx, v, &r);
+            out = number_array(cx, {r.a, r.b, r.c, r.d, r.tx, r.ty});
+        } else if (kind == "Mat4") {
+            Mat4 r;
+            for (float& f : r.m) f = M;
+            ok = jsval_to_Mat4(cx, v, &r);
+            out = number_array(cx, std::vector<double>(r.m, r.m + 16));
+        } else if (kind == "pointArray") {
+            Vec2* points = nullptr;
+            int count = -1;
+            ok = jsval_to_point_array(cx, v, &points, &count);
+            std::vector<double> flat;
+            if (ok) {
+                for (int i = 0; i < count; ++i) {
+                    flat.push_back(points[i].x);
+                    flat.push_back(points[i].y);
+                }
+                delete[] points;
+            } else if (points || count != -1) {
+                JS_ReportErrorUTF8(cx, "%s", "probe: point array handed out on failure");
+                return false;
             }
-            delete[] points;
-        } else if (points || count != -1) {
-            JS_ReportErrorUTF8(cx, "%s", "probe: point array handed out on failure");
-            return false;
+            out = number_array(cx, flat);
+        } else if (kind == "FontDefinition") {
+            FontDefinition f = marked_font();
+            ok = jsval_to_FontDefinition(cx, v, &f);
+            out = font_to_description(cx, f);
+        } else if (kind == "FontDefinitionRoundTrip") {
+            FontDefinition f = marked_font();
+            ok = jsval_to_FontDefinition(cx, v, &f);
+            out = FontDefinition_to_jsval(cx, f);
+        } else {
+            return unknown(cx, "reader", kind);
         }
-        out = number_array(cx, flat);
-    } else if (kind == "FontDefinition") {
-        FontDefinition f = marked_font();
-        ok = jsval_to_FontDefinition(cx, v, &f);
-        out = font_to_description(cx, f);
-    } else if (kind == "FontDefinitionRoundTrip") {
-        FontDefinition f = marked_font();
-        ok = jsval_to_FontDefinition(cx, v, &f);
-        out = FontDefinition_to_jsval(cx, f);
-    } else {
-        JS_ReportErrorUTF8(cx, "probe: unknown reader %s", kind.c_str());
-        return false;
-    }
-    return finish(cx, args, ok, out, log);
+        return true;
+    });
 }
 
 bool probe_write(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::string kind;
-    if (!arg_string(cx, args, 0, &kind)) return false;
-    auto n = [&](unsigned i) { return arg_number(args, i + 1); };
-    auto f = [&](unsigned i) { return static_cast<float>(n(i)); };
-    auto u32 = [&](unsigned i) {
-        double d = n(i);
-        return static_cast<uint32_t>(static_cast<int64_t>(d));
-    };
-    LogCapture log;
-    JS::RootedValue out(cx);
-    if (kind == "Vec2") out = Vec2_to_jsval(cx, Vec2(f(0), f(1)));
-    else if (kind == "point") out = point_to_jsval(cx, Vec2(f(0), f(1)));
-    else if (kind == "Vec3") out = Vec3_to_jsval(cx, Vec3(f(0), f(1), f(2)));
-    else if (kind == "Size") out = Size_to_jsval(cx, Size(f(0), f(1)));
-    else if (kind == "Rect") out = Rect_to_jsval(cx, Rect(f(0), f(1), f(2), f(3)));
-    else if (kind == "Color3B") out = Color3B_to_jsval(cx, Color3B(uint8_t(n(0)), uint8_t(n(1)), uint8_t(n(2))));
-    else if (kind == "Color4B")
-        out = Color4B_to_jsval(cx, Color4B(uint8_t(n(0)), uint8_t(n(1)), uint8_t(n(2)), uint8_t(n(3))));
-    else if (kind == "Color4F") out = Color4F_to_jsval(cx, Color4F(f(0), f(1), f(2), f(3)));
-    else if (kind == "BlendFunc") out = BlendFunc_to_jsval(cx, BlendFunc{u32(0), u32(1)});
-    else if (kind == "Acceleration") {
-        Acceleration* a = new Acceleration();
-        a->x = n(0);
-        a->y = n(1);
-        a->z = n(2);
-        a->timestamp = n(3);
-        out = Acceleration_to_jsval(cx, a);
-        a->release();
-    } else if (kind == "AffineTransform")
-        out = AffineTransform_to_jsval(cx, __CCAffineTransformMake(f(0), f(1), f(2), f(3), f(4), f(5)));
-    else if (kind == "Mat4ToAffine") {
-        Mat4 m;  // identity unless 16 numbers are given
-        if (args.length() >= 17)
-            for (int i = 0; i < 16; ++i) m.m[i] = f(i);
-        out = Mat4_to_AffineTransform_jsval(cx, m);
-    } else if (kind == "FontDefinition") {
-        out = FontDefinition_to_jsval(cx, marked_font());
-    } else if (kind == "int32") out = int32_to_jsval(cx, int32_t(n(0)));
-    else if (kind == "uint32") out = uint32_to_jsval(cx, u32(0));
-    else if (kind == "ushort") out = ushort_to_jsval(cx, static_cast<unsigned short>(n(0)));
-    else if (kind == "ssize_t") out = ssize_t_to_jsval(cx, static_cast<ssize_t>(n(0)));
-    else if (kind == "long") out = long_to_jsval(cx, static_cast<long>(n(0)));
-    else {
-        JS_ReportErrorUTF8(cx, "probe: unknown writer %s", kind.c_str());
-        return false;
-    }
-    return finish(cx, args, true, out, log);
+    return probe_of_kind(cx, argc, vp, [&](const std::string& kind, const JS::CallArgs& args, JS::HandleValue v,
+                                           JS::RootedValue& out, bool& ok) {
+        auto n = [&](unsigned i) { return arg_number(args, i + 1); };
+        auto f = [&](unsigned i) { return static_cast<float>(n(i)); };
+        auto u32 = [&](unsigned i) {
+            double d = n(i);
+            return static_cast<uint32_t>(static_cast<int64_t>(d));
+        };
+        if (kind == "Vec2") out = Vec2_to_jsval(cx, Vec2(f(0), f(1)));
+        else if (kind == "point") out = point_to_jsval(cx, Vec2(f(0), f(1)));
+        else if (kind == "Vec3") out = Vec3_to_jsval(cx, Vec3(f(0), f(1), f(2)));
+        else if (kind == "Size") out = Size_to_jsval(cx, Size(f(0), f(1)));
+        else if (kind == "Rect") out = Rect_to_jsval(cx, Rect(f(0), f(1), f(2), f(3)));
+        else if (kind == "Color3B") out = Color3B_to_jsval(cx, Color3B(uint8_t(n(0)), uint8_t(n(1)), uint8_t(n(2))));
+        else if (kind == "Color4B")
+            out = Color4B_to_jsval(cx, Color4B(uint8_t(n(0)), uint8_t(n(1)), uint8_t(n(2)), uint8_t(n(3))));
+        else if (kind == "Color4F") out = Color4F_to_jsval(cx, Color4F(f(0), f(1), f(2), f(3)));
+        else if (kind == "BlendFunc") out = BlendFunc_to_jsval(cx, BlendFunc{u32(0), u32(1)});
+        else if (kind == "Acceleration") {
+            Acceleration* a = new Acceleration();
+            a->x = n(0);
+            a->y = n(1);
+            a->z = n(2);
+            a->timestamp = n(3);
+            out = Acceleration_to_jsval(cx, a);
+            a->release();
+        } else if (kind == "AffineTransform")
+            out = AffineTransform_to_jsval(cx, __CCAffineTransformMake(f(0), f(1), f(2), f(3), f(4), f(5)));
+        else if (kind == "Mat4ToAffine") {
+            Mat4 m;  // identity unless 16 numbers are given
+            if (args.length() >= 17)
+                for (int i = 0; i < 16; ++i) m.m[i] = f(i);
+            out = Mat4_to_AffineTransform_jsval(cx, m);
+        } else if (kind == "FontDefinition") {
+            out = FontDefinition_to_jsval(cx, marked_font());
+        } else if (kind == "int32") out = int32_to_jsval(cx, int32_t(n(0)));
+        else if (kind == "uint32") out = uint32_to_jsval(cx, u32(0));
+        else if (kind == "ushort") out = ushort_to_jsval(cx, static_cast<unsigned short>(n(0)));
+        else if (kind == "ssize_t") out = ssize_t_to_jsval(cx, static_cast<ssize_t>(n(0)));
+        else if (kind == "long") out = long_to_jsval(cx, static_cast<long>(n(0)));
+        else {
+            return unknown(cx, "writer", kind);
+        }
+        ok = true;
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -487,142 +501,135 @@ std::string describe(const Value& v) {
 // __probe.value(kind, v[, prefillKey]): kind Value | ValueVector | ValueMap |
 // ValueMapIntKey. value: the description of the native result.
 bool probe_value(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::string kind;
-    if (!arg_string(cx, args, 0, &kind)) return false;
-    JS::RootedValue v(cx, args.get(1));
-    LogCapture log;
-    bool ok = false;
-    Value result;
-    if (kind == "Value") {
-        result = Value("untouched");
-        ok = jsval_to_Value(cx, v, &result);
-    } else if (kind == "ValueVector") {
-        ValueVector vec;
-        if (args.get(2).isString()) vec.push_back(Value("old"));
-        ok = jsval_to_ValueVector(cx, v, &vec);
-        result = Value(std::move(vec));
-    } else if (kind == "ValueMap") {
-        ValueMap map;
-        if (args.get(2).isString()) {
-            std::string key;
-            if (!jsval_to_string(cx, args[2], &key)) return false;
-            map[key] = Value("old");
+    return probe_of_kind(cx, argc, vp, [&](const std::string& kind, const JS::CallArgs& args, JS::HandleValue v,
+                                           JS::RootedValue& out, bool& ok) {
+        Value result;
+        if (kind == "Value") {
+            result = Value("untouched");
+            ok = jsval_to_Value(cx, v, &result);
+        } else if (kind == "ValueVector") {
+            ValueVector vec;
+            if (args.get(2).isString()) vec.push_back(Value("old"));
+            ok = jsval_to_ValueVector(cx, v, &vec);
+            result = Value(std::move(vec));
+        } else if (kind == "ValueMap") {
+            ValueMap map;
+            if (args.get(2).isString()) {
+                std::string key;
+                if (!jsval_to_string(cx, args[2], &key)) return false;
+                map[key] = Value("old");
+            }
+            ok = jsval_to_ValueMap(cx, v, &map);
+            result = Value(std::move(map));
+        } else if (kind == "ValueMapIntKey") {
+            ValueMapIntKey map;
+            if (args.get(2).isInt32()) map[args[2].toInt32()] = Value("old");
+            ok = jsval_to_ValueMapIntKey(cx, v, &map);
+            result = Value(std::move(map));
+        } else if (kind == "jsvals") {
+            // Every argument after the kind.
+            ValueVector vec;
+            ok = jsvals_to_ValueVector(cx, args.array() + 1, args.length() - 1, &vec);
+            result = Value(std::move(vec));
+        } else {
+            return unknown(cx, "container", kind);
         }
-        ok = jsval_to_ValueMap(cx, v, &map);
-        result = Value(std::move(map));
-    } else if (kind == "ValueMapIntKey") {
-        ValueMapIntKey map;
-        if (args.get(2).isInt32()) map[args[2].toInt32()] = Value("old");
-        ok = jsval_to_ValueMapIntKey(cx, v, &map);
-        result = Value(std::move(map));
-    } else if (kind == "jsvals") {
-        // Every argument after the kind.
-        ValueVector vec;
-        ok = jsvals_to_ValueVector(cx, args.array() + 1, args.length() - 1, &vec);
-        result = Value(std::move(vec));
-    } else {
-        JS_ReportErrorUTF8(cx, "probe: unknown container %s", kind.c_str());
-        return false;
-    }
-    JS::RootedValue out(cx, string_to_jsval(cx, describe(result)));
-    return finish(cx, args, ok, out, log);
+        out = string_to_jsval(cx, describe(result));
+        return true;
+    });
 }
+
+// A container read into a fresh T and written back by the matching writer.
+template <class T, bool (*Read)(JSContext*, JS::HandleValue, T*), JS::Value (*Write)(JSContext*, const T&)>
+JS::Value round_trip(JSContext* cx, JS::HandleValue v, bool* ok) {
+    T r;
+    *ok = Read(cx, v, &r);
+    return Write(cx, r);
+}
+
+const ProbeRow kRoundTrips[] = {
+    {"Value", round_trip<Value, jsval_to_Value, Value_to_jsval>},
+    {"ValueVector", round_trip<ValueVector, jsval_to_ValueVector, ValueVector_to_jsval>},
+    {"ValueMap", round_trip<ValueMap, jsval_to_ValueMap, ValueMap_to_jsval>},
+    {"ValueMapIntKey", round_trip<ValueMapIntKey, jsval_to_ValueMapIntKey, ValueMapIntKey_to_jsval>},
+};
 
 // __probe.valueRoundTrip(kind, v): the native result written back by the
 // matching writer.
 bool probe_value_round_trip(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::string kind;
-    if (!arg_string(cx, args, 0, &kind)) return false;
-    JS::RootedValue v(cx, args.get(1));
-    LogCapture log;
-    bool ok = false;
-    JS::RootedValue out(cx);
-    if (kind == "Value") {
-        Value r;
-        ok = jsval_to_Value(cx, v, &r);
-        out = Value_to_jsval(cx, r);
-    } else if (kind == "ValueVector") {
-        ValueVector r;
-        ok = jsval_to_ValueVector(cx, v, &r);
-        out = ValueVector_to_jsval(cx, r);
-    } else if (kind == "ValueMap") {
-        ValueMap r;
-        ok = jsval_to_ValueMap(cx, v, &r);
-        out = ValueMap_to_jsval(cx, r);
-    } else if (kind == "ValueMapIntKey") {
-        ValueMapIntKey r;
-        ok = jsval_to_ValueMapIntKey(cx, v, &r);
-        out = ValueMapIntKey_to_jsval(cx, r);
-    } else {
-        JS_ReportErrorUTF8(cx, "probe: unknown container %s", kind.c_str());
-        return false;
-    }
-    return finish(cx, args, ok, out, log);
+    return probe_table(cx, argc, vp, kRoundTrips, "container");
 }
 
 // __probe.writeValue(case): native values that scripts cannot make.
 bool probe_write_value(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::string kind;
-    if (!arg_string(cx, args, 0, &kind)) return false;
-    LogCapture log;
-    JS::RootedValue out(cx);
-    if (kind == "none") {
-        out = Value_to_jsval(cx, Value());
-    } else if (kind == "byte") {
-        out = Value_to_jsval(cx, Value(static_cast<unsigned char>(7)));
-    } else if (kind == "int") {
-        out = Value_to_jsval(cx, Value(5));
-    } else if (kind == "float") {
-        out = Value_to_jsval(cx, Value(0.5f));
-    } else if (kind == "nan") {
-        out = Value_to_jsval(cx, Value(std::nan("")));
-    } else if (kind == "vectorWithNone") {
-        out = ValueVector_to_jsval(cx, ValueVector{Value(), Value(1)});
-    } else if (kind == "mapWithNone") {
-        ValueMap m;
-        m["k"] = Value();
-        out = ValueMap_to_jsval(cx, m);
-    } else if (kind == "mapEmptyKey") {
-        ValueMap m;
-        m["a"] = Value(1);
-        m[""] = Value(2);
-        out = ValueMap_to_jsval(cx, m);
-    } else if (kind == "mapSpecialKeys") {
-        ValueMap m;
-        m["__proto__"] = Value(ValueMap{{"x", Value(1)}});
-        m["caf\xc3\xa9"] = Value(true);
-        m[std::string("cut\0here", 8)] = Value(3);  // written up to the zero byte
-        out = ValueMap_to_jsval(cx, m);
-    } else if (kind == "intKeyMap") {
-        ValueMapIntKey m;
-        m[3] = Value("three");
-        m[-7] = Value(true);
-        out = ValueMapIntKey_to_jsval(cx, m);
-    } else if (kind == "nested") {
-        ValueMapIntKey im;
-        im[1] = Value(ValueVector{Value("x")});
-        ValueMap inner;
-        inner["list"] = Value(ValueVector{Value(1), Value(2.5), Value(false)});
-        inner["ints"] = Value(im);
-        out = ValueMap_to_jsval(cx, ValueMap{{"inner", Value(inner)}});
-    } else if (kind == "deep") {
-        // args[1] levels of one-element vectors around a string.
-        int levels = args.get(1).isInt32() ? args[1].toInt32() : 10;
-        Value v("leaf");
-        for (int i = 0; i < levels; ++i) v = Value(ValueVector{v});
-        out = Value_to_jsval(cx, v);
-    } else {
-        JS_ReportErrorUTF8(cx, "probe: unknown value case %s", kind.c_str());
-        return false;
-    }
-    return finish(cx, args, true, out, log);
+    return probe_of_kind(cx, argc, vp, [&](const std::string& kind, const JS::CallArgs& args, JS::HandleValue v,
+                                           JS::RootedValue& out, bool& ok) {
+        if (kind == "none") {
+            out = Value_to_jsval(cx, Value());
+        } else if (kind == "byte") {
+            out = Value_to_jsval(cx, Value(static_cast<unsigned char>(7)));
+        } else if (kind == "int") {
+            out = Value_to_jsval(cx, Value(5));
+        } else if (kind == "float") {
+            out = Value_to_jsval(cx, Value(0.5f));
+        } else if (kind == "nan") {
+            out = Value_to_jsval(cx, Value(std::nan("")));
+        } else if (kind == "vectorWithNone") {
+            out = ValueVector_to_jsval(cx, ValueVector{Value(), Value(1)});
+        } else if (kind == "mapWithNone") {
+            ValueMap m;
+            m["k"] = Value();
+            out = ValueMap_to_jsval(cx, m);
+        } else if (kind == "mapEmptyKey") {
+            ValueMap m;
+            m["a"] = Value(1);
+            m[""] = Value(2);
+            out = ValueMap_to_jsval(cx, m);
+        } else if (kind == "mapSpecialKeys") {
+            ValueMap m;
+            m["__proto__"] = Value(ValueMap{{"x", Value(1)}});
+            m["caf\xc3\xa9"] = Value(true);
+            m[std::string("cut\0here", 8)] = Value(3);  // written up to the zero byte
+            out = ValueMap_to_jsval(cx, m);
+        } else if (kind == "intKeyMap") {
+            ValueMapIntKey m;
+            m[3] = Value("three");
+            m[-7] = Value(true);
+            out = ValueMapIntKey_to_jsval(cx, m);
+        } else if (kind == "nested") {
+            ValueMapIntKey im;
+            im[1] = Value(ValueVector{Value("x")});
+            ValueMap inner;
+            inner["list"] = Value(ValueVector{Value(1), Value(2.5), Value(false)});
+            inner["ints"] = Value(im);
+            out = ValueMap_to_jsval(cx, ValueMap{{"inner", Value(inner)}});
+        } else if (kind == "deep") {
+            // args[1] levels of one-element vectors around a string.
+            int levels = args.get(1).isInt32() ? args[1].toInt32() : 10;
+            Value v("leaf");
+            for (int i = 0; i < levels; ++i) v = Value(ValueVector{v});
+            out = Value_to_jsval(cx, v);
+        } else {
+            return unknown(cx, "value case", kind);
+        }
+        ok = true;
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
 // Typed arrays
+
+// {count, <name>: the numbers}; null after a failure.
+JSObject* counted(JSContext* cx, int32_t count, const char* name, const std::vector<double>& numbers) {
+    JS::RootedObject out(cx, JS_NewPlainObject(cx));
+    if (!out) return nullptr;
+    JS::RootedValue tmp(cx, JS::Int32Value(count));
+    if (!JS_SetProperty(cx, out, "count", tmp)) return nullptr;
+    tmp = number_array(cx, numbers);
+    if (!JS_SetProperty(cx, out, name, tmp)) return nullptr;
+    return out;
+}
 
 // __probe.typedArray(v, t[, useStorage]): count and the elements read through
 // the pointer as kind t. __probe.arrayBufferView(v): count and the bytes.
@@ -653,21 +660,15 @@ bool probe_typed_array(JSContext* cx, unsigned argc, JS::Value* vp) {
         }
     }
     bool pointsIntoStorage = useStorage && ok && data == storage.data() && !storage.empty();
-    JS::RootedValue err(cx);
-    bool pending = JS_IsExceptionPending(cx);
-    if (pending && !JS_GetPendingException(cx, &err)) return false;
-    if (pending) JS_ClearPendingException(cx);
-    JS::RootedObject out(cx, JS_NewPlainObject(cx));
-    if (!out) return false;
-    JS::RootedValue tmp(cx, JS::Int32Value(count));
-    if (!JS_SetProperty(cx, out, "count", tmp)) return false;
-    tmp = number_array(cx, elements);
-    if (!JS_SetProperty(cx, out, "elements", tmp)) return false;
-    tmp.setBoolean(data == nullptr);
-    if (!JS_SetProperty(cx, out, "nullData", tmp)) return false;
-    tmp.setBoolean(pointsIntoStorage);
-    if (!JS_SetProperty(cx, out, "inStorage", tmp)) return false;
-    if (pending) JS_SetPendingException(cx, err);
+    JS::RootedObject out(cx);
+    if (!beside_pending(cx, [&] {
+            out = counted(cx, count, "elements", elements);
+            JS::RootedValue flag(cx, JS::BooleanValue(data == nullptr));
+            if (!out || !JS_SetProperty(cx, out, "nullData", flag)) return false;
+            flag.setBoolean(pointsIntoStorage);
+            return JS_SetProperty(cx, out, "inStorage", flag);
+        }))
+        return false;
     JS::RootedValue outVal(cx, JS::ObjectValue(*out));
     return finish(cx, args, ok, outVal, log);
 }
@@ -682,17 +683,12 @@ bool probe_array_buffer_view(JSContext* cx, unsigned argc, JS::Value* vp) {
     std::vector<double> bytes;
     if (ok && data)
         for (int32_t i = 0; i < count && i < 256; ++i) bytes.push_back(static_cast<uint8_t*>(data)[i]);
-    JS::RootedValue err(cx);
-    bool pending = JS_IsExceptionPending(cx);
-    if (pending && !JS_GetPendingException(cx, &err)) return false;
-    if (pending) JS_ClearPendingException(cx);
-    JS::RootedObject out(cx, JS_NewPlainObject(cx));
-    if (!out) return false;
-    JS::RootedValue tmp(cx, JS::Int32Value(count));
-    if (!JS_SetProperty(cx, out, "count", tmp)) return false;
-    tmp = number_array(cx, bytes);
-    if (!JS_SetProperty(cx, out, "bytes", tmp)) return false;
-    if (pending) JS_SetPendingException(cx, err);
+    JS::RootedObject out(cx);
+    if (!beside_pending(cx, [&] {
+            out = counted(cx, count, "bytes", bytes);
+            return out != nullptr;
+        }))
+        return false;
     JS::RootedValue outVal(cx, JS::ObjectValue(*out));
     return finish(cx, args, ok, outVal, log);
 }
@@ -726,37 +722,33 @@ const JSClass kProbeShapeClass = {"ProbeShape", JSB_C_CLASS_FLAGS, &kProbeClassO
 //   "wrap" i: c_class_to_jsval of native i as a body; "wrapShape" i: as a shape
 //   "unwrap" v: jsval_to_c_class; value: [index, flags]
 bool probe_handle(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::string op;
-    if (!arg_string(cx, args, 0, &op)) return false;
-    JS::RootedValue v(cx, args.get(1));
-    LogCapture log;
-    JS::RootedValue out(cx);
-    bool ok = true;
-    if (op == "register") {
-        out = JS::Int32Value(jsb_handle_register(fake_native(arg_number(args, 1)), JSB_CP_KIND_BODY));
-    } else if (op == "unregister") {
-        jsb_handle_unregister(fake_native(arg_number(args, 1)));
-    } else if (op == "toJsval") {
-        out = handle_to_jsval(cx, fake_native(arg_number(args, 1)));
-    } else if (op == "fromJsval") {
-        void* p = reinterpret_cast<void*>(uintptr_t(0xdead));
-        ok = jsval_to_handle(cx, v, &p);
-        out = JS::NumberValue(ok ? index_of(p) : -1);
-    } else if (op == "wrap" || op == "wrapShape") {
-        const JSClass* cls = op == "wrap" ? &kProbeBodyClass : &kProbeShapeClass;
-        out = c_class_to_jsval(cx, fake_native(arg_number(args, 1)), nullptr, cls);
-        ok = out.isObject();
-    } else if (op == "unwrap") {
-        void* p = nullptr;
-        jsb_c_class_record* rec = nullptr;
-        ok = jsval_to_c_class(cx, v, &p, &rec);
-        out = number_array(cx, {ok ? index_of(p) : -1, rec ? double(rec->flags) : -1});
-    } else {
-        JS_ReportErrorUTF8(cx, "probe: unknown handle op %s", op.c_str());
-        return false;
-    }
-    return finish(cx, args, ok, out, log);
+    return probe_of_kind(cx, argc, vp, [&](const std::string& op, const JS::CallArgs& args, JS::HandleValue v,
+                                           JS::RootedValue& out, bool& ok) {
+        ok = true;
+        if (op == "register") {
+            out = JS::Int32Value(jsb_handle_register(fake_native(arg_number(args, 1)), JSB_CP_KIND_BODY));
+        } else if (op == "unregister") {
+            jsb_handle_unregister(fake_native(arg_number(args, 1)));
+        } else if (op == "toJsval") {
+            out = handle_to_jsval(cx, fake_native(arg_number(args, 1)));
+        } else if (op == "fromJsval") {
+            void* p = reinterpret_cast<void*>(uintptr_t(0xdead));
+            ok = jsval_to_handle(cx, v, &p);
+            out = JS::NumberValue(ok ? index_of(p) : -1);
+        } else if (op == "wrap" || op == "wrapShape") {
+            const JSClass* cls = op == "wrap" ? &kProbeBodyClass : &kProbeShapeClass;
+            out = c_class_to_jsval(cx, fake_native(arg_number(args, 1)), nullptr, cls);
+            ok = out.isObject();
+        } else if (op == "unwrap") {
+            void* p = nullptr;
+            jsb_c_class_record* rec = nullptr;
+            ok = jsval_to_c_class(cx, v, &p, &rec);
+            out = number_array(cx, {ok ? index_of(p) : -1, rec ? double(rec->flags) : -1});
+        } else {
+            return unknown(cx, "handle op", op);
+        }
+        return true;
+    });
 }
 
 const JSFunctionSpec kProbeFunctions[] = {

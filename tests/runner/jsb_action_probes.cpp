@@ -17,12 +17,7 @@ namespace {
 
 template <class T>
 T* nativeArg(JSContext* cx, const JS::CallArgs& args, unsigned i) {
-    T* native = nullptr;
-    if (i < args.length() && args[i].isObject() &&
-        jsb::native_of<T>(&args[i].toObject(), &native) == jsb::Native::Ok)
-        return native;
-    JS_ReportErrorUTF8(cx, "__actions: argument %u is not a paired %s", i, jsb::engine_class_name<T>());
-    return nullptr;
+    return jsb_probes::native_arg<T>(cx, args, i, "__actions");
 }
 
 bool gridPoint(JSContext* cx, const JS::CallArgs& args, Vec2* out) {

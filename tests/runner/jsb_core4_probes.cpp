@@ -29,12 +29,7 @@ namespace {
 
 template <class T>
 T* nativeArg(JSContext* cx, const JS::CallArgs& args, unsigned i) {
-    T* native = nullptr;
-    if (i < args.length() && args[i].isObject() &&
-        jsb::native_of<T>(&args[i].toObject(), &native) == jsb::Native::Ok)
-        return native;
-    JS_ReportErrorUTF8(cx, "__core4: argument %u is not a paired %s", i, jsb::engine_class_name<T>());
-    return nullptr;
+    return jsb_probes::native_arg<T>(cx, args, i, "__core4");
 }
 
 bool P_activate(JSContext* cx, unsigned argc, JS::Value* vp) {

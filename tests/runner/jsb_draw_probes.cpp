@@ -25,12 +25,7 @@ namespace {
 
 template <class T>
 T* nativeArg(JSContext* cx, const JS::CallArgs& args, unsigned i) {
-    T* native = nullptr;
-    if (i < args.length() && args[i].isObject() &&
-        jsb::native_of<T>(&args[i].toObject(), &native) == jsb::Native::Ok)
-        return native;
-    JS_ReportErrorUTF8(cx, "__draw: argument %u is not a paired %s", i, jsb::engine_class_name<T>());
-    return nullptr;
+    return jsb_probes::native_arg<T>(cx, args, i, "__draw");
 }
 
 bool set(JSContext* cx, JS::HandleObject obj, const char* name, JS::HandleValue v) {

@@ -166,12 +166,15 @@ void AssetsManagerEx::startTransfer(const std::string& url, const std::string& p
     _downloader->downloadAsync(url, path, id);
 }
 
+bool AssetsManagerEx::readyToCheck() {
+    if (!_storagePath.empty() && _localManifest->isLoaded()) return true;
+    dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_NO_LOCAL_MANIFEST, "",
+                        _storagePath.empty() ? "storage path refused" : "no local manifest");
+    return false;
+}
+
 void AssetsManagerEx::checkUpdate() {
-    if (_storagePath.empty() || !_localManifest->isLoaded()) {
-        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_NO_LOCAL_MANIFEST, "",
-                            _storagePath.empty() ? "storage path refused" : "no local manifest");
-        return;
-    }
+    if (!readyToCheck()) return;
     switch (_state) {
     case State::UNCHECKED:
     case State::PREDOWNLOAD_VERSION:
@@ -191,11 +194,7 @@ void AssetsManagerEx::checkUpdate() {
 }
 
 void AssetsManagerEx::update() {
-    if (_storagePath.empty() || !_localManifest->isLoaded()) {
-        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_NO_LOCAL_MANIFEST, "",
-                            _storagePath.empty() ? "storage path refused" : "no local manifest");
-        return;
-    }
+    if (!readyToCheck()) return;
     switch (_state) {
     case State::UNCHECKED:
     case State::PREDOWNLOAD_VERSION:
@@ -257,17 +256,7 @@ void AssetsManagerEx::onVersionLoaded() {
     setRemoteManifest(version);
     version->release();
     _state = State::VERSION_LOADED;
-    if (_localManifest->versionEquals(_remoteManifest)) {
-        _state = State::UP_TO_DATE;
-        _waitToUpdate = false;
-        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ALREADY_UP_TO_DATE);
-        return;
-    }
-    _state = State::NEED_UPDATE;
-    if (_waitToUpdate)
-        downloadManifest();
-    else
-        dispatchUpdateEvent(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND);
+    settleVersion(&AssetsManagerEx::downloadManifest);
 }
 
 void AssetsManagerEx::onManifestLoaded() {
@@ -285,6 +274,10 @@ void AssetsManagerEx::onManifestLoaded() {
     setRemoteManifest(remote);
     remote->release();
     _state = State::MANIFEST_LOADED;
+    settleVersion(&AssetsManagerEx::startUpdate);
+}
+
+void AssetsManagerEx::settleVersion(void (AssetsManagerEx::*next)()) {
     if (_localManifest->versionEquals(_remoteManifest)) {
         _state = State::UP_TO_DATE;
         _waitToUpdate = false;
@@ -293,7 +286,7 @@ void AssetsManagerEx::onManifestLoaded() {
     }
     _state = State::NEED_UPDATE;
     if (_waitToUpdate)
-        startUpdate();
+        (this->*next)();
     else
         dispatchUpdateEvent(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND);
 }

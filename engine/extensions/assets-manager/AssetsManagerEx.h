@@ -86,6 +86,11 @@ private:
     void downloadManifest();
     void onVersionLoaded();
     void onManifestLoaded();
+    // A storage path and a local manifest are there; else the error event.
+    bool readyToCheck();
+    // The remote version is known: up to date, or an update is needed, which
+    // `next` carries on with at once when an update was asked for.
+    void settleVersion(void (AssetsManagerEx::*next)());
     void resumeFrom(Manifest* remote);
     void startUpdate();
     void startPass(const std::vector<std::string>& keys);

@@ -6,14 +6,9 @@
 // them, scrolled by offsets, tweens and touches. Fixed seed, bounded calls.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
 
-let seed = 0xE7E7E7E7;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-function pick(list) { return list[Math.floor(random() * list.length)]; }
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
+const random = fuzzRandom(0xE7E7E7E7);
+const pick = random.pick;
 
 __test.openView(960, 640);
 const H = cc.Director.getInstance().getWinSize().height;
@@ -32,38 +27,20 @@ const values = [0, 1, -1, 2, 1e10, -1e10, NaN, Infinity, '', 'x', 'zoomScale', n
                 Object.create(cc.TableView.prototype)];
 function value() { return random() < 0.4 ? pick(instances) : pick(values); }
 
-const calls = [];
-for (const name of ['ScrollView', 'TableView', 'TableViewCell']) {
-  const C = cc[name];
-  for (const m of Object.getOwnPropertyNames(C.prototype)) {
-    if (m === 'constructor' || m === '__nativeObj') continue;
-    calls.push({ fn: C.prototype[m], cls: C, spare: m === 'ctor' });
-  }
-  for (const m of Object.getOwnPropertyNames(C))
-    if (typeof C[m] === 'function') calls.push({ fn: C[m], isStatic: true });
-}
+const calls = classCalls(cc, ['ScrollView', 'TableView', 'TableViewCell']);
 assert(calls.length >= 60, 'the natives are installed: ' + calls.length);
 
 let made = 0, failed = 0;
 for (let round = 0; round < 16; ++round) {
-  for (const c of calls) {
-    for (const self of [pick(instances), pick(instances), {}, undefined, 3, cc.ScrollView.prototype]) {
-      const argc = Math.floor(random() * 5);
-      const args = [];
-      for (let i = 0; i < argc; ++i) args.push(value());
-      if (c.spare && self instanceof c.cls) continue;
-      try { c.fn.apply(self, args); ++made; } catch (e) { ++failed; }
-    }
-  }
+  const [m, f] = callNatives(random, calls, () => [pick(instances), pick(instances), {}, undefined, 3, cc.ScrollView.prototype],
+                             5, value);
+  made += m; failed += f;
   if (round % 4 === 3) __test.gc();
 }
-__test.takeReportedErrors();
-assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made + '/' + failed);
+expectMadeAndFailed(made, failed);
 
 (async function () {
-  const scene = cc.Scene.create();
-  cc.Director.getInstance().runWithScene(scene);
-  await runFrames(1);
+  const scene = await runningScene();
   let victims = [];
   const hostile = makeHostile(random, () => victims);
   let destroyed = 0;
@@ -113,15 +90,7 @@ assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made +
       try { v.setContentOffsetInDuration({ x: 0, y: -random() * 200 }, 0.05); } catch (e) { /* gone */ }
     }
     await runFrames(2);
-    const arg = () => { const r = random(); return r < 0.35 ? hostile() : r < 0.7 ? pick(victims) : value(); };
-    for (const c of calls) {
-      const self = random() < 0.8 ? pick(victims) : pick(instances);
-      const argc = 1 + Math.floor(random() * 3);
-      const args = [];
-      for (let i = 0; i < argc; ++i) args.push(arg());
-      if (c.spare && (self instanceof c.cls || c.isStatic)) continue;
-      try { c.fn.apply(self, args); } catch (e) { ++destroyed; }
-    }
+    destroyed += callDestructive(random, calls, victims, instances, 3, hostile, value);
     await runFrames(6);
     __test.gc();
     for (const v of victims) { try { v.removeFromParent(); } catch (e) { /* freed */ } }

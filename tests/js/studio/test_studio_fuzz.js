@@ -7,14 +7,9 @@
 // frame callbacks tear the scene down. Fixed seed, bounded number of calls.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
 
-let seed = 0x5EED1701;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-function pick(list) { return list[Math.floor(random() * list.length)]; }
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
+const random = fuzzRandom(0x5EED1701);
+const pick = random.pick;
 
 __test.openView(960, 640);
 const classNames = Object.getOwnPropertyNames(ccs).filter((n) => typeof ccs[n] === 'function' && ccs[n].prototype);
@@ -56,35 +51,16 @@ const values = [0, 1, -1, 2.5, 99, 1e10, NaN, Infinity, '', 'text', 'walk', 'jum
 function value() { return random() < 0.4 ? pick(instances) : pick(values); }
 const receivers = () => [pick(instances), pick(instances), {}, undefined, 7, ccs[pick(classNames)].prototype];
 
-const calls = [];
 const props = [];
-for (const name of classNames) {
-  const C = ccs[name];
-  for (const m of Object.getOwnPropertyNames(C.prototype)) {
-    if (m === 'constructor' || m === '__nativeObj') continue;
-    const d = Object.getOwnPropertyDescriptor(C.prototype, m);
-    if (d.get) { props.push({ d, cls: C }); continue; }
-    calls.push({ fn: C.prototype[m], where: name + '.' + m, cls: C, spare: m === 'ctor' });
-  }
-  for (const m of Object.getOwnPropertyNames(C)) {
-    // Tearing the singletons down mid-run is part of the destructive half.
-    if (typeof C[m] === 'function' && m !== 'destroyInstance') calls.push({ fn: C[m], where: name + '::' + m, isStatic: true });
-  }
-}
+// Tearing the singletons down mid-run is part of the destructive half.
+const calls = classCalls(ccs, classNames, { props, skipStatic: (m) => m === 'destroyInstance' });
 assert(calls.length > 250, 'the natives are installed: ' + calls.length);
 assertEq(props.length, 23, 'the data accessors are installed');
 
 let made = 0, failed = 0;
 for (let round = 0; round < 16; ++round) {
-  for (const c of calls) {
-    for (const self of receivers()) {
-      const argc = Math.floor(random() * 6);
-      const args = [];
-      for (let i = 0; i < argc; ++i) args.push(value());
-      if (c.spare && self instanceof c.cls) continue;
-      try { c.fn.apply(self, args); ++made; } catch (e) { ++failed; }
-    }
-  }
+  const [m, f] = callNatives(random, calls, receivers, 6, value);
+  made += m; failed += f;
   for (const p of props) {
     for (const self of receivers()) {
       try { p.d.get.call(self); ++made; } catch (e) { ++failed; }
@@ -93,13 +69,10 @@ for (let round = 0; round < 16; ++round) {
   }
   if (round % 4 === 3) __test.gc();
 }
-__test.takeReportedErrors();
-assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made + '/' + failed);
+expectMadeAndFailed(made, failed);
 
 (async function () {
-  const scene = cc.Scene.create();
-  cc.Director.getInstance().runWithScene(scene);
-  await runFrames(1);
+  const scene = await runningScene();
   let victims = [];
   const hostile = makeHostile(random, () => victims);
   let destroyed = 0;
@@ -160,15 +133,8 @@ assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made +
     }
     await runFrames(4);
     animationData('fuzz');
+    destroyed += callDestructive(random, calls, victims, instances, 4, hostile, value);
     const arg = () => { const r = random(); return r < 0.35 ? hostile() : r < 0.7 ? pick(victims) : value(); };
-    for (const c of calls) {
-      const self = random() < 0.8 ? pick(victims) : pick(instances);
-      const argc = 1 + Math.floor(random() * 4);
-      const args = [];
-      for (let i = 0; i < argc; ++i) args.push(arg());
-      if (c.spare && (self instanceof c.cls || c.isStatic)) continue;
-      try { c.fn.apply(self, args); } catch (e) { ++destroyed; }
-    }
     for (const p of props) {
       try { p.d.set.call(pick(instances), arg()); } catch (e) { ++destroyed; }
     }

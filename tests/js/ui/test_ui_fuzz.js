@@ -7,14 +7,9 @@
 // Fixed seed, bounded number of calls.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
 
-let seed = 0x1BADF00D;
-function random() {
-  seed ^= seed << 13; seed >>>= 0;
-  seed ^= seed >>> 17;
-  seed ^= seed << 5; seed >>>= 0;
-  return seed / 4294967296;
-}
-function pick(list) { return list[Math.floor(random() * list.length)]; }
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
+const random = fuzzRandom(0x1BADF00D);
+const pick = random.pick;
 
 __test.openView(960, 640);
 const H = cc.Director.getInstance().getWinSize().height;
@@ -49,45 +44,19 @@ const values = [0, 1, -1, 2.5, 99, 1e10, NaN, Infinity, '', 'text', 'a.png', '12
 function value() { return random() < 0.4 ? pick(instances) : pick(values); }
 const receivers = () => [pick(instances), pick(instances), {}, undefined, 7, ccui[pick(classNames)].prototype];
 
-const calls = [];
-for (const name of classNames) {
-  const C = ccui[name];
-  for (const m of Object.getOwnPropertyNames(C.prototype)) {
-    if (m === 'constructor' || m === '__nativeObj') continue;
-    calls.push({ fn: C.prototype[m], where: name + '.' + m, cls: C, spare: m === 'ctor' });
-  }
-  for (const m of Object.getOwnPropertyNames(C)) {
-    if (typeof C[m] === 'function') calls.push({ fn: C[m], where: name + '::' + m, isStatic: true });
-  }
-}
+const calls = classCalls(ccui, classNames);
 assert(calls.length > 300, 'the written natives are installed: ' + calls.length);
 
 let made = 0, failed = 0;
 for (let round = 0; round < 24; ++round) {
-  for (const c of calls) {
-    for (const self of receivers()) {
-      const argc = Math.floor(random() * 7);
-      const args = [];
-      for (let i = 0; i < argc; ++i) args.push(value());
-      if (c.spare && self instanceof c.cls) continue;
-      try {
-        c.fn.apply(self, args);
-        ++made;
-      } catch (e) {
-        ++failed;
-      }
-    }
-  }
+  const [m, f] = callNatives(random, calls, receivers, 7, value);
+  made += m; failed += f;
   if (round % 4 === 3) __test.gc();
 }
-__test.takeReportedErrors();
-assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made + '/' + failed);
+expectMadeAndFailed(made, failed);
 
 (async function () {
-  const director = cc.Director.getInstance();
-  const scene = cc.Scene.create();
-  director.runWithScene(scene);
-  await runFrames(1);
+  const scene = await runningScene();
   let victims = [];
   const hostile = makeHostile(random, () => victims);
   const touchAt = (code, w) => {
@@ -126,15 +95,7 @@ assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made +
       const w = pick(victims);
       touchAt(0, w); touchAt(pick([1, 2, 3]), w); touchAt(2, w);
     }
-    const arg = () => { const r = random(); return r < 0.35 ? hostile() : r < 0.7 ? pick(victims) : value(); };
-    for (const c of calls) {
-      const self = random() < 0.8 ? pick(victims) : pick(instances);
-      const argc = 1 + Math.floor(random() * 4);
-      const args = [];
-      for (let i = 0; i < argc; ++i) args.push(arg());
-      if (c.spare && (self instanceof c.cls || c.isStatic)) continue;
-      try { c.fn.apply(self, args); } catch (e) { ++destroyed; }
-    }
+    destroyed += callDestructive(random, calls, victims, instances, 4, hostile, value);
     await runFrames(2);
     __test.gc();
     try { layout.removeFromParent(); } catch (e) { /* freed by a hostile call */ }
