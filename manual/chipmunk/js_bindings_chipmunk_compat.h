@@ -50,6 +50,8 @@ bool bodyReferenced(cpBody* body);
 // when refused.
 bool spaceStep(cpSpace* space, double dt);
 bool shapeActive(const cpShape* s);
+// A shape given another body keeps that body's script object alive instead.
+void shapeBodyChanged(cpShape* s, cpBody* b);
 cpVect arbiterTotalImpulseNormal(const cpArbiter* arb);
 } // namespace jsbcp
 
@@ -405,6 +407,7 @@ inline void ShapeSetBody(cpShape* s, cpBody* b) {
         return;
     }
     cpShapeSetBody(s, b);
+    jsbcp::shapeBodyChanged(s, b);
 }
 inline void ShapeSetCollisionType(cpShape* s, uint32_t t) { cpShapeSetCollisionType(s, t); }
 inline void ShapeSetGroup(cpShape* s, uint32_t g) {

@@ -333,6 +333,15 @@ void spaceRegisterStatic(cpSpace* space) { jsb_handle_register(cpSpaceGetStaticB
 
 bool shapeActive(const cpShape* s) { return s->prev || (s->body && s->body->shapeList == s); }
 
+// A shape's object holds its body's object in slot 1 (from construction): the
+// collector must not free a body the shape still points at.
+void shapeBodyChanged(cpShape* s, cpBody* b) {
+    JSObject* shape = jsb_object_for_handle(s);
+    if (!shape || JSCLASS_RESERVED_SLOTS(JS::GetClass(shape)) < 2) return;
+    JSObject* body = b ? jsb_object_for_handle(b) : nullptr;
+    JS::SetReservedSlot(shape, 1, body ? JS::ObjectValue(*body) : JS::UndefinedValue());
+}
+
 cpVect arbiterTotalImpulseNormal(const cpArbiter* arb) {
     cpVect sum = cpvzero;
     int count = cpArbiterGetCount(arb);
