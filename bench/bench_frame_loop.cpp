@@ -103,6 +103,39 @@ double heldCallNs(ScriptingCore* sc, int calls, int runs) {
     return median(samples);
 }
 
+// The same held call made once with each child of the running scene as
+// `this`, in their order: what a per-node callback pays for reaching the
+// memory of each node's script object, which the reference, calling with one
+// object, always finds in the cache.
+double heldCallEachNs(ScriptingCore* sc, int runs) {
+    JSContext* cx = sc->context;
+    JSAutoRealm ar(cx, sc->globalObject);
+    JS::RootedValue fn(cx), children(cx), v(cx);
+    if (!eval(sc, "__empty", &fn) || !eval(sc, "cc.Director.getInstance().getRunningScene().getChildren()", &children) ||
+        !children.isObject())
+        return -1;
+    JS::RootedObject list(cx, &children.toObject());
+    uint32_t n = 0;
+    if (!JS::GetArrayLength(cx, list, &n) || n == 0) return -1;
+    JS::RootedObjectVector targets(cx);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!JS_GetElement(cx, list, i, &v) || !v.isObject() || !targets.append(&v.toObject())) return -1;
+    }
+    JS::RootedValue arg(cx, JS::NumberValue(1.0 / 60));
+    JS::RootedValue rval(cx);
+    JS::RootedObject thisObj(cx);
+    std::vector<double> samples;
+    for (int r = 0; r < runs + 1; ++r) {
+        auto t0 = Clock::now();
+        for (uint32_t i = 0; i < n; ++i) {
+            thisObj = targets[i];
+            if (!JS_CallFunctionValue(cx, thisObj, fn, JS::HandleValueArray(arg), &rval)) return -1;
+        }
+        if (r > 0) samples.push_back(since(t0) / n);
+    }
+    return median(samples);
+}
+
 struct Churn {
     double schedule, unschedule, drop;
     // Of the scheduling: collections (major, minor) and page faults.
@@ -193,6 +226,7 @@ int main(int argc, char** argv) {
     double callsPerFrame = evalNumber(sc, "__calls") / 20;
     snprintf(buf, sizeof buf, seq, "__empty");
     double callFunc = sceneFrameNs(sc, nodes, buf, frames, runs);
+    double eachCall = heldCallEachNs(sc, runs);
     double callFuncCalls = callsPerFrame > 0 ? callsPerFrame : nodes;
 
     printf("scene of %d nodes, fixed delta 1/60 s, median of %d runs\n", nodes, runs);
@@ -203,6 +237,7 @@ int main(int argc, char** argv) {
     row("empty schedule (schedule(fn, 0)), per node", (schedule - bare) / nodes);
     row("update with getRotation + setRotation, per node", (turn - bare) / nodes);
     row("CallFunc in RepeatForever(Sequence), per call", (callFunc - bare) / callFuncCalls);
+    row("held call with each scene node as this, per node", eachCall);
     printf("%-52s %12.1f   (%.2f per frame)\n", "CallFunc calls per node per frame", callFuncCalls / nodes,
            callFuncCalls);
     printf("%-52s %12.3f ms\n", "frame, no scripts", bare / 1e6);

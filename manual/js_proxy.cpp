@@ -3,7 +3,7 @@
 
 #include <js/GCHashTable.h>
 #include <cstdlib>
-#include <unordered_map>
+#include "base/CCPointerMap.h"
 
 #include "js_slab.h"
 
@@ -27,11 +27,12 @@ JSProxyRecord* g_nativeProxyTable = nullptr;  // uthash head, keyed by the whole
 // The record find_proxy_by_native answers for each native. Every conversion
 // of an engine object to its script object asks, many thousand times a frame;
 // the uthash table lets a bucket's chain grow to ten records (a cache miss
-// each) before it grows, which made the lookup cost several hundred ns.
-std::unordered_map<void*, JSProxyRecord*>& nativeIndex() {
+// each) before it grows, which made the lookup cost several hundred ns; a
+// flat table costs one miss.
+cocos2d::PointerMap<JSProxyRecord>& nativeIndex() {
     // Never destroyed, as the tables: the engine's exit handler may drop
     // pairs after static destructors ran.
-    static auto* index = new std::unordered_map<void*, JSProxyRecord*>();
+    static auto* index = new cocos2d::PointerMap<JSProxyRecord>();
     return *index;
 }
 JSTable* g_jsProxyTable = nullptr;
@@ -98,9 +99,13 @@ JSProxyRecord* js_proxy_detail::find_in_table(JSObject* obj) {
 
 JSProxyRecord* find_proxy_by_native(void* native) {
     if (!g_nativeProxyTable) return nullptr;
-    auto& index = nativeIndex();
-    auto it = index.find(native);
-    return it == index.end() ? nullptr : it->second;
+    if (!native) {
+        // The flat table keeps no null key: a null native is rare, the list finds it.
+        JSProxyRecord* r = nullptr;
+        HASH_FIND(hh, g_nativeProxyTable, &native, sizeof(void*), r);
+        return r;
+    }
+    return nativeIndex().find(native);
 }
 
 JSProxyRecord* new_proxy_pair(void* native, JSObject* obj) {
@@ -117,7 +122,7 @@ JSProxyRecord* new_proxy_pair(void* native, JSObject* obj) {
     JSProxyRecord* nat = newRecord(native, obj);
     HASH_ADD(hh, g_nativeProxyTable, native, sizeof(void*), nat);
     // The newest pair of a native is the one found, as in the uthash table.
-    nativeIndex()[native] = nat;
+    if (native) nativeIndex().set(native, nat);
 
     JSProxyRecord* js = newRecord(native, obj);
     if (hasProxySlot(obj)) {
@@ -138,15 +143,14 @@ void delete_proxy_pair(JSProxyRecord* nativeRecord, JSProxyRecord* jsRecord) {
         void* native = nativeRecord->native;
         HASH_DEL(g_nativeProxyTable, nativeRecord);
         auto& index = nativeIndex();
-        auto it = index.find(native);
-        if (it != index.end() && it->second == nativeRecord) {
+        if (native && index.find(native) == nativeRecord) {
             // An older pair of the same native, if any, is found again.
             JSProxyRecord* older = nullptr;
             if (g_nativeProxyTable) HASH_FIND(hh, g_nativeProxyTable, &native, sizeof(void*), older);
             if (older)
-                it->second = older;
+                index.set(native, older);
             else
-                index.erase(it);
+                index.erase(native);
         }
         freeRecord(nativeRecord);
     }
