@@ -538,8 +538,7 @@ bool Scheduler::setRunFlag(UpdateEntry* entry) {
     return waiting;
 }
 
-size_t Scheduler::runBatch(size_t i, size_t n, float dt) {
-    UpdateBatch* batch = _updates[i]->batch;
+Scheduler::BatchRun& Scheduler::nextBatchRun() {
     if (_batchRuns.size() <= _activeBatchRuns) _batchRuns.push_back(std::make_unique<BatchRun>());
     // Held by pointer: a nested tick may add runs while this one lasts.
     BatchRun& run = *_batchRuns[_activeBatchRuns];
@@ -548,6 +547,12 @@ size_t Scheduler::runBatch(size_t i, size_t n, float dt) {
     run.timerTargets.clear();
     run.items.clear();
     run.serial = ++_batchRunSerial;
+    return run;
+}
+
+size_t Scheduler::runBatch(size_t i, size_t n, float dt) {
+    UpdateBatch* batch = _updates[i]->batch;
+    BatchRun& run = nextBatchRun();
     // The stretch: the following live entries of the same batch (removed
     // ones in between are passed over).
     size_t end = i;
@@ -614,13 +619,7 @@ void Scheduler::setTimerRunFlags(TimerTarget* element) {
 
 void Scheduler::runTimerBatch(size_t& i, size_t& j, size_t& m, size_t n, float dt) {
     UpdateBatch* batch = _timerTargets[i]->timers[j]->batch;
-    if (_batchRuns.size() <= _activeBatchRuns) _batchRuns.push_back(std::make_unique<BatchRun>());
-    BatchRun& run = *_batchRuns[_activeBatchRuns];
-    run.entries.clear();
-    run.timers.clear();
-    run.timerTargets.clear();
-    run.items.clear();
-    run.serial = ++_batchRunSerial;
+    BatchRun& run = nextBatchRun();
     // The stretch: the following live timers of the same batch that fire
     // every frame, across targets (paused targets' too: a resume before they
     // are reached fires them, as it would one by one).

@@ -176,6 +176,8 @@ private:
     // their buffers kept for the next runs.
     struct BatchRun;
     std::vector<std::unique_ptr<BatchRun>> _batchRuns;
+    // The buffers of the next run (the one inside the innermost run in progress), emptied.
+    BatchRun& nextBatchRun();
     size_t _activeBatchRuns;
     // Numbers the runs, so a timer knows the last run that took it.
     uint64_t _batchRunSerial;
