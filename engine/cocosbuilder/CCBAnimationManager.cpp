@@ -405,7 +405,14 @@ std::vector<Node*> CCBAnimationManager::animatedLiveNodes() {
     return out;
 }
 
-Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
+namespace {
+
+// A channel's keyframes as one sequence: a delay up to each keyframe, then
+// the action `make` gives for its value (a vector of at least `fields`
+// values; others and null actions are passed over). Null when it holds
+// nothing.
+template <class Make>
+Sequence* keyframeSequence(CCBSequenceProperty* channel, size_t fields, Make make) {
     if (!channel) return nullptr;
     Vector<FiniteTimeAction*> actions;
     float last = 0;
@@ -414,38 +421,32 @@ Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* cha
         last = kf->getTime();
         if (delay > 0) actions.pushBack(DelayTime::create(delay));
         const Value& v = kf->getValue();
-        if (v.getType() != Value::Type::VECTOR || v.asValueVector().size() < 2) continue;
-        std::string name = v.asValueVector()[0].asString();
-        int type = v.asValueVector()[1].asInt();
-        CallFunc* bound = _keyframeCallFuncs.at(std::to_string(type) + ":" + name);
-        if (bound) {
-            CallFunc* copy = bound->clone();
-            if (copy) actions.pushBack(copy);
-        }
+        if (v.getType() != Value::Type::VECTOR || v.asValueVector().size() < fields) continue;
+        if (FiniteTimeAction* action = make(v.asValueVector())) actions.pushBack(action);
     }
     if (actions.empty()) return nullptr;
     return Sequence::create(actions);
 }
 
+} // namespace
+
+Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
+    return keyframeSequence(channel, 2, [this](const ValueVector& vv) -> FiniteTimeAction* {
+        std::string name = vv[0].asString();
+        int type = vv[1].asInt();
+        CallFunc* bound = _keyframeCallFuncs.at(std::to_string(type) + ":" + name);
+        return bound ? bound->clone() : nullptr;
+    });
+}
+
 Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel) {
-    if (!channel) return nullptr;
-    Vector<FiniteTimeAction*> actions;
-    float last = 0;
-    for (CCBKeyframe* kf : channel->getKeyframes()) {
-        float delay = kf->getTime() - last;
-        last = kf->getTime();
-        if (delay > 0) actions.pushBack(DelayTime::create(delay));
-        const Value& v = kf->getValue();
-        if (v.getType() != Value::Type::VECTOR || v.asValueVector().size() < 4) continue;
-        const ValueVector& vv = v.asValueVector();
+    return keyframeSequence(channel, 4, [](const ValueVector& vv) -> FiniteTimeAction* {
         std::string file = vv[0].asString();
         float pitch = vv[1].asFloat(), pan = vv[2].asFloat(), gain = vv[3].asFloat();
-        actions.pushBack(CallFunc::create([file, pitch, pan, gain]() {
+        return CallFunc::create([file, pitch, pan, gain]() {
             CocosDenshion::SimpleAudioEngine::getInstance()->playEffect(file.c_str(), false, pitch, pan, gain);
-        }));
-    }
-    if (actions.empty()) return nullptr;
-    return Sequence::create(actions);
+        });
+    });
 }
 
 void CCBAnimationManager::runAnimationsForSequenceNamed(const std::string& name) {

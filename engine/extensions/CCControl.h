@@ -94,6 +94,20 @@ protected:
     // Whether the node may become a part of this control (not the control
     // itself nor one of its ancestors, which would make a cycle).
     bool adoptable(const Node* node) const;
+    // Puts `value` (retained) in a part's slot, releasing what was there and
+    // taking it off this control. False, changing nothing, when it is already
+    // there or may not become a part.
+    template <class T>
+    bool replacePart(T*& slot, T* value) {
+        if (slot == value || (value && !adoptable(value))) return false;
+        if (value) value->retain();
+        if (slot) {
+            if (slot->getParent() == this) removeChild(slot, true);
+            slot->release();
+        }
+        slot = value;
+        return true;
+    }
     bool takesTouches() const;
 
     bool _enabled = true, _selected = false, _highlighted = false;

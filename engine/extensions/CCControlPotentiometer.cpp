@@ -35,13 +35,7 @@ ControlPotentiometer::~ControlPotentiometer() {
 
 template <class T>
 void ControlPotentiometer::replace(T*& slot, T* value) {
-    if (slot == value || (value && !adoptable(value))) return;
-    if (value) value->retain();
-    if (slot) {
-        if (slot->getParent() == this) removeChild(slot, true);
-        slot->release();
-    }
-    slot = value;
+    if (!replacePart(slot, value)) return;
     if (value) {
         if (value->getParent()) value->removeFromParent();
         addChild(value, 1);

@@ -52,13 +52,7 @@ ControlSlider::~ControlSlider() {
 }
 
 void ControlSlider::replaceSprite(Sprite*& slot, Sprite* sprite, int z) {
-    if (slot == sprite || (sprite && !adoptable(sprite))) return;
-    if (sprite) sprite->retain();
-    if (slot) {
-        if (slot->getParent() == this) removeChild(slot, true);
-        slot->release();
-    }
-    slot = sprite;
+    if (!replacePart(slot, sprite)) return;
     if (sprite) {
         if (sprite->getParent()) sprite->removeFromParent();
         addChild(sprite, z);

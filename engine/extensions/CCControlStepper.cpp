@@ -37,13 +37,7 @@ ControlStepper::~ControlStepper() {
 
 template <class T>
 void ControlStepper::replace(T*& slot, T* value) {
-    if (slot == value || (value && !adoptable(value))) return;
-    if (value) value->retain();
-    if (slot) {
-        if (slot->getParent() == this) removeChild(slot, true);
-        slot->release();
-    }
-    slot = value;
+    replacePart(slot, value);
 }
 
 bool ControlStepper::initWithMinusSpriteAndPlusSprite(Sprite* minusSprite, Sprite* plusSprite) {
