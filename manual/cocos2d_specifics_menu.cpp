@@ -98,15 +98,18 @@ namespace {
 
 // The values a CallFunc holds: its function, `this` and extra data, rooted
 // and traced as every callback wrapper's are. Read here without a check of
-// the VM per value: the call checks it once.
+// the VM per value: the call checks it once. Read without the read barrier
+// too: the values are strong roots, marked by every collection from its
+// start, so the barrier (which reads the collector's mark bits, a cache miss
+// per value in a scene of many nodes) would never have anything to do.
 class CallFuncHold final : public JSCallbackWrapper {
 public:
-    const JS::Heap<JS::Value>& function() const { return _jsCallback; }
-    const JS::Heap<JS::Value>& self() const { return _jsThisObj; }
-    const JS::Heap<JS::Value>& data() const { return _extraData; }
+    const JS::Value& function() const { return _jsCallback.unbarrieredGet(); }
+    const JS::Value& self() const { return _jsThisObj.unbarrieredGet(); }
+    const JS::Value& data() const { return _extraData.unbarrieredGet(); }
 };
 
-// The engine callable of a CallFunc: calls the function with `this` and
+// The engine callee of a CallFunc: calls the function with `this` and
 // (target node[, extra data]). Copies share the held values, which go with
 // the last copy. It runs for every repeat of a repeated action, so each call
 // does only what cannot be done once: one check that the VM is the one the
@@ -114,28 +117,34 @@ public:
 // call. The target's script object comes from its pair record, found again
 // only when pairs were made or dropped since (a repeated action calls for
 // the same node every time).
-class CallFuncCall {
+class CallFuncCall final : public CallFuncCallee {
 public:
     CallFuncCall(std::shared_ptr<CallFuncHold> hold, unsigned generation)
         : _hold(std::move(hold)), _generation(generation) {}
 
-    void operator()(Node* node) {
-        // What the call reads, asked for at once so the waits overlap the
-        // checks below: the held values, the pair record and the object the
-        // function was last called with (only a hint: never read through).
+    std::unique_ptr<CallFuncCallee> copy() const override {
+        return std::make_unique<CallFuncCall>(_hold, _generation);
+    }
+
+    // What the call reads: the held values, the pair record and the object
+    // the function was last called with (only a hint: never read through).
+    void prefetch() const override {
         __builtin_prefetch(_hold.get());
         __builtin_prefetch(_record);
         __builtin_prefetch(_objectHint);
+    }
+
+    void call(Node* node) override {
         if (_generation != js_roots_generation()) return;  // the values' VM is gone
         ScriptingCore* sc = ScriptingCore::getInstance();
         JSContext* cx = sc->context;
         JSObject* global = cx ? sc->globalObject.get() : nullptr;
         if (!global) return;
         const CallFuncHold& hold = *_hold;
-        if (hold.function().get().isUndefined()) return;
+        if (hold.function().isUndefined()) return;
         jsb::CallRealm realm(cx, global);
         JS::RootedValue func(cx, hold.function());
-        const JS::Value& thisVal = hold.self().get();
+        const JS::Value& thisVal = hold.self();
         JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
         JS::RootedValueArray<2> argv(cx);
         size_t argc = 0;
@@ -158,7 +167,8 @@ private:
     bool targetObject(JSContext* cx, Node* node, JS::MutableHandleValue out) {
         unsigned pairing = proxy_pairing_generation();
         if (_node == node && _record && _pairing == pairing) {
-            if (JSObject* obj = _record->jsObject) {
+            // The pair's object is a strong root too.
+            if (JSObject* obj = _record->jsObject.unbarrieredGet()) {
                 out.setObject(*obj);
                 return true;
             }
@@ -179,7 +189,7 @@ private:
     const void* _objectHint = nullptr;
 };
 
-std::function<void(Node*)> callFuncCallable(JSContext* cx, const JS::CallArgs& args) {
+std::unique_ptr<CallFuncCallee> callFuncCallee(JSContext* cx, const JS::CallArgs& args) {
     (void)cx;
     auto* raw = new CallFuncHold();
     unsigned generation = js_roots_generation();
@@ -191,7 +201,7 @@ std::function<void(Node*)> callFuncCallable(JSContext* cx, const JS::CallArgs& a
     hold->setCallbackFunction(args[0]);
     if (args.length() >= 2) hold->setCallbackThis(args[1]);
     if (args.length() >= 3) hold->setExtraData(args[2]);
-    return CallFuncCall(std::move(hold), generation);
+    return std::make_unique<CallFuncCall>(std::move(hold), generation);
 }
 
 bool isFunction(JS::HandleValue v) { return v.isObject() && JS::IsCallable(&v.toObject()); }
@@ -211,7 +221,7 @@ bool js_cocos2dx_CallFunc_create(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     JSB_PRECONDITION2(isFunction(args[0]), cx, false, "js_cocos2dx_CallFunc_create : Error processing arguments");
-    CallFuncN* action = CallFuncN::create(callFuncCallable(cx, args));
+    CallFuncN* action = CallFuncN::create(callFuncCallee(cx, args));
     if (!action) {
         args.rval().setNull();
         return true;
@@ -238,7 +248,7 @@ bool js_cocos2dx_CallFunc_initWithFunction(JSContext* cx, unsigned argc, JS::Val
         return false;
     }
     JSB_PRECONDITION2(isFunction(args[0]), cx, false, "Error processing arguments");
-    action->initWithFunction(callFuncCallable(cx, args));
+    action->initWithCallee(callFuncCallee(cx, args));
     storeCallFuncSlots(self, args);
     args.rval().setUndefined();
     return true;

@@ -6,7 +6,11 @@
 // a failure ends the loop, is reported (or, when reading `update` failed,
 // dropped) here, and the loop goes on after the failed target. Script
 // timers that fire every frame come the same way to a second loop, which
-// calls each schedule's function with its `this`.
+// calls each schedule's function with its `this`. The scheduler's whole
+// update runs from a third function, so that every other call into script it
+// makes (a timer with an interval, an action's callback) is a call inside
+// the script too: entering the script from the engine (the realm, the VM's
+// clock reads around each outermost run) is paid once a frame.
 #include "js_update_batch.h"
 
 #include <cstring>
@@ -22,6 +26,7 @@
 #include "js_bindings_config.h"
 #include "js_roots.h"
 #include "jsb_call_realm.h"
+#include "base/CCDirector.h"
 #include "base/CCScheduler.h"
 
 namespace {
@@ -38,7 +43,7 @@ constexpr unsigned char kNoFunction = 4;
 // so that its error reads as it always has. Capturing the constructors and `call`
 // before any game script runs keeps the loop immune to their replacement.
 const char kLoopSource[] =
-    "(function (slowCall) {\n"
+    "(function (slowCall, step) {\n"
     "  var call = Function.prototype.call, I32 = Int32Array, U8 = Uint8Array;\n"
     "  var loop = function (targets, at, flags, n, dt) {\n"
     "    for (var i = at[0]; i < n; ++i) {\n"
@@ -68,8 +73,11 @@ const char kLoopSource[] =
     "    }\n"
     "  };\n"
     "  var views = function (buffer, count) { return [new I32(buffer, 0, 1), new U8(buffer, 4, count)]; };\n"
-    "  return [loop, views, tick];\n"
+    "  var frame = function () { step(); };\n"
+    "  return [loop, views, tick, frame];\n"
     "})";
+
+bool frameStep(JSContext* cx, unsigned argc, JS::Value* vp);
 
 // A timer's `this` that is no object is passed as null, as the engine's own
 // call of the schedule does.
@@ -96,8 +104,12 @@ struct Level {
     unsigned char* flags() { return memory + 4; }
 };
 
-class ScriptUpdateBatch : public cocos2d::UpdateBatch {
+class ScriptUpdateBatch : public cocos2d::UpdateBatch, public cocos2d::SchedulerFrameRunner {
 public:
+    void runUpdate(cocos2d::Scheduler* scheduler, float dt) override;
+    // Called by the frame function: the update it was entered for.
+    void stepFrame();
+
     unsigned char* beginRun(size_t count) override;
     void run(const std::vector<void*>& items, float dt) override;
     bool runsTimers() const override { return true; }
@@ -115,6 +127,10 @@ private:
     JS::Heap<JSObject*> _loop;
     JS::Heap<JSObject*> _tick;
     JS::Heap<JSObject*> _views;
+    JS::Heap<JSObject*> _frame;
+    // The update the frame function is to run, until it runs it.
+    cocos2d::Scheduler* _frameScheduler = nullptr;
+    float _frameDt = 0;
     unsigned _generation = 0;
     bool _rooted = false;
     std::vector<std::unique_ptr<Level>> _levels;
@@ -130,7 +146,8 @@ ScriptUpdateBatch& theBatch() {
 
 bool ScriptUpdateBatch::ready() const {
     ScriptingCore* sc = ScriptingCore::getInstance();
-    return sc->context && sc->globalObject && _rooted && _generation == js_roots_generation() && _loop && _tick;
+    return sc->context && sc->globalObject && _rooted && _generation == js_roots_generation() && _loop && _tick &&
+           _frame;
 }
 
 void ScriptUpdateBatch::define(JSContext* cx, JS::HandleObject global) {
@@ -141,29 +158,34 @@ void ScriptUpdateBatch::define(JSContext* cx, JS::HandleObject global) {
     JS::SourceText<mozilla::Utf8Unit> source;
     JS::RootedValue factory(cx), made(cx);
     JSFunction* slow = JS_NewFunction(cx, slowCall, 3, 0, "slowCall");
-    if (!slow || !source.init(cx, kLoopSource, strlen(kLoopSource), JS::SourceOwnership::Borrowed) ||
+    JSFunction* step = JS_NewFunction(cx, frameStep, 0, 0, "step");
+    if (!slow || !step || !source.init(cx, kLoopSource, strlen(kLoopSource), JS::SourceOwnership::Borrowed) ||
         !JS::Evaluate(cx, options, source, &factory)) {
         JS_ClearPendingException(cx);
         return;
     }
-    JS::RootedValue slowValue(cx, JS::ObjectValue(*JS_GetFunctionObject(slow)));
-    JS::RootedValue loop(cx), views(cx), tick(cx);
-    if (!JS_CallFunctionValue(cx, nullptr, factory, JS::HandleValueArray(slowValue), &made) || !made.isObject()) {
+    JS::RootedValueArray<2> natives(cx);
+    natives[0].setObject(*JS_GetFunctionObject(slow));
+    natives[1].setObject(*JS_GetFunctionObject(step));
+    JS::RootedValue loop(cx), views(cx), tick(cx), frame(cx);
+    if (!JS_CallFunctionValue(cx, nullptr, factory, natives, &made) || !made.isObject()) {
         JS_ClearPendingException(cx);
         return;
     }
     JS::RootedObject pair(cx, &made.toObject());
     if (!JS_GetElement(cx, pair, 0, &loop) || !JS_GetElement(cx, pair, 1, &views) ||
-        !JS_GetElement(cx, pair, 2, &tick) || !loop.isObject() || !views.isObject() || !tick.isObject()) {
+        !JS_GetElement(cx, pair, 2, &tick) || !JS_GetElement(cx, pair, 3, &frame) || !loop.isObject() ||
+        !views.isObject() || !tick.isObject() || !frame.isObject()) {
         JS_ClearPendingException(cx);
         return;
     }
     _loop = &loop.toObject();
     _views = &views.toObject();
     _tick = &tick.toObject();
+    _frame = &frame.toObject();
     _generation = js_roots_generation();
     _rooted = js_add_object_root(cx, &_loop, "frame loop") && js_add_object_root(cx, &_views, "frame loop views") &&
-              js_add_object_root(cx, &_tick, "frame loop timers");
+              js_add_object_root(cx, &_tick, "frame loop timers") && js_add_object_root(cx, &_frame, "frame loop frame");
 }
 
 // At the end of a VM (its roots are forgotten with it).
@@ -171,6 +193,7 @@ void ScriptUpdateBatch::forget() {
     js_heap_forget(_loop);
     js_heap_forget(_views);
     js_heap_forget(_tick);
+    js_heap_forget(_frame);
     _rooted = false;
     for (auto& level : _levels) {
         js_heap_forget(level->cursorView);
@@ -341,11 +364,53 @@ void ScriptUpdateBatch::runLoop(Level& level, const std::vector<void*>& items, f
     }
 }
 
+void ScriptUpdateBatch::runUpdate(cocos2d::Scheduler* scheduler, float dt) {
+    if (!ready()) {
+        scheduler->update(dt);
+        return;
+    }
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    JSContext* cx = sc->context;
+    cocos2d::Scheduler* outerScheduler = _frameScheduler;
+    float outerDt = _frameDt;
+    _frameScheduler = scheduler;
+    _frameDt = dt;
+    {
+        jsb::CallRealm realm(cx, sc->globalObject);
+        JS::RootedValue frame(cx, JS::ObjectValue(*_frame)), ignored(cx);
+        if (!JS_CallFunctionValue(cx, nullptr, frame, JS::HandleValueArray::empty(), &ignored) &&
+            JS_IsExceptionPending(cx))
+            jsb_report_pending_exception(cx);
+    }
+    // Not entered (no stack left, say): the update runs all the same.
+    if (_frameScheduler) stepFrame();
+    _frameScheduler = outerScheduler;
+    _frameDt = outerDt;
+}
+
+void ScriptUpdateBatch::stepFrame() {
+    cocos2d::Scheduler* scheduler = _frameScheduler;
+    if (!scheduler) return;
+    _frameScheduler = nullptr;
+    scheduler->update(_frameDt);
+}
+
+// The frame function's step: the scheduler's update. What it calls reports
+// its own errors; nothing is left to unwind through the frame function.
+bool frameStep(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    theBatch().stepFrame();
+    if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+    args.rval().setUndefined();
+    return true;
+}
+
 } // namespace
 
 cocos2d::UpdateBatch* jsb_script_update_batch() { return &theBatch(); }
 
 void jsb_register_update_batch(JSContext* cx, JS::HandleObject global) {
     theBatch().define(cx, global);
+    cocos2d::Director::getInstance()->setSchedulerFrameRunner(&theBatch());
     ScriptingCore::getInstance()->addTeardownHook("frame loop", [] { theBatch().forget(); });
 }

@@ -253,7 +253,7 @@ void ActionManager::stepElement(Element* e, float dt) {
 // one below is asked for and the waits of several elements overlap. Only
 // what is held now is read: a step may change the elements ahead.
 void ActionManager::prefetchAhead(size_t i, size_t count) const {
-    constexpr size_t kAhead = 6;
+    constexpr size_t kAhead = 8;
     if (i + kAhead < count) Action::prefetchObject(_elements[i + kAhead].get(), sizeof(Element));
     for (size_t d = kAhead - 1; d >= 1; --d) {
         if (i + d >= count) continue;

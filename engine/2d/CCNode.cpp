@@ -601,10 +601,32 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int p
         child->visit(renderer, transform, parentFlags);
         child->release();
     };
+    // A scene of many nodes keeps them far apart in memory, and each child's
+    // visit waits for its fields: the walk asks for those of a child a few
+    // places ahead, so the waits overlap.
+    constexpr size_t kAhead = 4;
+    auto ahead = [this](size_t i) {
+        if (i + kAhead < size_t(_children.size())) _children.at(ssize_t(i + kAhead))->prefetchForVisit();
+    };
     size_t i = 0;
-    for (; i < size_t(_children.size()) && _children.at(ssize_t(i))->_localZOrder < 0; ++i) visitChild(i);
+    for (; i < size_t(_children.size()) && _children.at(ssize_t(i))->_localZOrder < 0; ++i) {
+        ahead(i);
+        visitChild(i);
+    }
     draw(renderer, transform, parentFlags);
-    for (; i < size_t(_children.size()); ++i) visitChild(i);
+    for (; i < size_t(_children.size()); ++i) {
+        ahead(i);
+        visitChild(i);
+    }
+}
+
+void Node::prefetchForVisit() const {
+    __builtin_prefetch(this);  // the count, bumped while the node is visited
+    __builtin_prefetch(&_transformDirty);
+    __builtin_prefetch(&_transform);
+    __builtin_prefetch(&_localZOrder);
+    __builtin_prefetch(&_children);
+    __builtin_prefetch(&_visible);
 }
 
 void Node::visit() {

@@ -368,6 +368,9 @@ protected:
     Vec2 _anchorPoint;
     Size _contentSize;
 
+    // Asks the memory system for what visit() reads of this node.
+    void prefetchForVisit() const;
+
     mutable Mat4 _transform;
     mutable bool _transformDirty;
     mutable Mat4 _inverse;

@@ -151,5 +151,58 @@ CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func) {
     delete ret;
     return nullptr;
 }
-CallFuncN* CallFuncN::clone() const { return CallFuncN::create(_functionN); }
+CallFuncN* CallFuncN::create(std::unique_ptr<CallFuncCallee> callee) {
+    auto* ret = new (std::nothrow) CallFuncN();
+    if (ret && ret->initWithCallee(std::move(callee))) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+void CallFuncN::retire() {
+    if (_calling == 0) return;
+    if (_callee) _retiredCallees.push_back(std::move(_callee));
+    if (_functionN) _retiredFunctions.push_back(std::move(_functionN));
+}
+
+bool CallFuncN::initWithFunction(const std::function<void(Node*)>& func) {
+    std::function<void(Node*)> next = func;
+    retire();
+    _callee.reset();
+    _functionN = std::move(next);
+    return true;
+}
+
+bool CallFuncN::initWithCallee(std::unique_ptr<CallFuncCallee> callee) {
+    retire();
+    _functionN = nullptr;
+    _callee = std::move(callee);
+    return true;
+}
+
+void CallFuncN::execute() {
+    ++_calling;
+    if (_callee)
+        _callee->call(_target);
+    else if (_functionN)
+        _functionN(_target);
+    if (--_calling == 0) {
+        _retiredCallees.clear();
+        _retiredFunctions.clear();
+    }
+}
+
+void CallFuncN::prefetch(int levels) const {
+    if (levels < 1 || !_callee) return;
+    if (levels == 1)
+        prefetchObject(_callee.get(), 64);
+    else
+        _callee->prefetch();
+}
+
+CallFuncN* CallFuncN::clone() const {
+    return _callee ? CallFuncN::create(_callee->copy()) : CallFuncN::create(_functionN);
+}
 } // namespace cocos2d

@@ -334,7 +334,12 @@ void Director::drawScene() {
     if (_inFrame || _purged) return;
     _inFrame = true;
     calculateDeltaTime();
-    if (!_paused && _scheduler) _scheduler->update(_deltaTime);
+    if (!_paused && _scheduler) {
+        if (_frameRunner)
+            _frameRunner->runUpdate(_scheduler, _deltaTime);
+        else
+            _scheduler->update(_deltaTime);
+    }
     // Textures loaded in the background complete here, on the main thread.
     TextureCache::processAsyncLoadsOfAll();
     if (_nextScene) setNextScene();

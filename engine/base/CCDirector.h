@@ -17,6 +17,7 @@ namespace cocos2d {
 enum class MATRIX_STACK_TYPE { MATRIX_STACK_MODELVIEW, MATRIX_STACK_PROJECTION, MATRIX_STACK_TEXTURE };
 
 class Scheduler;
+class SchedulerFrameRunner;
 class ActionManager;
 class EventDispatcher;
 class GLView;
@@ -153,6 +154,9 @@ public:
 
     // --- scenes
     void setSceneHooks(DirectorSceneHooks* hooks) { _sceneHooks = hooks; }
+    // Null runs the scheduler's update directly.
+    void setSchedulerFrameRunner(SchedulerFrameRunner* runner) { _frameRunner = runner; }
+    SchedulerFrameRunner* getSchedulerFrameRunner() const { return _frameRunner; }
     DirectorSceneHooks* getSceneHooks() const { return _sceneHooks; }
     Scene* getRunningScene() const { return _runningScene; }
     Scene* getNextScene() const { return _nextScene; }
@@ -241,6 +245,7 @@ protected:
     std::vector<Mat4> _textureMatrixStack;
 
     DirectorSceneHooks* _sceneHooks;
+    SchedulerFrameRunner* _frameRunner = nullptr;
     Scene* _runningScene;
     Scene* _nextScene;
     bool _sendCleanupToScene;

@@ -48,6 +48,19 @@ public:
     }
 };
 
+class Scheduler;
+
+// Runs the scheduler's update of each frame for the director. A script host
+// runs it from inside one entry into its scripts, so that the calls into
+// script the update makes (timers, actions, callbacks) are calls inside the
+// script, whose entry costs are paid once a frame. runUpdate() must call
+// scheduler->update(dt) exactly once.
+class SchedulerFrameRunner {
+public:
+    virtual ~SchedulerFrameRunner() = default;
+    virtual void runUpdate(Scheduler* scheduler, float dt) = 0;
+};
+
 class Scheduler : public Ref {
 public:
     // Per-frame updates run in ascending priority; system updates come first.

@@ -90,6 +90,36 @@ TEST_F(DirectorTest, FrameTicksSchedulerWithFixedStepAndDrainsPool) {
     EXPECT_EQ(dts.size(), 3u);
 }
 
+// A frame runner wraps each frame's scheduler update (not a paused frame's);
+// without one the update runs directly.
+class CountingRunner : public SchedulerFrameRunner {
+public:
+    explicit CountingRunner(std::vector<std::string>* log) : log(log) {}
+    void runUpdate(Scheduler* scheduler, float dt) override {
+        log->push_back("runner in");
+        scheduler->update(dt);
+        log->push_back("runner out");
+    }
+    std::vector<std::string>* log;
+};
+
+TEST_F(DirectorTest, FrameRunnerWrapsEachUnpausedSchedulerUpdate) {
+    int target;
+    director->getScheduler()->schedulePerFrame([&](float) { log.push_back("tick"); }, &target, 0, false);
+    CountingRunner runner(&log);
+    director->setSchedulerFrameRunner(&runner);
+    director->mainLoop();
+    EXPECT_EQ(log, (std::vector<std::string>{"runner in", "tick", "runner out"}));
+    log.clear();
+    director->pause();
+    director->mainLoop();
+    EXPECT_TRUE(log.empty());
+    director->resume();
+    director->setSchedulerFrameRunner(nullptr);
+    director->mainLoop();
+    EXPECT_EQ(log, std::vector<std::string>{"tick"});
+}
+
 TEST_F(DirectorTest, RestartIsDeferredToNextFrameThenResetsAndSendsEvent) {
     int normal, sys;
     int normalRuns = 0, sysRuns = 0;

@@ -46,15 +46,17 @@ const near = (x, y) => Math.abs(x - y) < 1e-6;
   assertEq(await frame(), all.filter((s) => s !== 'f'), 'the repeat limit is kept');
   for (const n of [e, f, g, up]) n.removeFromParent(true);
 
-  // The batched ones run from the frame loop, the others are entered alone.
+  // The batched ones run from the frame loop's timer loop, the others are
+  // called one by one (from inside the frame's single entry).
   const stacks = {};
   const where = function () { stacks[this.name] = new Error().stack; };
   a.schedule(where, 0);
   const h = node('h');
   h.schedule(where, 0.001);
   await frame();
-  assert(/frame loop/.test(stacks.a), 'batched: ' + stacks.a);
-  assert(!/frame loop/.test(stacks.h), 'alone: ' + stacks.h);
+  assert(/tick@frame loop/.test(stacks.a), 'batched: ' + stacks.a);
+  assert(!/tick@frame loop/.test(stacks.h), 'alone: ' + stacks.h);
+  assert(/frame@frame loop/.test(stacks.h), 'alone, inside the frame: ' + stacks.h);
   a.unschedule(where);
   h.removeFromParent(true);
   assertEq(await frame(), ['a1', 'b', 'c', 'a2', 'd']);
