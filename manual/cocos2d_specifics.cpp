@@ -301,7 +301,12 @@ void JSCallbackWrapper::traceAll(JSTracer* trc) {
 // JSScheduleWrapper
 
 JSScheduleWrapper::JSScheduleWrapper()
-    : _pTarget(nullptr), _pPureJSTarget(nullptr), _pureJSTargetRooted(false), _priority(0), _isUpdateSchedule(false) {}
+    : _pTarget(nullptr),
+      _pPureJSTarget(nullptr),
+      _pureJSTargetRooted(false),
+      _priority(0),
+      _isUpdateSchedule(false),
+      _heldGeneration(0) {}
 
 JSScheduleWrapper::~JSScheduleWrapper() {
     if (!isCurrent()) {
@@ -318,6 +323,15 @@ void JSScheduleWrapper::setPureJSTarget(JSObject* pureJSTarget) {
         _pureJSTargetRooted =
             js_add_object_root(ScriptingCore::getInstance()->context, &_pPureJSTarget, "Pure JS target");
     }
+}
+
+void JSScheduleWrapper::holdForScheduler() {
+    _heldGeneration = js_roots_generation();
+    retain();
+}
+
+void JSScheduleWrapper::letGoForScheduler() {
+    if (jsb::callback_live(_heldGeneration)) release();
 }
 
 JSObject* JSScheduleWrapper::getPureJSTarget() const { return isCurrent() ? _pPureJSTarget.get() : nullptr; }

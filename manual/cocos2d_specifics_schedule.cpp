@@ -99,39 +99,13 @@ JSScheduleWrapper* findOrCreateWrapper(JSContext* cx, JS::HandleObject target, J
     return wrapper;
 }
 
-// The scheduler's callable for an update wrapper: each copy holds the
-// wrapper, and lets go of it only while the VM it was made in lives (a
-// reset has dropped the wrappers of its VM). One object, no shared count.
-class HeldUpdate {
-public:
-    explicit HeldUpdate(JSScheduleWrapper* wrapper) : _wrapper(wrapper), _generation(js_roots_generation()) {
-        _wrapper->retain();
-    }
-    HeldUpdate(const HeldUpdate& other) : _wrapper(other._wrapper), _generation(other._generation) {
-        if (jsb::callback_live(_generation)) _wrapper->retain();
-        else _wrapper = nullptr;
-    }
-    HeldUpdate(HeldUpdate&& other) noexcept : _wrapper(other._wrapper), _generation(other._generation) {
-        other._wrapper = nullptr;
-    }
-    HeldUpdate& operator=(const HeldUpdate&) = delete;
-    HeldUpdate& operator=(HeldUpdate&&) = delete;
-    ~HeldUpdate() {
-        if (_wrapper && jsb::callback_live(_generation)) _wrapper->release();
-    }
-    void operator()(float dt) const {
-        if (_wrapper) _wrapper->update(dt);
-    }
-
-private:
-    JSScheduleWrapper* _wrapper;
-    unsigned _generation;
-};
-
 // The per-frame schedule of an update wrapper, run with the frame's other
-// script updates.
+// script updates. The batch holds the wrapper while it is scheduled, so the
+// callable (for a frame in which it runs alone) is a bare pointer that
+// std::function keeps without an allocation.
 void schedulePerFrame(Scheduler* scheduler, JSScheduleWrapper* wrapper, int priority, bool paused) {
-    scheduler->schedulePerFrame(HeldUpdate(wrapper), wrapper, priority, paused, jsb_script_update_batch(), wrapper);
+    scheduler->schedulePerFrame([wrapper](float dt) { wrapper->update(dt); }, wrapper, priority, paused,
+                                jsb_script_update_batch(), wrapper);
 }
 
 const SEL_SCHEDULE kTick = schedule_selector(JSScheduleWrapper::scheduleFunc);

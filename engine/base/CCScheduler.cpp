@@ -74,6 +74,8 @@ struct Scheduler::UpdateEntry {
     ccSchedulerFunc callback;
     UpdateBatch* batch = nullptr;
     void* item = nullptr;
+    // The batch holds item for this entry until it is let go.
+    bool holding = false;
     int priority = 0;
     bool paused = false;
     bool removed = false;
@@ -82,6 +84,10 @@ struct Scheduler::UpdateEntry {
     bool replacedInRun = false;
     // Where the innermost run holding it has it.
     size_t runIndex = 0;
+
+    ~UpdateEntry() {
+        if (holding) batch->letGo(item);
+    }
 };
 
 struct Scheduler::BatchRun {
@@ -209,10 +215,13 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
 void Scheduler::schedulePerFrame(ccSchedulerFunc callback, void* target, int priority, bool paused,
                                  UpdateBatch* batch, void* item) {
     if (!target || !callback) return;
+    // Held before an update it replaces lets go of the same item.
+    if (batch) batch->hold(item);
     if (UpdateEntry* existing = _updateByTarget.find(target)) {
         if (existing->priority == priority) {
             ccSchedulerFunc old = std::move(existing->callback);
             existing->callback = std::move(callback);
+            std::pair<UpdateBatch*, void*> oldHold(existing->holding ? existing->batch : nullptr, existing->item);
             if (existing->batch != batch || existing->item != item) {
                 existing->batch = batch;
                 existing->item = item;
@@ -223,8 +232,14 @@ void Scheduler::schedulePerFrame(ccSchedulerFunc callback, void* target, int pri
                     setRunFlag(existing);
                 }
             }
+            existing->holding = batch != nullptr;
             // The old callable may be the one running now.
-            if (_updateDepth > 0) _retiredCallbacks.push_back(std::move(old));
+            if (_updateDepth > 0) {
+                _retiredCallbacks.push_back(std::move(old));
+                if (oldHold.first) _retiredHolds.push_back(oldHold);
+            } else if (oldHold.first) {
+                oldHold.first->letGo(oldHold.second);
+            }
             return;
         }
         unscheduleUpdate(target);
@@ -234,6 +249,7 @@ void Scheduler::schedulePerFrame(ccSchedulerFunc callback, void* target, int pri
     entry->callback = std::move(callback);
     entry->batch = batch;
     entry->item = item;
+    entry->holding = batch != nullptr;
     entry->priority = priority;
     TimerTarget* timers = findTarget(target);
     entry->paused = timers ? timers->paused : paused;
@@ -329,7 +345,11 @@ void Scheduler::removeUpdate(UpdateEntry* entry) {
     if (_updateDepth > 0) return;  // swept at the end of the tick
     ccSchedulerFunc gone = std::move(entry->callback);
     entry->callback = nullptr;
+    UpdateBatch* heldBy = entry->holding ? entry->batch : nullptr;
+    void* item = entry->item;
+    entry->holding = false;
     compactIfSparse();
+    if (heldBy) heldBy->letGo(item);
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -462,6 +482,8 @@ void Scheduler::sweep() {
     // captures may call back into the scheduler when they go.
     std::vector<ccSchedulerFunc> retired;
     retired.swap(_retiredCallbacks);
+    std::vector<std::pair<UpdateBatch*, void*>> retiredHolds;
+    retiredHolds.swap(_retiredHolds);
     std::vector<std::unique_ptr<Timer>> timers;
     std::vector<std::unique_ptr<UpdateEntry>> updates;
     if (_timersToSweep) {
@@ -521,6 +543,7 @@ void Scheduler::sweep() {
                                return a->priority < b->priority;
                            });
     }
+    for (auto& held : retiredHolds) held.first->letGo(held.second);
 }
 
 bool Scheduler::setRunFlag(UpdateEntry* entry) {
