@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "base/CCFreeList.h"
 #include "base/CCPointerMap.h"
 #include "base/CCRef.h"
 #include "platform/CCPlatformMacros.h"
@@ -136,6 +137,7 @@ public:
     struct Timer;
     struct UpdateEntry;
     struct TimerTarget;
+    using TimerList = std::vector<std::unique_ptr<Timer>, SmallArrayAllocator<std::unique_ptr<Timer>, 2>>;
 
 private:
     TimerTarget* findTarget(void* target) const;

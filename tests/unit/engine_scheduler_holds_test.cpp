@@ -1,7 +1,10 @@
 // Scheduler: a batched per-frame update holds its item through the batch
 // (hold / letGo) exactly while it is scheduled, letting go at once outside
-// a tick and at the end of the tick inside one.
+// a tick and at the end of the tick inside one; and timers, targets and
+// updates, which come from free lists, work the same on reused memory.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -130,6 +133,111 @@ TEST(SchedulerHolds, LettingGoMayScheduleAgain) {
     EXPECT_EQ(h.holds[&b], 1);
     s->release();
     EXPECT_EQ(h.holds[&b], 0);
+}
+
+TEST(FreeLists, BlocksAreDistinctAlignedAndReused) {
+    using List = BlockFreeList<24, 8>;
+    std::vector<void*> taken;
+    for (int i = 0; i < 1000; ++i) taken.push_back(List::take());
+    std::sort(taken.begin(), taken.end());
+    for (size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(taken[i]) % 8, 0u);
+        if (i > 0) {
+            EXPECT_GE(static_cast<char*>(taken[i]) - static_cast<char*>(taken[i - 1]), 24);
+        }
+    }
+    void* last = taken.back();
+    List::give(last);
+    void* again = List::take();
+    if (!kFreeListsOff) {
+        EXPECT_EQ(again, last);
+    }
+    List::give(again);
+    taken.pop_back();
+    for (void* p : taken) List::give(p);
+}
+
+TEST(FreeLists, SmallArraysGrowPastTheirListedSize) {
+    // Each size a vector passes through, 1, 2 (listed) and larger (heap),
+    // keeps its elements through the moves and swaps the scheduler makes.
+    std::vector<int, SmallArrayAllocator<int, 2>> v, w;
+    for (int i = 0; i < 40; ++i) {
+        v.push_back(i);
+        ASSERT_EQ(int(v.size()), i + 1);
+        for (int k = 0; k <= i; ++k) ASSERT_EQ(v[size_t(k)], k);
+    }
+    v.swap(w);
+    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(w.size(), 40u);
+    w.erase(w.begin() + 1, w.end());
+    w.shrink_to_fit();
+    EXPECT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0], 0);
+}
+
+// Rounds of many targets, each with a keyed callback timer, a selector timer
+// and an update, scheduled and then half unscheduled (inside and outside a
+// tick) and the rest at the end: each round runs on what the last gave back,
+// and every key, selector and count must still read as scheduled.
+class Counter : public Ref {
+public:
+    void tick(float) { ++ticks; }
+    void update(float) { ++updates; }
+    int ticks = 0, updates = 0;
+};
+
+TEST(FreeLists, SchedulerRoundsOnReusedMemory) {
+    auto* s = new Scheduler();
+    const int n = 300;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<Counter*> targets;
+        int keyed = 0;
+        for (int i = 0; i < n; ++i) {
+            auto* c = new Counter();
+            targets.push_back(c);
+            s->schedule([&keyed](float) { ++keyed; }, c, 0, false, "key" + std::to_string(i));
+            s->schedule(CC_SCHEDULE_SELECTOR(Counter::tick), c, 0, false);
+            s->scheduleUpdate(c, i % 3, false);
+        }
+        EXPECT_EQ(s->timerCount(), size_t(2 * n));
+        EXPECT_EQ(s->updateCount(), size_t(n));
+        // The even targets leave from inside the tick, from the first update.
+        bool dropped = false;
+        int anchor = 0;
+        s->schedulePerFrame(
+            [&](float) {
+                if (dropped) return;
+                dropped = true;
+                for (int i = 0; i < n; i += 2) s->unscheduleAllForTarget(targets[size_t(i)]);
+            },
+            &anchor, Scheduler::PRIORITY_SYSTEM, false);
+        s->update(0.1f);
+        EXPECT_EQ(keyed, n / 2);
+        for (int i = 0; i < n; ++i) {
+            Counter* c = targets[size_t(i)];
+            bool live = i % 2 == 1;
+            EXPECT_EQ(c->updates, live ? 1 : 0);
+            EXPECT_EQ(c->ticks, live ? 1 : 0);
+            EXPECT_EQ(s->isScheduled("key" + std::to_string(i), c), live);
+            EXPECT_FALSE(s->isScheduled("key" + std::to_string(i + 1), c));
+            EXPECT_EQ(s->isScheduled(CC_SCHEDULE_SELECTOR(Counter::tick), c), live);
+            EXPECT_EQ(s->isUpdateScheduled(c), live);
+        }
+        s->unscheduleUpdate(&anchor);
+        // The odd ones leave one kind at a time, outside a tick.
+        for (int i = 1; i < n; i += 2) {
+            Counter* c = targets[size_t(i)];
+            s->unschedule("key" + std::to_string(i), c);
+            s->unschedule(CC_SCHEDULE_SELECTOR(Counter::tick), c);
+            s->unscheduleUpdate(c);
+        }
+        EXPECT_EQ(s->timerCount(), 0u);
+        EXPECT_EQ(s->updateCount(), 0u);
+        s->update(0.1f);
+        for (Counter* c : targets) c->release();
+    }
+    s->release();
 }
 
 } // namespace
