@@ -110,6 +110,15 @@ void schedulePerFrame(Scheduler* scheduler, JSScheduleWrapper* wrapper, int prio
 
 const SEL_SCHEDULE kTick = schedule_selector(JSScheduleWrapper::scheduleFunc);
 
+// After one of its schedules was ended: the wrapper leaves the tables unless
+// it is still scheduled the other way (an update whose function was also
+// given to schedule shares its wrapper). Dropped then, it would die with a
+// schedule the engine still runs, and nothing could find that one to end it.
+void removeUnlessScheduled(Scheduler* scheduler, JSObject* target, JSScheduleWrapper* wrapper) {
+    if (scheduler && (scheduler->isScheduled(kTick, wrapper) || scheduler->isUpdateScheduled(wrapper))) return;
+    JSScheduleWrapper::removeWrapper(target, wrapper);
+}
+
 // Reads target.update: false when the query fails (the native then ends
 // quietly); undefined when there is none.
 bool readUpdate(JSContext* cx, JS::HandleObject target, JS::MutableHandleValue out) {
@@ -213,8 +222,9 @@ bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     if (!found) return true;
     found->retain();
-    if (Scheduler* scheduler = node->getScheduler()) scheduler->unschedule(kTick, found);
-    JSScheduleWrapper::removeWrapper(self, found);
+    Scheduler* scheduler = node->getScheduler();
+    if (scheduler) scheduler->unschedule(kTick, found);
+    removeUnlessScheduled(scheduler, self, found);
     found->release();
     return true;
 }
@@ -294,8 +304,9 @@ bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value
     RetainedWrappers wrappers(wrappersOf(self));
     for (JSScheduleWrapper* w : wrappers.list) {
         if (!w->isUpdateSchedule()) continue;
-        if (Scheduler* scheduler = node->getScheduler()) scheduler->unscheduleUpdate(w);
-        JSScheduleWrapper::removeWrapper(self, w);
+        Scheduler* scheduler = node->getScheduler();
+        if (scheduler) scheduler->unscheduleUpdate(w);
+        removeUnlessScheduled(scheduler, self, w);
         break;
     }
     return true;
@@ -467,7 +478,7 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS
     for (JSScheduleWrapper* w : wrappers.list) {
         if (!sameValue(w->getCallbackFunction(), args[1])) continue;
         scheduler->unschedule(kTick, w);
-        JSScheduleWrapper::removeWrapper(target, w);
+        removeUnlessScheduled(scheduler, target, w);
         break;
     }
     return true;
@@ -484,7 +495,7 @@ bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::
     for (JSScheduleWrapper* w : wrappers.list) {
         if (!w->isUpdateSchedule()) continue;
         scheduler->unscheduleUpdate(w);
-        JSScheduleWrapper::removeWrapper(target, w);
+        removeUnlessScheduled(scheduler, target, w);
         break;
     }
     return true;
