@@ -82,8 +82,13 @@ enum class Form { Node, Scheduler };
 // callback, else a new one entered in both tables.
 JSScheduleWrapper* findOrCreateWrapper(JSContext* cx, JS::HandleObject target, JS::HandleValue callback,
                                        JS::HandleValue thisValue, Node* node, Form form, bool isUpdate) {
-    for (JSScheduleWrapper* w : wrappersOf(target)) {
-        if (sameValue(w->getCallbackFunction(), callback)) return w;
+    // Read in place: comparing runs no script, and a copy would cost an
+    // allocation for every schedule made.
+    if (__Array* arr = JSScheduleWrapper::wrappersForTarget(target)) {
+        for (Ref* r : arr->data) {
+            auto* w = static_cast<JSScheduleWrapper*>(r);
+            if (sameValue(w->getCallbackFunction(), callback)) return w;
+        }
     }
     // Owned by the two tables alone (not by the autorelease pool, which may
     // outlive the VM the wrapper's values belong to).
