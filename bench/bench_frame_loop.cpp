@@ -9,7 +9,9 @@
 // time. Nothing here is a test.
 #include <algorithm>
 #include <ctime>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -136,11 +138,20 @@ double heldCallEachNs(ScriptingCore* sc, int runs) {
     return median(samples);
 }
 
-struct Churn {
-    double schedule, unschedule, drop;
-    // Of the scheduling: collections (major, minor) and page faults.
+// One scheduling pass and its unscheduling, per target, with the page
+// faults and collections of the scheduling.
+struct ChurnPass {
+    double schedule, unschedule;
     uint32_t majorGCs, minorGCs;
     long faults;
+};
+
+struct Churn {
+    // first: on memory the process has not held before (its first touch is
+    // paid here); again: the same targets scheduled once more after the
+    // first pass was unscheduled, on memory the process already holds.
+    ChurnPass first, again;
+    double drop;
 };
 
 long pageFaults() {
@@ -155,23 +166,30 @@ double timedEvalNs(ScriptingCore* sc, const std::string& code) {
     return since(t0);
 }
 
+ChurnPass churnPass(ScriptingCore* sc, int targets) {
+    ChurnPass p{};
+    uint32_t major = JS_GetGCParameter(sc->context, JSGC_MAJOR_GC_NUMBER);
+    uint32_t minor = JS_GetGCParameter(sc->context, JSGC_MINOR_GC_NUMBER);
+    long faults = pageFaults();
+    p.schedule = timedEvalNs(sc, "for (var i = 0; i < __nodes.length; ++i) {"
+                                 " __nodes[i].scheduleUpdate(); __nodes[i].schedule(__empty, 0); }") / targets;
+    p.faults = pageFaults() - faults;
+    p.majorGCs = JS_GetGCParameter(sc->context, JSGC_MAJOR_GC_NUMBER) - major;
+    p.minorGCs = JS_GetGCParameter(sc->context, JSGC_MINOR_GC_NUMBER) - minor;
+    p.unschedule = timedEvalNs(sc, "for (var i = 0; i < __nodes.length; ++i) {"
+                                   " __nodes[i].unscheduleUpdate(); __nodes[i].unschedule(__empty); }") / targets;
+    return p;
+}
+
 // Per target: scheduling (an update and a shared function), unscheduling
-// both, and dropping scheduled nodes from the running scene.
+// both, twice, and dropping scheduled nodes from the running scene.
 Churn churnNs(ScriptingCore* sc, int targets) {
     std::string n = std::to_string(targets);
     Churn c{};
     eval(sc, "var __nodes = []; for (var i = 0; i < " + n +
                  "; ++i) { var k = new cc.Node(); k.update = __empty; __nodes.push(k); }");
-    uint32_t major = JS_GetGCParameter(sc->context, JSGC_MAJOR_GC_NUMBER);
-    uint32_t minor = JS_GetGCParameter(sc->context, JSGC_MINOR_GC_NUMBER);
-    long faults = pageFaults();
-    c.schedule = timedEvalNs(sc, "for (var i = 0; i < __nodes.length; ++i) {"
-                                 " __nodes[i].scheduleUpdate(); __nodes[i].schedule(__empty, 0); }") / targets;
-    c.faults = pageFaults() - faults;
-    c.majorGCs = JS_GetGCParameter(sc->context, JSGC_MAJOR_GC_NUMBER) - major;
-    c.minorGCs = JS_GetGCParameter(sc->context, JSGC_MINOR_GC_NUMBER) - minor;
-    c.unschedule = timedEvalNs(sc, "for (var i = 0; i < __nodes.length; ++i) {"
-                                   " __nodes[i].unscheduleUpdate(); __nodes[i].unschedule(__empty); }") / targets;
+    c.first = churnPass(sc, targets);
+    c.again = churnPass(sc, targets);
     eval(sc, "var __holder = new cc.Node(); cc.Director.getInstance().getRunningScene().addChild(__holder);"
              "for (var i = 0; i < __nodes.length; ++i) { var k = __nodes[i]; __holder.addChild(k);"
              " k.scheduleUpdate(); k.schedule(__empty, 0); }");
@@ -179,6 +197,25 @@ Churn churnNs(ScriptingCore* sc, int targets) {
     eval(sc, "__holder.removeFromParent(); __holder = null; __nodes = null;");
     cocos2d::Director::getInstance()->mainLoop();
     return c;
+}
+
+// This machine's cost of the first touch of a page the process never held:
+// mapped fresh and written once, nanoseconds per page (the median of a few
+// mappings of 64 MiB).
+double firstTouchNsPerPage() {
+    const size_t bytes = size_t(64) << 20;
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<double> samples;
+    for (int r = 0; r < 5; ++r) {
+        auto t0 = Clock::now();
+        void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return -1;
+        auto* p = static_cast<volatile char*>(m);
+        for (size_t i = 0; i < bytes; i += page) p[i] = 1;
+        samples.push_back(since(t0) / double(bytes / page));
+        munmap(m, bytes);
+    }
+    return median(samples);
 }
 
 } // namespace
@@ -255,15 +292,33 @@ int main(int argc, char** argv) {
     printf("\n%-12s %16s %16s %16s\n", "targets", "schedule ns/t", "unschedule ns/t", "drop ns/t");
     Churn small = churnNs(sc, 10000);
     Churn large = churnNs(sc, 100000);
-    printf("%-12d %16.1f %16.1f %16.1f\n", 10000, small.schedule, small.unschedule, small.drop);
-    printf("%-12d %16.1f %16.1f %16.1f\n", 100000, large.schedule, large.unschedule, large.drop);
+    printf("%-12d %16.1f %16.1f %16.1f\n", 10000, small.first.schedule, small.first.unschedule, small.drop);
+    printf("%-12d %16.1f %16.1f %16.1f\n", 100000, large.first.schedule, large.first.unschedule, large.drop);
+    printf("%-6d again %16.1f %16.1f %16s\n", 10000, small.again.schedule, small.again.unschedule, "");
+    printf("%-6d again %16.1f %16.1f %16s\n", 100000, large.again.schedule, large.again.unschedule, "");
     auto flat = [](double a, double b) { return b <= 2 * a + 200; };
     printf("%-12s %16s %16s %16s\n", "scheduling:", "page faults/t", "major GCs", "minor GCs");
-    printf("%-12d %16.2f %16u %16u\n", 10000, double(small.faults) / 10000, small.majorGCs, small.minorGCs);
-    printf("%-12d %16.2f %16u %16u\n", 100000, double(large.faults) / 100000, large.majorGCs, large.minorGCs);
-    printf("target: time per target does not grow from 10000 to 100000: %s\n",
-           flat(small.schedule, large.schedule) && flat(small.unschedule, large.unschedule) &&
+    printf("%-12d %16.2f %16u %16u\n", 10000, double(small.first.faults) / 10000, small.first.majorGCs,
+           small.first.minorGCs);
+    printf("%-12d %16.2f %16u %16u\n", 100000, double(large.first.faults) / 100000, large.first.majorGCs,
+           large.first.minorGCs);
+    printf("%-6d again %16.2f %16u %16u\n", 10000, double(small.again.faults) / 10000, small.again.majorGCs,
+           small.again.minorGCs);
+    printf("%-6d again %16.2f %16u %16u\n", 100000, double(large.again.faults) / 100000, large.again.majorGCs,
+           large.again.minorGCs);
+    double touch = firstTouchNsPerPage();
+    printf("%-52s %12.1f ns/page\n", "first touch of a fresh page (mmap + write)", touch);
+    printf("%-52s %12.1f ns/t\n", "of which first-touch faults, first pass at 100000",
+           touch * double(large.first.faults) / 100000);
+    printf("first pass: memory never held before, each new page faulted in; again: the same scheduling once the\n"
+           "first was unscheduled, on memory the process already holds (the growth left is the algorithm's)\n");
+    printf("target: time per target does not grow from 10000 to 100000, first pass: %s\n",
+           flat(small.first.schedule, large.first.schedule) && flat(small.first.unschedule, large.first.unschedule) &&
                    flat(small.drop, large.drop)
+               ? "met"
+               : "not met");
+    printf("target: time per target does not grow from 10000 to 100000, again: %s\n",
+           flat(small.again.schedule, large.again.schedule) && flat(small.again.unschedule, large.again.unschedule)
                ? "met"
                : "not met");
 

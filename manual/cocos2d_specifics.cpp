@@ -29,8 +29,16 @@ using namespace cocos2d;
 
 namespace {
 
+// The record's array, made with the record itself: a record is made for
+// every scheduled script object, so it costs one allocation (and the array's
+// first few slots a second), and it goes when the record goes.
+class WrapperArray : public __Array {
+public:
+    WrapperArray() { initWithCapacity(2); }
+};
+
 struct ScheduleWrapperEntry {
-    __Array* wrappers;  // retained by the entry
+    WrapperArray wrappers;
     // By-callback entries keep in each wrapper where it sits in `wrappers`
     // (one function may be scheduled on every node of a scene, and each
     // unschedule must find its wrapper at once). Some wrapper was added
@@ -94,12 +102,11 @@ ScheduleWrapperEntry* findEntry(WrapperTable* t, JSObject* key) {
 }
 
 void freeEntry(ScheduleWrapperEntry* e) {
-    for (Ref* w : e->wrappers->data) {
+    for (Ref* w : e->wrappers.data) {
         auto* wrapper = static_cast<JSScheduleWrapper*>(w);
         if (wrapper->callbackEntry == e) wrapper->callbackEntry = nullptr;
     }
-    e->wrappers->removeAllObjects();
-    e->wrappers->release();
+    e->wrappers.removeAllObjects();
     delete e;
 }
 
@@ -109,8 +116,6 @@ void addToTable(WrapperTable*& t, JSObject* key, JSScheduleWrapper* wrapper, boo
     ScheduleWrapperEntry* e = findEntry(t, key);
     if (!e) {
         e = new ScheduleWrapperEntry();
-        e->wrappers = __Array::create();
-        e->wrappers->retain();
         // Out of memory while the table grows ends the process.
         if (!tab.put(JS::Heap<JSObject*>(key), e)) exit(-1);
     }
@@ -122,20 +127,20 @@ void addToTable(WrapperTable*& t, JSObject* key, JSScheduleWrapper* wrapper, boo
                 static_cast<ScheduleWrapperEntry*>(const_cast<void*>(wrapper->callbackEntry))->duplicates = true;
         }
         wrapper->callbackEntry = e;
-        wrapper->callbackSlot = size_t(e->wrappers->count());
+        wrapper->callbackSlot = size_t(e->wrappers.count());
     }
-    e->wrappers->addObject(wrapper);
+    e->wrappers.addObject(wrapper);
 }
 
 // True when the wrapper's own record says it sits at its slot in e.
 bool atSlot(ScheduleWrapperEntry* e, JSScheduleWrapper* w) {
-    const std::vector<Ref*>& data = e->wrappers->data;
+    const std::vector<Ref*>& data = e->wrappers.data;
     return w->callbackEntry == e && w->callbackSlot < data.size() && data[w->callbackSlot] == w;
 }
 
 void reindex(ScheduleWrapperEntry* e) {
     e->duplicates = false;
-    std::vector<Ref*>& data = e->wrappers->data;
+    std::vector<Ref*>& data = e->wrappers.data;
     for (size_t i = 0; i < data.size(); ++i) {
         auto* w = static_cast<JSScheduleWrapper*>(data[i]);
         if (atSlot(e, w) && w->callbackSlot < i) {
@@ -151,7 +156,7 @@ void reindex(ScheduleWrapperEntry* e) {
 // entry in constant time: the last wrapper takes its place. False when the
 // entry does not hold it.
 bool removeFromCallbackEntry(ScheduleWrapperEntry* e, JSScheduleWrapper* wrapper) {
-    std::vector<Ref*>& data = e->wrappers->data;
+    std::vector<Ref*>& data = e->wrappers.data;
     size_t i = data.size();
     if (atSlot(e, wrapper))
         i = wrapper->callbackSlot;
@@ -199,7 +204,7 @@ void dropTablesAtTeardown() {
     Scheduler* scheduler = empty ? nullptr : Director::getInstance()->getScheduler();
     for (WrapperTable* t : {g_scheduleWrappersByTarget, g_scheduleWrappersByCallback}) {
         for (auto& kv : entriesOf(t)) {
-            for (Ref* w : kv.second->wrappers->data)
+            for (Ref* w : kv.second->wrappers.data)
                 if (scheduler && w) scheduler->unscheduleAllForTarget(w);
         }
     }
@@ -296,7 +301,12 @@ void JSCallbackWrapper::traceAll(JSTracer* trc) {
 // JSScheduleWrapper
 
 JSScheduleWrapper::JSScheduleWrapper()
-    : _pTarget(nullptr), _pPureJSTarget(nullptr), _pureJSTargetRooted(false), _priority(0), _isUpdateSchedule(false) {}
+    : _pTarget(nullptr),
+      _pPureJSTarget(nullptr),
+      _pureJSTargetRooted(false),
+      _priority(0),
+      _isUpdateSchedule(false),
+      _heldGeneration(0) {}
 
 JSScheduleWrapper::~JSScheduleWrapper() {
     if (!isCurrent()) {
@@ -315,17 +325,26 @@ void JSScheduleWrapper::setPureJSTarget(JSObject* pureJSTarget) {
     }
 }
 
+void JSScheduleWrapper::holdForScheduler() {
+    _heldGeneration = js_roots_generation();
+    retain();
+}
+
+void JSScheduleWrapper::letGoForScheduler() {
+    if (jsb::callback_live(_heldGeneration)) release();
+}
+
 JSObject* JSScheduleWrapper::getPureJSTarget() const { return isCurrent() ? _pPureJSTarget.get() : nullptr; }
 
 __Array* JSScheduleWrapper::wrappersForTarget(JSObject* jsTargetObj) {
     ScheduleWrapperEntry* e = findEntry(g_scheduleWrappersByTarget, jsTargetObj);
-    return e ? e->wrappers : nullptr;
+    return e ? &e->wrappers : nullptr;
 }
 
 __Array* JSScheduleWrapper::wrappersForCallback(JS::HandleValue callback) {
     if (!callback.isObject()) return nullptr;
     ScheduleWrapperEntry* e = findEntry(g_scheduleWrappersByCallback, &callback.toObject());
-    return e ? e->wrappers : nullptr;
+    return e ? &e->wrappers : nullptr;
 }
 
 void JSScheduleWrapper::addWrapperForTarget(JSObject* jsTargetObj, JSScheduleWrapper* wrapper) {
@@ -346,13 +365,13 @@ ScheduleWrapperEntry* callbackEntryOf(JSScheduleWrapper* wrapper, JSObject** key
     JS::Value fn = wrapper->getCallbackFunction();
     if (fn.isObject()) {
         ScheduleWrapperEntry* e = findEntry(g_scheduleWrappersByCallback, &fn.toObject());
-        if (e && (atSlot(e, wrapper) || (e->duplicates && e->wrappers->containsObject(wrapper)))) {
+        if (e && (atSlot(e, wrapper) || (e->duplicates && e->wrappers.containsObject(wrapper)))) {
             *keyOut = &fn.toObject();
             return e;
         }
     }
     for (auto& kv : entriesOf(g_scheduleWrappersByCallback)) {
-        if (kv.second->wrappers->containsObject(wrapper)) {
+        if (kv.second->wrappers.containsObject(wrapper)) {
             *keyOut = kv.first;
             return kv.second;
         }
@@ -365,7 +384,7 @@ ScheduleWrapperEntry* callbackEntryOf(JSScheduleWrapper* wrapper, JSObject** key
 void removeFromCallbackTable(ScheduleWrapperEntry* e, JSObject* key, JSScheduleWrapper* wrapper,
                              bool everyOccurrence) {
     while (removeFromCallbackEntry(e, wrapper) && everyOccurrence) {}
-    if (e->wrappers->count() == 0) {
+    if (e->wrappers.count() == 0) {
         removeEntry(g_scheduleWrappersByCallback, key);
         freeEntry(e);
     }
@@ -378,7 +397,7 @@ void JSScheduleWrapper::removeAllWrappersForTarget(JSObject* jsTargetObj) {
     if (!target) return;
     removeEntry(g_scheduleWrappersByTarget, jsTargetObj);
     // The target's array holds the wrappers while they leave the callback table.
-    __Array* wrappers = target->wrappers;
+    __Array* wrappers = &target->wrappers;
     for (Ref* w : wrappers->data) {
         auto* wrapper = static_cast<JSScheduleWrapper*>(w);
         JSObject* key = nullptr;
@@ -391,8 +410,8 @@ void JSScheduleWrapper::removeWrapper(JSObject* jsTargetObj, JSScheduleWrapper* 
     // Keep the wrapper alive until both tables are done with it.
     wrapper->retain();
     if (ScheduleWrapperEntry* target = findEntry(g_scheduleWrappersByTarget, jsTargetObj)) {
-        target->wrappers->removeObject(wrapper);
-        if (target->wrappers->count() == 0) {
+        target->wrappers.removeObject(wrapper);
+        if (target->wrappers.count() == 0) {
             removeEntry(g_scheduleWrappersByTarget, jsTargetObj);
             freeEntry(target);
         }
@@ -410,7 +429,7 @@ void JSScheduleWrapper::removeAllWrappers() {
 void JSScheduleWrapper::removeWrappersFromPriority(int minPriority) {
     for (WrapperTable* t : {g_scheduleWrappersByCallback, g_scheduleWrappersByTarget}) {
         for (auto& kv : entriesOf(t)) {
-            __Array* arr = kv.second->wrappers;
+            __Array* arr = &kv.second->wrappers;
             for (ssize_t i = arr->count() - 1; i >= 0; --i) {
                 auto* w = static_cast<JSScheduleWrapper*>(arr->getObjectAtIndex(i));
                 if (w && w->isUpdateSchedule() && w->getPriority() < minPriority) continue;

@@ -78,6 +78,12 @@ public:
     void setUpdateSchedule(bool isUpdate) { _isUpdateSchedule = isUpdate; }
     bool isUpdateSchedule() const { return _isUpdateSchedule; }
 
+    // Held by a scheduler while it has this wrapper's per-frame update, and
+    // let go of only while the VM it was held in lives: a reset has dropped
+    // the wrappers of its VM.
+    void holdForScheduler();
+    void letGoForScheduler();
+
     // Selectors: tick calls the script function with the delta, update calls
     // the `update` of the wrapper's `this` with the delta.
     void scheduleFunc(float dt);
@@ -98,6 +104,7 @@ protected:
     bool _pureJSTargetRooted;
     int _priority;
     bool _isUpdateSchedule;
+    unsigned _heldGeneration;
 };
 
 // Default life-cycle methods of cc.Node and cc.Component: mark the call as

@@ -82,8 +82,13 @@ enum class Form { Node, Scheduler };
 // callback, else a new one entered in both tables.
 JSScheduleWrapper* findOrCreateWrapper(JSContext* cx, JS::HandleObject target, JS::HandleValue callback,
                                        JS::HandleValue thisValue, Node* node, Form form, bool isUpdate) {
-    for (JSScheduleWrapper* w : wrappersOf(target)) {
-        if (sameValue(w->getCallbackFunction(), callback)) return w;
+    // Read in place: comparing runs no script, and a copy would cost an
+    // allocation for every schedule made.
+    if (__Array* arr = JSScheduleWrapper::wrappersForTarget(target)) {
+        for (Ref* r : arr->data) {
+            auto* w = static_cast<JSScheduleWrapper*>(r);
+            if (sameValue(w->getCallbackFunction(), callback)) return w;
+        }
     }
     // Owned by the two tables alone (not by the autorelease pool, which may
     // outlive the VM the wrapper's values belong to).
@@ -99,42 +104,25 @@ JSScheduleWrapper* findOrCreateWrapper(JSContext* cx, JS::HandleObject target, J
     return wrapper;
 }
 
-// The scheduler's callable for an update wrapper: each copy holds the
-// wrapper, and lets go of it only while the VM it was made in lives (a
-// reset has dropped the wrappers of its VM). One object, no shared count.
-class HeldUpdate {
-public:
-    explicit HeldUpdate(JSScheduleWrapper* wrapper) : _wrapper(wrapper), _generation(js_roots_generation()) {
-        _wrapper->retain();
-    }
-    HeldUpdate(const HeldUpdate& other) : _wrapper(other._wrapper), _generation(other._generation) {
-        if (jsb::callback_live(_generation)) _wrapper->retain();
-        else _wrapper = nullptr;
-    }
-    HeldUpdate(HeldUpdate&& other) noexcept : _wrapper(other._wrapper), _generation(other._generation) {
-        other._wrapper = nullptr;
-    }
-    HeldUpdate& operator=(const HeldUpdate&) = delete;
-    HeldUpdate& operator=(HeldUpdate&&) = delete;
-    ~HeldUpdate() {
-        if (_wrapper && jsb::callback_live(_generation)) _wrapper->release();
-    }
-    void operator()(float dt) const {
-        if (_wrapper) _wrapper->update(dt);
-    }
-
-private:
-    JSScheduleWrapper* _wrapper;
-    unsigned _generation;
-};
-
 // The per-frame schedule of an update wrapper, run with the frame's other
-// script updates.
+// script updates. The batch holds the wrapper while it is scheduled, so the
+// callable (for a frame in which it runs alone) is a bare pointer that
+// std::function keeps without an allocation.
 void schedulePerFrame(Scheduler* scheduler, JSScheduleWrapper* wrapper, int priority, bool paused) {
-    scheduler->schedulePerFrame(HeldUpdate(wrapper), wrapper, priority, paused, jsb_script_update_batch(), wrapper);
+    scheduler->schedulePerFrame([wrapper](float dt) { wrapper->update(dt); }, wrapper, priority, paused,
+                                jsb_script_update_batch(), wrapper);
 }
 
 const SEL_SCHEDULE kTick = schedule_selector(JSScheduleWrapper::scheduleFunc);
+
+// After one of its schedules was ended: the wrapper leaves the tables unless
+// it is still scheduled the other way (an update whose function was also
+// given to schedule shares its wrapper). Dropped then, it would die with a
+// schedule the engine still runs, and nothing could find that one to end it.
+void removeUnlessScheduled(Scheduler* scheduler, JSObject* target, JSScheduleWrapper* wrapper) {
+    if (scheduler && (scheduler->isScheduled(kTick, wrapper) || scheduler->isUpdateScheduled(wrapper))) return;
+    JSScheduleWrapper::removeWrapper(target, wrapper);
+}
 
 // Reads target.update: false when the query fails (the native then ends
 // quietly); undefined when there is none.
@@ -239,8 +227,9 @@ bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     if (!found) return true;
     found->retain();
-    if (Scheduler* scheduler = node->getScheduler()) scheduler->unschedule(kTick, found);
-    JSScheduleWrapper::removeWrapper(self, found);
+    Scheduler* scheduler = node->getScheduler();
+    if (scheduler) scheduler->unschedule(kTick, found);
+    removeUnlessScheduled(scheduler, self, found);
     found->release();
     return true;
 }
@@ -320,8 +309,9 @@ bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value
     RetainedWrappers wrappers(wrappersOf(self));
     for (JSScheduleWrapper* w : wrappers.list) {
         if (!w->isUpdateSchedule()) continue;
-        if (Scheduler* scheduler = node->getScheduler()) scheduler->unscheduleUpdate(w);
-        JSScheduleWrapper::removeWrapper(self, w);
+        Scheduler* scheduler = node->getScheduler();
+        if (scheduler) scheduler->unscheduleUpdate(w);
+        removeUnlessScheduled(scheduler, self, w);
         break;
     }
     return true;
@@ -493,7 +483,7 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS
     for (JSScheduleWrapper* w : wrappers.list) {
         if (!sameValue(w->getCallbackFunction(), args[1])) continue;
         scheduler->unschedule(kTick, w);
-        JSScheduleWrapper::removeWrapper(target, w);
+        removeUnlessScheduled(scheduler, target, w);
         break;
     }
     return true;
@@ -510,7 +500,7 @@ bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::
     for (JSScheduleWrapper* w : wrappers.list) {
         if (!w->isUpdateSchedule()) continue;
         scheduler->unscheduleUpdate(w);
-        JSScheduleWrapper::removeWrapper(target, w);
+        removeUnlessScheduled(scheduler, target, w);
         break;
     }
     return true;

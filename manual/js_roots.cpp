@@ -4,14 +4,17 @@
 #include "base/CCPointerMap.h"
 
 #include <map>
+#include <string_view>
 
 namespace {
 
 enum class RootKind : uint8_t { Object, Value, Script };
 
+// Eight bytes, so a table slot is sixteen: the name is an index into the
+// names kept by the registry (0: unnamed).
 struct RootEntry {
+    uint32_t name = 0;
     RootKind kind = RootKind::Object;
-    const char* name = nullptr;  // static or interned by the registry
 };
 
 // Keyed by the address of the rooted field: one flat table, as a schedule
@@ -24,14 +27,31 @@ RootTable& roots() {
     return *table;
 }
 
-// Root names are kept once for the life of the process.
-const char* internName(const char* name) {
-    if (!name) return nullptr;
-    static std::map<std::string, std::string> names;
-    auto it = names.find(name);
-    if (it == names.end()) it = names.emplace(name, name).first;
-    return it->second.c_str();
+// Root names are kept once for the life of the process, and found again by
+// their text without making a string of it: a root is added for every
+// schedule and pair, and a name of more than fifteen characters would cost
+// each of them an allocation. Never destroyed, like the table.
+struct RootNames {
+    std::map<std::string, uint32_t, std::less<>> indexOf;
+    std::vector<const char*> texts{nullptr};
+};
+RootNames& rootNames() {
+    static RootNames* names = new RootNames();
+    return *names;
 }
+
+uint32_t internName(const char* name) {
+    if (!name) return 0;
+    RootNames& names = rootNames();
+    auto it = names.indexOf.find(std::string_view(name));
+    if (it == names.indexOf.end()) {
+        it = names.indexOf.emplace(name, uint32_t(names.texts.size())).first;
+        names.texts.push_back(it->first.c_str());
+    }
+    return it->second;
+}
+
+const char* nameText(const RootEntry& entry) { return rootNames().texts[entry.name]; }
 
 unsigned g_generation = 1;
 JSContext* g_attached = nullptr;
@@ -43,9 +63,10 @@ void traceRoots(JSTracer* trc, void*) {
     // of them cost the number of roots, and holding many roots cost their
     // square).
     if (JS::RuntimeHeapIsMinorCollecting()) return;
-    roots().forEach([trc](const void* key, const RootEntry& entry) {
+    const std::vector<const char*>& names = rootNames().texts;
+    roots().forEach([trc, &names](const void* key, const RootEntry& entry) {
         void* address = const_cast<void*>(key);
-        const char* name = entry.name ? entry.name : "jsb root";
+        const char* name = entry.name ? names[entry.name] : "jsb root";
         switch (entry.kind) {
             case RootKind::Object:
                 JS::TraceEdge(trc, static_cast<JS::Heap<JSObject*>*>(address), name);
@@ -65,7 +86,7 @@ void traceRoots(JSTracer* trc, void*) {
 bool addRoot(JSContext* cx, void* address, RootKind kind, const char* name) {
     if (!address || !cx || cx != g_attached) return false;
     // Rooting the same field twice keeps one root (and its first name).
-    if (!roots().contains(address)) roots().set(address, RootEntry{kind, internName(name)});
+    if (!roots().contains(address)) roots().set(address, RootEntry{internName(name), kind});
     return true;
 }
 
@@ -98,7 +119,7 @@ size_t js_root_count() { return roots().size(); }
 
 std::vector<std::pair<std::string, size_t>> js_root_names() {
     std::map<std::string, size_t> counts;
-    roots().forEach([&counts](const void*, const RootEntry& entry) { counts[entry.name ? entry.name : ""]++; });
+    roots().forEach([&counts](const void*, const RootEntry& entry) { counts[entry.name ? nameText(entry) : ""]++; });
     return std::vector<std::pair<std::string, size_t>>(counts.begin(), counts.end());
 }
 

@@ -114,6 +114,8 @@ public:
     void run(const std::vector<void*>& items, float dt) override;
     bool runsTimers() const override { return true; }
     void runTimers(const std::vector<void*>& items, float dt) override;
+    void hold(void* item) override { static_cast<JSScheduleWrapper*>(item)->holdForScheduler(); }
+    void letGo(void* item) override { static_cast<JSScheduleWrapper*>(item)->letGoForScheduler(); }
 
     void define(JSContext* cx, JS::HandleObject global);
     void forget();

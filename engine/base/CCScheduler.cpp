@@ -1,16 +1,25 @@
 #include "base/CCScheduler.h"
 #include <algorithm>
+#include "base/CCFreeList.h"
 
 namespace cocos2d {
 
 const int Scheduler::PRIORITY_SYSTEM = INT_MIN;
 const int Scheduler::PRIORITY_NON_SYSTEM_MIN = INT_MIN + 1;
 
-struct Scheduler::Timer {
-    std::string key;                  // callback timers
+// A callback timer's key and callback, apart from the timer: most timers
+// are selector timers, which need neither.
+struct KeyedCallback {
+    std::string key;
+    ccSchedulerFunc callback;
+};
+
+// Timers, targets and updates are made and dropped by the thousand (a
+// schedule per scripted node): they come from free lists.
+struct Scheduler::Timer : FreeListed<Timer> {
     SEL_SCHEDULE selector = nullptr;  // selector timers
     Ref* selectorTarget = nullptr;
-    ccSchedulerFunc callback;
+    std::unique_ptr<KeyedCallback> keyed;  // callback timers
     float interval = 0;
     float delay = 0;
     float elapsed = 0;
@@ -28,6 +37,8 @@ struct Scheduler::Timer {
     // The last run that took it, and where that run has it.
     uint64_t runSerial = 0;
     size_t runIndex = 0;
+
+    bool hasKey(const std::string& key) const { return !selector && keyed && keyed->key == key; }
 
     void setup(float seconds, unsigned int repeatCount, float delaySeconds) {
         interval = seconds;
@@ -47,8 +58,8 @@ struct Scheduler::Timer {
             (target->*selector)(dt);
             target->release();
         }
-        else if (callback)
-            callback(dt);
+        else if (keyed && keyed->callback)
+            keyed->callback(dt);
     }
 
     // A tick would fire it with the frame's dt and leave it as it was: the
@@ -69,11 +80,13 @@ struct Scheduler::Timer {
     }
 };
 
-struct Scheduler::UpdateEntry {
+struct Scheduler::UpdateEntry : FreeListed<UpdateEntry> {
     void* target = nullptr;
     ccSchedulerFunc callback;
     UpdateBatch* batch = nullptr;
     void* item = nullptr;
+    // The batch holds item for this entry until it is let go.
+    bool holding = false;
     int priority = 0;
     bool paused = false;
     bool removed = false;
@@ -82,6 +95,10 @@ struct Scheduler::UpdateEntry {
     bool replacedInRun = false;
     // Where the innermost run holding it has it.
     size_t runIndex = 0;
+
+    ~UpdateEntry() {
+        if (holding) batch->letGo(item);
+    }
 };
 
 struct Scheduler::BatchRun {
@@ -95,14 +112,15 @@ struct Scheduler::BatchRun {
     uint64_t serial = 0;
 };
 
-struct Scheduler::TimerTarget {
+struct Scheduler::TimerTarget : FreeListed<TimerTarget> {
     void* target = nullptr;
     bool paused = false;
     bool removed = false;
     // Cancelled timers stay, marked, until the next sweep when cancelled
     // during a tick.
     size_t cancelled = 0;
-    std::vector<std::unique_ptr<Timer>> timers;
+    // Mostly one or two.
+    TimerList timers;
 
     bool empty() const { return timers.size() == cancelled; }
 };
@@ -152,15 +170,14 @@ void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float in
     if (!target || key.empty() || !callback) return;
     if (TimerTarget* element = findTarget(target)) {
         for (auto& t : element->timers) {
-            if (!t->cancelled && !t->selector && t->key == key) {
+            if (!t->cancelled && t->hasKey(key)) {
                 t->interval = interval;
                 return;
             }
         }
     }
     auto timer = std::make_unique<Timer>();
-    timer->key = key;
-    timer->callback = callback;
+    timer->keyed.reset(new KeyedCallback{key, callback});
     timer->setup(interval, repeat, delay);
     scheduleTimer(std::move(timer), target, paused);
 }
@@ -209,10 +226,13 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
 void Scheduler::schedulePerFrame(ccSchedulerFunc callback, void* target, int priority, bool paused,
                                  UpdateBatch* batch, void* item) {
     if (!target || !callback) return;
+    // Held before an update it replaces lets go of the same item.
+    if (batch) batch->hold(item);
     if (UpdateEntry* existing = _updateByTarget.find(target)) {
         if (existing->priority == priority) {
             ccSchedulerFunc old = std::move(existing->callback);
             existing->callback = std::move(callback);
+            std::pair<UpdateBatch*, void*> oldHold(existing->holding ? existing->batch : nullptr, existing->item);
             if (existing->batch != batch || existing->item != item) {
                 existing->batch = batch;
                 existing->item = item;
@@ -223,8 +243,14 @@ void Scheduler::schedulePerFrame(ccSchedulerFunc callback, void* target, int pri
                     setRunFlag(existing);
                 }
             }
+            existing->holding = batch != nullptr;
             // The old callable may be the one running now.
-            if (_updateDepth > 0) _retiredCallbacks.push_back(std::move(old));
+            if (_updateDepth > 0) {
+                _retiredCallbacks.push_back(std::move(old));
+                if (oldHold.first) _retiredHolds.push_back(oldHold);
+            } else if (oldHold.first) {
+                oldHold.first->letGo(oldHold.second);
+            }
             return;
         }
         unscheduleUpdate(target);
@@ -234,6 +260,7 @@ void Scheduler::schedulePerFrame(ccSchedulerFunc callback, void* target, int pri
     entry->callback = std::move(callback);
     entry->batch = batch;
     entry->item = item;
+    entry->holding = batch != nullptr;
     entry->priority = priority;
     TimerTarget* timers = findTarget(target);
     entry->paused = timers ? timers->paused : paused;
@@ -292,7 +319,7 @@ void Scheduler::cancelAllTimers(TimerTarget* element) {
         return;
     }
     for (auto& t : element->timers) t->cancelled = true;
-    std::vector<std::unique_ptr<Timer>> gone;
+    TimerList gone;
     gone.swap(element->timers);
     element->cancelled = 0;
     dropTargetIfEmpty(element);
@@ -313,7 +340,7 @@ void Scheduler::removeTimerIf(void* target, const std::function<bool(const Timer
 
 void Scheduler::unschedule(const std::string& key, void* target) {
     if (!target || key.empty()) return;
-    removeTimerIf(target, [&key](const Timer& t) { return !t.selector && t.key == key; });
+    removeTimerIf(target, [&key](const Timer& t) { return t.hasKey(key); });
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
@@ -329,7 +356,11 @@ void Scheduler::removeUpdate(UpdateEntry* entry) {
     if (_updateDepth > 0) return;  // swept at the end of the tick
     ccSchedulerFunc gone = std::move(entry->callback);
     entry->callback = nullptr;
+    UpdateBatch* heldBy = entry->holding ? entry->batch : nullptr;
+    void* item = entry->item;
+    entry->holding = false;
     compactIfSparse();
+    if (heldBy) heldBy->letGo(item);
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -363,7 +394,7 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
     TimerTarget* element = findTarget(target);
     if (!element) return false;
     for (auto& t : element->timers)
-        if (!t->cancelled && !t->selector && t->key == key) return true;
+        if (!t->cancelled && t->hasKey(key)) return true;
     return false;
 }
 
@@ -462,6 +493,8 @@ void Scheduler::sweep() {
     // captures may call back into the scheduler when they go.
     std::vector<ccSchedulerFunc> retired;
     retired.swap(_retiredCallbacks);
+    std::vector<std::pair<UpdateBatch*, void*>> retiredHolds;
+    retiredHolds.swap(_retiredHolds);
     std::vector<std::unique_ptr<Timer>> timers;
     std::vector<std::unique_ptr<UpdateEntry>> updates;
     if (_timersToSweep) {
@@ -521,6 +554,7 @@ void Scheduler::sweep() {
                                return a->priority < b->priority;
                            });
     }
+    for (auto& held : retiredHolds) held.first->letGo(held.second);
 }
 
 bool Scheduler::setRunFlag(UpdateEntry* entry) {

@@ -7,7 +7,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+#include "base/CCFreeList.h"
 #include "base/CCPointerMap.h"
 #include "base/CCRef.h"
 #include "platform/CCPlatformMacros.h"
@@ -46,6 +48,13 @@ public:
         (void)items;
         (void)dt;
     }
+    // A per-frame update given this batch holds its item while it is
+    // scheduled: hold() before the scheduler takes it, letGo() when it would
+    // have destroyed the update's callback (at once, or at the end of the
+    // tick in progress). A host keeps its item alive through these rather
+    // than through a callable of its own.
+    virtual void hold(void* item) { (void)item; }
+    virtual void letGo(void* item) { (void)item; }
 };
 
 class Scheduler;
@@ -141,6 +150,7 @@ public:
     struct Timer;
     struct UpdateEntry;
     struct TimerTarget;
+    using TimerList = std::vector<std::unique_ptr<Timer>, SmallArrayAllocator<std::unique_ptr<Timer>, 2>>;
 
 private:
     TimerTarget* findTarget(void* target) const;
@@ -196,6 +206,8 @@ private:
     uint64_t _batchRunSerial;
     // Callbacks replaced or removed during a tick: one of them may be running.
     std::vector<ccSchedulerFunc> _retiredCallbacks;
+    // Batch items let go during a tick, until its end.
+    std::vector<std::pair<UpdateBatch*, void*>> _retiredHolds;
 
     std::mutex _performMutex;
     std::vector<std::function<void()>> _functionsToPerform;
