@@ -156,6 +156,16 @@ public:
         JSObject* obj = thisObject();
         return obj ? native_of<T>(*this, obj, out) : Native::Unpaired;
     }
+    // The native of `this` as a T, with `this` stored in `self`; null when it
+    // has none or another class (no error exit: the caller reports).
+    template <class T>
+    T* selfNative(JS::MutableHandleObject self) {
+        JSObject* obj = thisObject();
+        if (!obj) return nullptr;
+        self.set(obj);
+        T* native = nullptr;
+        return native_of<T>(*this, obj, &native) == Native::Ok ? native : nullptr;
+    }
     // The native of an object or object value as a T (not an object: Unpaired).
     template <class T>
     Native native(JSObject* obj, T** out) {

@@ -23,17 +23,6 @@ using namespace cocos2d;
 
 namespace {
 
-// The receiver's native as a T, kept alive until the call returns; null
-// when it has none or another class.
-template <class T>
-T* nativeOfThis(jsb::Call& call, JS::MutableHandleObject self) {
-    JSObject* obj = call.thisObject();
-    if (!obj) return nullptr;
-    self.set(obj);
-    T* native = nullptr;
-    return call.native<T>(obj, &native) == jsb::Native::Ok ? native : nullptr;
-}
-
 // The native of an argument as a T, kept alive until the call returns; null
 // when it has none or another class.
 template <class T>
@@ -67,7 +56,7 @@ bool js_cocos2dx_CCLayer_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Layer* layer = nativeOfThis<Layer>(call, &self);
+    Layer* layer = call.selfNative<Layer>(&self);
     JSB_PRECONDITION2(layer, cx, false, "js_cocos2dx_CCLayer_init : Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "js_cocos2dx_CCLayer_init : wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -81,7 +70,7 @@ bool js_cocos2dx_CCScene_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scene* scene = nativeOfThis<Scene>(call, &self);
+    Scene* scene = call.selfNative<Scene>(&self);
     JSB_PRECONDITION2(scene, cx, false, "js_cocos2dx_Scene_init : Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "js_cocos2dx_Scene_init : wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -241,7 +230,7 @@ bool js_cocos2dx_CallFunc_initWithFunction(JSContext* cx, unsigned argc, JS::Val
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    CallFuncN* action = nativeOfThis<CallFuncN>(call, &self);
+    CallFuncN* action = call.selfNative<CallFuncN>(&self);
     JSB_PRECONDITION2(action, cx, false, "Invalid Native Object");
     if (argc < 1 || argc > 3) {
         JS_ReportErrorUTF8(cx, "Invalid number of arguments");
@@ -411,7 +400,7 @@ bool js_cocos2dx_CCMenuItem_setCallback(JSContext* cx, unsigned argc, JS::Value*
         return false;
     }
     JS::RootedObject self(cx);
-    MenuItem* item = nativeOfThis<MenuItem>(call, &self);
+    MenuItem* item = call.selfNative<MenuItem>(&self);
     JSB_PRECONDITION2(item, cx, false, "Invalid Native Object");
     if (args[0].isUndefined()) {
         JS_ReportErrorUTF8(cx, "The callback function is undefined.");
@@ -450,7 +439,7 @@ bool alignItems(JSContext* cx, unsigned argc, JS::Value* vp, bool columns, const
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Menu* menu = nativeOfThis<Menu>(call, &self);
+    Menu* menu = call.selfNative<Menu>(&self);
     JSB_PRECONDITION2(menu, cx, false, "Invalid Native Object");
     ValueVector counts;
     if (!jsvals_to_ValueVector(cx, args.array(), argc, &counts)) {

@@ -20,17 +20,6 @@ using namespace cocos2d;
 
 namespace {
 
-// The receiver's native as a T, kept alive until the call returns (its
-// arguments' conversions and reading `update` run script), or null.
-template <class T>
-T* nativeOfThis(jsb::Call& call, JS::MutableHandleObject self) {
-    JSObject* obj = call.thisObject();
-    if (!obj) return nullptr;
-    self.set(obj);
-    T* native = nullptr;
-    return call.native<T>(obj, &native) == jsb::Native::Ok ? native : nullptr;
-}
-
 bool isFunction(JSContext* cx, JS::HandleValue v) {
     return v.isObject() && JS::IsCallable(&v.toObject());
 }
@@ -149,7 +138,7 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(call, &self);
+    Node* node = call.selfNative<Node>(&self);
     JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
     // More than four arguments schedule nothing: refused before any wrapper.
     if (argc == 0 || argc > 4) {
@@ -178,7 +167,7 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(call, &self);
+    Node* node = call.selfNative<Node>(&self);
     JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
     if (argc == 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments");
@@ -202,7 +191,7 @@ bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(call, &self);
+    Node* node = call.selfNative<Node>(&self);
     JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
     args.rval().setUndefined();
     if (argc != 1) return true;
@@ -256,7 +245,7 @@ bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* 
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(call, &self);
+    Node* node = call.selfNative<Node>(&self);
     JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -269,7 +258,7 @@ bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc,
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(call, &self);
+    Node* node = call.selfNative<Node>(&self);
     JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
@@ -286,7 +275,7 @@ bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc,
 static Node* nodeWithoutArguments(jsb::Call& call, JS::MutableHandleObject self) {
     JSContext* cx = call.cx;
     const JS::CallArgs& args = call.args;
-    Node* node = nativeOfThis<Node>(call, self);
+    Node* node = call.selfNative<Node>(self);
     if (!node) {
         JS_ReportErrorUTF8(cx, "Invalid Native Object");
         return nullptr;
@@ -338,7 +327,7 @@ bool js_cocos2dx_CCNode_pause(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(call, &self);
+    Node* node = call.selfNative<Node>(&self);
     JSB_PRECONDITION2(node, cx, false, "js_cocos2dx_Node_pause : Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "js_cocos2dx_Node_pause : wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -355,7 +344,7 @@ bool js_cocos2dx_CCNode_resume(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Node* node = nativeOfThis<Node>(call, &self);
+    Node* node = call.selfNative<Node>(&self);
     JSB_PRECONDITION2(node, cx, false, "js_cocos2dx_Node_resume : Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "js_cocos2dx_Node_resume : wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -386,7 +375,7 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
+    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     if (argc < 2) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments");
@@ -416,7 +405,7 @@ bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Va
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
+    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     if (argc == 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments");
@@ -448,7 +437,7 @@ Scheduler* schedulerTargetCall(jsb::Call& call, unsigned expected, JS::MutableHa
     JSContext* cx = call.cx;
     const JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
+    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
     if (!scheduler) {
         if (logged) {
             cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", __FILE__, line, fn);
@@ -524,7 +513,7 @@ bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Val
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
+    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -540,7 +529,7 @@ bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
+    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
@@ -587,7 +576,7 @@ bool js_cocos2dx_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Va
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
     JS::RootedObject self(cx);
-    Scheduler* scheduler = nativeOfThis<Scheduler>(call, &self);
+    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
