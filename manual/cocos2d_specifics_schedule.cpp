@@ -113,6 +113,25 @@ void removeUnlessScheduled(Scheduler* scheduler, JSObject* target, JSScheduleWra
     JSScheduleWrapper::removeWrapper(target, wrapper);
 }
 
+// Ends the target's first wrapper that `match` accepts: its update or its
+// timer, then its place in the tables unless it is still scheduled the
+// other way.
+template <class Match>
+void endFirstWrapper(Scheduler* scheduler, JS::HandleObject target, bool update, Match match) {
+    RetainedWrappers wrappers(wrappersOf(target));
+    for (JSScheduleWrapper* w : wrappers.list) {
+        if (!match(w)) continue;
+        if (scheduler && update)
+            scheduler->unscheduleUpdate(w);
+        else if (scheduler)
+            scheduler->unschedule(kTick, w);
+        removeUnlessScheduled(scheduler, target, w);
+        return;
+    }
+}
+
+bool isUpdate(const JSScheduleWrapper* w) { return w->isUpdateSchedule(); }
+
 // Reads target.update: false when the query fails (the native then ends
 // quietly); undefined when there is none.
 bool readUpdate(JSContext* cx, JS::HandleObject target, JS::MutableHandleValue out) {
@@ -295,14 +314,7 @@ bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value
     if (!node) return false;
     node->unscheduleUpdate();
     args.rval().setUndefined();
-    RetainedWrappers wrappers(wrappersOf(self));
-    for (JSScheduleWrapper* w : wrappers.list) {
-        if (!w->isUpdateSchedule()) continue;
-        Scheduler* scheduler = node->getScheduler();
-        if (scheduler) scheduler->unscheduleUpdate(w);
-        removeUnlessScheduled(scheduler, self, w);
-        break;
-    }
+    endFirstWrapper(node->getScheduler(), self, true, isUpdate);
     return true;
 }
 
@@ -468,13 +480,8 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS
     Scheduler* scheduler = schedulerTargetCall(call, 2, &target, false, __func__, __LINE__);
     if (!scheduler) return false;
     args.rval().setUndefined();
-    RetainedWrappers wrappers(wrappersOf(target));
-    for (JSScheduleWrapper* w : wrappers.list) {
-        if (!sameValue(w->getCallbackFunction(), args[1])) continue;
-        scheduler->unschedule(kTick, w);
-        removeUnlessScheduled(scheduler, target, w);
-        break;
-    }
+    endFirstWrapper(scheduler, target, false,
+                    [&](const JSScheduleWrapper* w) { return sameValue(w->getCallbackFunction(), args[1]); });
     return true;
 }
 
@@ -485,13 +492,7 @@ bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::
     Scheduler* scheduler = schedulerTargetCall(call, 1, &target, false, __func__, __LINE__);
     if (!scheduler) return false;
     args.rval().setUndefined();
-    RetainedWrappers wrappers(wrappersOf(target));
-    for (JSScheduleWrapper* w : wrappers.list) {
-        if (!w->isUpdateSchedule()) continue;
-        scheduler->unscheduleUpdate(w);
-        removeUnlessScheduled(scheduler, target, w);
-        break;
-    }
+    endFirstWrapper(scheduler, target, true, isUpdate);
     return true;
 }
 
