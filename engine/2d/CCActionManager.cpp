@@ -31,8 +31,7 @@ ActionManager::ActionManager() : _updating(false) {}
 ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = _byTarget.find(target);
-    return it == _byTarget.end() ? nullptr : it->second;
+    return _byTarget.find(target);
 }
 
 void ActionManager::dropElementIfEmpty(Element* e) {
@@ -75,7 +74,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e->target = target;
         e->paused = paused;
         target->retain();
-        _byTarget[target] = e;
+        _byTarget.set(target, e);
     }
     if (e->actions.contains(action)) {
         log("ActionManager::addAction: the action is already running");

@@ -7,8 +7,8 @@
 #include <sys/types.h>
 #include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
+#include "base/CCPointerMap.h"
 #include "base/CCRef.h"
 #include "base/CCVector.h"
 
@@ -57,7 +57,7 @@ private:
     void sweep();
 
     std::vector<std::unique_ptr<Element>> _elements;  // in order of first action
-    std::unordered_map<const Node*, Element*> _byTarget;
+    PointerMap<Element> _byTarget;
     size_t _dropped = 0;      // elements marked dropped, still in _elements
     bool _emptied = false;    // an element lost its last action during a step
     unsigned _busy = 0;       // walks and drops in progress: no sweep meanwhile
