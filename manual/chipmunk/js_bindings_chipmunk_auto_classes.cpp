@@ -147,10 +147,58 @@ JSObject* jsb_cp_new_object(JSContext* cx, int index) {
     JS::RootedObject proto(cx, jsb_cp_proto(index));
     return JS_NewObjectWithGivenProto(cx, jsb_cp_class(index), proto);
 }
+namespace {
+// What an owned native costs besides its own block: the object's record,
+// its id in both id tables and its entry in the handle -> object table,
+// each a node of its own with the allocator's header.
+const size_t kRegistryBytes = 320;
+// A space takes about 7 KB when made and two 32 KB blocks of index nodes
+// and contacts with its first shape; spaces are few, so the whole is told.
+const size_t kSpaceBytes = 72 * 1024;
+// The largest joint (a groove joint) with its header.
+const size_t kConstraintBytes = sizeof(cpGrooveJoint) + 16;
+
+// The native memory an owned native stands for, as the collector is told.
+size_t ownedNativeBytes(void* native, uint32_t kind) {
+    switch (kind) {
+    case JSB_CP_KIND_SPACE:
+        return kSpaceBytes;
+    case JSB_CP_KIND_BODY:
+        return sizeof(cpBody) + kRegistryBytes;
+    case JSB_CP_KIND_SHAPE: {
+        const cpShape* shape = static_cast<const cpShape*>(native);
+        switch (shape->klass->type) {
+        case CP_CIRCLE_SHAPE:
+            return sizeof(cpCircleShape) + kRegistryBytes;
+        case CP_SEGMENT_SHAPE:
+            return sizeof(cpSegmentShape) + kRegistryBytes;
+        default: {
+            // planes beyond the inline ones are a block of their own
+            int count = cpPolyShapeGetCount(const_cast<cpShape*>(shape));
+            size_t planes = count > CP_POLY_SHAPE_INLINE_ALLOC ? 2 * size_t(count) * sizeof(cpSplittingPlane) : 0;
+            return sizeof(cpPolyShape) + planes + kRegistryBytes;
+        }
+        }
+    }
+    case JSB_CP_KIND_CONSTRAINT:
+        return kConstraintBytes + kRegistryBytes;
+    case JSB_CP_KIND_SEGMENT_QUERY:
+        return sizeof(cpSegmentQueryInfo) + kRegistryBytes;
+    case JSB_CP_KIND_POINT_QUERY:
+        return sizeof(cpPointQueryInfo) + kRegistryBytes;
+    default:
+        return kRegistryBytes;
+    }
+}
+} // namespace
+
 void jsb_cp_adopt(JSObject* obj, void* native, uint32_t kind, uint32_t flags) {
     jsb_handle_register(native, kind);
     jsb_set_c_class_record(obj, native, flags);
     jsb_map_handle_to_object(obj, native);
+    // The object frees the native when it is finalized: the collector must
+    // see what that frees to collect in time.
+    if (flags == JSB_C_FLAG_OWNED && native) jsb_c_class_record_tell_memory(obj, ownedNativeBytes(native, kind));
 }
 const JSClass* JSB_cpBody_jsclass = &kClasses[CP_CLASS_Body];
 const JSClass* JSB_cpSpace_jsclass = &kClasses[CP_CLASS_Space];

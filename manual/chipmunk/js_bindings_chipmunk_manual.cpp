@@ -74,15 +74,29 @@ struct NoScript {
     ~NoScript() { --g_noScript; }
 };
 
+// A collection inside a step can leave hundreds of thousands of frees: the
+// queue is taken whole and walked, so the drain stays linear. Frees queued
+// while it runs form the next batch; a physics call started by one (none
+// should be) leaves the rest of the batch to the end of that call.
 void runIdleFrees() {
     while (!g_idleFrees.empty() && g_frameDepth == 0) {
-        IdleFree f = g_idleFrees.front();
-        g_idleFrees.erase(g_idleFrees.begin());
-        NoScript quiet;
-        try {
-            LibraryGuard guard;
-            f.fn(f.native);
-        } catch (const AssertionError&) {
+        std::vector<IdleFree> batch;
+        batch.swap(g_idleFrees);
+        size_t i = 0;
+        while (i < batch.size() && g_frameDepth == 0) {
+            IdleFree f = batch[i++];
+            NoScript quiet;
+            try {
+                LibraryGuard guard;
+                f.fn(f.native);
+            } catch (const AssertionError&) {
+            }
+        }
+        if (i < batch.size()) {
+            // still in order: the rest of this batch, then what was queued meanwhile
+            batch.erase(batch.begin(), batch.begin() + i);
+            batch.insert(batch.end(), g_idleFrees.begin(), g_idleFrees.end());
+            g_idleFrees.swap(batch);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "js_roots.h"
 #include "js_bindings_config.h"
+#include "js_native_memory.h"
 #include "base/CCConsole.h"
 
 namespace {
@@ -146,6 +147,8 @@ void jsb_free_c_class_record(JSObject* obj) {
     jsb_c_class_record* rec = jsb_get_c_class_record(obj);
     if (!rec) return;
     JS::SetReservedSlot(obj, JSB_C_CLASS_RECORD_SLOT, JS::UndefinedValue());
+    if (rec->toldBytes && rec->generation == js_roots_generation()) jsb::untell_native_memory(obj, rec->toldBytes);
+    rec->toldBytes = 0;
     eraseFromTable(rec);
     unlinkRecord(rec);
     if (rec->rootCount > 0 && rec->generation == js_roots_generation()) {
@@ -155,6 +158,12 @@ void jsb_free_c_class_record(JSObject* obj) {
     if (rec->generation == js_roots_generation()) rec->jsobj = nullptr;
     else js_heap_forget(rec->jsobj);
     delete rec;
+}
+
+void jsb_c_class_record_tell_memory(JSObject* obj, size_t bytes) {
+    jsb_c_class_record* rec = jsb_get_c_class_record(obj);
+    if (!rec || rec->generation != js_roots_generation()) return;
+    rec->toldBytes += jsb::tell_native_memory(obj, bytes);
 }
 
 // ---------------------------------------------------------------- table

@@ -57,6 +57,7 @@ struct jsb_c_class_record {
     bool destroyed = false;     // the native's internals were released by destroy
     unsigned rootCount = 0;     // see jsb_c_class_record_root
     unsigned generation = 0;    // VM generation that made the record
+    size_t toldBytes = 0;       // native memory told to the collector for the object
     jsb_c_class_record* prevRec = nullptr;
     jsb_c_class_record* nextRec = nullptr;
 };
@@ -78,8 +79,12 @@ void jsb_cp_registry_attach(JSContext* cx);
 jsb_c_class_record* jsb_set_c_class_record(JSObject* obj, void* handle, uint32_t flags);
 // The record of obj, or null (no record, not a physics object, null obj).
 jsb_c_class_record* jsb_get_c_class_record(JSObject* obj);
-// Clears obj's slot, removes the record's handle-table entry and frees it.
+// Clears obj's slot, removes the record's handle-table entry and frees it,
+// taking back the native memory told for the object.
 void jsb_free_c_class_record(JSObject* obj);
+// Tells the collector that obj (which carries a record) owns `bytes` of
+// native memory; its record takes it back when it is freed.
+void jsb_c_class_record_tell_memory(JSObject* obj, size_t bytes);
 
 // ---- handle -> object table ------------------------------------------------
 // Enters handle -> obj (obj must carry a record for that handle; newest first).

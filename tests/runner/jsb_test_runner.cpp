@@ -22,6 +22,7 @@
 #include "ScriptingCore.h"
 #include "js_bindings_config.h"
 #include "js_type_registry.h"
+#include "js_native_memory.h"
 #include "jsb_module_list.h"
 #include "base/CCConsole.h"
 #include "base/CCAutoreleasePool.h"
@@ -282,6 +283,7 @@ COUNT_NATIVE(T_compiledScriptCount, ScriptingCore::getInstance()->compiledScript
 COUNT_NATIVE(T_registrationCount, ScriptingCore::registrationCallbackCount())
 COUNT_NATIVE(T_failureCount, g_failures)
 COUNT_NATIVE(T_rssKB, residentKB())
+COUNT_NATIVE(T_nativeMemoryTold, jsb::told_native_memory())
 #undef COUNT_NATIVE
 
 bool T_isScriptCached(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -403,6 +405,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("registrationCount", T_registrationCount, 0, 0),
     JS_FN("failureCount", T_failureCount, 0, 0),
     JS_FN("rssKB", T_rssKB, 0, 0),
+    JS_FN("nativeMemoryTold", T_nativeMemoryTold, 0, 0),
     JS_FN("isScriptCached", T_isScriptCached, 1, 0),
     JS_FN("fullPath", T_fullPath, 1, 0),
     JS_FN("writeFile", T_writeFile, 2, 0),
