@@ -277,6 +277,12 @@ void ScriptingCore::createVM() {
     }
     // Lift the heap limit given at creation.
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, 0xFFFFFFFF);
+    // Collect once the native memory script objects own (told to the
+    // collector) grows by about 12 MB over what the last collection kept,
+    // not 57 MB: a game that drops physics objects every frame then pays for
+    // some 20 000 of their frees in one collection, a pause well under a
+    // frame's budget, instead of 100 000 at once.
+    JS_SetGCParameter(cx, JSGC_MALLOC_THRESHOLD_BASE, 8);
     JS_SetNativeStackQuota(cx, 500000, 0, 0);
     // Promise jobs are queued by the engine and run by runPendingJobs().
     js::UseInternalJobQueues(cx);

@@ -133,6 +133,8 @@ void freeWhenIdle(void (*fn)(void*), void* native, bool ownsNative) {
     g_idleFrees.push_back(IdleFree{fn, native});
 }
 
+size_t pendingFreeCount() { return g_idleFrees.size(); }
+
 void refuse(const char* msg) {
     if (!g_refusal) g_refusal = msg;
 }

@@ -116,6 +116,8 @@ bool callsRunning();
 // to run. When the caller owns the native, its id dies now: script cannot
 // reach it in between.
 void freeWhenIdle(void (*fn)(void*), void* native, bool ownsNative = true);
+// How many frees wait for the running physics natives to return.
+size_t pendingFreeCount();
 
 // ---------------------------------------------------------------- argument kinds
 // An argument is taken in two steps. read() converts the script value and

@@ -1,10 +1,12 @@
 // Test-only natives on `__cpProbe`: counts of the physics registry (live
-// natives, script objects entered for natives, pinned natives), so that
-// tests can see physics objects freed after their scripts dropped them.
+// natives, script objects entered for natives, frees waiting for a physics
+// call to return), so that tests can see physics objects freed after their
+// scripts dropped them.
 // Registered by the runner for every VM.
 #include "jsb_probes.h"
 #include "ScriptingCore.h"
 #include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "chipmunk/js_bindings_chipmunk_toolkit.h"
 
 
 namespace {
@@ -21,9 +23,17 @@ bool P_objectEntries(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// Frees a collection inside a physics call left for the call's end.
+bool P_pendingFrees(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setNumber(double(jsbcp::pendingFreeCount()));
+    return true;
+}
+
 const JSFunctionSpec probe_functions[] = {
     JS_FN("liveNatives", P_liveNatives, 0, 0),
     JS_FN("objectEntries", P_objectEntries, 0, 0),
+    JS_FN("pendingFrees", P_pendingFrees, 0, 0),
     JS_FS_END};
 
 LV_TEST_PROBES("__cpProbe", probe_functions)

@@ -95,12 +95,13 @@ function freeTimes(n) {
   assertEq(__cpProbe.liveNatives(), start, 'freed by a collection outside physics calls');
 
   dropBodies(n);
-  let collected = false;
-  space.addPostStepCallback(() => { __test.gc(); collected = true; });
+  let waiting = 0;
+  space.addPostStepCallback(() => { __test.gc(); waiting = __cpProbe.pendingFrees(); });
   t0 = Date.now();
   space.step(1 / 60);
   const inside = Date.now() - t0;
-  assert(collected, 'the collection ran inside the step');
+  assert(waiting >= n, 'the collection inside the step left ' + waiting + ' frees for its end');
+  assertEq(__cpProbe.pendingFrees(), 0);
   assertEq(__cpProbe.liveNatives(), start, 'freed once the step returned');
   return {outside, inside};
 }
