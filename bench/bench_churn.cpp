@@ -208,6 +208,16 @@ int main(int argc, char** argv) {
             slowestWall = slowestCpu = 0;
         }
     }
+    {
+        // A churn script that failed in every frame would leave the figures
+        // of an idle scene.
+        JSAutoRealm ar(sc->context, sc->globalObject);
+        JS::RootedValue ran(sc->context);
+        if (!sc->evaluateString("churn.frames()", &ran) || !ran.isNumber() || ran.toNumber() < double(frames)) {
+            fprintf(stderr, "bench_churn: the scene did not churn in every frame\n");
+            return 1;
+        }
+    }
     printf("slowest frame: %.1f ms wall, %.1f ms CPU\n", worstWall, worstCpu);
     if (rssAt20k > 0)
         printf("resident memory: %.1f MB at frame 20000 (or the last line before it), %.1f MB at most (%.2fx)\n",
