@@ -1,7 +1,8 @@
 // The network clients against hostile loopback peers this program starts
 // itself: the peak memory of the process while an XMLHttpRequest-style
 // exchange reads a body that never ends and while it reads a gzip bomb (both
-// stopped by the response size limit), and the longest frame while a
+// stopped by the response size limit; and an endless body under the largest
+// limit, stopped by a 2 s time-out), and the longest frame while a
 // WebSocket server floods the client with small text messages. Each scenario
 // runs in a child process of its own so that its peak memory is its own.
 // Frames are the scheduler's update as the director's loop runs it, driven
@@ -106,8 +107,9 @@ bool sendAll(int fd, const char* p, size_t n) {
 }
 
 // One exchange through the engine's client; returns its outcome text.
-std::string exchange(const std::string& url, double* seconds) {
+std::string exchange(const std::string& url, double* seconds, long timeoutMs = 0) {
     auto* req = new HttpRequest();
+    req->setTimeoutMs(timeoutMs);
     req->setRequestType(HttpRequest::Type::GET);
     req->setUrl(url);
     bool done = false;
@@ -128,7 +130,7 @@ std::string exchange(const std::string& url, double* seconds) {
     return done ? outcome : "no completion in 120 s";
 }
 
-int endlessBody(long limitMiB) {
+int endlessBody(long limitMiB, long timeoutMs) {
     Peer peer([](int fd, std::atomic<bool>& stop) {
         readRequest(fd);
         const char* head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
@@ -140,9 +142,9 @@ int endlessBody(long limitMiB) {
     HttpClient::getInstance()->setMaxResponseSize(uint64_t(limitMiB) << 20);
     long before = peakKiB();
     double s = 0;
-    std::string outcome = exchange("http://127.0.0.1:" + std::to_string(peer.port) + "/endless", &s);
-    printf("endless body, limit %ld MiB: %s after %.2f s; peak memory %.1f MiB (%.1f MiB before)\n", limitMiB,
-           outcome.c_str(), s, peakKiB() / 1024.0, before / 1024.0);
+    std::string outcome = exchange("http://127.0.0.1:" + std::to_string(peer.port) + "/endless", &s, timeoutMs);
+    printf("endless body, limit %ld MiB, timeout %ld ms: %s after %.2f s; peak memory %.1f MiB (%.1f MiB before)\n",
+           limitMiB, timeoutMs, outcome.c_str(), s, peakKiB() / 1024.0, before / 1024.0);
     return 0;
 }
 
@@ -256,7 +258,9 @@ int main(int argc, char** argv) {
                               numbers);
     if (rc >= 0) return rc;
     long limit = numbers[0].value, bombMiB = numbers[1].value, seconds = numbers[2].value;
-    inChild([&] { return endlessBody(limit); });
+    inChild([&] { return endlessBody(limit, 0); });
+    // The largest limit a game can set: the time-out ends the exchange.
+    inChild([&] { return endlessBody(2047, 2000); });
     inChild([&] { return gzipBomb(limit, bombMiB); });
     inChild([&] { return flood(seconds); });
     return 0;

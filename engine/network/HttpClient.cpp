@@ -69,9 +69,19 @@ std::string tooLargeMessage(uint64_t limit) {
 
 // Keeps decoded body bytes, up to the exchange's limit.
 bool appendBody(Exchange* ex, const char* bytes, size_t len) {
-    if (ex->data.size() + len > ex->maxResponseSize) {
+    uint64_t need = uint64_t(ex->data.size()) + len;
+    if (need > ex->maxResponseSize) {
         ex->failure = tooLargeMessage(ex->maxResponseSize);
         return false;
+    }
+    // Grown by doubling through the sizes limit / 2^k: the last growth goes
+    // from half the limit to the limit, so a body near the limit costs at
+    // most one and a half times the limit while it grows, never more.
+    if (need > ex->data.capacity()) {
+        uint64_t want = std::max<uint64_t>(need, uint64_t(ex->data.capacity()) * 2);
+        uint64_t size = ex->maxResponseSize;
+        while (size / 2 >= want) size /= 2;
+        ex->data.reserve(static_cast<size_t>(size));
     }
     ex->data.insert(ex->data.end(), bytes, bytes + len);
     return true;

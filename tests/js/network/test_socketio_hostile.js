@@ -36,8 +36,7 @@ runTest(async function () {
   const t0 = Date.now();
   await connect('silent', silent);
   await waitFor(() => silent.indexOf('disconnect') >= 0, 20, 'disconnect from the silent server');
-  assertEq(silent[0], 'connect');
-  assertEq(silent[silent.length - 1], 'disconnect', 'disconnect is the last event: ' + JSON.stringify(silent));
+  assertEq(silent, ['connect', 'error:connection error', 'disconnect']);
   assert(Date.now() - t0 >= 1900, 'not before the deadline: ' + (Date.now() - t0) + ' ms');
   assertEq(__test.takeReportedErrors(), []);
 });
