@@ -261,6 +261,15 @@ void WebSocket::serviceThread() {
         _context = ctx;
     }
 
+    // Ready before the first callback can come.
+    _serviceContext = ctx;
+    _connectTimer.reset(new DeadlineTimer{});
+    _connectTimer->owner = this;
+    _connectTimer->fire = &WebSocket::onConnectDeadline;
+    _receiveTimer.reset(new DeadlineTimer{});
+    _receiveTimer->owner = this;
+    _receiveTimer->fire = &WebSocket::onReceiveDeadline;
+
     struct lws_client_connect_info ci;
     memset(&ci, 0, sizeof ci);
     ci.context = ctx;
@@ -280,13 +289,6 @@ void WebSocket::serviceThread() {
     }
     // The library's own time-outs cover the TCP connection but not a
     // handshake the server never answers: one deadline covers both.
-    _serviceContext = ctx;
-    _connectTimer.reset(new DeadlineTimer{});
-    _connectTimer->owner = this;
-    _connectTimer->fire = &WebSocket::onConnectDeadline;
-    _receiveTimer.reset(new DeadlineTimer{});
-    _receiveTimer->owner = this;
-    _receiveTimer->fire = &WebSocket::onReceiveDeadline;
     if (!_finished)
         lws_sul_schedule(ctx, 0, &_connectTimer->sul, &DeadlineTimer::callback,
                          static_cast<lws_usec_t>(_connectTimeoutSecs) * LWS_USEC_PER_SEC);
