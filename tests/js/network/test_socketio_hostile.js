@@ -23,6 +23,18 @@ runTest(async function () {
   d.disconnect();
   await waitFor(() => deep.indexOf('disconnect') >= 0, 10, 'disconnect of the deep client');
 
+  // --- a payload the game emits is JSON only within the nesting bound
+  const replies = [];
+  const echo = SocketIO.connect(NET.sio);
+  echo.on('json-reply', (r) => replies.push(JSON.parse(r).type));
+  echo.on('disconnect', () => replies.push('disconnect'));
+  // (510: the reply wraps the value two levels deeper, still within the bound)
+  for (const levels of [510, 513]) echo.emit('json', '['.repeat(levels) + ']'.repeat(levels));
+  await waitFor(() => replies.length === 2, 10, 'replies to the nested payloads');
+  assertEq(replies, ['object', 'string'], '510 levels go as JSON, 513 as text');
+  echo.disconnect();
+  await waitFor(() => replies.indexOf('disconnect') >= 0, 10, 'disconnect of the echo client');
+
   // --- pings every second keep the connection (deadline 2 s)
   const live = [];
   const p = await connect('pinger', live);
