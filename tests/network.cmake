@@ -66,4 +66,11 @@ if(TARGET jsb_test_runner)
            COMMAND sh -c "rm -rf '${LV_UNOPENABLE_WORK}' && mkdir -p '${LV_UNOPENABLE_WORK}/writable/jsb.sqlite' && \"$0\" --workdir '${LV_UNOPENABLE_WORK}' --reuse-workdir --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_unopenable.js'"
                    $<TARGET_FILE:jsb_test_runner>)
   set_tests_properties(js/network/storage_unopenable PROPERTIES TIMEOUT 120)
+
+  # A store that cannot be written still reads.
+  add_test(NAME js/network/storage_readonly
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_readonly.sh
+                   $<TARGET_FILE:jsb_test_runner> ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_readonly
+                   ${CMAKE_CURRENT_SOURCE_DIR}/js)
+  set_tests_properties(js/network/storage_readonly PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endif()

@@ -1,6 +1,7 @@
 #include "network/HttpClient.h"
 
 #include <curl/curl.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,26 +27,155 @@ struct Exchange {
     std::vector<std::string> headers;
     long connectTimeoutMs = 0;
     long timeoutMs = 0;
+    uint64_t maxResponseSize = HttpClient::kDefaultMaxResponseSize;
 
     long code = 0;
     // Header lines of the response being received (the status line first);
     // a new response (after a redirect or a 100 Continue) replaces them.
     std::vector<std::string> headerLines;
     bool expectStatusLine = true;
+    // The blank line after the current response's header has been seen:
+    // lines now are trailers (after a chunked body), not response headers.
+    bool headerEnded = false;
     std::vector<char> header;
     std::vector<char> data;
     std::string error;
+    // Why a callback of ours stopped the transfer ("" when none did).
+    std::string failure;
     std::shared_ptr<std::atomic<bool>> stopping;
+
+    // The body's content coding, decoded here rather than by libcurl, which
+    // takes a compressed stream cut short for a complete one.
+    enum class Coding { IDENTITY, GZIP, DEFLATE } coding = Coding::IDENTITY;
+    z_stream zs{};
+    bool zReady = false;
+    bool zEnded = false;
+    std::string zHead; // the first bytes of a deflate body, until its kind is known
+
+    ~Exchange() {
+        if (zReady) inflateEnd(&zs);
+    }
+    void resetDecoder() {
+        if (zReady) inflateEnd(&zs);
+        zs = z_stream{};
+        zReady = zEnded = false;
+        zHead.clear();
+    }
 };
+
+std::string tooLargeMessage(uint64_t limit) {
+    return "response body larger than " + std::to_string(static_cast<unsigned long long>(limit)) + " bytes";
+}
+
+// Keeps decoded body bytes, up to the exchange's limit.
+bool appendBody(Exchange* ex, const char* bytes, size_t len) {
+    uint64_t need = uint64_t(ex->data.size()) + len;
+    if (need > ex->maxResponseSize) {
+        ex->failure = tooLargeMessage(ex->maxResponseSize);
+        return false;
+    }
+    // Grown by doubling through the sizes limit / 2^k: the last growth goes
+    // from half the limit to the limit, so a body near the limit costs at
+    // most one and a half times the limit while it grows, never more.
+    if (need > ex->data.capacity()) {
+        uint64_t want = std::max<uint64_t>(need, uint64_t(ex->data.capacity()) * 2);
+        uint64_t size = ex->maxResponseSize;
+        while (size / 2 >= want) size /= 2;
+        ex->data.reserve(static_cast<size_t>(size));
+    }
+    ex->data.insert(ex->data.end(), bytes, bytes + len);
+    return true;
+}
+
+bool inflateBody(Exchange* ex, const unsigned char* in, size_t len) {
+    if (!ex->zReady) {
+        int windowBits = 15 + 16; // gzip
+        if (ex->coding == Exchange::Coding::DEFLATE) {
+            // "deflate" comes zlib-wrapped as the rules say, or raw as some
+            // servers send it: a zlib header is two bytes that say so.
+            ex->zHead.append(reinterpret_cast<const char*>(in), len);
+            if (ex->zHead.size() < 2) return true;
+            auto b0 = static_cast<unsigned char>(ex->zHead[0]), b1 = static_cast<unsigned char>(ex->zHead[1]);
+            bool zlibWrapped = (b0 & 0x0f) == 8 && ((b0 << 8) | b1) % 31 == 0;
+            windowBits = zlibWrapped ? 15 : -15;
+        }
+        if (inflateInit2(&ex->zs, windowBits) != Z_OK) {
+            ex->failure = "cannot decode the response body";
+            return false;
+        }
+        ex->zReady = true;
+        if (!ex->zHead.empty()) {
+            std::string head;
+            head.swap(ex->zHead);
+            return inflateBody(ex, reinterpret_cast<const unsigned char*>(head.data()), head.size());
+        }
+    }
+    z_stream& zs = ex->zs;
+    zs.next_in = const_cast<Bytef*>(in);
+    zs.avail_in = static_cast<uInt>(len);
+    unsigned char out[32768];
+    for (;;) {
+        if (ex->zEnded) {
+            // gzip allows members one after another; anything else after
+            // the end of the stream is ignored.
+            if (zs.avail_in == 0 || ex->coding != Exchange::Coding::GZIP) return true;
+            inflateReset(&zs);
+            ex->zEnded = false;
+        }
+        zs.next_out = out;
+        zs.avail_out = sizeof out;
+        int rc = inflate(&zs, Z_NO_FLUSH);
+        size_t got = sizeof out - zs.avail_out;
+        if (got && !appendBody(ex, reinterpret_cast<const char*>(out), got)) return false;
+        if (rc == Z_STREAM_END) {
+            ex->zEnded = true;
+            continue;
+        }
+        if (rc != Z_OK && rc != Z_BUF_ERROR) {
+            ex->failure = "corrupt compressed response body";
+            return false;
+        }
+        if (zs.avail_in == 0 && zs.avail_out != 0) return true;
+    }
+}
 
 size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
     auto* ex = static_cast<Exchange*>(userdata);
     size_t len = size * nmemb;
-    ex->data.insert(ex->data.end(), ptr, ptr + len);
-    return len;
+    bool ok = ex->coding == Exchange::Coding::IDENTITY
+                  ? appendBody(ex, ptr, len)
+                  : inflateBody(ex, reinterpret_cast<const unsigned char*>(ptr), len);
+    return ok ? len : 0; // 0 stops the transfer
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, strlen(prefix), prefix) == 0; }
+
+// The coding named by a Content-Encoding value; false for one this client
+// does not decode (the body is then passed on as it came).
+bool parseCoding(const std::string& value, Exchange::Coding* coding, bool* several) {
+    std::vector<std::string> codings;
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t comma = value.find(',', start);
+        std::string token = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        size_t a = token.find_first_not_of(" \t"), b = token.find_last_not_of(" \t");
+        token = a == std::string::npos ? std::string() : token.substr(a, b - a + 1);
+        for (char& c : token) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!token.empty() && token != "identity") codings.push_back(token);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    *several = codings.size() > 1;
+    *coding = Exchange::Coding::IDENTITY;
+    if (codings.size() != 1) return codings.empty();
+    if (codings[0] == "gzip" || codings[0] == "x-gzip")
+        *coding = Exchange::Coding::GZIP;
+    else if (codings[0] == "deflate")
+        *coding = Exchange::Coding::DEFLATE;
+    else
+        return false;
+    return true;
+}
 
 // libcurl hands over every header line of every response it reads, blank
 // end-of-header lines included: a redirect or a 100 Continue comes before the
@@ -59,18 +189,25 @@ size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
     if (line.empty()) {
         // The end of one response's header: what comes next starts another.
         ex->expectStatusLine = true;
+        ex->headerEnded = true;
         return len;
     }
     bool folded = line[0] == ' ' || line[0] == '\t';
     if (ex->expectStatusLine && !folded && startsWith(line, "HTTP/")) {
         // Only the first line of a response is its status line; the lines
-        // of an earlier response go with it.
+        // of an earlier response go with it, and so does its body.
         ex->headerLines.clear();
         ex->headerLines.push_back(line);
         ex->expectStatusLine = false;
+        ex->headerEnded = false;
+        ex->coding = Exchange::Coding::IDENTITY;
+        ex->resetDecoder();
+        ex->data.clear();
         return len;
     }
     ex->expectStatusLine = false;
+    // Trailers would let the end of a body override its real headers.
+    if (ex->headerEnded) return len;
     if (folded) {
         // A continuation line belongs to the header above it: one blank
         // stands for the fold. One after the status line continues nothing.
@@ -80,6 +217,16 @@ size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
         return len;
     }
     ex->headerLines.push_back(line);
+    if (strncasecmp(line.c_str(), "Content-Encoding:", 17) == 0) {
+        bool several = false;
+        Exchange::Coding coding;
+        parseCoding(line.substr(17), &coding, &several);
+        if (several) {
+            ex->failure = "unsupported content coding: " + line.substr(17);
+            return 0;
+        }
+        ex->coding = coding;
+    }
     return len;
 }
 
@@ -123,10 +270,11 @@ void perform(Exchange& ex) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &ex);
-    // Compressed bodies are asked for and decoded by libcurl itself, with
-    // every coding it was built with; the body handed on is the decoded one.
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 1L);
+    // Compressed bodies are asked for and decoded here (onBody), so that a
+    // stream cut short fails and a small body that decodes to gigabytes
+    // stops at the size limit; the body handed on is the decoded one.
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ex.maxResponseSize));
 
     struct curl_slist* headers = nullptr;
     bool hasExpect = false;
@@ -138,6 +286,7 @@ void perform(Exchange& ex) {
         if (h.size() >= 7 && strncasecmp(h.c_str(), "Expect:", 7) == 0) hasExpect = true;
     }
     if (!hasExpect) headers = curl_slist_append(headers, "Expect:");
+    headers = curl_slist_append(headers, "Accept-Encoding: gzip, deflate");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     switch (ex.type) {
@@ -162,8 +311,15 @@ void perform(Exchange& ex) {
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     ex.code = code;
+    if (rc == CURLE_OK && ex.coding != Exchange::Coding::IDENTITY && (!ex.zHead.empty() || (ex.zReady && !ex.zEnded))) {
+        ex.failure = "truncated compressed response body";
+        rc = CURLE_PARTIAL_FILE;
+    }
+    if (rc == CURLE_FILESIZE_EXCEEDED) ex.failure = tooLargeMessage(ex.maxResponseSize);
     if (rc != CURLE_OK) {
-        ex.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        ex.error = !ex.failure.empty() ? ex.failure : errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        ex.data.clear();
+        ex.data.shrink_to_fit();
         // A transfer cut short (time-out, stop) has no usable status.
         ex.code = 0;
     }
@@ -275,6 +431,7 @@ void HttpClient::sendImmediate(HttpRequest* request) {
     ex->connectTimeoutMs = request->getConnectTimeoutMs() > 0 ? request->getConnectTimeoutMs()
                                                               : 1000L * _timeoutForConnect.load();
     ex->timeoutMs = request->getTimeoutMs() > 0 ? request->getTimeoutMs() : 1000L * _timeoutForRead.load();
+    ex->maxResponseSize = request->getMaxResponseSize() > 0 ? request->getMaxResponseSize() : _maxResponseSize.load();
     ex->stopping = _stopping;
     std::shared_ptr<std::atomic<int>> pending = _pending;
 

@@ -2,10 +2,13 @@
 // The engine's HTTP client on libcurl. Every exchange runs on a worker thread
 // of its own; its completion is delivered on the main thread by the director's
 // loop (the scheduler's cross-thread queue). Only http and https addresses are
-// fetched, redirects included; TLS peers are verified. Compressed bodies are
-// asked for and decoded by libcurl (the response holds the decoded bytes);
-// header lines folded onto a continuation line arrive joined.
+// fetched, redirects included; TLS peers are verified. gzip and deflate
+// bodies are asked for and decoded (the response holds the decoded bytes; a
+// compressed stream cut short fails the exchange); a body larger than the
+// size limit fails the exchange as soon as it passes the limit. Header lines
+// folded onto a continuation line arrive joined; trailers are dropped.
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <list>
 #include <memory>
@@ -38,6 +41,12 @@ public:
     void setTimeoutForRead(int seconds) { _timeoutForRead = seconds; }
     int getTimeoutForRead() const { return _timeoutForRead; }
 
+    // The most body bytes (after decoding) an exchange keeps; one more fails
+    // it like a network error. For requests that set no limit of their own.
+    static constexpr uint64_t kDefaultMaxResponseSize = 256u * 1024u * 1024u;
+    void setMaxResponseSize(uint64_t bytes) { _maxResponseSize = bytes; }
+    uint64_t getMaxResponseSize() const { return _maxResponseSize; }
+
     // Number of exchanges started and not yet delivered.
     int pendingCount() const { return _pending->load(); }
 
@@ -54,6 +63,7 @@ private:
 
     std::atomic<int> _timeoutForConnect{30};
     std::atomic<int> _timeoutForRead{60};
+    std::atomic<uint64_t> _maxResponseSize{kDefaultMaxResponseSize};
     std::shared_ptr<std::atomic<int>> _pending;
     std::shared_ptr<std::atomic<bool>> _stopping;
     std::mutex _workersLock;

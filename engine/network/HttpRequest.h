@@ -2,6 +2,7 @@
 // One HTTP request of the engine's client: method, address, body, headers and
 // the completion target. Made and changed on the main thread only; after it
 // has been handed to HttpClient it is not changed any more.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     void setTimeoutMs(long ms) { _timeoutMs = ms; }
     long getTimeoutMs() const { return _timeoutMs; }
 
+    // The most body bytes this exchange keeps; 0 uses the client's limit.
+    void setMaxResponseSize(uint64_t bytes) { _maxResponseSize = bytes; }
+    uint64_t getMaxResponseSize() const { return _maxResponseSize; }
+
 private:
     Type _requestType = Type::UNKNOWN;
     std::string _url;
@@ -77,6 +82,7 @@ private:
     std::vector<std::string> _headers;
     long _connectTimeoutMs = 0;
     long _timeoutMs = 0;
+    uint64_t _maxResponseSize = 0;
 };
 
 } // namespace network

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -17,6 +19,11 @@ namespace cocos2d {
 namespace network {
 
 namespace {
+
+// What one frame spends on network deliveries at most (the first one always
+// runs, however long it takes).
+const size_t kMaxFunctionsPerFrame = 1000;
+const std::chrono::milliseconds kTimePerFrame(4);
 
 std::mutex s_lock;
 std::deque<std::function<void()>> s_queue;
@@ -37,11 +44,15 @@ void drain() {
     {
         std::lock_guard<std::mutex> guard(s_lock);
         s_drainPosted = false;
-        count = s_queue.size();
+        count = std::min(s_queue.size(), kMaxFunctionsPerFrame);
     }
-    // Only what was queued before this drain: work posted while it runs waits
-    // for the next frame.
+    // Only what was queued before this drain, and no more than the frame's
+    // budget: a peer that floods us must not stall the frame. Work posted
+    // while it runs, and what the budget leaves, waits for the next frame in
+    // the order it came.
+    auto start = std::chrono::steady_clock::now();
     for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && std::chrono::steady_clock::now() - start >= kTimePerFrame) break;
         std::function<void()> fn;
         {
             std::lock_guard<std::mutex> guard(s_lock);

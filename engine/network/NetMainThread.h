@@ -11,7 +11,8 @@
 namespace cocos2d {
 namespace network {
 
-// Callable from any thread; functions run in the order posted.
+// Callable from any thread; functions run in the order posted, a bounded
+// number each frame (at most 1000, and none started after 4 ms of them).
 void postToMainThread(std::function<void()> fn);
 // Main thread only: hooks the queue to the director's reset. Called by the
 // clients before their first exchange.

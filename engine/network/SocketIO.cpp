@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/BoundedJson.h"
 #include "base/CCConsole.h"
 #include "network/NetMainThread.h"
 
@@ -72,11 +73,11 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 
 std::string namespacePart(const std::string& path) { return path == "/" ? std::string() : path + ","; }
 
+// Values come from a bounded parse, so writing them back cannot fail.
 std::string toJson(const rapidjson::Value& v) {
-    rapidjson::StringBuffer sb;
-    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
-    v.Accept(w);
-    return std::string(sb.GetString(), sb.GetSize());
+    std::string out;
+    writeBoundedJson(v, &out);
+    return out;
 }
 
 // Marks the client closed and tells its delegate (error first when given).
@@ -116,9 +117,10 @@ void SIOClient::emit(const std::string& eventName, const std::string& payload, b
     if (payloadIsText) {
         w.String(payload.data(), static_cast<rapidjson::SizeType>(payload.size()), true);
     } else if (!payload.empty()) {
+        // A payload nested deeper than the bound goes as text, like any
+        // other text that is no JSON.
         rapidjson::Document doc;
-        doc.Parse(payload.data(), payload.size());
-        if (!doc.HasParseError())
+        if (parseBoundedJson(doc, payload.data(), payload.size()))
             doc.Accept(w);
         else
             w.String(payload.data(), static_cast<rapidjson::SizeType>(payload.size()), true);
@@ -199,6 +201,18 @@ void SIOClientImpl::onMessage(WebSocket* ws, const WebSocket::Data& data) {
     case '0': { // open: {sid, upgrades, pingInterval, pingTimeout, maxPayload}
         if (_eioOpen) break;
         _eioOpen = true;
+        // The server pings every pingInterval; one that stays silent longer
+        // than pingInterval + pingTimeout is gone, even with the connection
+        // still open. (Any message counts as a sign of life.)
+        rapidjson::Document doc;
+        if (parseBoundedJson(doc, text.data() + 1, text.size() - 1) && doc.IsObject()) {
+            auto interval = doc.FindMember("pingInterval"), timeout = doc.FindMember("pingTimeout");
+            if (interval != doc.MemberEnd() && timeout != doc.MemberEnd() && interval->value.IsNumber() &&
+                timeout->value.IsNumber()) {
+                double ms = interval->value.GetDouble() + timeout->value.GetDouble();
+                if (ms > 0) _ws->setReceiveTimeout(ms > 2147483647.0 ? 2147483647 : static_cast<int>(ms));
+            }
+        }
         std::vector<SIOClient*> clients = _clients;
         for (SIOClient* c : clients) sendSocketPacket("0" + namespacePart(c->_path));
         break;
@@ -262,8 +276,8 @@ void SIOClientImpl::handleSocketPacket(const std::string& packet) {
     }
     case '2': { // event: [name, args...]
         rapidjson::Document doc;
-        doc.Parse(payload.data(), payload.size());
-        if (doc.HasParseError() || !doc.IsArray() || doc.Empty() || !doc[0].IsString()) {
+        if (!parseBoundedJson(doc, payload.data(), payload.size()) || !doc.IsArray() || doc.Empty() ||
+            !doc[0].IsString()) {
             log("SocketIO: malformed event packet dropped");
             break;
         }
@@ -288,8 +302,8 @@ void SIOClientImpl::handleSocketPacket(const std::string& packet) {
     case '4': { // the server refused the namespace
         std::string message = payload;
         rapidjson::Document doc;
-        doc.Parse(payload.data(), payload.size());
-        if (!doc.HasParseError() && doc.IsObject() && doc.HasMember("message") && doc["message"].IsString())
+        if (parseBoundedJson(doc, payload.data(), payload.size()) && doc.IsObject() && doc.HasMember("message") &&
+            doc["message"].IsString())
             message.assign(doc["message"].GetString(), doc["message"].GetStringLength());
         client->_closed = true;
         client->_connected = false;

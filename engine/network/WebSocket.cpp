@@ -67,7 +67,18 @@ bool hasControlOrSpace(const std::string& s) {
 
 int WebSocket::liveCount() { return s_liveCount.load(); }
 
-WebSocket::WebSocket() : _token(std::make_shared<Token>(Token{this})) {
+struct WebSocket::DeadlineTimer {
+    lws_sorted_usec_list_t sul; // first: the callback gets its address
+    WebSocket* owner;
+    void (WebSocket::*fire)();
+    static void callback(lws_sorted_usec_list_t* sul) {
+        auto* t = reinterpret_cast<DeadlineTimer*>(sul);
+        (t->owner->*(t->fire))();
+    }
+};
+
+WebSocket::WebSocket() : _token(std::make_shared<Token>()) {
+    _token->owner = this;
     ++s_liveCount;
     liveSockets().insert(this);
 }
@@ -234,8 +245,8 @@ void WebSocket::serviceThread() {
     info.user = this;
     // Only a wss:// socket needs the TLS library (and its trust store).
     info.options = _secure ? LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT : 0;
-    info.timeout_secs = 10;
-    info.connect_timeout_secs = 10;
+    info.timeout_secs = static_cast<unsigned>(_connectTimeoutSecs);
+    info.connect_timeout_secs = static_cast<unsigned>(_connectTimeoutSecs);
     struct lws_context* ctx;
     {
         std::lock_guard<std::mutex> guard(contextLock());
@@ -249,6 +260,15 @@ void WebSocket::serviceThread() {
         std::lock_guard<std::mutex> guard(_lock);
         _context = ctx;
     }
+
+    // Ready before the first callback can come.
+    _serviceContext = ctx;
+    _connectTimer.reset(new DeadlineTimer{});
+    _connectTimer->owner = this;
+    _connectTimer->fire = &WebSocket::onConnectDeadline;
+    _receiveTimer.reset(new DeadlineTimer{});
+    _receiveTimer->owner = this;
+    _receiveTimer->fire = &WebSocket::onReceiveDeadline;
 
     struct lws_client_connect_info ci;
     memset(&ci, 0, sizeof ci);
@@ -267,12 +287,19 @@ void WebSocket::serviceThread() {
         _errorSeen = true;
         _finished = true;
     }
+    // The library's own time-outs cover the TCP connection but not a
+    // handshake the server never answers: one deadline covers both.
+    if (!_finished)
+        lws_sul_schedule(ctx, 0, &_connectTimer->sul, &DeadlineTimer::callback,
+                         static_cast<lws_usec_t>(_connectTimeoutSecs) * LWS_USEC_PER_SEC);
 
     while (!_finished && !_stop.load()) {
         if (lws_service(ctx, 0) < 0) break;
         if (_closeRequested.load() && !_established) _finished = true;
     }
 
+    lws_sul_cancel(&_connectTimer->sul);
+    lws_sul_cancel(&_receiveTimer->sul);
     {
         std::lock_guard<std::mutex> guard(_lock);
         _context = nullptr;
@@ -283,13 +310,59 @@ void WebSocket::serviceThread() {
     }
     if (_stop.load()) return;
     if (_errorSeen) {
-        postErrorAndClose(ErrorCode::CONNECTION_FAILURE);
+        postErrorAndClose(_timedOut ? ErrorCode::TIME_OUT : ErrorCode::CONNECTION_FAILURE);
     } else {
         post([](WebSocket* ws) {
             ws->_readyState = State::CLOSED;
             if (ws->_delegate) ws->_delegate->onClose(ws);
         });
     }
+}
+
+void WebSocket::onConnectDeadline() {
+    if (_established || _finished) return;
+    log("WebSocket: connecting to \"%s\" timed out after %d s", _url.c_str(), _connectTimeoutSecs);
+    _errorSeen = true;
+    _timedOut = true;
+    _finished = true;
+    // Timers run before the service loop's wait: wake it, or it waits on.
+    lws_cancel_service(_serviceContext);
+}
+
+void WebSocket::setReceiveTimeout(int ms) {
+    _receiveTimeoutMs.store(ms > 0 ? ms : 0);
+    _receiveTimeoutChanged.store(true);
+    wake();
+}
+
+// Service thread: (re)starts the receive deadline from now.
+void WebSocket::armReceiveTimer() {
+    int ms = _receiveTimeoutMs.load();
+    if (ms > 0 && _established && !_finished)
+        lws_sul_schedule(_serviceContext, 0, &_receiveTimer->sul, &DeadlineTimer::callback,
+                         static_cast<lws_usec_t>(ms) * LWS_US_PER_MS);
+    else
+        lws_sul_cancel(&_receiveTimer->sul);
+}
+
+void WebSocket::onReceiveDeadline() {
+    if (_finished || !_established) return;
+    // Reading is paused because the main thread is behind, not the server.
+    if (_token->rxPaused.load()) {
+        armReceiveTimer();
+        return;
+    }
+    log("WebSocket: nothing from \"%s\" for %d ms; connection dropped", _url.c_str(), _receiveTimeoutMs.load());
+    _errorSeen = true;
+    _timedOut = true;
+    _finished = true;
+    // Timers run before the service loop's wait: wake it, or it waits on.
+    lws_cancel_service(_serviceContext);
+}
+
+bool WebSocket::overQueueBound(const Token& token, size_t divisor) {
+    return token.queuedBytes.load() > kMaxQueuedMessageBytes / divisor ||
+           token.queuedMessages.load() > kMaxQueuedMessages / divisor;
 }
 
 int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t len) {
@@ -304,6 +377,8 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
     }
     case LWS_CALLBACK_CLIENT_ESTABLISHED: {
         _established = true;
+        lws_sul_cancel(&_connectTimer->sul);
+        armReceiveTimer();
         std::string selected = _rxProtocol;
         post([selected](WebSocket* ws) {
             if (ws->_readyState != State::CONNECTING) return;
@@ -325,6 +400,7 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
         _wsi = nullptr;
         break;
     case LWS_CALLBACK_CLIENT_RECEIVE: {
+        armReceiveTimer();
         if (_rx.empty()) _rxBinary = lws_frame_is_binary(wsi) != 0;
         if (_rx.size() + len > kMaxMessageSize) {
             log("WebSocket: message over %u bytes refused", static_cast<unsigned>(kMaxMessageSize));
@@ -337,7 +413,21 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
             auto message = std::make_shared<std::vector<char>>();
             message->swap(_rx);
             bool binary = _rxBinary;
-            post([message, binary](WebSocket* ws) {
+            // Back-pressure: while the main thread is behind, stop reading.
+            size_t size = message->size();
+            _token->queuedBytes += size;
+            ++_token->queuedMessages;
+            if (overQueueBound(*_token, 1) && !_token->rxPaused.load()) {
+                _token->rxPaused.store(true);
+                lws_rx_flow_control(wsi, 0);
+            }
+            std::shared_ptr<Token> token = _token;
+            postToMainThread([token, message, binary, size] {
+                token->queuedBytes -= size;
+                --token->queuedMessages;
+                WebSocket* ws = token->owner;
+                if (!ws) return;
+                if (token->rxPaused.load() && !overQueueBound(*token, 2)) ws->wake();
                 Data data;
                 // One NUL after the bytes, so text can be read as a C string.
                 message->push_back('\0');
@@ -379,6 +469,11 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
         break;
     }
     case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
+        if (_receiveTimeoutChanged.exchange(false)) armReceiveTimer();
+        if (_wsi && _token->rxPaused.load() && !overQueueBound(*_token, 2)) {
+            _token->rxPaused.store(false);
+            lws_rx_flow_control(_wsi, 1);
+        }
         if (_wsi && _established) {
             bool pending;
             {

@@ -58,6 +58,23 @@ public:
     // Starts the closing handshake; onClose follows.
     void close();
 
+    // How long the connection and its handshake may take, in seconds (10
+    // unless set before init); past it the delegate gets onError (TIME_OUT)
+    // and onClose.
+    void setConnectTimeout(int seconds) { _connectTimeoutSecs = seconds > 0 ? seconds : 1; }
+    int getConnectTimeout() const { return _connectTimeoutSecs; }
+
+    // Drops the connection (onError TIME_OUT, then onClose) when nothing
+    // arrives from the server for this long once it is open; 0 (the default)
+    // waits for ever. Callable at any time from the main thread.
+    void setReceiveTimeout(int ms);
+
+    // Received messages waiting for the main thread beyond either bound
+    // pause reading from the socket (the peer's sends then wait in the
+    // network) until the main thread has taken half of them.
+    static constexpr size_t kMaxQueuedMessageBytes = 8u * 1024u * 1024u;
+    static constexpr size_t kMaxQueuedMessages = 4096;
+
     State getReadyState() const { return _readyState; }
     const std::string& getUrl() const { return _url; }
     // The sub-protocol the server chose ("" when none).
@@ -76,8 +93,13 @@ private:
         std::vector<unsigned char> data;
         bool binary;
     };
+    // Shared with the work posted to the main thread, which may run after
+    // the socket is gone.
     struct Token {
-        WebSocket* owner;
+        WebSocket* owner = nullptr;
+        std::atomic<size_t> queuedBytes{0};
+        std::atomic<size_t> queuedMessages{0};
+        std::atomic<bool> rxPaused{false};
     };
 
     void serviceThread();
@@ -85,6 +107,10 @@ private:
     void postErrorAndClose(ErrorCode code);
     void wake();
     void send(const unsigned char* bytes, unsigned int len, bool binary);
+    void onConnectDeadline();
+    void onReceiveDeadline();
+    void armReceiveTimer();
+    static bool overQueueBound(const Token& token, size_t divisor);
 
     Delegate* _delegate = nullptr;
     std::string _url;
@@ -106,12 +132,22 @@ private:
     std::deque<Outgoing> _outgoing;
     std::atomic<bool> _stop{false};
     std::atomic<bool> _closeRequested{false};
+    int _connectTimeoutSecs = 10;
+    std::atomic<int> _receiveTimeoutMs{0};
+    std::atomic<bool> _receiveTimeoutChanged{false};
 
     // Service-thread state.
     struct lws* _wsi = nullptr;
     bool _established = false;
     bool _finished = false;
     bool _errorSeen = false;
+    bool _timedOut = false;
+    // Timers of the service loop: the connect deadline and the receive
+    // deadline.
+    struct DeadlineTimer;
+    std::unique_ptr<DeadlineTimer> _connectTimer;
+    std::unique_ptr<DeadlineTimer> _receiveTimer;
+    struct lws_context* _serviceContext = nullptr;
     std::vector<char> _rx;
     bool _rxBinary = false;
     std::string _rxProtocol;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <unordered_set>
 
 #include "ScriptingCore.h"
@@ -36,6 +37,58 @@ bool endsWith(const std::string& s, const char* tail) {
 }
 
 bool hasLineBreak(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+
+bool isUtf8(const std::string& s) {
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t more;
+        uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xc2 && c <= 0xdf) {
+            more = 1, cp = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            more = 2, cp = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            more = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= n) return false;
+        for (size_t k = 1; k <= more; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        if ((more == 2 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) || (more == 3 && (cp < 0x10000 || cp > 0x10ffff)))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// Header text as the script sees it: UTF-8 when the bytes are UTF-8, else
+// each byte one Latin-1 character, as browsers read header bytes.
+std::string headerText(const std::string& bytes) {
+    if (isUtf8(bytes)) return bytes;
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+bool sameFieldName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
 
 } // namespace
 
@@ -184,23 +237,34 @@ std::string MinXmlHttpRequest::getAllResponseHeaders() const {
     return out;
 }
 
+bool MinXmlHttpRequest::findResponseHeader(const std::string& name, std::string* value) const {
+    bool found = false;
+    for (auto& kv : _httpHeader) {
+        if (kv.first != name) continue;
+        // Only Set-Cookie is kept as several fields: its values are read
+        // one per line here (a comma may be part of a cookie's date).
+        *value = found ? *value + "\n" + kv.second : kv.second;
+        found = true;
+    }
+    return found;
+}
+
 void MinXmlHttpRequest::parseStatusLine(const std::string& line) {
-    // The two tokens after the one holding "HTTP".
+    // Only the line's first token names the protocol: "HTTP/1.1 200 OK
+    // HTTP/1.0 404 Fake" is a 200 whose reason phrase is the rest. The text
+    // is the code, one blank and the reason's first word.
     std::vector<std::string> tokens;
     size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && tokens.size() < 3) {
         while (i < line.size() && line[i] == ' ') ++i;
         size_t start = i;
         while (i < line.size() && line[i] != ' ') ++i;
         if (i > start) tokens.push_back(line.substr(start, i - start));
     }
-    for (size_t t = 0; t < tokens.size(); ++t) {
-        if (tokens[t].find("HTTP") == std::string::npos) continue;
-        std::string code = t + 1 < tokens.size() ? tokens[t + 1] : std::string();
-        std::string reason = t + 2 < tokens.size() ? tokens[t + 2] : std::string();
-        _statusText = code + " " + reason;
-        t += 2;
-    }
+    if (tokens.empty() || tokens[0].find("HTTP") == std::string::npos) return;
+    std::string code = tokens.size() > 1 ? tokens[1] : std::string();
+    std::string reason = tokens.size() > 2 ? tokens[2] : std::string();
+    _statusText = headerText(code + " " + reason);
 }
 
 void MinXmlHttpRequest::parseHeaderLine(const std::string& line) {
@@ -208,10 +272,21 @@ void MinXmlHttpRequest::parseHeaderLine(const std::string& line) {
     // continuation lines to their header, so none should come).
     size_t colon = line.find(':');
     if (colon == std::string::npos) return;
-    std::string name = line.substr(0, colon);
-    std::string value = line.substr(colon + 1);
+    std::string name = headerText(line.substr(0, colon));
+    std::string value = headerText(line.substr(colon + 1));
     if (!value.empty() && value.back() == '\n') value.pop_back();
-    _httpHeader[name] = value;
+    // A field received more than once is one field whose values are joined
+    // with a comma, as the HTTP rules say, under the name as first received;
+    // Set-Cookie values cannot be joined that way and stay fields of their own.
+    if (!sameFieldName(name, "Set-Cookie")) {
+        for (auto& kv : _httpHeader) {
+            if (!sameFieldName(kv.first, name)) continue;
+            size_t text = value.find_first_not_of(" \t");
+            kv.second += ", " + (text == std::string::npos ? std::string() : value.substr(text));
+            return;
+        }
+    }
+    _httpHeader.emplace_back(std::move(name), std::move(value));
 }
 
 void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* response) {
@@ -246,10 +321,9 @@ void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* respons
     _status = static_cast<int32_t>(response->getResponseCode());
     _readyState = 4;
 
-    const std::vector<char>* body = response->getResponseData();
-    _data.assign(body->begin(), body->end());
-    _data.push_back('\0');
-    _dataSize = static_cast<int32_t>(body->size());
+    // The engine's buffer becomes ours: the body is not copied again.
+    _data = std::move(*response->getResponseData());
+    response->getResponseData()->clear();
     _hasData = true;
 
     // Script hears of it only while this object is paired in a live VM.
@@ -370,13 +444,13 @@ bool js_XMLHttpRequest_getResponseHeader(JSContext* cx, unsigned argc, JS::Value
     JS::RootedValue nameVal(cx, JS::StringValue(str));
     std::string name;
     if (!jsb_net_value_to_utf8(cx, nameVal, &name)) return false;
-    auto it = xhr->responseHeaders().find(name);
-    if (it == xhr->responseHeaders().end()) {
+    std::string value;
+    if (!xhr->findResponseHeader(name, &value)) {
         args.rval().setNull();
         return true;
     }
     JS::RootedValue v(cx);
-    if (!jsb_net_utf8_to_value(cx, it->second.data(), it->second.size(), &v)) {
+    if (!jsb_net_utf8_to_value(cx, value.data(), value.size(), &v)) {
         JS_ReportErrorUTF8(cx, "Error trying to create JSString from data");
         return false;
     }
@@ -506,7 +580,9 @@ bool responseTextValue(JSContext* cx, MinXmlHttpRequest* xhr, JS::MutableHandleV
         return true;
     }
     const char* bytes = xhr->data().data();
-    if (!jsb_net_utf8_to_value(cx, bytes, strlen(bytes), out)) out.setString(JS_GetEmptyString(cx));
+    const void* nul = xhr->dataSize() ? memchr(bytes, 0, xhr->dataSize()) : nullptr;
+    size_t len = nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : xhr->dataSize();
+    if (!jsb_net_utf8_to_value(cx, bytes, len, out)) out.setString(JS_GetEmptyString(cx));
     return true;
 }
 
@@ -543,7 +619,7 @@ bool js_XMLHttpRequest_get_response(JSContext* cx, unsigned argc, JS::Value* vp)
         return true;
     }
     if (type == MinXmlHttpRequest::ResponseType::ARRAY_BUFFER) {
-        size_t len = static_cast<size_t>(xhr->dataSize());
+        size_t len = xhr->dataSize();
         JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, len));
         if (!buffer) return false;
         if (len) {
@@ -556,6 +632,30 @@ bool js_XMLHttpRequest_get_response(JSContext* cx, unsigned argc, JS::Value* vp)
         return true;
     }
     args.rval().setNull();
+    return true;
+}
+
+// XMLHttpRequest.maxResponseSize: the most body bytes (after decoding) an
+// exchange keeps; a larger body fails the exchange like a network error.
+const double kMaxSettableResponseSize = 2147483647.0;
+
+bool js_XMLHttpRequest_get_maxResponseSize(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setNumber(static_cast<double>(HttpClient::getInstance()->getMaxResponseSize()));
+    return true;
+}
+
+bool js_XMLHttpRequest_set_maxResponseSize(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    double bytes;
+    if (!JS::ToNumber(cx, args.get(0), &bytes)) return false;
+    if (!(bytes >= 1 && bytes <= kMaxSettableResponseSize) || bytes != std::floor(bytes)) {
+        JS_ReportErrorUTF8(cx, "Invalid value for property %s: a whole number of bytes from 1 to %.0f expected",
+                           "maxResponseSize", kMaxSettableResponseSize);
+        return false;
+    }
+    HttpClient::getInstance()->setMaxResponseSize(static_cast<uint64_t>(bytes));
+    args.rval().setUndefined();
     return true;
 }
 
@@ -582,6 +682,11 @@ const JSPropertySpec s_properties[] = {
     JS_PSGS("response", js_XMLHttpRequest_get_response, js_XMLHttpRequest_readOnly, kAttrs),
     JS_PS_END};
 
+const JSPropertySpec s_staticProperties[] = {
+    JS_PSGS("maxResponseSize", js_XMLHttpRequest_get_maxResponseSize, js_XMLHttpRequest_set_maxResponseSize,
+            JSPROP_ENUMERATE | JSPROP_PERMANENT),
+    JS_PS_END};
+
 const JSFunctionSpec s_methods[] = {
     JS_FN("open", js_XMLHttpRequest_open, 0, kAttrs),
     JS_FN("abort", js_XMLHttpRequest_abort, 0, kAttrs),
@@ -596,10 +701,14 @@ const JSFunctionSpec s_methods[] = {
 
 void register_xmlhttprequest_bindings(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &s_xhrClass, js_XMLHttpRequest_constructor, 0,
-                                            s_properties, s_methods, nullptr, nullptr));
+                                            s_properties, s_methods, s_staticProperties, nullptr));
     if (!proto) {
         jsb_report_pending_exception(cx);
         return;
     }
-    ScriptingCore::getInstance()->addTeardownHook("XMLHttpRequest", [] { MinXmlHttpRequest::dropScriptValuesOfAll(); });
+    ScriptingCore::getInstance()->addTeardownHook("XMLHttpRequest", [] {
+        MinXmlHttpRequest::dropScriptValuesOfAll();
+        // Each VM starts from the documented limit.
+        HttpClient::getInstance()->setMaxResponseSize(HttpClient::kDefaultMaxResponseSize);
+    });
 }

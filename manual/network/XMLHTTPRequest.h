@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/CCRef.h"
@@ -45,9 +46,11 @@ public:
     void setWithCredentials(bool value) { _withCredentialsValue = value; }
     bool errorFlag() const { return _errorFlag; }
     bool hasData() const { return _hasData; }
-    const std::vector<char>& data() const { return _data; }  // body bytes + one NUL
-    int32_t dataSize() const { return _dataSize; }
-    const std::unordered_map<std::string, std::string>& responseHeaders() const { return _httpHeader; }
+    const std::vector<char>& data() const { return _data; }  // the body bytes, as the engine delivered them
+    size_t dataSize() const { return _data.size(); }
+    // The value received under exactly this name (repeated fields joined);
+    // false when there is none.
+    bool findResponseHeader(const std::string& name, std::string* value) const;
     double timeoutMs() const { return _timeoutMs; }
     void setTimeoutMs(double ms) { _timeoutMs = ms; }
 
@@ -64,7 +67,6 @@ private:
     std::string _meth;
     std::vector<char> _data;
     bool _hasData = false;
-    int32_t _dataSize = 0;
     JS::Heap<JSObject*> _onreadystateCallback;
     bool _callbackRooted = false;
     int32_t _readyState = 0;
@@ -75,7 +77,8 @@ private:
     cocos2d::network::HttpRequest* _httpRequest;
     bool _withCredentialsValue = true;
     bool _errorFlag = false;
-    std::unordered_map<std::string, std::string> _httpHeader;
+    // The response's header fields in the order received, as valid UTF-8.
+    std::vector<std::pair<std::string, std::string>> _httpHeader;
     std::unordered_map<std::string, std::string> _requestHeader;
     bool _isAborted = false;
 

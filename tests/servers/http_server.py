@@ -25,6 +25,20 @@ Routes (every method):
   (/store, /png: ?ms=<n> waits n ms before answering)
   /continue        answers "Expect: 100-continue" with an interim
                    "HTTP/1.1 100 Continue" before its final 201 response
+Hostile routes (what a server the game does not control can send):
+  /endless         200, chunked, a body that never ends (stops when the
+                   client goes, or after 4 GiB / 120 s)
+  /sized?n=<n>[&chunked=1]  200, n bytes "x" (with Content-Length, or chunked)
+  /gzipbomb?mb=<n> 200, n MiB of zeros gzip-compressed (Content-Encoding gzip)
+  /truncgzip       200, a gzip body of 100 000 bytes cut short; Content-Length
+                   matches what is sent, so only the stream shows the cut
+  /baddeflate      200, Content-Encoding deflate over bytes that are not one
+  /dupstatus       status line "HTTP/1.1 200 OK HTTP/1.0 404 Fake"
+  /latin1          reason phrase "Tr\xe8s bien" and header X-Name: caf\xe9
+  /repeated        Set-Cookie twice, X-Dup three times (one in lower case)
+  /trailers        chunked body "trailed" with trailers X-Trailer and
+                   Content-Type after it
+  /deepjson?n=<n>  200 application/json, arrays nested n levels
 Prints "PORT <n>" once listening on 127.0.0.1 when run as a program.
 """
 import gzip
@@ -52,6 +66,18 @@ def make_png(w, h):
     rows = b"".join(b"\x00" + b"\xff\x00\x00\xff" * w for _ in range(h))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+# /gzipbomb bodies by size in MiB (compressing takes a moment).
+BOMBS = {}
+
+
+def gzip_bomb(mb):
+    if mb not in BOMBS:
+        co = zlib.compressobj(9, zlib.DEFLATED, 31)
+        zeros = bytes(1 << 20)
+        BOMBS[mb] = b"".join([co.compress(zeros) for _ in range(mb)] + [co.flush()])
+    return BOMBS[mb]
 
 
 # The files of /store/<path>, by path.
@@ -169,6 +195,54 @@ class Handler(BaseHTTPRequestHandler):
                 self._send(404, "not found")
             else:
                 self._send(201 if self.command == "PUT" else 200, found, "application/octet-stream")
+        elif path == "/endless":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n")
+            chunk = b"%x\r\n%s\r\n" % (65536, b"e" * 65536)
+            end = time.time() + 120
+            try:
+                for _ in range(65536):  # 4 GiB at most
+                    if time.time() > end:
+                        break
+                    self.wfile.write(chunk)
+            except OSError:
+                pass
+            self.close_connection = True
+        elif path == "/sized":
+            n = int(query.get("n", ["0"])[0])
+            if query.get("chunked"):
+                self.wfile.write(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
+                left = n
+                while left > 0:
+                    k = min(left, 50000)
+                    self.wfile.write(b"%x\r\n%s\r\n" % (k, b"x" * k))
+                    left -= k
+                self.wfile.write(b"0\r\n\r\n")
+            else:
+                self._send(200, b"x" * n, "application/octet-stream")
+        elif path == "/gzipbomb":
+            self._send(200, gzip_bomb(int(query.get("mb", ["16"])[0])), "application/octet-stream",
+                       extra=[("Content-Encoding", "gzip")])
+        elif path == "/truncgzip":
+            data = gzip.compress(bytes(range(256)) * 390 + b"x" * 160)
+            self._send(200, data[: len(data) // 2], "application/octet-stream", extra=[("Content-Encoding", "gzip")])
+        elif path == "/baddeflate":
+            self._send(200, b"\xff\xfe this is not deflate at all", extra=[("Content-Encoding", "deflate")])
+        elif path == "/dupstatus":
+            self.wfile.write(b"HTTP/1.1 200 OK HTTP/1.0 404 Fake\r\nContent-Length: 3\r\n\r\ndup")
+        elif path == "/latin1":
+            self.wfile.write(b"HTTP/1.1 200 Tr\xe8s bien\r\nX-Name: caf\xe9\r\nX-Plain: plain\r\n"
+                             b"X-Utf8: \xe2\x9c\x93\r\nContent-Length: 6\r\n\r\nlatin1")
+        elif path == "/repeated":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Expires=Wed, 21 Oct 2037 07:28:00 GMT\r\n"
+                             b"X-Dup: one\r\nSet-Cookie: b=2\r\nX-Dup:two\r\nx-dup: three\r\n"
+                             b"Content-Length: 8\r\n\r\nrepeated")
+        elif path == "/trailers":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTrailer: X-Trailer, Content-Type\r\n"
+                             b"Transfer-Encoding: chunked\r\n\r\n7\r\ntrailed\r\n0\r\n"
+                             b"X-Trailer: late\r\nContent-Type: evil/override\r\n\r\n")
+        elif path == "/deepjson":
+            n = int(query.get("n", ["1000"])[0])
+            self._send(200, "[" * n + "]" * n, "application/json")
         elif path == "/redirect":
             self._send(302, "moved", extra=[("Location", query.get("to", ["/text"])[0])])
         else:

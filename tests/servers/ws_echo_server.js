@@ -3,7 +3,18 @@
 //   "close:<code>"   the server closes with that code
 //   "protocol?"      answers with the sub-protocol chosen at the handshake
 //   "binary:<n>"     answers with a binary message of n bytes 0..255 repeating
-// The path /reject refuses the handshake (HTTP 403).
+//   "flood:<n>"      answers with n text messages "0", "1", ... sent in one go
+// The path /reject refuses the handshake (HTTP 403); the path /hang never
+// answers it (the connection stays open, silent).
+// Paths under /socket.io/ play a hostile socket.io server (Engine.IO 4 open
+// packet with pingInterval 1000 and pingTimeout 1000, namespace "/" accepted),
+// chosen by the query's mode:
+//   mode=silent      after the namespace is accepted, never sends again (no
+//                    pings) while keeping the connection open
+//   mode=deep        then sends an event "deep" whose argument is arrays nested
+//                    100 000 levels (and one as an object 300 000 levels deep),
+//                    then the event "after" with 1
+//   mode=pinger      pings every 1000 ms as a live server does
 // Prints "PORT <n>" once listening on 127.0.0.1.
 'use strict';
 const http = require('http');
@@ -18,7 +29,13 @@ const wss = new WebSocketServer({
   handleProtocols: (protocols) => (protocols.size ? protocols.values().next().value : false),
 });
 
+const hung = [];
 server.on('upgrade', (req, socket, head) => {
+  if (req.url.startsWith('/hang')) {
+    hung.push(socket); // never answered; closed when the client gives up
+    socket.on('error', () => {});
+    return;
+  }
   if (req.url.startsWith('/reject')) {
     socket.write('HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
     socket.destroy();
@@ -27,7 +44,32 @@ server.on('upgrade', (req, socket, head) => {
   wss.handleUpgrade(req, socket, head, (ws) => wss.emit('connection', ws, req));
 });
 
-wss.on('connection', (ws) => {
+function playSocketIO(ws, mode) {
+  let timer = null;
+  ws.send('0' + JSON.stringify({ sid: 'hostile', upgrades: [], pingInterval: 1000, pingTimeout: 1000,
+                                 maxPayload: 1000000 }));
+  ws.on('message', (data) => {
+    const text = data.toString('utf8');
+    if (text !== '40') return;
+    ws.send('40{"sid":"ns"}');
+    if (mode === 'deep') {
+      const n = 100000;
+      ws.send('42["deep",' + '['.repeat(n) + ']'.repeat(n) + ']');
+      ws.send('42["deep",' + '{"a":'.repeat(300000) + '1' + '}'.repeat(300000) + ']');
+      ws.send('42["after",1]');
+    } else if (mode === 'pinger') {
+      timer = setInterval(() => ws.send('2'), 1000);
+    }
+  });
+  ws.on('close', () => { if (timer) clearInterval(timer); });
+}
+
+wss.on('connection', (ws, req) => {
+  if (req.url.startsWith('/socket.io/')) {
+    const mode = new URL(req.url, 'http://x').searchParams.get('mode') || 'silent';
+    playSocketIO(ws, mode);
+    return;
+  }
   ws.on('message', (data, isBinary) => {
     if (!isBinary) {
       const text = data.toString('utf8');
@@ -37,6 +79,11 @@ wss.on('connection', (ws) => {
       }
       if (text === 'protocol?') {
         ws.send('protocol=' + ws.protocol);
+        return;
+      }
+      if (text.startsWith('flood:')) {
+        const n = Math.min(parseInt(text.slice(6), 10) || 0, 1000000);
+        for (let i = 0; i < n; i++) ws.send(String(i));
         return;
       }
       if (text.startsWith('binary:')) {

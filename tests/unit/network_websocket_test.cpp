@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "network/NetMainThread.h"
 #include "network/WebSocket.h"
 #include "network_test_support.h"
 
@@ -180,6 +181,34 @@ TEST(WebSocketClient, SendAfterCloseIsDropped) {
     ASSERT_TRUE(nettest::pumpUntil([&] { return rec.has("close"); }));
     EXPECT_EQ(ws.getReadyState(), WebSocket::State::CLOSED);
     EXPECT_TRUE(rec.messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// While the main loop does not run, a flooding server fills the socket's
+// queue up to its bound: reading pauses, and everything still arrives, in
+// order, once the loop runs again.
+TEST(WebSocketClient, FloodWhileTheMainLoopStallsIsHeldBackNotQueued) {
+    NET_REQUIRE_WS(port);
+    Recorder rec;
+    auto* ws = new WebSocket();
+    ASSERT_TRUE(ws->init(rec, wsUrl(port)));
+    ASSERT_TRUE(nettest::pumpUntil([&] { return rec.has("open"); }));
+    const int n = 100000;
+    ws->send("flood:" + std::to_string(n));
+    size_t most = 0;
+    for (int i = 0; i < 40; ++i) {  // two seconds without a frame
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        most = std::max(most, pendingMainThreadFunctions());
+    }
+    EXPECT_GT(most, 1000u) << "the flood did arrive";
+    EXPECT_LE(most, WebSocket::kMaxQueuedMessages + 1024) << "queued while the loop stalled";
+    ASSERT_TRUE(nettest::pumpUntil([&] { return rec.messages.size() >= size_t(n); }, 60));
+    for (int i = 0; i < n; ++i)
+        if (rec.messages[size_t(i)] != std::to_string(i)) FAIL() << "message " << i << " is " << rec.messages[size_t(i)];
+    delete ws;
 }
 
 } // namespace

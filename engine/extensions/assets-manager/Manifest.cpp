@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/BoundedJson.h"
 #include "base/CCConsole.h"
 #include "platform/CCFileUtils.h"
 
@@ -94,8 +95,9 @@ bool Manifest::parseVersion(const std::string& path) {
 bool Manifest::parseContent(const std::string& json, bool versionOnly) {
     clear();
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseStopWhenDoneFlag>(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    // Manifests and version files come from the update server.
+    if (!parseBoundedJson<rapidjson::kParseStopWhenDoneFlag>(doc, json.data(), json.size()) || !doc.IsObject())
+        return false;
 
     std::map<std::string, Asset> assets;
     std::vector<std::string> searchPaths;

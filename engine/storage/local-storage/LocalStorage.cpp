@@ -3,6 +3,8 @@
 #include "storage/local-storage/LocalStorage.h"
 
 #include <sqlite3.h>
+#include <cstdio>
+#include <unistd.h>
 
 #include "base/CCConsole.h"
 
@@ -119,44 +121,76 @@ bool fitsSqlite(const std::string& s) { return s.size() <= static_cast<size_t>(0
 
 } // namespace
 
-bool localStorageInit(const std::string& fullpath) {
-    localStorageFree();
-    s_openError.clear();
-    s_lastError.clear();
-    if (fullpath.empty()) {
-        s_openError = "no path";
-        s_lastError = "open failed: no path";
-        return false;
+namespace {
+
+// False when the store could not be written where it lies: the file or its
+// directory (which holds the write-ahead log) is read-only, or the file
+// system is.
+bool storeIsWritable(const std::string& fullpath) {
+    size_t slash = fullpath.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : fullpath.substr(0, slash);
+    if (access(dir.c_str(), W_OK) != 0) return false;
+    return access(fullpath.c_str(), F_OK) != 0 || access(fullpath.c_str(), W_OK) == 0;
+}
+
+// "file:" URI of a path, for SQLite's URI parameters.
+std::string fileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char buf[4];
+            snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        } else {
+            uri += static_cast<char>(c);
+        }
     }
-    int rc = sqlite3_open_v2(fullpath.c_str(), &s_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    return uri;
+}
+
+// Opens the file and readies the statements; false with s_lastError set.
+// `immutable` reads a store in write-ahead-log mode whose directory cannot
+// hold the log's shared-memory file (nothing can change it there anyway).
+bool openStore(const std::string& fullpath, bool readOnly, bool immutable = false) {
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = fullpath;
+    if (immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = fileUri(fullpath) + "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &s_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = s_db ? sqlite3_errmsg(s_db) : "out of memory";
         if (s_db) sqlite3_close(s_db);
         s_db = nullptr;
         fail("open", "cannot open " + fullpath + ": " + why);
-        s_openError = s_lastError;
         return false;
     }
     // Set before the first statement: opening waits for another process's
     // lock like everything else.
     sqlite3_busy_timeout(s_db, s_busyTimeoutMs);
-    // Write-ahead log: readers and the writer of another process do not
-    // block each other, and a commit is one append to the log. With it,
-    // synchronous NORMAL keeps every committed write across a crash of the
-    // process (only a power cut can lose the last commits), without a sync
-    // per write.
-    std::string mode;
-    const char* step = "journal mode";
-    bool ok = runOnce("PRAGMA journal_mode=WAL", &mode);
-    if (ok && mode != "wal")
-        cocos2d::log("localStorage: %s is in journal mode \"%s\", not wal", fullpath.c_str(), mode.c_str());
-    if (ok) {
-        step = "synchronous level";
-        ok = runOnce("PRAGMA synchronous=NORMAL");
-    }
-    if (ok) {
-        step = "create table";
-        ok = runOnce(kCreateSql);
+    const char* step = "prepare";
+    bool ok = true;
+    if (!readOnly) {
+        // Write-ahead log: readers and the writer of another process do not
+        // block each other, and a commit is one append to the log. With it,
+        // synchronous NORMAL keeps every committed write across a crash of
+        // the process (only a power cut can lose the last commits), without
+        // a sync per write. Setting the mode is a write: a read-only store
+        // keeps the mode it has.
+        std::string mode;
+        step = "journal mode";
+        ok = runOnce("PRAGMA journal_mode=WAL", &mode);
+        if (ok && mode != "wal")
+            cocos2d::log("localStorage: %s is in journal mode \"%s\", not wal", fullpath.c_str(), mode.c_str());
+        if (ok) {
+            step = "synchronous level";
+            ok = runOnce("PRAGMA synchronous=NORMAL");
+        }
+        if (ok) {
+            step = "create table";
+            ok = runOnce(kCreateSql);
+        }
     }
     if (ok) {
         step = "prepare";
@@ -167,9 +201,39 @@ bool localStorageInit(const std::string& fullpath) {
         fail("open", std::string(step) + " of " + fullpath + ": " + sqlite3_errmsg(s_db));
         std::string why = s_lastError;
         localStorageFree();
-        s_openError = s_lastError = why;
+        s_lastError = why;
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool localStorageInit(const std::string& fullpath) {
+    localStorageFree();
+    s_openError.clear();
+    s_lastError.clear();
+    if (fullpath.empty()) {
+        s_openError = "no path";
+        s_lastError = "open failed: no path";
+        return false;
+    }
+    // A store that cannot be written is still read: the game keeps its
+    // saved values, and every write fails with the reason.
+    bool readOnly = !storeIsWritable(fullpath);
+    bool ok = openStore(fullpath, readOnly);
+    if (!ok && access(fullpath.c_str(), R_OK) == 0) {
+        std::string why = s_lastError;
+        ok = (!readOnly && openStore(fullpath, true)) || openStore(fullpath, true, true);
+        readOnly = ok;
+        if (!ok) s_lastError = why;
+    }
+    if (!ok) {
+        s_openError = s_lastError;
+        return false;
+    }
+    if (readOnly) cocos2d::log("localStorage: %s cannot be written; opened read-only", fullpath.c_str());
+    s_lastError.clear();
     return true;
 }
 

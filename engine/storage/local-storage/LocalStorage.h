@@ -13,8 +13,10 @@
 #include <string>
 
 // Opens (creating when needed) the store file at fullpath; closes a store
-// that is already open first. Returns false when the file cannot be opened;
-// every later call then fails with the reason until a store is opened.
+// that is already open first. A store whose file or directory cannot be
+// written is opened read-only (logged): reads work, writes fail with the
+// reason. Returns false when the file cannot be opened; every later call
+// then fails with the reason until a store is opened.
 bool localStorageInit(const std::string& fullpath);
 // Closes the store. Harmless when nothing is open.
 void localStorageFree();

@@ -205,7 +205,13 @@ runTest(async function () {
     ['manifest naming a path outside the storage', { version: '1', remoteManifestUrl: storeUrl + 'evil.manifest' },
      [C.PARSE_MANIFEST]],
     ['manifest that is no JSON', { version: '1', remoteManifestUrl: storeUrl + 'a.txt' }, [C.PARSE_MANIFEST]],
+    ['manifest nested 300 000 levels deep', { version: '1', remoteManifestUrl: storeUrl + 'deep.manifest' },
+     [C.PARSE_MANIFEST]],
+    ['version file nested 300 000 levels deep, manifest fetched instead',
+     { version: '1', remoteVersionUrl: storeUrl + 'deep.manifest', remoteManifestUrl: storeUrl + 'project.manifest' },
+     [C.NEW_VERSION]],
   ];
+  await put('deep.manifest', '{"version":"2","assets":' + '['.repeat(300000) + ']'.repeat(300000) + '}');
   await put('evil.manifest', JSON.stringify({ version: '2', packageUrl: storeUrl, assets: { '../evil.txt': { md5: '' } } }));
   let n = 0;
   for (const [what, manifest, expected] of cases) {

@@ -23,9 +23,12 @@ function newXhr() {
 }
 
 const URLS = () => [NET.http + '/text', NET.http + '/slow?ms=10', NET.http + '/echo', NET.http + '/gzip',
-                    NET.http + '/folded', 'http://127.0.0.1:' + NET.refused + '/', 'file:///etc/hostname', ''];
+                    NET.http + '/folded', 'http://127.0.0.1:' + NET.refused + '/', 'file:///etc/hostname', '',
+                    NET.http + '/truncgzip', NET.http + '/gzipbomb?mb=1', NET.http + '/dupstatus', NET.http + '/latin1',
+                    NET.http + '/repeated', NET.http + '/trailers', NET.http + '/deepjson?n=100000'];
 const SOCKET_URLS = () => [NET.ws, 'ws://127.0.0.1:' + NET.refused + '/', 'ws://a', 'nonsense'];
-const SIO_URLS = () => [NET.sio, NET.sio + '/chat', NET.sio + '/locked', 'ws://127.0.0.1:' + NET.refused + '/'];
+const SIO_URLS = () => [NET.sio, NET.sio + '/chat', NET.sio + '/locked', 'ws://127.0.0.1:' + NET.refused + '/',
+                        NET.ws + '/?mode=deep'];
 
 // One destructive step on some object in use.
 function havoc() {
@@ -107,7 +110,7 @@ runTest(async function () {
     const c = SocketIO.connect(url);
     if (c) {
       clients.push(c);
-      for (const ev of ['connect', 'message', 'said', 'error', 'disconnect']) c.on(ev, handler);
+      for (const ev of ['connect', 'message', 'said', 'error', 'disconnect', 'deep', 'after']) c.on(ev, handler);
     }
   }
   const X = XMLHttpRequest.prototype, W = WebSocket.prototype, S = SocketIO.prototype, ls = sys.localStorage;
@@ -126,6 +129,7 @@ runTest(async function () {
     ['sio', accessor(S, 'tag', true)],
     ['ls', ls.getItem], ['ls', ls.setItem], ['ls', ls.removeItem],
     ['new', XMLHttpRequest], ['new', WebSocket], ['static', SocketIO.connect], ['static', SocketIO.close],
+    ['static', Object.getOwnPropertyDescriptor(XMLHttpRequest, 'maxResponseSize').set],
   ];
 
   const start = Date.now();
@@ -162,6 +166,7 @@ runTest(async function () {
   }
   assert(total > 1000 && threw > 0, 'calls ' + total + ', threw ' + threw);
 
+  XMLHttpRequest.maxResponseSize = 256 * 1024 * 1024;
   // Everything that is still open ends; nothing hangs.
   for (const ws of sockets) try { ws.close(); } catch (e) { /* ended */ }
   for (const c of clients) try { c.disconnect(); } catch (e) { /* ended */ }

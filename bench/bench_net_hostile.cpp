@@ -1,0 +1,267 @@
+// The network clients against hostile loopback peers this program starts
+// itself: the peak memory of the process while an XMLHttpRequest-style
+// exchange reads a body that never ends and while it reads a gzip bomb (both
+// stopped by the response size limit; and an endless body under the largest
+// limit, stopped by a 2 s time-out), and the longest frame while a
+// WebSocket server floods the client with small text messages. Each scenario
+// runs in a child process of its own so that its peak memory is its own.
+// Frames are the scheduler's update as the director's loop runs it, driven
+// here from C++ with a fixed delta; nothing draws. Nothing here is a test.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <libwebsockets.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_args.h"
+#include "base/CCAutoreleasePool.h"
+#include "base/CCDirector.h"
+#include "base/CCScheduler.h"
+#include "network/HttpClient.h"
+#include "network/WebSocket.h"
+
+using namespace cocos2d;
+using namespace cocos2d::network;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+long peakKiB() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.compare(0, 7, "VmHWM:\t") == 0) return atol(line.c_str() + 7);
+    return -1;
+}
+
+void frame() {
+    Director::getInstance()->getScheduler()->update(1.0f / 60);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+// A loopback listener; serve(fd) runs for each connection on a thread.
+struct Peer {
+    int listenFd = -1;
+    int port = 0;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    template <class F>
+    explicit Peer(F serve) {
+        listenFd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(listenFd, 8);
+        socklen_t len = sizeof a;
+        getsockname(listenFd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        thread = std::thread([this, serve] {
+            int fd = accept(listenFd, nullptr, nullptr);
+            if (fd >= 0) {
+                serve(fd, stop);
+                close(fd);
+            }
+        });
+    }
+    ~Peer() {
+        stop = true;
+        shutdown(listenFd, SHUT_RDWR);
+        close(listenFd);
+        thread.join();
+    }
+};
+
+std::string readRequest(int fd) {
+    std::string req;
+    char buf[4096];
+    while (req.find("\r\n\r\n") == std::string::npos) {
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        req.append(buf, size_t(n));
+    }
+    return req;
+}
+
+bool sendAll(int fd, const char* p, size_t n) {
+    while (n) {
+        ssize_t k = send(fd, p, n, MSG_NOSIGNAL);
+        if (k <= 0) return false;
+        p += k;
+        n -= size_t(k);
+    }
+    return true;
+}
+
+// One exchange through the engine's client; returns its outcome text.
+std::string exchange(const std::string& url, double* seconds, long timeoutMs = 0) {
+    auto* req = new HttpRequest();
+    req->setTimeoutMs(timeoutMs);
+    req->setRequestType(HttpRequest::Type::GET);
+    req->setUrl(url);
+    bool done = false;
+    std::string outcome;
+    req->setResponseCallback([&](HttpClient*, HttpResponse* r) {
+        done = true;
+        outcome = "code " + std::to_string(r->getResponseCode()) + ", " +
+                  std::to_string(r->getResponseData()->size()) + " bytes, error \"" + r->getErrorBuffer() + "\"";
+    });
+    auto t0 = Clock::now();
+    HttpClient::getInstance()->send(req);
+    req->release();
+    while (!done && Clock::now() - t0 < std::chrono::seconds(120)) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    *seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return done ? outcome : "no completion in 120 s";
+}
+
+int endlessBody(long limitMiB, long timeoutMs) {
+    Peer peer([](int fd, std::atomic<bool>& stop) {
+        readRequest(fd);
+        const char* head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+        if (!sendAll(fd, head, strlen(head))) return;
+        std::string chunk = "10000\r\n" + std::string(65536, 'e') + "\r\n";
+        while (!stop && sendAll(fd, chunk.data(), chunk.size())) {
+        }
+    });
+    HttpClient::getInstance()->setMaxResponseSize(uint64_t(limitMiB) << 20);
+    long before = peakKiB();
+    double s = 0;
+    std::string outcome = exchange("http://127.0.0.1:" + std::to_string(peer.port) + "/endless", &s, timeoutMs);
+    printf("endless body, limit %ld MiB, timeout %ld ms: %s after %.2f s; peak memory %.1f MiB (%.1f MiB before)\n",
+           limitMiB, timeoutMs, outcome.c_str(), s, peakKiB() / 1024.0, before / 1024.0);
+    return 0;
+}
+
+int gzipBomb(long limitMiB, long bombMiB) {
+    std::string bomb;
+    {
+        z_stream zs{};
+        deflateInit2(&zs, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
+        std::vector<unsigned char> zeros(1 << 20), out(1 << 16);
+        for (long i = 0; i <= bombMiB; ++i) {
+            zs.next_in = zeros.data();
+            zs.avail_in = i < bombMiB ? unsigned(zeros.size()) : 0;
+            int flush = i < bombMiB ? Z_NO_FLUSH : Z_FINISH;
+            do {
+                zs.next_out = out.data();
+                zs.avail_out = unsigned(out.size());
+                deflate(&zs, flush);
+                bomb.append(reinterpret_cast<char*>(out.data()), out.size() - zs.avail_out);
+            } while (zs.avail_out == 0);
+        }
+        deflateEnd(&zs);
+    }
+    Peer peer([&bomb](int fd, std::atomic<bool>&) {
+        readRequest(fd);
+        std::string head = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                           std::to_string(bomb.size()) + "\r\n\r\n";
+        if (sendAll(fd, head.data(), head.size())) sendAll(fd, bomb.data(), bomb.size());
+    });
+    HttpClient::getInstance()->setMaxResponseSize(uint64_t(limitMiB) << 20);
+    long before = peakKiB();
+    double s = 0;
+    std::string outcome = exchange("http://127.0.0.1:" + std::to_string(peer.port) + "/bomb", &s);
+    printf("gzip bomb of %.2f MiB decoding to %ld MiB, limit %ld MiB: %s after %.2f s; peak memory %.1f MiB "
+           "(%.1f MiB before)\n",
+           bomb.size() / 1048576.0, bombMiB, limitMiB, outcome.c_str(), s, peakKiB() / 1024.0, before / 1024.0);
+    return 0;
+}
+
+struct FloodDelegate : WebSocket::Delegate {
+    long received = 0;
+    bool open = false, closed = false;
+    void onOpen(WebSocket*) override { open = true; }
+    void onMessage(WebSocket*, const WebSocket::Data&) override { ++received; }
+    void onClose(WebSocket*) override { closed = true; }
+    void onError(WebSocket*, const WebSocket::ErrorCode&) override {}
+};
+
+int flood(long seconds) {
+    Peer peer([](int fd, std::atomic<bool>& stop) {
+        std::string req = readRequest(fd);
+        size_t k = req.find("Sec-WebSocket-Key: ");
+        if (k == std::string::npos) return;
+        std::string key = req.substr(k + 19, req.find("\r\n", k) - k - 19) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+        unsigned char sha[20];
+        lws_SHA1(reinterpret_cast<const unsigned char*>(key.data()), key.size(), sha);
+        char accept[64];
+        lws_b64_encode_string(reinterpret_cast<const char*>(sha), 20, accept, sizeof accept);
+        std::string head = std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                       "Sec-WebSocket-Accept: ") + accept + "\r\n\r\n";
+        if (!sendAll(fd, head.data(), head.size())) return;
+        // Text frames of 8 bytes, 512 to a write.
+        std::string frames;
+        for (int i = 0; i < 512; ++i) frames += std::string("\x81\x08", 2) + "flooding";
+        while (!stop && sendAll(fd, frames.data(), frames.size())) {
+        }
+    });
+    FloodDelegate d;
+    auto* ws = new WebSocket();
+    ws->init(d, "ws://127.0.0.1:" + std::to_string(peer.port) + "/");
+    double longest = 0;
+    long frames = 0;
+    auto t0 = Clock::now();
+    while (Clock::now() - t0 < std::chrono::seconds(seconds)) {
+        auto f0 = Clock::now();
+        frame();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(16)); // a 60 Hz loop's idle time
+    }
+    printf("WebSocket flood for %ld s: %ld frames, %ld messages delivered, longest frame %.2f ms; peak memory "
+           "%.1f MiB\n",
+           seconds, frames, d.received, longest, peakKiB() / 1024.0);
+    delete ws;
+    return 0;
+}
+
+template <class F>
+void inChild(F run) {
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int rc = run();
+        fflush(stdout);
+        _exit(rc);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<bench::Number> numbers = {
+        {"LIMIT", "the response size limit in MiB", 256},
+        {"BOMB", "what the gzip bomb decodes to, in MiB", 1024},
+        {"SECONDS", "how long the WebSocket flood lasts", 5},
+    };
+    int rc = bench::parseArgs(argc, argv, "bench_net_hostile",
+                              "Peak memory of an endless body and a gzip bomb, longest frame of a WebSocket flood "
+                              "(loopback peers of its own).",
+                              numbers);
+    if (rc >= 0) return rc;
+    long limit = numbers[0].value, bombMiB = numbers[1].value, seconds = numbers[2].value;
+    inChild([&] { return endlessBody(limit, 0); });
+    // The largest limit a game can set: the time-out ends the exchange.
+    inChild([&] { return endlessBody(2047, 2000); });
+    inChild([&] { return gzipBomb(limit, bombMiB); });
+    inChild([&] { return flood(seconds); });
+    return 0;
+}
