@@ -2,18 +2,25 @@
 #include "ScriptingCore.h"
 #include "ScriptingCore_events.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <deque>
 #include <string>
 #include <thread>
 #include <typeinfo>
 #include <vector>
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <js/CharacterEncoding.h>
 
 #include "cocos2d_specifics.h"
 #include "js_bindings_config.h"
@@ -506,22 +513,45 @@ void jsb_events::unscheduleScriptTargets(JSProxyRecord* proxy) {
 // ---------------------------------------------------------------------------
 // The script debugger
 //
-// A server thread accepts one client at a time and queues every piece of text
-// it receives; the main thread hands the queue to the debugger script's
-// "processInput" once a frame (and in the nested loop the script may enter),
-// and the script answers through _bufferWrite.
+// A server thread accepts one client at a time. It cuts what the client sends
+// into lines and queues each whole line, in pieces of at most 1023 bytes cut
+// between UTF-8 characters, for the main thread, which hands them to the
+// debugger script's "processInput" once a frame (and in the nested loop the
+// script may enter); the first piece of every connection is "connected".
+// Whatever a client leaves unfinished, or queued and not yet handled, goes
+// with it. The script answers through _bufferWrite, which only queues: the
+// server thread writes to the client as it reads, so a client that stops
+// reading never holds the game. Input, queued pieces and answers are bounded;
+// a client that passes a bound is dropped.
 
 namespace {
+
+constexpr size_t kDebuggerPiece = 1023;
+// The longest line a client may send.
+constexpr size_t kDebuggerMaxLine = 1024 * 1024;
+// Pieces waiting for the main thread: past this the server stops reading
+// until the game catches up.
+constexpr size_t kDebuggerMaxQueued = 4 * 1024 * 1024;
+// Answers waiting for a client that does not read.
+constexpr size_t kDebuggerMaxOutput = 8 * 1024 * 1024;
+
+struct DebuggerPiece {
+    uint64_t connection;
+    std::string text;
+};
 
 // Process-wide and never destroyed: the detached server thread may still use
 // them while the process ends.
 struct DebuggerState {
-    std::vector<std::string> inputQueue;
+    std::deque<DebuggerPiece> inputQueue;
+    size_t queuedBytes = 0;
     std::mutex queueMutex;
-    std::string inData;
+    // The connected client (0 when none), its answers and whether it must go.
+    uint64_t connection = 0;
     std::string outData;
+    bool dropClient = false;
     std::mutex dataMutex;
-    lv::platform::Socket clientSocket = lv::platform::kInvalidSocket;
+    int wakePipe[2] = {-1, -1};
     std::string address = "127.0.0.1";
     std::atomic<unsigned> listeningPort{0};
     bool serverStarted = false;
@@ -532,24 +562,133 @@ DebuggerState& dbg() {
 }
 
 uint32_t g_nestedLoopLevel = 0;
+// The connection whose piece the main thread is handing to the script (0
+// outside): its answers must not reach a client that came after it.
+uint64_t g_answeringConnection = 0;
 
-void queueDebuggerInput(const std::string& str) {
-    std::lock_guard<std::mutex> lock(dbg().queueMutex);
-    dbg().inputQueue.push_back(str);
+void wakeDebuggerServer() {
+    char byte = 0;
+    if (dbg().wakePipe[1] >= 0 && write(dbg().wakePipe[1], &byte, 1) < 0) {
+        // A full pipe already holds a wake-up.
+    }
 }
 
-// Server thread: hands received text to the queue and sends pending output.
-void flushDebuggerBuffers() {
+void queueDebuggerPiece(uint64_t connection, std::string text) {
     DebuggerState& d = dbg();
+    std::lock_guard<std::mutex> lock(d.queueMutex);
+    d.queuedBytes += text.size();
+    d.inputQueue.push_back({connection, std::move(text)});
+}
+
+// Queues one whole line (its newline included) in pieces that end between
+// UTF-8 characters.
+void queueDebuggerLine(uint64_t connection, const char* line, size_t size) {
+    while (size > 0) {
+        size_t cut = std::min(size, kDebuggerPiece);
+        if (cut < size) {
+            size_t back = cut;
+            // Continuation bytes (10xxxxxx) belong to the character before.
+            while (back > cut - 3 && (static_cast<unsigned char>(line[back]) & 0xC0) == 0x80) --back;
+            if ((static_cast<unsigned char>(line[back]) & 0xC0) != 0x80) cut = back;
+        }
+        queueDebuggerPiece(connection, std::string(line, cut));
+        line += cut;
+        size -= cut;
+    }
+}
+
+void forgetDebuggerClient(uint64_t connection) {
+    DebuggerState& d = dbg();
+    {
+        std::lock_guard<std::mutex> lock(d.queueMutex);
+        for (auto it = d.inputQueue.begin(); it != d.inputQueue.end();) {
+            if (it->connection == connection) {
+                d.queuedBytes -= it->text.size();
+                it = d.inputQueue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     std::lock_guard<std::mutex> lock(d.dataMutex);
-    if (!d.inData.empty()) {
-        queueDebuggerInput(d.inData);
-        d.inData.clear();
-    }
-    if (!d.outData.empty()) {
-        lv::platform::sendAll(d.clientSocket, d.outData.data(), d.outData.size());
+    d.connection = 0;
+    d.outData.clear();
+    d.dropClient = false;
+}
+
+// Serves one client until it leaves or breaks a bound.
+void serveDebuggerClient(int client, uint64_t connection) {
+    DebuggerState& d = dbg();
+    fcntl(client, F_SETFL, fcntl(client, F_GETFL) | O_NONBLOCK);
+    {
+        std::lock_guard<std::mutex> lock(d.dataMutex);
+        d.connection = connection;
         d.outData.clear();
+        d.dropClient = false;
     }
+    queueDebuggerPiece(connection, "connected");
+    std::string line;  // this client's unfinished line
+    std::vector<char> buf(64 * 1024);
+    for (;;) {
+        bool roomForInput;
+        {
+            std::lock_guard<std::mutex> lock(d.queueMutex);
+            roomForInput = d.queuedBytes < kDebuggerMaxQueued;
+        }
+        bool haveOutput;
+        {
+            std::lock_guard<std::mutex> lock(d.dataMutex);
+            if (d.dropClient) break;
+            haveOutput = !d.outData.empty();
+        }
+        struct pollfd fds[2] = {{client, short((roomForInput ? POLLIN : 0) | (haveOutput ? POLLOUT : 0)), 0},
+                                {d.wakePipe[0], POLLIN, 0}};
+        // Without room for input, look again soon: the game drains the queue.
+        int n = poll(fds, 2, roomForInput ? -1 : 20);
+        if (n < 0 && errno != EINTR) break;
+        if (n <= 0) continue;
+        if (fds[1].revents & POLLIN) {
+            char drain[64];
+            while (read(d.wakePipe[0], drain, sizeof drain) == ssize_t(sizeof drain)) {
+            }
+        }
+        if (fds[0].revents & POLLOUT) {
+            std::lock_guard<std::mutex> lock(d.dataMutex);
+            if (!d.outData.empty()) {
+                ssize_t sent = send(client, d.outData.data(), d.outData.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (sent > 0) d.outData.erase(0, size_t(sent));
+                else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+            }
+        }
+        if (fds[0].revents & (POLLERR | POLLNVAL)) break;
+        if (!(fds[0].revents & (POLLIN | POLLHUP))) continue;
+        ssize_t got = recv(client, buf.data(), buf.size(), MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (got <= 0) break;
+        const char* at = buf.data();
+        const char* end = at + got;
+        while (at < end) {
+            const char* nl = static_cast<const char*>(memchr(at, '\n', size_t(end - at)));
+            if (!nl) {
+                line.append(at, end);
+                break;
+            }
+            if (line.empty()) {
+                queueDebuggerLine(connection, at, size_t(nl + 1 - at));
+            } else {
+                line.append(at, nl + 1);
+                queueDebuggerLine(connection, line.data(), line.size());
+                line.clear();
+            }
+            at = nl + 1;
+        }
+        if (line.size() > kDebuggerMaxLine) {
+            cocos2d::log("Debugger: dropped the client: a line longer than %zu bytes", kDebuggerMaxLine);
+            break;
+        }
+    }
+    forgetDebuggerClient(connection);
+    lv::platform::closeSocket(client);
 }
 
 void debuggerServerThread(std::string address, unsigned port) {
@@ -583,7 +722,7 @@ void debuggerServerThread(std::string address, unsigned port) {
     }
     freeaddrinfo(result);
     if (listener == lv::platform::kInvalidSocket) return;
-    if (listen(listener, 1) != 0) {
+    if (listen(listener, 1) != 0 || pipe2(d.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         lv::platform::closeSocket(listener);
         return;
     }
@@ -592,33 +731,14 @@ void debuggerServerThread(std::string address, unsigned port) {
     if (getsockname(listener, reinterpret_cast<struct sockaddr*>(&bound), &boundLen) == 0)
         d.listeningPort = ntohs(bound.sin_port);
 
+    uint64_t nextConnection = 1;
     for (;;) {
         lv::platform::Socket client = accept(listener, nullptr, nullptr);
         if (client == lv::platform::kInvalidSocket) {
             if (errno == EINTR) continue;
             return;
         }
-        {
-            std::lock_guard<std::mutex> lock(d.dataMutex);
-            d.clientSocket = client;
-            d.inData = "connected";
-        }
-        flushDebuggerBuffers();
-        char buf[1024];
-        for (;;) {
-            ssize_t n = recv(client, buf, sizeof buf - 1, 0);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            buf[n] = '\0';
-            {
-                std::lock_guard<std::mutex> lock(d.dataMutex);
-                d.inData.append(buf);  // up to the first NUL
-            }
-            flushDebuggerBuffers();
-        }
-        std::lock_guard<std::mutex> lock(d.dataMutex);
-        lv::platform::closeSocket(client);
-        d.clientSocket = lv::platform::kInvalidSocket;
+        serveDebuggerClient(client, nextConnection++);
     }
 }
 
@@ -629,11 +749,22 @@ bool JSB_debug_bufferWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc == 1) {
         JSUtf8String text(args[0], cx);
         DebuggerState& d = dbg();
-        std::lock_guard<std::mutex> lock(d.dataMutex);
-        d.outData.append(text.get());
-        // Without a client the text is dropped.
-        lv::platform::sendAll(d.clientSocket, d.outData.data(), d.outData.size());
-        d.outData.clear();
+        {
+            std::lock_guard<std::mutex> lock(d.dataMutex);
+            // Without a client, or for a client that has gone, the text is
+            // dropped.
+            if (d.connection == 0 || d.dropClient) return true;
+            if (g_answeringConnection != 0 && g_answeringConnection != d.connection) return true;
+            size_t size = strlen(text.get());
+            if (d.outData.size() + size > kDebuggerMaxOutput) {
+                cocos2d::log("Debugger: dropped the client: it does not read its answers");
+                d.dropClient = true;
+                d.outData.clear();
+            } else {
+                d.outData.append(text.get(), size);
+            }
+        }
+        wakeDebuggerServer();
     }
     return true;
 }
@@ -676,26 +807,22 @@ bool JSB_debug_getEventLoopNestLevel(JSContext* cx, unsigned argc, JS::Value* vp
 
 void drainDebuggerInput() {
     DebuggerState& d = dbg();
-    size_t remaining;
+    // Pieces queued while these are handled wait for the next turn, so a
+    // client that floods cannot hold the frame.
+    std::deque<DebuggerPiece> pieces;
     {
         std::lock_guard<std::mutex> lock(d.queueMutex);
-        remaining = d.inputQueue.size();
+        pieces.swap(d.inputQueue);
+        d.queuedBytes = 0;
     }
-    while (remaining > 0) {
-        std::string piece;
+    for (auto& piece : pieces) {
         {
-            std::lock_guard<std::mutex> lock(d.queueMutex);
-            if (d.inputQueue.empty()) break;
-            piece = d.inputQueue.front();
-            d.inputQueue.erase(d.inputQueue.begin());
-            remaining = d.inputQueue.size();
+            std::lock_guard<std::mutex> lock(d.dataMutex);
+            if (piece.connection != d.connection) continue;  // its client has gone
         }
-        ScriptingCore::getInstance()->debugProcessInput(piece);
-        // Strings queued meanwhile are handled in the same turn.
-        if (remaining == 0) {
-            std::lock_guard<std::mutex> lock(d.queueMutex);
-            remaining = d.inputQueue.size();
-        }
+        g_answeringConnection = piece.connection;
+        ScriptingCore::getInstance()->debugProcessInput(piece.text);
+        g_answeringConnection = 0;
     }
 }
 
@@ -780,7 +907,12 @@ void ScriptingCore::debugProcessInput(const std::string& str) {
     JS::RootedObject debugGlobal(cx, debugGlobalObject);
     JSAutoRealm ar(cx, debugGlobal);
     JS::RootedValue arg(cx);
-    JSString* s = JS_NewStringCopyZ(cx, str.c_str());
+    // Clients send UTF-8; bytes that are not are shown as U+FFFD, and a NUL is
+    // a character like any other.
+    size_t length = 0;
+    JS::UniqueTwoByteChars chars(
+        JS::LossyUTF8CharsToNewTwoByteCharsZ(cx, JS::UTF8Chars(str.data(), str.size()), &length, js::MallocArena).get());
+    JSString* s = chars ? JS_NewUCStringCopyN(cx, chars.get(), length) : nullptr;
     if (!s) {
         forgetPendingException(cx);
         return;

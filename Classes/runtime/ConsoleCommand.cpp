@@ -15,6 +15,7 @@
 #include "ScriptingCore.h"
 #include "SimulatorWindow.h"
 #include "2d/CCSpriteFrameCache.h"
+#include "base/BoundedJson.h"
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
@@ -59,7 +60,7 @@ void ConsoleCommand::startServers() {
     cocos2d::Console* console = cocos2d::Director::getInstance()->getConsole();
     static cocos2d::Console::Command command = {
         "sendrequest", "send command to runtime.Args[json format]",
-        [this](int fd, const std::string& args) { onRequestCommand(fd, args); }};
+        [this](cocos2d::Console::Connection connection, const std::string& args) { onRequestCommand(connection, args); }};
     console->addCommand(command);
     AppConfig* config = AppConfig::getInstance();
     console->setBindAddress(config->getDebugAddress());
@@ -69,11 +70,11 @@ void ConsoleCommand::startServers() {
     _fileServer->loadFileTimes();
 }
 
-void ConsoleCommand::onRequestCommand(int fd, const std::string& args) {
+void ConsoleCommand::onRequestCommand(uint64_t connection, const std::string& args) {
     std::string copy = args;
     ConsoleCommand* self = this;
     cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread(
-        [copy, self, fd]() { processRuntimeCommand(copy, self, fd); });
+        [copy, self, connection]() { processRuntimeCommand(copy, self, connection); });
 }
 
 bool purgeCachesAndRunScript(const std::string& path) {
@@ -91,9 +92,11 @@ bool purgeCachesAndRunScript(const std::string& path) {
 }
 
 std::string runtimeCommandReply(const std::string& args, ConsoleCommand* command) {
+    // A request nested past the bound is ignored like any text that is not
+    // a request; within it, copying "seq" into the reply and writing the
+    // reply recurse no deeper than the bound.
     rapidjson::Document request;
-    request.Parse(args.c_str(), args.size());
-    if (request.HasParseError() || !request.IsObject()) return "";
+    if (!cocos2d::parseBoundedJson(request, args.data(), args.size()) || !request.IsObject()) return "";
     auto cmdIt = request.FindMember("cmd");
     if (cmdIt == request.MemberEnd() || !cmdIt->value.IsString()) return "";
     const std::string cmd(cmdIt->value.GetString(), cmdIt->value.GetStringLength());
@@ -194,14 +197,14 @@ std::string runtimeCommandReply(const std::string& args, ConsoleCommand* command
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-void processRuntimeCommand(const std::string& args, ConsoleCommand* command, int fd) {
+void processRuntimeCommand(const std::string& args, ConsoleCommand* command, uint64_t connection) {
     std::string json = runtimeCommandReply(args, command);
     if (json.empty()) return;
     char head[32];
     int n = snprintf(head, sizeof head, "\x01%d:", int(json.size()));
     std::string frame(head, size_t(n));
     frame += json;
-    sendExactly(fd, frame.data(), frame.size());
+    cocos2d::Director::getInstance()->getConsole()->send(connection, frame);
 }
 
 } // namespace runtime

@@ -5,6 +5,7 @@
 // reply's length and ":", then the compact JSON reply (cmd, seq, body, code).
 // Also starts the console and the upload server. Relies on the engine's
 // console and scheduler, the script host and RapidJSON.
+#include <cstdint>
 #include <string>
 
 namespace runtime {
@@ -20,8 +21,10 @@ public:
     // Registers "sendrequest", makes the console listen on the console port,
     // starts the upload server on the upload port and loads its file times.
     void startServers();
-    // Called on the console's thread: posts the request to the main thread.
-    void onRequestCommand(int fd, const std::string& args);
+    // Called on the console's thread: posts the request to the main thread,
+    // whose answer goes to the connection that asked (or nowhere once it has
+    // gone).
+    void onRequestCommand(uint64_t connection, const std::string& args);
     FileServer* fileServer() const { return _fileServer; }
 
 private:
@@ -32,7 +35,7 @@ private:
 
 // Parses, carries out and answers one request (main thread). Requests that
 // are not JSON objects with a string "cmd" are ignored without a reply.
-void processRuntimeCommand(const std::string& args, ConsoleCommand* command, int fd);
+void processRuntimeCommand(const std::string& args, ConsoleCommand* command, uint64_t connection);
 // The reply text processRuntimeCommand would send for a request, without
 // sending it (empty for an ignored request).
 std::string runtimeCommandReply(const std::string& args, ConsoleCommand* command);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -16,6 +17,7 @@
 
 #include "AppConfig.h"
 #include "RuntimeHelpers.h"
+#include "base/BoundedJson.h"
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
@@ -132,6 +134,12 @@ void FileServer::receiveLoop() {
             break;
         }
         cocos2d::log("FileServer: accepted %s", peerName(client).c_str());
+        // One client is served at a time: one that goes quiet (or stops
+        // reading its replies) is dropped after the idle time, so the clients
+        // waiting behind it get their turn.
+        timeval idle{_idleSeconds, 0};
+        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
+        setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &idle, sizeof idle);
         _clientSocket = client;
         if (_receiveEnd) shutdown(client, SHUT_RDWR);
         serveClient(client);
@@ -403,8 +411,9 @@ void FileServer::loadFileTimes() {
     }
     {
         std::lock_guard<std::mutex> lock(_fileTimesMutex);
-        _fileTimes.Parse(text.c_str(), text.size());
-        if (_fileTimes.HasParseError() || !_fileTimes.IsObject()) _fileTimes.SetObject();
+        // The table sits in the upload directory, where a client can write.
+        if (!cocos2d::parseBoundedJson(_fileTimes, text.data(), text.size()) || !_fileTimes.IsObject())
+            _fileTimes.SetObject();
         // Only path → time-text members are kept.
         for (auto it = _fileTimes.MemberBegin(); it != _fileTimes.MemberEnd();) {
             if (!it->value.IsString())

@@ -31,6 +31,8 @@ public:
     static constexpr size_t kMaxReplyFrame = 1024;
     static constexpr const char* kMarker = "RuntimeSend:";
     static constexpr size_t kMarkerSize = 12;
+    // A client silent (or not reading) this long is dropped.
+    static constexpr int kIdleSeconds = 10;
 
     static FileServer* instance();
     static void destroyInstance();
@@ -43,6 +45,9 @@ public:
     // The port the server listens on (0 when not listening).
     int listeningPort() const { return _port; }
     void setListenAddress(const std::string& address) { _address = address; }
+    // How long a client may stay silent (kIdleSeconds unless set before
+    // listening).
+    void setIdleSeconds(int seconds) { _idleSeconds = seconds; }
 
     void loadFileTimes();
     void saveFileTimes();
@@ -112,6 +117,7 @@ private:
     std::string _writePath;
     std::string _address;
     int _port = 0;
+    int _idleSeconds = kIdleSeconds;
 };
 
 } // namespace runtime

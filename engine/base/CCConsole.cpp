@@ -93,7 +93,7 @@ bool Console::listenOnTCP(int port) {
         fd = -1;
     }
     freeaddrinfo(result);
-    if (fd < 0 || pipe2(_wakePipe, O_CLOEXEC) != 0) {
+    if (fd < 0 || pipe2(_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (fd >= 0) close(fd);
         log("Console: cannot listen on %s:%d: %s", _bindAddress.c_str(), port, strerror(errno));
         return false;
@@ -112,10 +112,7 @@ bool Console::listenOnTCP(int port) {
 void Console::stop() {
     if (!_running) return;
     _endThread = true;
-    char byte = 0;
-    if (write(_wakePipe[1], &byte, 1) < 0) {
-        // The thread also ends on the listening socket's shutdown.
-    }
+    wake();
     shutdown(_listenFd, SHUT_RDWR);
     if (_thread.joinable()) _thread.join();
     close(_listenFd);
@@ -126,7 +123,38 @@ void Console::stop() {
     _running = false;
 }
 
-bool Console::runLine(int fd, const std::string& rawLine) {
+void Console::wake() {
+    char byte = 0;
+    if (_wakePipe[1] >= 0 && write(_wakePipe[1], &byte, 1) < 0) {
+        // A full pipe already holds a wake-up.
+    }
+}
+
+bool Console::send(Connection connection, const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(_clientsMutex);
+        auto it = _clients.find(connection);
+        if (it == _clients.end() || it->second.closing) return false;
+        Client& client = it->second;
+        if (client.out.size() + text.size() > kMaxOutput) {
+            log("Console: closed connection %llu: it does not read its answers",
+                static_cast<unsigned long long>(connection));
+            client.closing = true;
+            client.out.clear();
+        } else {
+            client.out += text;
+        }
+    }
+    wake();
+    return true;
+}
+
+size_t Console::clientCount() {
+    std::lock_guard<std::mutex> lock(_clientsMutex);
+    return _clients.size();
+}
+
+bool Console::runLine(Connection connection, const std::string& rawLine) {
     std::string line = rawLine;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     size_t start = line.find_first_not_of(" \t");
@@ -135,7 +163,6 @@ bool Console::runLine(int fd, const std::string& rawLine) {
     size_t space = line.find_first_of(" \t");
     std::string word = line.substr(0, space);
     std::string args = space == std::string::npos ? "" : line.substr(line.find_first_not_of(" \t", space));
-    auto sendText = [fd](const std::string& text) { ::send(fd, text.data(), text.size(), MSG_NOSIGNAL); };
     if (word == "exit") return false;
     Command cmd;
     {
@@ -143,30 +170,46 @@ bool Console::runLine(int fd, const std::string& rawLine) {
         if (word == "help") {
             std::string text = "Available commands:\n\thelp\tthis text\n\texit\tclose the connection\n";
             for (auto& c : _commands) text += "\t" + c.first + "\t" + c.second.help + "\n";
-            sendText(text);
+            send(connection, text);
             return true;
         }
         auto it = _commands.find(word);
         if (it == _commands.end()) {
-            sendText("Unknown command " + word + ". Type 'help' for options\n");
+            send(connection, "Unknown command " + word + ". Type 'help' for options\n");
             return true;
         }
         cmd = it->second;
     }
-    if (cmd.callback) cmd.callback(fd, args);
+    if (cmd.callback) cmd.callback(connection, args);
     return true;
 }
 
 void Console::loop() {
-    // A line longer than this is dropped with its connection.
-    const size_t kMaxLine = 1024 * 1024;
-    std::vector<int> clients;
-    std::map<int, std::string> pending;
+    size_t inputTotal = 0;  // the unfinished input of every client
+    std::vector<struct pollfd> fds;
+    std::vector<Connection> polled;
     while (!_endThread) {
-        std::vector<struct pollfd> fds;
+        fds.clear();
+        polled.clear();
         fds.push_back({_listenFd, POLLIN, 0});
         fds.push_back({_wakePipe[0], POLLIN, 0});
-        for (int c : clients) fds.push_back({c, POLLIN, 0});
+        {
+            std::lock_guard<std::mutex> lock(_clientsMutex);
+            for (auto it = _clients.begin(); it != _clients.end();) {
+                Client& c = it->second;
+                if (c.closing) {
+                    inputTotal -= c.in.size();
+                    close(c.fd);
+                    it = _clients.erase(it);
+                    continue;
+                }
+                short events = POLLIN;
+                if (!c.out.empty()) events |= POLLOUT;
+                fds.push_back({c.fd, events, 0});
+                polled.push_back(c.id);
+                ++it;
+            }
+        }
         int n = poll(fds.data(), fds.size(), -1);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -174,47 +217,101 @@ void Console::loop() {
         }
         if (_endThread) break;
         if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) break;
-        std::vector<int> closing;
+        if (fds[1].revents & POLLIN) {
+            char drain[64];
+            while (read(_wakePipe[0], drain, sizeof drain) == ssize_t(sizeof drain)) {
+            }
+        }
         for (size_t i = 2; i < fds.size(); ++i) {
             if (!fds[i].revents) continue;
-            int c = fds[i].fd;
+            Connection id = polled[i - 2];
+            int fd = fds[i].fd;
+            if (fds[i].revents & POLLOUT) {
+                std::lock_guard<std::mutex> lock(_clientsMutex);
+                auto it = _clients.find(id);
+                if (it != _clients.end() && !it->second.out.empty()) {
+                    std::string& out = it->second.out;
+                    ssize_t sent = ::send(fd, out.data(), out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                    if (sent > 0) {
+                        out.erase(0, size_t(sent));
+                    } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                        it->second.closing = true;
+                    }
+                }
+            }
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buf[4096];
-            ssize_t got = recv(c, buf, sizeof buf, 0);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                closing.push_back(c);
-                continue;
+            ssize_t got = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+            // Lines are taken out of the client's input under the lock and run
+            // outside it: a command queues its answer through send().
+            std::vector<std::string> lines;
+            bool closeIt = got <= 0;
+            {
+                std::lock_guard<std::mutex> lock(_clientsMutex);
+                auto it = _clients.find(id);
+                if (it == _clients.end()) continue;
+                Client& c = it->second;
+                if (!closeIt) {
+                    std::string& text = c.in;
+                    size_t before = text.size();
+                    text.append(buf, size_t(got));
+                    size_t from = 0, nl;
+                    while ((nl = text.find('\n', from)) != std::string::npos) {
+                        lines.emplace_back(text, from, nl - from);
+                        from = nl + 1;
+                    }
+                    text.erase(0, from);
+                    inputTotal = inputTotal - before + text.size();
+                    if (text.size() > kMaxLine) {
+                        log("Console: closed connection %llu: a line longer than %zu bytes",
+                            static_cast<unsigned long long>(id), kMaxLine);
+                        closeIt = true;
+                    } else if (inputTotal > kMaxInputTotal) {
+                        log("Console: closed connection %llu: the clients' unfinished input passed %zu bytes",
+                            static_cast<unsigned long long>(id), kMaxInputTotal);
+                        closeIt = true;
+                    }
+                }
+                if (closeIt) {
+                    c.closing = true;
+                    lines.clear();
+                }
             }
-            std::string& text = pending[c];
-            text.append(buf, size_t(got));
-            size_t nl;
-            bool keep = true;
-            while (keep && (nl = text.find('\n')) != std::string::npos) {
-                std::string line = text.substr(0, nl);
-                text.erase(0, nl + 1);
-                keep = runLine(c, line);
+            for (auto& line : lines) {
+                if (!runLine(id, line)) {
+                    std::lock_guard<std::mutex> lock(_clientsMutex);
+                    auto it = _clients.find(id);
+                    if (it != _clients.end()) it->second.closing = true;
+                    break;
+                }
             }
-            if (!keep || text.size() > kMaxLine) closing.push_back(c);
-        }
-        for (int c : closing) {
-            close(c);
-            pending.erase(c);
-            clients.erase(std::remove(clients.begin(), clients.end(), c), clients.end());
         }
         if (fds[0].revents & POLLIN) {
-            int c = accept4(_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            int c = accept4(_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (c >= 0) {
                 struct sockaddr_in peer;
                 socklen_t len = sizeof peer;
                 char text[INET_ADDRSTRLEN] = "?";
                 if (getpeername(c, reinterpret_cast<struct sockaddr*>(&peer), &len) == 0)
                     inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
-                log("Console: accepted %s:%d", text, ntohs(peer.sin_port));
-                clients.push_back(c);
+                std::lock_guard<std::mutex> lock(_clientsMutex);
+                if (_clients.size() >= kMaxClients) {
+                    log("Console: refused %s:%d: %zu clients already", text, ntohs(peer.sin_port), kMaxClients);
+                    close(c);
+                } else {
+                    log("Console: accepted %s:%d", text, ntohs(peer.sin_port));
+                    Client client;
+                    client.fd = c;
+                    client.id = _nextConnection++;
+                    _clients.emplace(client.id, std::move(client));
+                }
             }
         }
     }
-    for (int c : clients) close(c);
+    std::lock_guard<std::mutex> lock(_clientsMutex);
+    for (auto& entry : _clients) close(entry.second.fd);
+    _clients.clear();
 }
 
 } // namespace cocos2d

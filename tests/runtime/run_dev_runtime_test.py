@@ -4,7 +4,7 @@ development client: uploads, console commands, the debugger, and a normal
 start-up that must open no port.
 
 usage: run_dev_runtime_test.py PROGRAM WORKDIR MODE
-MODE: upload | console | debugger | noports"""
+MODE: upload | console | debugger | hostile | noports"""
 import json
 import os
 import random
@@ -430,6 +430,168 @@ def test_debugger(ports, proc):
     d.close()
 
 
+def rss_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def still_answers(ports, what, seq="alive"):
+    c = dc.Console(ports[0], timeout=10.0)
+    try:
+        _, _, reply = c.request({"cmd": "getversion", "seq": seq})
+        check(reply.get("seq") == seq, "the console still answers after %s: %r" % (what, reply))
+    except Exception as e:  # noqa: BLE001
+        check(False, "the console still answers after %s: %r" % (what, e))
+    finally:
+        c.close()
+
+
+def test_hostile(ports, proc):
+    """Clients that nest, vanish, stop reading, hoard input or go idle."""
+    c = dc.Console(ports[0])
+    _, _, reply = c.request({"cmd": "start-logic"})
+    check(reply.get("code") == 0, "start-logic: %r" % reply)
+    ticks = os.path.join(WORK, "game", "marks", "tick")
+    check(wait_until(lambda: os.path.isdir(ticks) and len(os.listdir(ticks)) >= 3), "the game ticks")
+
+    def ticking(what):
+        n = len(os.listdir(ticks))
+        check(wait_until(lambda: len(os.listdir(ticks)) > n + 2, 10), "frames keep running: " + what)
+
+    # Deeply nested requests are ignored like any other text that is not a
+    # request; a nesting within the bound is copied into the reply.
+    for depth in (400000, 100000, 600):
+        c.send_raw('sendrequest {"cmd":"getversion","seq":' + "[" * depth + "]" * depth + "}\n")
+    _, _, reply = c.request({"cmd": "getversion", "seq": [[[[1]]]]})
+    check(reply.get("seq") == [[[[1]]]], "deep requests get no reply, the next one is answered: %r" % reply)
+    check(proc.poll() is None, "a deep request leaves the program running")
+
+    # A client that asks and leaves at once: its answer goes nowhere, never to
+    # the client that comes next.
+    stray = 0
+    for i in range(50):
+        a = dc.connect(ports[0])
+        a.sendall(('sendrequest {"cmd":"getversion","seq":"left-%d"}\n' % i).encode())
+        a.close()
+        b = dc.Console(ports[0], timeout=2.0)
+        _, text, _ = b.request({"cmd": "getversion", "seq": "mine-%d" % i})
+        if b"left-" in text:
+            stray += 1
+        b.sock.settimeout(0.05)
+        try:
+            extra = b.sock.recv(4096)
+            if b"left-" in extra:
+                stray += 1
+        except socket.timeout:
+            pass
+        b.close()
+    check(stray == 0, "answers reach only the client that asked (%d strays)" % stray)
+
+    # A client that never reads: "help" and requests pile up; it is dropped,
+    # and every other client and the frames go on.
+    hog = dc.connect(ports[0])
+    hog.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    hog.settimeout(0.5)
+    sent = 0
+    try:
+        for _ in range(4000):
+            hog.sendall(b"help\n" * 200 + b'sendrequest {"cmd":"getversion","seq":1}\n')
+            sent += 1
+    except (socket.timeout, OSError):
+        pass
+    still_answers(ports, "a client that does not read")
+    ticking("a console client that does not read")
+    hog.close()
+
+    # Input is bounded per line and in total: 40 clients each holding an
+    # unfinished 900 KB line cost the program far less than 36 MB.
+    before = rss_kib(proc.pid)
+    hoarders = []
+    for _ in range(40):
+        try:
+            h = dc.connect(ports[0], timeout=2.0)
+            h.settimeout(2.0)
+            h.sendall(b"sendrequest " + b"x" * 900000)
+            hoarders.append(h)
+        except OSError:
+            pass
+    time.sleep(1.0)
+    grown = rss_kib(proc.pid) - before
+    check(grown < 24 * 1024, "unfinished lines are bounded in total (+%d KiB)" % grown)
+    for h in hoarders:
+        h.close()
+    time.sleep(0.5)
+    still_answers(ports, "clients that hoard input")
+    c.close()
+
+    # Debugger: one client's unfinished line stays with it; the next one is
+    # greeted and its commands run alone.
+    d = dc.Debugger(ports[2])
+    check(d.read() == {"event": "connected"}, "connected event")
+    d.sock.sendall(b"eval 1 +")
+    d.close()
+    d = dc.Debugger(ports[2])
+    check(d.read() == {"event": "connected"}, "the next client is greeted")
+    r = d.command("eval 40 + 2")
+    check(r.get("value") == "42", "a left line is not prepended to the next client's: %r" % r)
+
+    # UTF-8 split across sends, and bytes after a NUL.
+    text = "eval 'é✓'\n".encode()
+    cut = text.index("✓".encode()) + 1
+    d.sock.sendall(text[:cut])
+    time.sleep(0.2)
+    d.sock.sendall(text[cut:])
+    r = d.wait_for(lambda m: m.get("cmd") == "eval", "eval")
+    check(r.get("value") == "é✓", "UTF-8 decoded across pieces: %r" % r)
+    d.sock.sendall(b"eval 'a\x00b'.length\n")
+    r = d.wait_for(lambda m: m.get("cmd") == "eval", "eval")
+    check(r.get("value") == "3", "a NUL keeps the bytes after it: %r" % r)
+
+    # An endless line drops its client; the game and the next client go on.
+    try:
+        d.sock.sendall(b"eval " + b"1" * (3 * 1024 * 1024))
+    except OSError:
+        pass
+    d.close()
+    ticking("an endless debugger line")
+    d = dc.Debugger(ports[2])
+    check(d.read() == {"event": "connected"}, "a client after an endless line is greeted")
+
+    # A debugger client that asks for a lot and never reads: dropped, never
+    # holding the frames.
+    d.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    try:
+        for _ in range(200):
+            d.sock.sendall(b"eval 'x'.repeat(100000)\n")
+    except OSError:
+        pass
+    ticking("a debugger client that does not read")
+    d.close()
+    d = dc.Debugger(ports[2])
+    check(d.read() == {"event": "connected"}, "a client after a non-reading one is greeted")
+    d.close()
+
+    # Upload: an idle client is dropped after the idle time, so the client
+    # behind it gets its turn.
+    idle = dc.connect(ports[1])
+    u = dc.connect(ports[1], timeout=30.0)
+    u.settimeout(30.0)
+    started = time.time()
+    u.sendall(dc.part("after_idle.txt", b"served"))
+    try:
+        reply = dc.read_reply(u)
+        check(reply.result == 0 and reply.path == "after_idle.txt", "upload behind an idle client: %r" % reply)
+    except Exception as e:  # noqa: BLE001
+        check(False, "upload behind an idle client: %r" % e)
+    print("upload behind an idle client took %.1f s" % (time.time() - started))
+    u.close()
+    idle.close()
+    check(proc.poll() is None, "the program survived every hostile client")
+
+
 def test_noports(ports):
     game = make_game(ports)
     proc = start(game, [])
@@ -464,7 +626,8 @@ def main():
         proc = start(game, ["--dev"])
         try:
             dc.Console(ports[0]).close()  # up
-            {"upload": test_upload, "console": test_console, "debugger": test_debugger}[MODE](ports, proc)
+            {"upload": test_upload, "console": test_console, "debugger": test_debugger,
+             "hostile": test_hostile}[MODE](ports, proc)
         except Exception as e:  # noqa: BLE001
             import traceback
             traceback.print_exc()

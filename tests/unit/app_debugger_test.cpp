@@ -1,6 +1,7 @@
 // The script debugger's server: one client at a time on the loopback
-// address, input handed to the debugger script at the next frame in pieces of
-// at most 1023 bytes, output written back, and the nested event loop.
+// address, whole lines handed to the debugger script at the next frame in
+// pieces of at most 1023 bytes, output written back, and the nested event
+// loop.
 #include "host_test_support.h"
 
 #include <arpa/inet.h>
@@ -32,6 +33,7 @@ var mainGlobalType = 'none';
 function _prepareDebugger(g) { mainGlobalType = typeof g + ':' + (typeof g.__getOS); }
 function processInput(s) {
     count++;
+    if (s !== 'connected') s = s.replace(/\n$/, '');
     if (s === 'nest') {
         var left = _enterNestedEventLoop();
         _bufferWrite('left:' + left + '|');
@@ -41,7 +43,8 @@ function processInput(s) {
     if (s === 'exit') { _exitNestedEventLoop(); return; }
     if (s === 'prepared') { _bufferWrite('prepared:' + mainGlobalType + '|'); return; }
     if (s === 'number') { _bufferWrite(5); _bufferWrite('after-number|'); return; }
-    _bufferWrite(count + ':' + s.length + ':' + s.slice(0, 20) + '|');
+    if (s === 'big') { _bufferWrite('y'.repeat(100000)); return; }
+    _bufferWrite(count + ':' + s.length + ':' + s.slice(0, 20).replace(/\0/g, '<NUL>') + '|');
 }
 )JS";
 
@@ -125,15 +128,18 @@ TEST(Debugger, ServesOneClientAtATimeOnLoopback) {
     ASSERT_GE(client, 0);
     std::string pending;
     EXPECT_EQ(readUntil(client, "|", pending), "2:9:connected|") << "\"connected\" first, at the next frame";
-    sendText(client, "prepared");
+    sendText(client, "prepared\n");
     EXPECT_EQ(readUntil(client, "|", pending), "prepared:object:function|");
-    sendText(client, "hello");
+    // A line is handed over once it is whole, however it was sent.
+    sendText(client, "hel");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sendText(client, "lo\n");
     EXPECT_EQ(readUntil(client, "|", pending), "4:5:hello|");
 
     // A piece holds at most 1023 bytes; every byte arrives, in order.
     std::string big(3000, 'x');
     for (size_t i = 0; i < big.size(); ++i) big[i] = char('a' + i % 26);
-    sendText(client, big);
+    sendText(client, big + "\n");
     size_t total = 0;
     int pieces = 0;
     while (total < big.size()) {
@@ -147,37 +153,63 @@ TEST(Debugger, ServesOneClientAtATimeOnLoopback) {
     EXPECT_EQ(total, big.size());
     EXPECT_GE(pieces, 3);
 
-    // A piece is taken up to its first NUL.
-    sendText(client, std::string("ab\0cd", 5));
-    EXPECT_NE(readUntil(client, "|", pending).find(":2:ab|"), std::string::npos);
-    sendText(client, "number");
+    // Pieces end between UTF-8 characters: 1022 ASCII bytes, then a
+    // two-byte character that would straddle the cut.
+    std::string straddle = std::string(1022, 'a') + "\xc3\xa9" + "tail";
+    sendText(client, straddle + "\n");
+    std::string first = readUntil(client, "|", pending), second = readUntil(client, "|", pending);
+    EXPECT_NE(first.find(":1022:"), std::string::npos) << first;
+    EXPECT_NE(second.find(":5:\xc3\xa9tail|"), std::string::npos) << second;
+
+    // A NUL is a character like any other.
+    sendText(client, std::string("ab\0cd\n", 6));
+    EXPECT_NE(readUntil(client, "|", pending).find(":5:ab<NUL>cd|"), std::string::npos);
+    sendText(client, "number\n");
     EXPECT_EQ(readUntil(client, "|", pending), "after-number|") << "a number writes nothing";
 
     // The nested loop holds the main thread until the script leaves it.
     std::thread driver([port, client]() {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        send(client, "level", 5, 0);
+        send(client, "level\n", 6, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        send(client, "exit", 4, 0);
+        send(client, "exit\n", 5, 0);
     });
-    sendText(client, "nest");
+    sendText(client, "nest\n");
     EXPECT_EQ(readUntil(client, "|", pending), "level:1|");
     EXPECT_EQ(readUntil(client, "|", pending), "left:0|");
     driver.join();
     EXPECT_EQ(jsb_debugger_nest_level(), 0u);
-    sendText(client, "exit");  // at level 0 it stays 0
-    sendText(client, "level");
+    sendText(client, "exit\n");  // at level 0 it stays 0
+    sendText(client, "level\n");
     EXPECT_EQ(readUntil(client, "|", pending), "level:0|");
 
-    // A second client waits until the first leaves.
-    int second = connectTo(port);
-    ASSERT_GE(second, 0);
+    // A second client waits until the first leaves; what the first left
+    // unfinished goes with it.
+    int next = connectTo(port);
+    ASSERT_GE(next, 0);
     std::string pending2;
-    EXPECT_EQ(readUntil(second, "|", pending2, 15).substr(0, 10), "(timed out");
+    EXPECT_EQ(readUntil(next, "|", pending2, 15).substr(0, 10), "(timed out");
+    sendText(client, "unfinished");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     close(client);
-    std::string answer = readUntil(second, "|", pending2);
+    std::string answer = readUntil(next, "|", pending2);
     EXPECT_NE(answer.find(":9:connected|"), std::string::npos) << answer;
-    close(second);
+    sendText(next, "mine\n");
+    answer = readUntil(next, "|", pending2);
+    EXPECT_NE(answer.find(":4:mine|"), std::string::npos) << answer;
+
+    // A client that never reads its answers is dropped; the frames never wait
+    // for it (a blocking write would hang here).
+    int deaf = next;
+    int small = 4096;
+    setsockopt(deaf, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ScriptingCore::getInstance()->debugProcessInput("warm");
+    for (int i = 0; i < 400; ++i) {
+        if (send(deaf, "big\n", 4, MSG_NOSIGNAL) != 4) break;  // dropped
+        cocos2d::Director::getInstance()->getScheduler()->update(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    close(deaf);
     cocos2d::FileUtils::getInstance()->setSearchPaths({});
 }
 
