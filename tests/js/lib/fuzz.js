@@ -19,15 +19,17 @@
 //   expectMadeAndFailed(made, failed)  // after the random calls: both kinds happened
 //   callWarm(fn, self, args)  // fn on self with args from a call site of its
 //       own that the JIT compiles after a few calls (see below)
+//   watchCalls(calls); typedCalls(calls)  // count, then read, the calls that
+//       took a typed entry (the test runner's __typedProbe)
 //   const scene = await runningScene();  // a new scene, run for a frame
 //
 // A fixed seed gives the same calls on every run.
 //
-// callNatives and callDestructive make every call twice: once as it is (the
-// generic native call, cold) and once more through callWarm, whose first few
-// calls of a function run cold and the rest compiled, where a bound method
-// on an object of its class takes its typed entry. Both report whether any
-// call took a typed entry (typedCalls(calls)).
+// callNatives and callDestructive make each call as it is (the generic native
+// call, cold) and, on an object of a bound class, once more through callWarm,
+// whose first calls of a site run cold and the rest compiled, where a bound
+// method on an object of its class takes its typed entry. Loading this file
+// makes the JIT compile after a few calls for the rest of the run.
 
 function fuzzRandom(seed) {
   let s = seed;
