@@ -58,8 +58,23 @@ ModuleTables::ModuleTables(const char* ns, const ModuleClassRow* classes, size_t
         if (!row.native || leftOut(leftToHand, row.nativeName)) continue;
         ClassTables& t = it->second;
         if (same_name(row.scriptName, "ctor")) t.hasCtor = true;
-        JSFunctionSpec spec =
-            JS_FN(row.scriptName, row.native, uint16_t(row.nargs), JSPROP_ENUMERATE | JSPROP_PERMANENT);
+        // Statics are called on the constructor, never on an object of the
+        // class: only instance methods have a typed entry.
+        const JSJitInfo* typed = nullptr;
+        if (row.typed && row.table == LV_INSTANCE) {
+            JSJitInfo info{};
+            info.method = row.typed;
+            info.protoID = typed_class_id(row.type->name());
+            info.depth = 0;
+            info.type_ = JSJitInfo::Method;
+            // Conversions and the engine can run any script.
+            info.aliasSet_ = JSJitInfo::AliasEverything;
+            info.returnType_ = JSVAL_TYPE_UNKNOWN;
+            t.typed.push_back(info);
+            typed = &t.typed.back();
+        }
+        JSFunctionSpec spec = JS_FNINFO(row.scriptName, row.native, typed, uint16_t(row.nargs),
+                                        JSPROP_ENUMERATE | JSPROP_PERMANENT);
         (row.table == LV_STATIC ? t.statics : t.methods).push_back(spec);
     }
     for (auto& kv : tables_) {

@@ -52,6 +52,10 @@
 //     (jsb_ctor_native<NativeType>) instead of the named one; it is left out
 //     for a class without default constructor. Rows of a class not in the
 //     class rows, and rows after LV_MODULE_END_ROW, are not installed.
+//     An instance method (not "ctor") is also the JIT's typed native of the
+//     class (see jsb::typed_method): a compiled call whose receiver is of the
+//     class or one derived from it calls the same native without building a
+//     generic call.
 //
 // The namespace object is the one on the global (converted to an object) or a
 // new plain object put there. When what is there does not convert, the module
@@ -64,6 +68,10 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
+
+#include <deque>
+
+#include <js/experimental/JitInfo.h>
 
 #include "jsb_glue.h"
 #include "js_engine.h"
@@ -102,7 +110,20 @@ struct ModuleMethodRow {
     unsigned nargs;
     int table;
     const char* nativeName;
+    JSJitMethodOp typed;  // null: no typed entry ("ctor")
 };
+
+// The typed entry of a native: the JIT calls it, for a receiver it has found
+// to be of the native's class (or one derived), with the call laid out as a
+// native's (callee, this, then the arguments). It runs the native itself on
+// that layout, so the receiver check, the keep-alive, the conversions and
+// every message are the native's own; what the JIT saves is the generic call.
+template <JSNative N>
+bool typed_method(JSContext* cx, JS::HandleObject, void*, const JSJitMethodCallArgs& args) {
+    JS::Value* argv = *reinterpret_cast<JS::Value* const*>(reinterpret_cast<const char*>(&args) +
+                                                            JSJitMethodCallArgsTraits::offsetOfArgv);
+    return N(cx, args.length(), argv - 2);
+}
 
 constexpr bool same_name(const char* a, const char* b) {
     while (*a && *a == *b) {
@@ -184,6 +205,7 @@ private:
     struct ClassTables {
         std::vector<JSFunctionSpec> methods;
         std::vector<JSFunctionSpec> statics;
+        std::deque<JSJitInfo> typed;  // the methods' typed descriptors (stable addresses)
         bool hasCtor = false;
     };
     const ClassTables& tablesOf(const ModuleClassRow& c) const;
@@ -218,7 +240,13 @@ private:
                 else                                                                            \
                     return nativeName;                                                          \
             }(std::bool_constant<jsb::same_name(scriptName, "ctor")>{}),                        \
-            nargs, table, #nativeName                                                           \
+            nargs, table, #nativeName,                                                          \
+            [](auto ctorRow) -> JSJitMethodOp {                                                 \
+                if constexpr (decltype(ctorRow)::value)                                         \
+                    return nullptr;                                                             \
+                else                                                                            \
+                    return jsb::typed_method<nativeName>;                                       \
+            }(std::bool_constant<jsb::same_name(scriptName, "ctor")>{})                         \
     }
 #define LV_MODULE_END_ROW \
-    jsb::ModuleMethodRow { nullptr, nullptr, nullptr, 0, 0, nullptr }
+    jsb::ModuleMethodRow { nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr }

@@ -4,6 +4,12 @@
 // and against a plain script method on a plain object. Each figure is the
 // median of repeated runs of a tight script loop, printed per call and as a
 // ratio to the empty native. Nothing here is a test.
+//
+// The loops are warmed until the JIT compiles them, so a bound method is
+// called through its typed entry there. The rows marked "generic call" call
+// the same natives installed a second time without a typed entry: the JIT
+// makes a generic native call of them, as it does of every native before
+// the typed entries (and of every native it cannot type).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,9 +22,25 @@
 #include "base/CCDirector.h"
 #include "base/CCScriptSupport.h"
 
+bool js_cocos2dx_Node_setTag(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_getTag(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_getPosition(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_addChild(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_removeChild(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Label_setString(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_EventDispatcher_dispatchEvent(JSContext* cx, unsigned argc, JS::Value* vp);
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The natives of the rows, installed again under other names.
+struct Generic {
+    const char* proto;  // the prototype, as a script expression
+    const char* name;
+    JSNative native;
+    unsigned nargs;
+};
 
 bool emptyNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -68,6 +90,25 @@ int main(int argc, char** argv) {
     JS::RootedObject global(cx, sc->globalObject);
     JS_DefineFunction(cx, global, "__emptyNative", emptyNative, 0, 0);
 
+    const Generic generics[] = {
+        {"cc.Node.prototype", "genericSetTag", js_cocos2dx_Node_setTag, 1},
+        {"cc.Node.prototype", "genericGetTag", js_cocos2dx_Node_getTag, 0},
+        {"cc.Node.prototype", "genericGetPosition", js_cocos2dx_Node_getPosition, 0},
+        {"cc.Node.prototype", "genericAddChild", js_cocos2dx_Node_addChild, 1},
+        {"cc.Node.prototype", "genericRemoveChild", js_cocos2dx_Node_removeChild, 1},
+        {"cc.Label.prototype", "genericSetString", js_cocos2dx_Label_setString, 1},
+        {"cc.EventDispatcher.prototype", "genericDispatchEvent", js_cocos2dx_EventDispatcher_dispatchEvent, 1},
+    };
+    for (const Generic& g : generics) {
+        JS::RootedValue proto(cx);
+        if (!sc->evaluateString(g.proto, &proto) || !proto.isObject()) {
+            fprintf(stderr, "no prototype %s\n", g.proto);
+            return 1;
+        }
+        JS::RootedObject protoObj(cx, &proto.toObject());
+        if (!JS_DefineFunction(cx, protoObj, g.name, g.native, g.nargs, 0)) return 1;
+    }
+
     const char* nodeSetup = "var node = new cc.Node(); var kid = new cc.Node();";
     double empty = medianNsPerCall(sc, "var o = {};", "__emptyNative(1);", calls, runs);
     double plain = medianNsPerCall(sc, "var o = { f(x) { this.x = x; } };", "o.f(1);", calls, runs);
@@ -88,6 +129,21 @@ int main(int argc, char** argv) {
         "var event = new cc.EventCustom('bench');",
         "dispatcher.dispatchEvent(event);", calls / 10, runs);
 
+    double setTagGeneric = medianNsPerCall(sc, nodeSetup, "node.genericSetTag(1);", calls, runs);
+    double getTagGeneric = medianNsPerCall(sc, nodeSetup, "node.genericGetTag();", calls, runs);
+    double getPositionGeneric = medianNsPerCall(sc, nodeSetup, "node.genericGetPosition();", calls, runs);
+    double addRemoveGeneric = medianNsPerCall(
+        sc, nodeSetup, "node.genericAddChild(kid); node.genericRemoveChild(kid, false);", calls / 4, runs);
+    double labelSetGeneric = medianNsPerCall(sc, "var label = new cc.Label(); var texts = ['one', 'two'];",
+                                             "label.genericSetString(texts[i & 1]);", calls / 4, runs);
+    double customEventGeneric = medianNsPerCall(
+        sc,
+        "var dispatcher = cc.Director.getInstance().getEventDispatcher(); var hits = 0;"
+        "var listener = cc.EventListenerCustom.create('bench2', function () { ++hits; });"
+        "dispatcher.addEventListenerWithFixedPriority(listener, 1);"
+        "var event = new cc.EventCustom('bench2');",
+        "dispatcher.genericDispatchEvent(event);", calls / 10, runs);
+
     printf("%-40s %10s %12s\n", "call", "ns/call", "x empty");
     auto row = [&](const char* what, double ns) { printf("%-40s %10.1f %12.2f\n", what, ns, ns / empty); };
     row("empty native", empty);
@@ -99,6 +155,12 @@ int main(int argc, char** argv) {
     row("cc.FadeIn.create(1)", actionCreate);
     row("label.setString(text)", labelSet);
     row("dispatchEvent(custom) to 1 listener", customEvent);
+    row("node.setTag(1), generic call", setTagGeneric);
+    row("node.getTag(), generic call", getTagGeneric);
+    row("node.getPosition(), generic call", getPositionGeneric);
+    row("addChild + removeChild, generic call", addRemoveGeneric);
+    row("label.setString(text), generic call", labelSetGeneric);
+    row("dispatchEvent(custom), generic call", customEventGeneric);
     printf("target: a plain accessor (setTag, getTag) costs no more than 2 x an empty native: %s\n",
            setTag <= 2 * empty && getTag <= 2 * empty ? "met" : "not met");
     printf("target: a point-returning getter (getPosition) costs no more than 8 x an empty native: %s\n",

@@ -22,6 +22,7 @@
 #include "platform/CCFileUtils.h"
 #include "base/CCData.h"
 #include "js_type_registry.h"
+#include "jsb_glue.h"
 #include "ScriptingCore_events.h"
 
 // The engine's local store; closing it when nothing is open does nothing.
@@ -293,6 +294,8 @@ void ScriptingCore::createVM() {
         cocos2d::log("ScriptingCore: %s; no script will run", _startFailure.c_str());
         return;
     }
+    // Lets the JIT call the bound classes' typed natives directly.
+    js::SetDOMCallbacks(cx, &jsb::kTypedClassCallbacks);
     JS_SetTrustedPrincipals(cx, &s_trustedPrincipals);
     JS_SetSecurityCallbacks(cx, &s_securityCallbacks);
     context = cx;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
+#include <string>
+#include <unordered_map>
 
 #include "js_manual_conversions.h"
 #include "base/ccTypes.h"
@@ -235,11 +237,48 @@ const JSPropertySpec kNativeObjProperty[] = {
 
 const JSFunctionSpec kNoMethods[] = {JS_FS_END};
 
+// A registered class as the JIT's class check reads it: the engine class
+// first (the engine sees only that), then the numbers of the class and of
+// every class up its parent chain. Made and freed like a bare JSClass.
+struct TypedClass {
+    JSClass base;
+    static constexpr unsigned kMaxChain = 24;
+    uint16_t chain[kMaxChain];
+    unsigned length;
+};
+
+// Only asked when the JIT attaches a call of a typed native to an object of
+// a class flagged for it, which only TypedClass descriptors are.
+bool typedClassHasAncestor(const JSClass* clasp, uint32_t classId, uint32_t) {
+    const TypedClass* c = reinterpret_cast<const TypedClass*>(clasp);
+    for (unsigned i = 0; i < c->length; ++i)
+        if (c->chain[i] == classId) return true;
+    return false;
+}
+
 } // namespace
 
+namespace jsb {
+
+uint16_t typed_class_id(const char* typeKey) {
+    // Never destroyed: natives' typed descriptors keep their numbers for the
+    // life of the process, across VM restarts.
+    static auto* ids = new std::unordered_map<std::string, uint16_t>();
+    auto it = ids->find(typeKey);
+    if (it != ids->end()) return it->second;
+    uint16_t id = uint16_t(ids->size() + 1);
+    ids->emplace(typeKey, id);
+    return id;
+}
+
+const js::DOMCallbacks kTypedClassCallbacks = {typedClassHasAncestor};
+
+} // namespace jsb
+
 JSObject* jsb_register_class(JSContext* cx, JS::HandleObject ns, const JSBClassSpec& spec) {
-    JSClass* clasp = static_cast<JSClass*>(calloc(1, sizeof(JSClass)));
-    if (!clasp) return nullptr;
+    TypedClass* typed = static_cast<TypedClass*>(calloc(1, sizeof(TypedClass)));
+    if (!typed) return nullptr;
+    JSClass* clasp = &typed->base;
     clasp->name = spec.scriptName;
     // Two reserved slots for scripts' callbacks plus the pairing slot, no
     // private data. The finalizer does nothing, so it may run off the main
@@ -250,8 +289,29 @@ JSObject* jsb_register_class(JSContext* cx, JS::HandleObject ns, const JSBClassS
     js_proxy_set_slot_class_ops(&kClassOps);
 
     JS::RootedObject parentProto(cx);
+    const JSClass* parentClass = nullptr;
     if (spec.parentTypeKey) {
-        if (JSTypeRecord* parent = find_type_record(spec.parentTypeKey)) parentProto = parent->prototype;
+        if (JSTypeRecord* parent = find_type_record(spec.parentTypeKey)) {
+            parentProto = parent->prototype;
+            parentClass = parent->jsClass;
+        }
+    }
+    // The class takes typed natives when its whole chain is known: a parent
+    // registered by hand (no chain) or a chain deeper than the descriptor
+    // holds leaves it, and its subclasses, on the generic call.
+    bool chainKnown = true;
+    if (parentClass) {
+        chainKnown = parentClass->isDOMClass();
+        if (chainKnown) {
+            const TypedClass* p = reinterpret_cast<const TypedClass*>(parentClass);
+            chainKnown = p->length < TypedClass::kMaxChain;
+            for (unsigned i = 0; chainKnown && i < p->length; ++i) typed->chain[i] = p->chain[i];
+            typed->length = chainKnown ? p->length : 0;
+        }
+    }
+    if (chainKnown) {
+        typed->chain[typed->length++] = jsb::typed_class_id(spec.typeKey);
+        clasp->flags |= JSCLASS_IS_DOMJSCLASS;
     }
     JS::RootedObject proto(cx, JS_InitClass(cx, ns, parentProto, clasp, spec.constructor, 0, kNativeObjProperty,
                                             spec.methods ? spec.methods : kNoMethods, nullptr, spec.statics));

@@ -512,7 +512,23 @@ struct JSBClassSpec {
 // with the parent's prototype (from the registry) as the parent prototype,
 // and enters it into the class registry unless its key is there. Returns the
 // prototype (null when the engine refused the class).
+//
+// The class is one the script engine's JIT may call typed natives for (see
+// jsb::typed_class_id): it knows every registered class up its parent chain,
+// so the engine can tell, when it compiles a call, that a receiver's class is
+// one a typed native was made for.
 JSObject* jsb_register_class(JSContext* cx, JS::HandleObject ns, const JSBClassSpec& spec);
+
+namespace jsb {
+// The number the JIT knows a registered class by (the same for a type in
+// every VM of the process); a typed native carries the number of the class
+// whose prototype it is installed on. Never 0.
+uint16_t typed_class_id(const char* typeKey);
+// The engine's callbacks that answer whether an object of a registered class
+// may take a typed native of another (its own class or one up its chain);
+// set on every context the host makes.
+extern const js::DOMCallbacks kTypedClassCallbacks;
+} // namespace jsb
 
 // The prototype registered for T (null before the class is registered).
 template <class T>

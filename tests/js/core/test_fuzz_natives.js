@@ -3,7 +3,9 @@
 // either succeed or throw a catchable error; the process never crashes.
 // A destructive second part passes arguments whose conversions and callbacks
 // free the receivers and arguments of the call in progress.
-// Fixed seed, bounded number of calls.
+// Fixed seed, bounded number of calls. In the first rounds of both parts
+// every call is also made from a call site the JIT has compiled (where a
+// bound method takes its typed entry).
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/core_class_table.js');
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
 
@@ -71,6 +73,8 @@ assert(calls.length > 150, 'the written natives are installed: ' + calls.length)
 
 let made = 0, failed = 0;
 const ROUNDS = 40;
+const WARM_ROUNDS = 2;
+watchCalls(calls);
 for (let round = 0; round < ROUNDS; ++round) {
   for (const c of calls) {
     for (const self of receivers()) {
@@ -87,10 +91,15 @@ for (let round = 0; round < ROUNDS; ++round) {
         assert(e instanceof Error || typeof e === 'string' || e === undefined || typeof e === 'object',
                c.where + ' threw ' + typeof e);
       }
+      if (round < WARM_ROUNDS) {
+        try { callWarm(c.fn, self, args); } catch (e) { /* counted cold */ }
+      }
     }
   }
   if (round % 4 === 3) __test.gc();
 }
+const typedBefore = typedCalls(calls);
+assert(typedBefore > 0, 'some calls took their typed entry');
 __test.takeReportedErrors();
 assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made + '/' + failed);
 
@@ -130,6 +139,9 @@ assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made +
         for (let i = 0; i < argc; ++i) args.push(arg());
         if (c.spare && (self instanceof c.cls || c.isStatic)) continue;
         try { c.fn.apply(self, args); } catch (e) { ++destroyed; }
+        if (k === 0 && round < 2) {
+          try { callWarm(c.fn, self, args); } catch (e) { /* counted cold */ }
+        }
       }
     }
     await runFrames(2);   // schedules, actions and callbacks made above run
@@ -137,5 +149,6 @@ assert(made > 0 && failed > 0, 'some calls succeeded and some failed: ' + made +
     for (const v of victims) { try { v.release(); } catch (e) { /* not retained (any more) */ } }
   }
   assert(destroyed > 0, 'some destructive calls failed cleanly');
+  assert(typedCalls(calls) > typedBefore, 'some destructive calls took their typed entry');
   __test.takeReportedErrors();
 })().catch((e) => { __test.fail(String(e) + '\n' + (e && e.stack)); });

@@ -1,9 +1,16 @@
 // Script that runs inside a native (an argument's valueOf, toString or
 // getter) frees the native's receiver or an argument it already found: the
 // native finishes on objects that stay alive until it returns, and they go
-// right after. Generated and hand-written natives alike.
+// right after. Generated and hand-written natives alike, each called both
+// cold (a generic native call) and from compiled code, where a generated
+// method takes its typed entry.
 const director = cc.Director.getInstance();
 const P = (x, y) => ({ x: x, y: y });
+
+// The compacting collection a freeing call makes: off while a row's call is
+// being made warm (a collection throws compiled code away).
+let collecting = true;
+const collect = () => { if (collecting) __test.gc(); };
 
 // A child that lives only through its parent once the frame's autorelease
 // pool has drained; kill() removes it (and so frees it).
@@ -12,7 +19,7 @@ function orphan() {
   parent.retain();
   const child = new cc.Node();
   parent.addChild(child);
-  return { parent: parent, child: child, kill() { parent.removeAllChildren(); __test.gc(); } };
+  return { parent: parent, child: child, kill() { parent.removeAllChildren(); collect(); } };
 }
 
 // A running action that lives only through its node's action manager;
@@ -22,7 +29,7 @@ function runningAction(make) {
   node.retain();
   const action = make();
   node.runAction(action);
-  return { node: node, action: action, kill() { node.stopAllActions(); __test.gc(); } };
+  return { node: node, action: action, kill() { node.stopAllActions(); collect(); } };
 }
 
 const retained = (obj) => { obj.retain(); return obj; };
@@ -69,7 +76,7 @@ const rows = [
     return t;
   }, (t) => {
     t.parent.removeAllChildren();
-    t.child.setRotation({ valueOf() { t.child.release(); __test.gc(); return 1; } });
+    t.child.setRotation({ valueOf() { t.child.release(); collect(); return 1; } });
   }, (t) => gone(t.child)],
   // --- object arguments found before a later conversion frees them
   ['addChild(child, killer)', () => Object.assign(orphan(), { other: retained(new cc.Node()) }),
@@ -103,13 +110,27 @@ const rows = [
    (t) => t.action.initWithDuration(2, [P(0, 0), { get x() { t.kill(); return 1; }, y: 1 }]), (t) => gone(t.action)],
 ];
 
+// Each row's call runs on several set-ups of its own: the first call runs
+// cold, the JIT compiles the row's call after a few more (made without the
+// collection) and the last one runs compiled, collection included.
+__typedProbe.eagerJit();
+const copies = 8;
+const watched = [cc.Node.prototype.setTag, cc.Node.prototype.setRotation, cc.Node.prototype.setName];
+for (const fn of watched) assert(__typedProbe.watch(fn), 'a generated method has a typed entry');
+
 (async function () {
   const scene = cc.Scene.create();
   director.runWithScene(scene);
-  const cases = rows.map(([name, setup, call, check]) => ({ name: name, t: setup(), call: call, check: check }));
+  const cases = [];
+  for (const [name, setup, call, check] of rows) {
+    for (let i = 0; i < copies; ++i) {
+      cases.push({ name: name + ' #' + i, t: setup(), call: call, check: check, collect: i === 0 || i === copies - 1 });
+    }
+  }
   await runFrames(2);   // the autorelease pool lets go of everything made above
   const pairs = __test.pairCount();
   for (const c of cases) {
+    collecting = c.collect;
     try {
       c.call(c.t);
     } catch (e) {
@@ -122,5 +143,6 @@ const rows = [
   await runFrames(2);
   __test.gc();
   assert(__test.pairCount() < pairs, 'the freed objects left their pairs: ' + __test.pairCount() + ' < ' + pairs);
+  for (const fn of watched) assert(__typedProbe.typedCalls(fn) > 0, fn.name + ' ran through its typed entry');
   __test.takeReportedErrors();
 })().catch((e) => { __test.fail(String(e) + '\n' + (e && e.stack)); });
