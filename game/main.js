@@ -192,9 +192,18 @@ function buildMenu(director, scene, size) {
     status.setPosition(size.width / 2, size.height - 110);
     scene.addChild(status);
 
-    var dancer = new cc.Node();
-    dancer.setPosition(size.width / 2, size.height / 4);
+    // --- the dancer: a tinted ball with a shadow, so that its moves are seen
+    var dancer = cc.Sprite.create('res/ball.png');
+    dancer.setColor({ r: 255, g: 120, b: 200 });
+    dancer.setScale(1.5);
+    dancer.setPosition(size.width / 2 - 120, size.height / 4);
+    var shadow = cc.Sprite.create('res/ball.png');
+    shadow.setColor({ r: 0, g: 0, b: 0 });
+    shadow.setOpacity(90);
+    shadow.setPosition(dancer.getContentSize().width / 2 + 4, dancer.getContentSize().height / 2 - 4);
+    dancer.addChild(shadow, -1);
     scene.addChild(dancer);
+    // --- end of the dancer
     var rounds = 0;
 
     // Out along a sine-eased curve, back with a bounce, then count the round.
@@ -228,6 +237,11 @@ function buildMenu(director, scene, size) {
     menu.alignItemsVerticallyWithPadding(12);
     scene.addChild(menu);
     game.menu = menu;
+    // --- the dancer dances from the start (Stop stops it, Start starts it
+    // again), so the first look at the window shows actions at work
+    dancer.runAction(dance());
+    status.setString('Dancing');
+    // --- end of the dancer's start
 }
 
 // A clipping ccui panel: a nine-sliced button and a slider over a solid
@@ -256,6 +270,9 @@ function buildUiPanel(scene, size) {
     var slider = ccui.Slider.create();
     slider.loadBarTexture('res/ball.png');
     slider.loadProgressBarTexture('res/ball.png');
+    // --- the slider's knob, the part the player drags
+    slider.loadSlidBallTextures('res/ball.png', 'res/ball.png', '');
+    // --- end of the slider's knob
     slider.setScale9Enabled(true);
     slider.setContentSize({ width: 200, height: 16 });
     slider.setPosition(120, 30);
