@@ -18,6 +18,12 @@ if(TARGET lumiverk)
   set_tests_properties(app/hung PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
 endif()
 
+# The committed API reference is what the registered bindings give now.
+add_test(NAME docs/api_reference
+         COMMAND bash -c "rm -rf \"$1\" && RUNNER=\"$2\" bash \"$3/scripts/api-reference.sh\" \"$1\" && diff -ru \"$3/docs/api\" \"$1\" >\"$1.diff\" || { head -40 \"$1.diff\"; echo 'docs/api is stale: run scripts/api-reference.sh and commit it'; exit 1; }"
+                 api_reference ${CMAKE_CURRENT_BINARY_DIR}/work/docs/api $<TARGET_FILE:jsb_test_runner> ${CMAKE_SOURCE_DIR})
+set_tests_properties(docs/api_reference PROPERTIES TIMEOUT 120)
+
 if(TARGET lumiverk)
   # The sample game as a developer first sees it.
   add_test(NAME app/sample
