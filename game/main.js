@@ -193,15 +193,20 @@ function buildMenu(director, scene, size) {
     scene.addChild(status);
 
     // --- the dancer: a tinted ball with a shadow, so that its moves are seen
+    // (a bare node where the image is not found)
     var dancer = cc.Sprite.create('res/ball.png');
-    dancer.setColor({ r: 255, g: 120, b: 200 });
-    dancer.setScale(1.5);
+    if (dancer) {
+        dancer.setColor({ r: 255, g: 120, b: 200 });
+        dancer.setScale(1.5);
+        var shadow = cc.Sprite.create('res/ball.png');
+        shadow.setColor({ r: 0, g: 0, b: 0 });
+        shadow.setOpacity(90);
+        shadow.setPosition(dancer.getContentSize().width / 2 + 4, dancer.getContentSize().height / 2 - 4);
+        dancer.addChild(shadow, -1);
+    } else {
+        dancer = new cc.Node();
+    }
     dancer.setPosition(size.width / 2 - 120, size.height / 4);
-    var shadow = cc.Sprite.create('res/ball.png');
-    shadow.setColor({ r: 0, g: 0, b: 0 });
-    shadow.setOpacity(90);
-    shadow.setPosition(dancer.getContentSize().width / 2 + 4, dancer.getContentSize().height / 2 - 4);
-    dancer.addChild(shadow, -1);
     scene.addChild(dancer);
     // --- end of the dancer
     var rounds = 0;
@@ -237,11 +242,6 @@ function buildMenu(director, scene, size) {
     menu.alignItemsVerticallyWithPadding(12);
     scene.addChild(menu);
     game.menu = menu;
-    // --- the dancer dances from the start (Stop stops it, Start starts it
-    // again), so the first look at the window shows actions at work
-    dancer.runAction(dance());
-    status.setString('Dancing');
-    // --- end of the dancer's start
 }
 
 // A clipping ccui panel: a nine-sliced button and a slider over a solid

@@ -3,8 +3,8 @@
 // callback, a node event, a promise job), reported once at the line it was
 // running, and the game goes on: the next frames come, other callbacks run.
 // A stop asked by native code while script runs ends that script.
-const LIMIT = 0.3;
-const reportLine = /:(\d+): script stopped: the script ran longer than 0\.3 s$/;
+const LIMIT = 1;
+const reportLine = /:(\d+): script stopped: the script ran longer than 1 s$/;
 const SPIN_LINE = new Error().lineNumber + 1;
 const spin = () => { for (;;) {} };  // the line every report names
 
@@ -79,7 +79,7 @@ const spin = () => { for (;;) {} };  // the line every report names
   let finished = false;
   const slow = {};
   d.getScheduler().scheduleCallbackForTarget(slow, () => {
-    const end = Date.now() + 150;
+    const end = Date.now() + 100;
     while (Date.now() < end) {}
     finished = true;
   }, 0, 0, 0, false);

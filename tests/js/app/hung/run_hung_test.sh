@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the real program, under the X server the caller started (xvfb-run), on
 # games whose scripts never return, and checks that they can be stopped:
-# SIGTERM and SIGINT stop the running script, report where it was
-# ("file:line: script stopped: SIGTERM" and the script stack) and end the
-# program with its usual teardown and status 0, within seconds;
+# SIGTERM, SIGINT and closing the window stop the running script, report
+# where it was ("file:line: script stopped: SIGTERM" and the script stack)
+# and end the program with its usual teardown and status 0, within seconds;
 # --script-time-limit stops one overlong call and the game goes on; a lost
 # display ends the program with one line and status 1, not a crash.
 set -uo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$1
 WORK=$2
 fail() {
@@ -88,6 +89,17 @@ for sig in TERM INT; do
   # The usual teardown ran: the window was closed by the engine.
   expect sig$sig 'window ".*" closed after'
 done
+
+# Closing the window while a callback loops for ever.
+makegame closed
+start closed closed looping
+window=$(xdotool search --name '^VurivIdudadirud$' 2>/dev/null | head -1)
+[ -n "$window" ] || { kill -KILL $PID; fail "closed: no window"; }
+sleep 0.5
+python3 "$HERE/close_window.py" "$window" || { kill -KILL $PID; fail "closed: cannot send the close request"; }
+ends closed 5 0
+expect closed "^$WORK/closed/main.js:3: script stopped: the window was closed$"
+expect closed 'window ".*" closed after'
 
 # A time limit: the overlong call is stopped and reported, the game goes on
 # (its callback keeps being called), and SIGTERM ends it as usual.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the sample game as it is (its own boot script) under the X server the
 # caller started (xvfb-run) and checks what it shows a developer: its log
-# lines on standard error, a dancer seen moving (two screenshots, the
-# dancer's colour elsewhere), and the ccui slider's knob.
+# lines on standard error, a dancer seen moving once Start is clicked (two
+# screenshots, the dancer's colour elsewhere), and the ccui slider's knob.
 set -uo pipefail
 BIN=$1
 WORK=$2
@@ -34,7 +34,13 @@ done
 # The game's cc.log lines reach standard error.
 grep -q "^sample game: launch on " "$WORK/program.err" || fail "no launch line on standard error"
 grep -q "^sample game: ready" "$WORK/program.err" || fail "no ready line on standard error"
-sleep 1
+# Start: the top item of the menu in the middle of the window (46 pixels
+# above the middle, from the top left).
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+read -r ww wh <<<"$geometry"
+[ -n "$ww" ] || fail "no window geometry"
+xdotool mousemove --window "$window" $((ww / 2)) $((wh / 2 - 46)) click 1
+sleep 1.2
 import -window "$window" -depth 8 "$WORK/first.ppm" || fail "no screenshot"
 sleep 0.4
 import -window "$window" -depth 8 "$WORK/second.ppm" || fail "no second screenshot"
