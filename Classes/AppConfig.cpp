@@ -99,6 +99,9 @@ void AppConfig::readConfigFile() {
             debugAddress = textOf(addr->value);
         auto dev = init.FindMember("devRuntime");
         if (dev != init.MemberEnd() && dev->value.IsBool()) devRuntime = dev->value.GetBool();
+        auto limit = init.FindMember("scriptTimeLimit");
+        if (limit != init.MemberEnd() && limit->value.IsNumber() && limit->value.GetDouble() > 0)
+            scriptTimeLimit = limit->value.GetDouble();
     }
 
     auto sizes = document.FindMember("simulator_screen_size");

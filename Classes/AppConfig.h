@@ -35,6 +35,9 @@ public:
     std::string getDebugAddress() const { return debugAddress; }
     // True when the file asks for the development runtime (init_cfg.devRuntime).
     bool isDevRuntime() const { return devRuntime; }
+    // The longest one call into script may run, in seconds
+    // (init_cfg.scriptTimeLimit; 0, the default, is no limit).
+    double getScriptTimeLimit() const { return scriptTimeLimit; }
     int getScreenSizeCount() const { return int(screenSizes.size()); }
     // Throws std::out_of_range for an index outside the list.
     ScreenSizeEntry getScreenSize(int index) const;
@@ -62,5 +65,6 @@ private:
     int32_t debugPort;
     std::string debugAddress;
     bool devRuntime = false;
+    double scriptTimeLimit = 0;
     rapidjson::Document document;
 };

@@ -9,7 +9,10 @@
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCScriptSupport.h"
+#include "js_watchdog.h"
 #include "lv_engine_parts.h"
+#include "platform/desktop/CCGLViewImpl.h"
+#include "platform/lv_display.h"
 #include "lv_game_folder.h"
 #include "runtime/Runtime.h"
 #include "runtime/SimulatorWindow.h"
@@ -63,6 +66,18 @@ bool AppDelegate::onLaunched() {
         director->setOpenGLView(view);
     }
     director->setAnimationInterval(0.016666666666666666);
+    // A game stuck in a script still closes with its window, and a lost
+    // display ends the program in one line.
+    if (auto* impl = dynamic_cast<GLViewImpl*>(director->getOpenGLView())) {
+        if (impl->getWindow()) lv::platform::installDisplayLossHandler();
+        jsb::ScriptWatchdog::instance().setLongCallProbe([]() -> std::string {
+            auto* view = dynamic_cast<GLViewImpl*>(Director::getInstance()->getOpenGLView());
+            return view && view->takeCloseRequestWhileBusy() ? "the window was closed" : "";
+        });
+    }
+    // The command line's limit comes first, then config.json's.
+    jsb::ScriptWatchdog& watchdog = jsb::ScriptWatchdog::instance();
+    if (watchdog.callTimeLimit() <= 0) watchdog.setCallTimeLimit(AppConfig::getInstance()->getScriptTimeLimit());
 
     ScriptingCore* sc = ScriptingCore::getInstance();
     queue_binding_modules(sc);

@@ -12,6 +12,7 @@
 
 #include "AppConfig.h"
 #include "AppDelegate.h"
+#include "js_watchdog.h"
 #include "lv_game_folder.h"
 #include "platform/lv_platform.h"
 #include "runtime/Runtime.h"
@@ -30,9 +31,15 @@ void printUsage(FILE* out) {
             "               \"sendrequest\" and the script debugger listen on 127.0.0.1 (ports\n"
             "               and address from config.json), and a waiting screen starts the\n"
             "               game; config.json's init_cfg.devRuntime true asks for it too\n"
+            "  --script-time-limit SECONDS\n"
+            "               stop any one call into script that runs longer (its place is\n"
+            "               reported like an error); config.json's init_cfg.scriptTimeLimit\n"
+            "               sets it too\n"
             "\n"
             "Script errors are written to standard error as \"file:line: message\" with the\n"
             "script stack; the engine's log (console.log) goes there too.\n"
+            "SIGINT, SIGTERM and closing the window end the game, stopping a script that\n"
+            "is still running (\"file:line: script stopped: SIGTERM\").\n"
             "\n"
             "Environment:\n"
             "  LV_WRITABLE_PATH  the game's writable directory (local storage, saves)\n"
@@ -55,6 +62,17 @@ int main(int argc, char** argv) {
         }
         if (a == "--dev") {
             runtime::requestDevelopmentMode();
+            continue;
+        }
+        if (a == "--script-time-limit") {
+            char* end = nullptr;
+            double seconds = i + 1 < argc ? strtod(argv[i + 1], &end) : 0;
+            if (i + 1 >= argc || end == argv[i + 1] || *end || !(seconds > 0) || seconds > 1e6) {
+                fprintf(stderr, "lumiverk: --script-time-limit needs a number of seconds above 0\n");
+                return 2;
+            }
+            jsb::ScriptWatchdog::instance().setCallTimeLimit(seconds);
+            ++i;
             continue;
         }
         if (a == "--") {
@@ -102,6 +120,9 @@ int main(int argc, char** argv) {
 
     // Interrupt and termination end the game like closing its window.
     lv::platform::installQuitSignals();
+    // A signal that comes while a script holds the loop up stops the script.
+    jsb::ScriptWatchdog::instance();
+    lv::platform::setQuitSignalListener(&jsb::ScriptWatchdog::noteQuitSignal);
     int exitCode;
     {
         AppDelegate app;

@@ -192,9 +192,23 @@ function buildMenu(director, scene, size) {
     status.setPosition(size.width / 2, size.height - 110);
     scene.addChild(status);
 
-    var dancer = new cc.Node();
-    dancer.setPosition(size.width / 2, size.height / 4);
+    // --- the dancer: a tinted ball with a shadow, so that its moves are seen
+    // (a bare node where the image is not found)
+    var dancer = cc.Sprite.create('res/ball.png');
+    if (dancer) {
+        dancer.setColor({ r: 255, g: 120, b: 200 });
+        dancer.setScale(1.5);
+        var shadow = cc.Sprite.create('res/ball.png');
+        shadow.setColor({ r: 0, g: 0, b: 0 });
+        shadow.setOpacity(90);
+        shadow.setPosition(dancer.getContentSize().width / 2 + 4, dancer.getContentSize().height / 2 - 4);
+        dancer.addChild(shadow, -1);
+    } else {
+        dancer = new cc.Node();
+    }
+    dancer.setPosition(size.width / 2 - 120, size.height / 4);
     scene.addChild(dancer);
+    // --- end of the dancer
     var rounds = 0;
 
     // Out along a sine-eased curve, back with a bounce, then count the round.
@@ -256,6 +270,9 @@ function buildUiPanel(scene, size) {
     var slider = ccui.Slider.create();
     slider.loadBarTexture('res/ball.png');
     slider.loadProgressBarTexture('res/ball.png');
+    // --- the slider's knob, the part the player drags
+    slider.loadSlidBallTextures('res/ball.png', 'res/ball.png', '');
+    // --- end of the slider's knob
     slider.setScale9Enabled(true);
     slider.setContentSize({ width: 200, height: 16 });
     slider.setPosition(120, 30);

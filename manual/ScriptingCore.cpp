@@ -24,6 +24,7 @@
 #include "js_type_registry.h"
 #include "jsb_glue.h"
 #include "ScriptingCore_events.h"
+#include "js_watchdog.h"
 
 // The engine's local store; closing it when nothing is open does nothing.
 void localStorageFree();
@@ -132,8 +133,12 @@ std::string formatScriptError(const std::string& message, const std::string& fil
 }
 
 void reportScriptError(JSContext* cx, const char* message, JSErrorReport* report) {
-    std::string file = report && report->filename ? report->filename : "";
-    unsigned line = report ? report->lineno : 0;
+    reportScriptErrorAt(message ? message : "", report && report->filename ? report->filename : "",
+                        report ? report->lineno : 0);
+}
+
+void reportScriptErrorAt(const std::string& messageText, const std::string& file, unsigned line) {
+    const char* message = messageText.c_str();
     // An observer (the test runner, a developer tool) takes the reports
     // instead; otherwise every report goes to standard error, so that a
     // script error never passes without a trace.
@@ -301,6 +306,9 @@ void ScriptingCore::createVM() {
     context = cx;
     runtime = JS_GetRuntime(cx);
     js_roots_attach(cx);
+    // A script stuck in a loop can still be stopped (quit signals, a closed
+    // window, a time limit, the debugger).
+    jsb::ScriptWatchdog::instance().attach(cx);
 
     JSObject* glob = createGlobalObject(cx, false);
     if (!glob) {
@@ -331,6 +339,7 @@ void ScriptingCore::destroyContext() {
     Director::getInstance()->getScheduler()->unschedule("ScriptingCore.promiseJobs", this);
     g_unhandledRejections.clear();
     forgetCompiledScripts();
+    jsb::ScriptWatchdog::instance().detach(context);
     js_roots_detach(context);
     globalObject = nullptr;
     debugGlobalObject = nullptr;
@@ -361,6 +370,7 @@ void ScriptingCore::resetVM() {
 void ScriptingCore::runPendingJobs() {
     if (!context || !globalObject) return;
     JSAutoRealm ar(context, globalObject);
+    jsb::ScriptWatchdog::CallWatch watch;
     js::RunJobs(context);
     if (JS_IsExceptionPending(context)) jsb_report_pending_exception(context);
     // A rejection nobody handled during the round is an uncaught error too.
@@ -406,6 +416,7 @@ int ScriptingCore::dispatchScriptEvent(cocos2d::ScriptEventRecord* evt) {
     }
     if (!context || !globalObject) return 0;
     JSAutoRealm ar(context, globalObject);
+    jsb::ScriptWatchdog::CallWatch watch;
     switch (evt->type) {
         case kNodeEvent: return handleNodeEvent(evt->data);
         case kMenuClickedEvent: return handleMenuClickedEvent(evt->data);
@@ -515,6 +526,7 @@ bool ScriptingCore::runScriptFile(const char* path, JS::HandleObject global, JSC
     JS::RootedScript script(cx, JS::InstantiateGlobalStencil(cx, options, stencil));
     bool ok = false;
     if (script) {
+        jsb::ScriptWatchdog::CallWatch watch;
         JS::RootedValue rval(cx);
         ok = JS_ExecuteScript(cx, script, &rval);
     }
@@ -553,6 +565,7 @@ bool ScriptingCore::evaluateString(const char* string, JS::MutableHandleValue ou
     JS::CompileOptions options(cx);
     options.setFileAndLine(filename ? filename : "noname", 1);
     JS::SourceText<mozilla::Utf8Unit> srcBuf;
+    jsb::ScriptWatchdog::CallWatch watch;
     bool ok = srcBuf.init(cx, string, strlen(string), JS::SourceOwnership::Borrowed) &&
               JS::Evaluate(cx, options, srcBuf, outVal);
     if (!ok) {
@@ -619,6 +632,7 @@ bool ScriptingCore::callFunctionByName(JS::HandleValue owner, const char* name, 
         JS_ClearPendingException(cx);
         return false;
     }
+    jsb::ScriptWatchdog::CallWatch watch;
     return JS_CallFunctionName(cx, obj, name, args, rval);
 }
 
@@ -635,6 +649,7 @@ void ScriptingCore::callFunctionWithThis(JS::HandleValue thisVal, JS::HandleValu
     if (fval.isUndefined() && thisVal.isUndefined()) return;
     JSAutoRealm ar(cx, globalObject);
     JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
+    jsb::ScriptWatchdog::CallWatch watch;
     JS_CallFunctionValue(cx, thisObj, fval, args, rval);
 }
 
@@ -647,6 +662,7 @@ void call_reserved_slot_callback(JSContext* cx, JSObject* objArg, JS::HandleValu
     JS::RootedValue thisVal(cx, JS::GetReservedSlot(obj, 1));
     JSAutoRealm ar(cx, obj);
     JS::RootedObject thisObj(cx, thisVal.isUndefined() ? obj.get() : (thisVal.isObject() ? &thisVal.toObject() : nullptr));
+    jsb::ScriptWatchdog::CallWatch watch;
     JS_CallFunctionValue(cx, thisObj, fval, JS::HandleValueArray(arg), rval);
 }
 
@@ -708,6 +724,7 @@ bool JSFunctionWrapper::invoke(const JS::HandleValueArray& args, JS::MutableHand
     JSAutoRealm ar(_cx, sc->globalObject);
     JS::RootedObject thisObj(_cx, _jsthis);
     JS::RootedValue fval(_cx, _fval);
+    jsb::ScriptWatchdog::CallWatch watch;
     return JS_CallFunctionValue(_cx, thisObj, fval, args, rval);
 }
 

@@ -36,6 +36,7 @@
 #include "2d/CCNode.h"
 #include "base/CCEvent.h"
 #include "jsb_glue.h"
+#include "js_watchdog.h"
 #include "platform/lv_platform.h"
 
 using namespace cocos2d;
@@ -780,7 +781,15 @@ bool pumpDebuggerInput() {
 bool JSB_debug_enterNestedEventLoop(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     uint32_t level = ++g_nestedLoopLevel;
+    // The paused game waits on purpose: no time limit runs meanwhile.
+    jsb::ScriptWatchdog::PausedWatch paused;
     while (g_nestedLoopLevel >= level) {
+        // A quit (signal, closed window) ends the pause: the game runs on to
+        // its end.
+        if (jsb::ScriptWatchdog::instance().quitPending()) {
+            g_nestedLoopLevel = level - 1;
+            break;
+        }
         if (!pumpDebuggerInput()) break;
         // A reset ends every nested loop: there is no debugger script left.
         if (!ScriptingCore::getInstance()->debugGlobalObject) {
@@ -919,8 +928,22 @@ void ScriptingCore::debugProcessInput(const std::string& str) {
     }
     arg.setString(s);
     JS::RootedValue rval(cx);
-    if (!JS_CallFunctionName(cx, debugGlobal, "processInput", JS::HandleValueArray(arg), &rval))
-        reportHandlerFailure(cx);
+    // A command runs the game's code (eval): one that runs away is stopped,
+    // the client hears why, and the game goes on.
+    double limit = jsb::ScriptWatchdog::instance().callTimeLimit();
+    jsb::ScriptWatchdog::LimitedWatch watch(limit > 0 ? limit : jsb::kDebuggerCommandTimeLimit,
+                                            "the debugger's command");
+    bool ok = JS_CallFunctionName(cx, debugGlobal, "processInput", JS::HandleValueArray(arg), &rval);
+    if (!ok) reportHandlerFailure(cx);
+    // An eval stopped inside the debugger's own script is answered there
+    // ("terminated"); the debugger script itself stopped answers nothing.
+    if (!ok && watch.stopped()) {
+        std::string reply = "{\"error\":\"stopped\",\"reason\":\"the command ran longer than " +
+                            jsb_format("%g", limit > 0 ? limit : jsb::kDebuggerCommandTimeLimit) + " s\"}\n";
+        DebuggerState& d = dbg();
+        std::lock_guard<std::mutex> lock(d.dataMutex);
+        lv::platform::sendAll(d.clientSocket, reply.data(), reply.size());
+    }
 }
 
 void ScriptingCore::debugDrainInput() {

@@ -26,6 +26,7 @@
 #include "js_bindings_config.h"
 #include "js_roots.h"
 #include "jsb_call_realm.h"
+#include "js_watchdog.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
 
@@ -379,6 +380,7 @@ void ScriptUpdateBatch::runUpdate(cocos2d::Scheduler* scheduler, float dt) {
     _frameDt = dt;
     {
         jsb::CallRealm realm(cx, sc->globalObject);
+        jsb::ScriptWatchdog::CallWatch watch;
         JS::RootedValue frame(cx, JS::ObjectValue(*_frame)), ignored(cx);
         if (!JS_CallFunctionValue(cx, nullptr, frame, JS::HandleValueArray::empty(), &ignored) &&
             JS_IsExceptionPending(cx))

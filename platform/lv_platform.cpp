@@ -37,7 +37,11 @@ std::vector<std::string> commandLineArguments() {
 namespace {
 ScreenSize g_override = {0, 0};
 volatile sig_atomic_t g_quit = 0;
-void onQuitSignal(int) { g_quit = 1; }
+void (*volatile g_quitListener)(int) = nullptr;
+void onQuitSignal(int signo) {
+    g_quit = 1;
+    if (auto listener = g_quitListener) listener(signo);
+}
 } // namespace
 
 void installQuitSignals() {
@@ -50,6 +54,8 @@ void installQuitSignals() {
 }
 
 bool quitRequested() { return g_quit != 0; }
+
+void setQuitSignalListener(void (*listener)(int)) { g_quitListener = listener; }
 
 void overrideScreenSize(ScreenSize size) { g_override = size; }
 

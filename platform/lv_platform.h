@@ -19,6 +19,9 @@ std::vector<std::string> commandLineArguments();
 // (quitRequested turns true) instead of killing it.
 void installQuitSignals();
 bool quitRequested();
+// Called from the signal handler with the signal's number (so it must be
+// safe there): lets the script host stop a script that holds the loop up.
+void setQuitSignalListener(void (*listener)(int));
 
 // --- screen
 struct ScreenSize {

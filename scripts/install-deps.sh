@@ -8,7 +8,7 @@ PKGS=(
   libchipmunk-dev
   libprotobuf-dev protobuf-compiler
   rapidjson-dev uthash-dev zlib1g-dev
-  libglew-dev libgl1-mesa-dev libglfw3-dev mesa-utils
+  libglew-dev libgl1-mesa-dev libglfw3-dev libx11-dev mesa-utils
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libwebsockets-dev libexpat1-dev libpng-dev libjpeg-dev
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

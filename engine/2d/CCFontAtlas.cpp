@@ -43,6 +43,11 @@ std::string resolveFont(const std::string& name) {
         FileUtils* files = FileUtils::getInstance();
         std::string full = files->fullPathForFilename(name);
         if (!full.empty() && files->isFileExist(full)) return full;
+        // A font file the game names (not a system font's name) that is not
+        // there: the label is drawn with the default font instead.
+        std::string ext = files->getFileExtension(name);
+        if (ext == ".ttf" || ext == ".otf" || ext == ".ttc")
+            files->reportMissingFile(name, "font (the default font is used)");
     }
     return FontAtlas::defaultFontPath();
 }

@@ -96,6 +96,10 @@ Label* Label::createWithCharMap(const std::string& plistFile) {
 
 bool Label::setTTFConfig(const TTFConfig& ttfConfig) {
     if (ttfConfig.fontFilePath.empty() || !(ttfConfig.fontSize >= 1.0f)) return false;
+    // A missing font file still makes a label (drawn with the default
+    // font); the developer learns which file it was.
+    if (!fileExists(ttfConfig.fontFilePath))
+        FileUtils::getInstance()->reportMissingFile(ttfConfig.fontFilePath, "font (the default font is used)");
     _customGlyphs = (ttfConfig.glyphs == GlyphCollection::CUSTOM && ttfConfig.customGlyphs) ? ttfConfig.customGlyphs : "";
     _ttfConfig = ttfConfig;
     _ttfConfig.customGlyphs = _customGlyphs.empty() ? nullptr : _customGlyphs.c_str();

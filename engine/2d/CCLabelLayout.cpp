@@ -128,7 +128,10 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
     if (fntFile.empty()) return nullptr;
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(fntFile);
-    if (path.empty() || !files->isFileExist(path)) return nullptr;
+    if (path.empty() || !files->isFileExist(path)) {
+        files->reportMissingFile(fntFile, "bitmap font");
+        return nullptr;
+    }
     std::string text = files->getStringFromFile(path);
     std::string dir = path.substr(0, path.find_last_of('/') + 1);
     auto config = std::make_shared<BMFontConfiguration>();

@@ -98,9 +98,15 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(plistFile);
-    if (path.empty()) return false;
+    if (path.empty() || !files->isFileExist(path)) {
+        files->reportMissingFile(plistFile, "particle file");
+        return false;
+    }
     ValueMap dict = files->getValueMapFromFile(path);
-    if (dict.empty()) return false;
+    if (dict.empty()) {
+        files->reportUnreadableFile(plistFile, path, "particle file", "is not a property list");
+        return false;
+    }
     std::string dir;
     size_t slash = plistFile.rfind('/');
     if (slash != std::string::npos) dir = plistFile.substr(0, slash + 1);

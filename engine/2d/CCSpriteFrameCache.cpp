@@ -149,9 +149,16 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (plist.empty()) return;
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(plist);
-    if (full.empty() || _loadedFileNames.count(plist)) return;
+    if (_loadedFileNames.count(plist)) return;
+    if (full.empty() || !fu->isFileExist(full)) {
+        fu->reportMissingFile(plist, "sprite sheet");
+        return;
+    }
     ValueMap dict = fu->getValueMapFromFile(full);
-    if (dict.empty()) return;
+    if (dict.empty()) {
+        fu->reportUnreadableFile(plist, full, "sprite sheet", "is not a property list");
+        return;
+    }
     std::string texturePath;
     const ValueMap& metadata = field(dict, "metadata").asValueMap();
     std::string named = field(metadata, "textureFileName").asString();
@@ -171,9 +178,16 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     if (plist.empty() || textureFileName.empty()) return;
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(plist);
-    if (full.empty() || _loadedFileNames.count(plist)) return;
+    if (_loadedFileNames.count(plist)) return;
+    if (full.empty() || !fu->isFileExist(full)) {
+        fu->reportMissingFile(plist, "sprite sheet");
+        return;
+    }
     ValueMap dict = fu->getValueMapFromFile(full);
-    if (dict.empty()) return;
+    if (dict.empty()) {
+        fu->reportUnreadableFile(plist, full, "sprite sheet", "is not a property list");
+        return;
+    }
     addSpriteFramesWithDictionary(dict, nullptr, textureFileName);
     _loadedFileNames.insert(plist);
 }
@@ -182,9 +196,15 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     if (plist.empty() || _loadedFileNames.count(plist)) return;
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(plist);
-    if (full.empty()) return;
+    if (full.empty() || !fu->isFileExist(full)) {
+        fu->reportMissingFile(plist, "sprite sheet");
+        return;
+    }
     ValueMap dict = fu->getValueMapFromFile(full);
-    if (dict.empty()) return;
+    if (dict.empty()) {
+        fu->reportUnreadableFile(plist, full, "sprite sheet", "is not a property list");
+        return;
+    }
     addSpriteFramesWithDictionary(dict, texture, std::string());
     _loadedFileNames.insert(plist);
 }

@@ -181,6 +181,7 @@ void TransitionScene::onEnter() {
     Scene* in = _inScene;
     out->retain();
     in->retain();
+    _outSceneWasVisible = out->isVisible();
     // The out-scene is leaving but does not get onExit before the end; the
     // in-scene enters now and finishes entering at the end.
     out->onExitTransitionDidStart();
@@ -213,6 +214,10 @@ void TransitionScene::onExit() {
     if (out) out->retain();
     if (in) in->retain();
     if (out && out->isRunning()) out->onExit();
+    // Nothing draws the out-scene through us any more, whether the hand-over
+    // happened or was cut short: it gets back the look it had, in case it
+    // runs again (a pushed scene popped later).
+    if (out) resetScene(out, _outSceneWasVisible);
     if (in) {
         if (_finished) {
             // The director runs the in-scene from now on.

@@ -79,6 +79,10 @@ protected:
     bool _isSendCleanupToScene{false};
     bool _started{false};
     bool _finished{false};
+    // Whether the out-scene was shown when the transition began: the
+    // transition hides it, and a scene that comes back later (a pushed
+    // scene popped again) must look as it did.
+    bool _outSceneWasVisible{true};
     NodeGrid* _gridProxy{nullptr};  // a child while the effect runs
     std::vector<std::pair<Node*, Action*>> _owned;  // both retained
 };

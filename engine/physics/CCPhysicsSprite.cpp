@@ -28,45 +28,13 @@ const double kRadiansToDegrees = 180.0 / M_PI;
 
 bool finite(double v) { return std::isfinite(v); }
 
-// The pixel size of a PNG file, read from its header; false when the file is
-// not a PNG image.
-bool pngSize(const Data& data, int* width, int* height) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (data.getSize() < 24) return false;
-    const unsigned char* b = data.getBytes();
-    if (std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
-    auto be32 = [](const unsigned char* p) {
-        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-    };
-    uint32_t w = be32(b + 16), h = be32(b + 20);
-    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return false;
-    *width = int(w);
-    *height = int(h);
-    return true;
-}
-
-// The texture of an image file: the cached one, else a new one entered into
-// the director's texture cache. Null when the file is missing or no image.
+// The texture of an image file, decoded and entered into the director's
+// texture cache the way every sprite loads it, so that sprites made later
+// from the same file share it. Null when the file is missing or no image.
 Texture2D* textureForFile(const std::string& filename) {
     if (filename.empty()) return nullptr;
-    FileUtils* fu = FileUtils::getInstance();
-    std::string fullPath = fu->fullPathForFilename(filename);
-    if (fullPath.empty() || !fu->isFileExist(fullPath)) return nullptr;
     TextureCache* cache = Director::getInstance()->getTextureCache();
-    if (cache) {
-        if (Texture2D* t = cache->getTextureForKey(fullPath)) return t;
-    }
-    int w = 0, h = 0;
-    if (!pngSize(fu->getDataFromFile(fullPath), &w, &h)) {
-        log("PhysicsSprite: cannot load the image %s", fullPath.c_str());
-        return nullptr;
-    }
-    Texture2D* texture = new (std::nothrow) Texture2D();
-    if (!texture) return nullptr;
-    texture->setImageSize(w, h, Texture2D::PixelFormat::RGBA8888);
-    texture->autorelease();
-    if (cache) cache->addTexture(fullPath, texture);
-    return texture;
+    return cache ? cache->addImage(filename) : nullptr;
 }
 
 template <class T>

@@ -121,6 +121,49 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return "";
 }
 
+namespace {
+// Past this many named files the log stops naming them (a game that makes
+// up a new name every frame would otherwise grow the list for ever).
+const size_t kMaxReportedFiles = 4096;
+} // namespace
+
+static bool firstReport(std::unordered_set<std::string>& reported, const std::string& key) {
+    if (reported.size() >= kMaxReportedFiles) return false;
+    if (!reported.insert(key).second) return false;
+    if (reported.size() == kMaxReportedFiles)
+        log("(too many missing or unreadable files: the rest are not named)");
+    return true;
+}
+
+void FileUtils::reportMissingFile(const std::string& filename, const char* kind) const {
+    if (!kind) kind = "file";
+    if (!firstReport(_reportedFiles, std::string("?") + kind + '\n' + filename)) return;
+    std::string where;
+    if (!usablePath(filename)) {
+        where = "not a usable path";
+    } else if (isAbsolutePath(filename)) {
+        where = "no such file";
+    } else {
+        where = "searched ";
+        for (size_t i = 0; i < _searchPathArray.size(); ++i) {
+            if (i) where += ", ";
+            where += _searchPathArray[i].empty() ? std::string("./") : _searchPathArray[i];
+        }
+        if (_searchPathArray.empty()) where += "no directory";
+    }
+    log("%s \"%s\" not found (%s)", kind, filename.c_str(), where.c_str());
+}
+
+void FileUtils::reportUnreadableFile(const std::string& filename, const std::string& fullPath, const char* kind,
+                                     const char* why) const {
+    if (!kind) kind = "file";
+    if (!firstReport(_reportedFiles, std::string("!") + kind + '\n' + filename)) return;
+    if (fullPath.empty() || fullPath == filename)
+        log("%s \"%s\" %s", kind, filename.c_str(), why ? why : "cannot be read");
+    else
+        log("%s \"%s\" (%s) %s", kind, filename.c_str(), fullPath.c_str(), why ? why : "cannot be read");
+}
+
 std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) {
     if (isAbsolutePath(filename)) return filename;
     size_t pos = relativeFile.find_last_of('/');

@@ -2,6 +2,7 @@
 // File access with search paths, a full-path cache and a writable directory.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include "base/CCData.h"
 #include "base/CCValue.h"
@@ -35,6 +36,14 @@ public:
     // default resource root path being searched last. "" when none exists.
     virtual std::string fullPathForFilename(const std::string& filename) const;
     virtual std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile);
+    // A resource the game asked for that cannot be used, named in the log
+    // once per kind and path (a game that asks every frame does not flood
+    // it): not found, with the directories searched; or found and unreadable
+    // (`why`: "cannot be decoded", ...). kind is what the file was to be
+    // ("image", "font", ...).
+    void reportMissingFile(const std::string& filename, const char* kind) const;
+    void reportUnreadableFile(const std::string& filename, const std::string& fullPath, const char* kind,
+                              const char* why) const;
     // Reads a property list whose "filenames" dictionary maps names to the names looked up.
     virtual void loadFilenameLookupDictionaryFromFile(const std::string& filename);
     virtual void setFilenameLookupDictionary(const ValueMap& filenameLookupDict);
@@ -103,6 +112,7 @@ protected:
     std::vector<std::string> _searchPathArray;
     std::string _defaultResRootPath;
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
+    mutable std::unordered_set<std::string> _reportedFiles;
     std::string _writablePath;
     bool _popupNotify;
 

@@ -65,13 +65,20 @@ void TextureCache::removeUnusedTextures() {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    if (full.empty()) return nullptr;
+    FileUtils* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(path);
+    if (full.empty() || !files->isFileExist(full)) {
+        files->reportMissingFile(path, "image");
+        return nullptr;
+    }
     if (Texture2D* t = _textures.at(full)) return t;
     Image* image = new (std::nothrow) Image();
     if (!image) return nullptr;
     Texture2D* texture = nullptr;
-    if (image->initWithImageFile(full)) texture = addImage(image, full);
+    if (image->initWithImageFile(full))
+        texture = addImage(image, full);
+    else
+        files->reportUnreadableFile(path, full, "image", "cannot be decoded (PNG and JPEG are read)");
     image->release();
     return texture;
 }

@@ -637,11 +637,20 @@ int intOf(const rapidjson::Value& obj, const char* key, int def) {
 } // namespace
 
 void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath) {
-    std::string text = FileUtils::getInstance()->getStringFromFile(configFilePath);
+    FileUtils* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(configFilePath);
+    if (full.empty() || !files->isFileExist(full)) {
+        files->reportMissingFile(configFilePath, "armature file");
+        return;
+    }
+    std::string text = files->getStringFromFile(configFilePath);
     if (text.empty()) return;
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (doc.HasParseError() || !doc.IsObject()) {
+        files->reportUnreadableFile(configFilePath, full, "armature file", "is not a JSON armature document");
+        return;
+    }
     if (const rapidjson::Value* armatures = arrayOf(doc, "armatures")) {
         for (const rapidjson::Value& a : armatures->GetArray()) {
             if (!a.IsObject() || textOf(a, "name").empty()) continue;

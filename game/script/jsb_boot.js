@@ -3,8 +3,15 @@
 
 var cc = cc || {};
 
-// The engine log when the bindings offer it; otherwise the host's `log`.
-cc.log = cc.log || function () { log(Array.prototype.join.call(arguments, ' ')); };
+// --- the game's log lines
+// cc.log writes to the engine's log through console.log (standard error),
+// so the developer sees the game's lines; the host's global `log` writes
+// nothing.
+cc.log = cc.log || function () {
+    var text = Array.prototype.join.call(arguments, ' ');
+    if (typeof console !== 'undefined' && console.log) console.log(text); else log(text);
+};
+// --- end of the game's log lines
 
 cc.game = {
     // Seconds of game time, advanced by the scheduled update.

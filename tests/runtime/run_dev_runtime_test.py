@@ -427,6 +427,25 @@ def test_debugger(ports, proc):
     check(d.command("continue").get("error") == "not paused", "continue when running")
     g = d.command("eval counter > 0")
     check(g.get("value") == "true", "eval in the global while running: %r" % g)
+    # An eval that never returns is stopped at the time limit (2 s here); the
+    # debugger answers, the game and a second client go on.
+    t0 = time.time()
+    r = d.command("eval for (;;) {}")
+    check(r.get("error") == "terminated" and time.time() - t0 < 8, "a runaway eval is stopped: %r" % r)
+    check(d.command("eval 6 * 7").get("value") == "42", "the debugger answers after the stopped eval")
+    n = len(os.listdir(ticks))
+    check(wait_until(lambda: len(os.listdir(ticks)) > n + 3), "the frames go on after the stopped eval")
+    err = open(os.path.join(WORK, "program.err")).read()
+    check("script stopped: the debugger's command ran longer than 2 s" in err, "the stop is reported")
+    # SIGTERM while an eval runs away ends the program as usual.
+    d.send("eval for (;;) {}")
+    time.sleep(0.5)
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(8)
+    except subprocess.TimeoutExpired:
+        pass
+    check(proc.poll() == 0, "SIGTERM during a runaway eval ends the program (status %r)" % proc.poll())
     d.close()
 
 
@@ -623,7 +642,8 @@ def main():
         test_noports(ports)
     else:
         game = make_game(ports)
-        proc = start(game, ["--dev"])
+        # The debugger's runaway eval is stopped after 2 s (not the default 10).
+        proc = start(game, ["--dev"] + (["--script-time-limit", "2"] if MODE == "debugger" else []))
         try:
             dc.Console(ports[0]).close()  # up
             {"upload": test_upload, "console": test_console, "debugger": test_debugger,

@@ -7,6 +7,7 @@
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "platform/CCApplication.h"
+#include "platform/lv_display.h"
 #include "platform/lv_platform.h"
 #include "base/CCEventCustom.h"
 #include "base/CCEventDispatcher.h"
@@ -150,6 +151,14 @@ bool GLViewImpl::windowShouldClose() {
 
 void GLViewImpl::pollEvents() {
     if (_window) glfwPollEvents();
+}
+
+bool GLViewImpl::takeCloseRequestWhileBusy() {
+    if (!_window) return false;
+    if (glfwWindowShouldClose(_window)) return true;
+    if (!lv::platform::windowCloseRequested(_window)) return false;
+    glfwSetWindowShouldClose(_window, GLFW_TRUE);
+    return true;
 }
 
 void GLViewImpl::clearFrame() {

@@ -30,6 +30,11 @@ public:
     void swapBuffers() override;
     bool windowShouldClose() override;
     void pollEvents() override;
+    // Whether the window system asked to close the window, looked up without
+    // handling any other event (for a loop held up by long work, when
+    // pollEvents would run input handlers in the middle of it). A request
+    // found is kept: windowShouldClose answers true from then on.
+    bool takeCloseRequestWhileBusy();
     void clearFrame() override;
     void setIMEKeyboardState(bool open) override {}
 

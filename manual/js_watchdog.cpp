@@ -1,0 +1,284 @@
+// The script watchdog's thread, its interrupt callback and the watches the
+// host puts around its calls into script. Relies on SpiderMonkey's interrupt
+// API (js/Interrupt.h) and the host's error reporter.
+#include "js_watchdog.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <js/Interrupt.h>
+#include <js/SavedFrameAPI.h>
+#include <js/Stack.h>
+
+#include "ScriptingCore.h"
+
+namespace jsb {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A quit signal's number, set by the signal handler, read by the thread.
+std::atomic<int> g_quitSignal{0};
+
+// How long a script that starts after a quit signal may still run, and how
+// long a call runs before the long-call probe is asked (and how often).
+constexpr double kQuitGrace = 1.0;
+constexpr double kProbeAfter = 0.5;
+constexpr double kProbeEvery = 0.25;
+constexpr auto kTick = std::chrono::milliseconds(50);
+
+double secondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+std::string formatSeconds(double s) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+} // namespace
+
+// One watched stretch: the outermost call, or a limited or paused stretch
+// inside it.
+struct Stretch {
+    Clock::time_point start;
+    double limit;  // > 0: its own; 0: the call limit; < 0: paused (none)
+    const char* what;
+};
+
+struct ScriptWatchdog::State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    JSContext* cx = nullptr;
+    // Pushed and popped on the main thread, read by the watchdog thread.
+    std::vector<Stretch> stretches;
+    int callDepth = 0;  // main thread only
+    double limit = 0;
+    // The reason of an interrupt asked and not yet taken by the callback.
+    std::string pending;
+    bool probeAsked = false;
+    Clock::time_point lastProbe;
+    bool quitSeen = false;
+    Clock::time_point quitAt;
+    std::string quitReason;
+    std::function<std::string()> probe;  // main thread only
+    std::atomic<unsigned> stopped{0};
+    std::string lastReport;
+    std::thread thread;
+};
+
+ScriptWatchdog& ScriptWatchdog::instance() {
+    static ScriptWatchdog* watchdog = new ScriptWatchdog();
+    return *watchdog;
+}
+
+ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
+    State* s = _s;
+    s->thread = std::thread([s]() {
+        std::unique_lock<std::mutex> lock(s->mutex);
+        for (;;) {
+            s->wake.wait_for(lock, kTick);
+            Clock::time_point now = Clock::now();
+            int sig = g_quitSignal.load();
+            if (sig && !s->quitSeen) {
+                s->quitSeen = true;
+                s->quitAt = now;
+                s->quitReason = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "signal " + std::to_string(sig);
+            }
+            if (!s->cx || !s->pending.empty()) continue;
+            std::string reason;
+            if (s->stretches.empty()) {
+                // A script entered some way the host does not watch: after
+                // the grace it is stopped all the same.
+                if (s->quitSeen && secondsBetween(s->quitAt, now) > kQuitGrace) reason = s->quitReason;
+            } else {
+                const Stretch& top = s->stretches.back();
+                double age = secondsBetween(top.start, now);
+                double limit = top.limit < 0 ? 0 : top.limit > 0 ? top.limit : s->limit;
+                if (s->quitSeen && (s->stretches.front().start < s->quitAt || age > kQuitGrace)) {
+                    reason = s->quitReason;
+                } else if (limit > 0 && age > limit) {
+                    reason = std::string(top.what ? top.what : "the script") + " ran longer than " +
+                             formatSeconds(limit) + " s";
+                } else if (!s->probeAsked && top.limit >= 0 && age > kProbeAfter &&
+                           secondsBetween(s->lastProbe, now) > kProbeEvery) {
+                    // The probe runs on the main thread, inside the callback.
+                    s->probeAsked = true;
+                    s->lastProbe = now;
+                    JS_RequestInterruptCallback(s->cx);
+                }
+            }
+            if (!reason.empty()) {
+                s->pending = reason;
+                JS_RequestInterruptCallback(s->cx);
+            }
+        }
+    });
+    s->thread.detach();
+}
+
+bool interruptCallback(JSContext* cx) {
+    ScriptWatchdog& w = ScriptWatchdog::instance();
+    ScriptWatchdog::State* s = w._s;
+    std::string reason;
+    bool probe;
+    {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        reason.swap(s->pending);
+        probe = s->probeAsked;
+        s->probeAsked = false;
+    }
+    if (reason.empty() && probe && s->probe) {
+        std::string asked = s->probe();
+        if (!asked.empty()) {
+            std::lock_guard<std::mutex> lock(s->mutex);
+            if (!s->quitSeen) {
+                s->quitSeen = true;
+                s->quitAt = Clock::now();
+                s->quitReason = asked;
+            }
+            reason = asked;
+        }
+    }
+    if (reason.empty()) return true;
+
+    // Where it stood: the innermost script frame, and the stack below it.
+    JS::AutoFilename file;
+    unsigned line = 0;
+    std::string where;
+    if (JS::DescribeScriptedCaller(cx, &file, &line) && file.get()) where = file.get();
+    std::string message = "script stopped: " + reason;
+    JS::RootedObject stack(cx);
+    if (JS::CaptureCurrentStack(cx, &stack)) {
+        JS::RootedString trace(cx);
+        if (stack && JS::BuildStackString(cx, nullptr, stack, &trace) && trace) {
+            JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, trace);
+            if (chars && *chars.get()) message += std::string("\n") + chars.get();
+        }
+    }
+    JS_ClearPendingException(cx);
+    {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        s->lastReport = formatScriptError(message.substr(0, message.find('\n')), where, line);
+        // Whatever runs next in the same call starts a fresh clock.
+        if (!s->stretches.empty()) s->stretches.back().start = Clock::now();
+    }
+    ++s->stopped;
+    reportScriptErrorAt(message, where, line);
+    // False with no exception pending: the script ends, uncatchably.
+    return false;
+}
+
+void ScriptWatchdog::attach(JSContext* cx) {
+    JS_AddInterruptCallback(cx, interruptCallback);
+    std::lock_guard<std::mutex> lock(_s->mutex);
+    _s->cx = cx;
+    _s->pending.clear();
+    _s->probeAsked = false;
+}
+
+void ScriptWatchdog::detach(JSContext* cx) {
+    std::lock_guard<std::mutex> lock(_s->mutex);
+    if (_s->cx == cx) _s->cx = nullptr;
+    _s->pending.clear();
+    _s->probeAsked = false;
+}
+
+void ScriptWatchdog::requestInterrupt(const std::string& reason) {
+    std::lock_guard<std::mutex> lock(_s->mutex);
+    if (!_s->cx || _s->stretches.empty()) return;
+    _s->pending = reason.empty() ? std::string("stop requested") : reason;
+    JS_RequestInterruptCallback(_s->cx);
+}
+
+void ScriptWatchdog::noteQuitSignal(int signo) { g_quitSignal.store(signo); }
+
+bool ScriptWatchdog::quitPending() const { return g_quitSignal.load() != 0; }
+
+void ScriptWatchdog::setCallTimeLimit(double seconds) {
+    std::lock_guard<std::mutex> lock(_s->mutex);
+    _s->limit = seconds > 0 && seconds < 1e9 ? seconds : 0;
+}
+
+double ScriptWatchdog::callTimeLimit() const {
+    std::lock_guard<std::mutex> lock(_s->mutex);
+    return _s->limit;
+}
+
+void ScriptWatchdog::setLongCallProbe(std::function<std::string()> probe) { _s->probe = std::move(probe); }
+
+unsigned ScriptWatchdog::stoppedCount() const { return _s->stopped.load(); }
+
+std::string ScriptWatchdog::lastReport() const {
+    std::lock_guard<std::mutex> lock(_s->mutex);
+    return _s->lastReport;
+}
+
+// --- watches (main thread)
+
+namespace {
+
+void pushStretch(ScriptWatchdog::State* s, double limit, const char* what) {
+    std::lock_guard<std::mutex> lock(s->mutex);
+    s->stretches.push_back(Stretch{Clock::now(), limit, what});
+}
+
+void popStretch(ScriptWatchdog::State* s) {
+    std::lock_guard<std::mutex> lock(s->mutex);
+    if (!s->stretches.empty()) s->stretches.pop_back();
+    // The stretch below goes on from here: a debugger's pause or command
+    // does not count against the call it stopped in.
+    if (!s->stretches.empty()) s->stretches.back().start = Clock::now();
+    // An interrupt asked for the stretch that ended is not for the next one.
+    s->pending.clear();
+    s->probeAsked = false;
+}
+
+} // namespace
+
+ScriptWatchdog::CallWatch::CallWatch() {
+    State* s = instance()._s;
+    if (s->callDepth++ == 0) pushStretch(s, 0, "the script");
+}
+
+ScriptWatchdog::CallWatch::~CallWatch() {
+    State* s = instance()._s;
+    if (--s->callDepth == 0) popStretch(s);
+}
+
+ScriptWatchdog::LimitedWatch::LimitedWatch(double seconds, const char* what)
+    : _stoppedBefore(instance().stoppedCount()) {
+    State* s = instance()._s;
+    ++s->callDepth;
+    pushStretch(s, seconds > 0 ? seconds : 0, what);
+}
+
+ScriptWatchdog::LimitedWatch::~LimitedWatch() {
+    State* s = instance()._s;
+    --s->callDepth;
+    popStretch(s);
+}
+
+bool ScriptWatchdog::LimitedWatch::stopped() const { return instance().stoppedCount() != _stoppedBefore; }
+
+ScriptWatchdog::PausedWatch::PausedWatch() {
+    State* s = instance()._s;
+    ++s->callDepth;
+    pushStretch(s, -1, nullptr);
+}
+
+ScriptWatchdog::PausedWatch::~PausedWatch() {
+    State* s = instance()._s;
+    --s->callDepth;
+    popStretch(s);
+}
+
+} // namespace jsb

@@ -1,0 +1,110 @@
+#pragma once
+// The script watchdog: stops running script from outside it. A script stuck
+// in a loop never gives control back to the engine, so neither a quit signal
+// nor a closed window nor a debugger command would ever be seen; the
+// watchdog's own thread asks SpiderMonkey for an interrupt
+// (JS_RequestInterruptCallback, safe from any thread) and the interrupt
+// callback, on the main thread, ends the running script (uncatchably) and
+// reports where it stood ("file:line: script stopped: <reason>" and the
+// script stack, through the host's error reporter).
+//
+// What it watches is the host's calls into script: the outermost one is
+// marked with a CallWatch (a frame's scheduler update, an engine event, a
+// script file run). A call gets the time limit that is set
+// (setCallTimeLimit; none by default); a LimitedWatch gives one stretch a
+// limit of its own (a debugger command), a PausedWatch stops the clock (the
+// debugger's paused loop).
+#include <functional>
+#include <string>
+
+#include "js_engine.h"
+
+// The host's error reporter (ScriptingCore.cpp) for a report it makes itself,
+// with no engine error report: the observer or standard error, as every
+// script error.
+void reportScriptErrorAt(const std::string& message, const std::string& file, unsigned line);
+
+namespace jsb {
+
+class ScriptWatchdog {
+public:
+    // The one watchdog of the process (never destroyed: its thread may
+    // outlive the statics at exit).
+    static ScriptWatchdog& instance();
+
+    // Called by the host as its context comes and goes.
+    void attach(JSContext* cx);
+    void detach(JSContext* cx);
+
+    // Stops the running script at its next interrupt check, with the reason
+    // given in the report (main thread or any other; not from a signal
+    // handler). A request made while no script runs is dropped.
+    void requestInterrupt(const std::string& reason);
+
+    // The quit signals (SIGINT, SIGTERM): the script running when one comes,
+    // and any later one still running after a short grace, is stopped so
+    // that the program gets back to its loop and ends. Safe in a signal
+    // handler.
+    static void noteQuitSignal(int signo);
+    bool quitPending() const;
+
+    // The longest one outermost call into script may run; 0 (the default)
+    // is no limit. Scripts still stop on a quit signal.
+    void setCallTimeLimit(double seconds);
+    double callTimeLimit() const;
+
+    // Asked on the main thread while a call runs long (after half a second,
+    // a few times a second): a non-empty answer stops the script and ends
+    // the program as a quit signal does, with the answer as the reason (the
+    // application asks the window system whether its window was closed).
+    void setLongCallProbe(std::function<std::string()> probe);
+
+    // How many scripts were stopped, and the last report's first line.
+    unsigned stoppedCount() const;
+    std::string lastReport() const;
+
+    // Marks a call into script (only the outermost counts).
+    class CallWatch {
+    public:
+        CallWatch();
+        ~CallWatch();
+        CallWatch(const CallWatch&) = delete;
+        CallWatch& operator=(const CallWatch&) = delete;
+    };
+    // A stretch of script with a limit of its own (0: the call limit), its
+    // clock starting now even inside another call; `what` names it in the
+    // report ("the debugger's command").
+    class LimitedWatch {
+    public:
+        LimitedWatch(double seconds, const char* what);
+        ~LimitedWatch();
+        LimitedWatch(const LimitedWatch&) = delete;
+        LimitedWatch& operator=(const LimitedWatch&) = delete;
+        // True when the watchdog stopped the script inside this stretch.
+        bool stopped() const;
+
+    private:
+        unsigned _stoppedBefore;
+    };
+    // A stretch in which the running call waits on purpose (a debugger
+    // paused at a breakpoint): no limit runs; quit signals still count.
+    class PausedWatch {
+    public:
+        PausedWatch();
+        ~PausedWatch();
+        PausedWatch(const PausedWatch&) = delete;
+        PausedWatch& operator=(const PausedWatch&) = delete;
+    };
+
+    struct State;
+
+private:
+    ScriptWatchdog();
+    State* _s;
+    friend bool interruptCallback(JSContext* cx);
+};
+
+// The debugger's command limit when no call limit is set.
+constexpr double kDebuggerCommandTimeLimit = 10.0;
+
+} // namespace jsb

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Writes the script API reference into OUT_DIR (default docs/api) with the
+# script test runner of BUILD_DIR (default build): run it after changing a
+# binding, and commit the result (the test docs/api_reference compares).
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD_DIR:-build}
+OUT=$(mkdir -p "${1:-$ROOT/docs/api}" && cd "${1:-$ROOT/docs/api}" && pwd)
+RUNNER=${RUNNER:-$ROOT/$BUILD/tests/jsb_test_runner}
+[ -x "$RUNNER" ] || RUNNER=$BUILD/tests/jsb_test_runner
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+LV_API_OUT="$OUT" "$RUNNER" --workdir "$WORK/run" "$ROOT/docs/tools/api_reference.js" >/dev/null

@@ -1,0 +1,34 @@
+# What a game developer meets first: a physics sprite's texture drawn (read
+# back under a virtual X server), and the real program stopping games whose
+# scripts never return (signals, a time limit, a lost display).
+target_sources(jsb_test_runner PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/runner/jsb_watchdog_probes.cpp)
+
+add_test(NAME js/developer/physics_sprite_pixels
+         COMMAND xvfb-run -a -s "-screen 0 640x480x24"
+                 ${CMAKE_COMMAND} -E env LV_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+                 $<TARGET_FILE:jsb_test_runner> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/js/developer/physics_sprite_pixels
+                 --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/developer/physics_sprite_pixels.js)
+set_tests_properties(js/developer/physics_sprite_pixels PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+
+if(TARGET lumiverk)
+  add_test(NAME app/hung
+           COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_test.sh
+                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/hung)
+  set_tests_properties(app/hung PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
+endif()
+
+# The committed API reference is what the registered bindings give now.
+add_test(NAME docs/api_reference
+         COMMAND bash -c "rm -rf \"$1\" && RUNNER=\"$2\" bash \"$3/scripts/api-reference.sh\" \"$1\" && diff -ru \"$3/docs/api\" \"$1\" >\"$1.diff\" || { head -40 \"$1.diff\"; echo 'docs/api is stale: run scripts/api-reference.sh and commit it'; exit 1; }"
+                 api_reference ${CMAKE_CURRENT_BINARY_DIR}/work/docs/api $<TARGET_FILE:jsb_test_runner> ${CMAKE_SOURCE_DIR})
+set_tests_properties(docs/api_reference PROPERTIES TIMEOUT 120)
+
+if(TARGET lumiverk)
+  # The sample game as a developer first sees it.
+  add_test(NAME app/sample
+           COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/sample/run_sample_test.sh
+                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/sample)
+  set_tests_properties(app/sample PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+endif()
