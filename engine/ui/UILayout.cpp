@@ -137,6 +137,7 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType texT
         if (!_backGroundImage) return;
         _backGroundImage->setCapInsets(_backGroundImageCapInsets);
         addProtectedChild(_backGroundImage, kBackGroundZ, -1);
+        keepRenderer(_backGroundImage);
     }
     loadScale9Texture(_backGroundImage, fileName, texType);
     _backGroundImageTextureSize = _backGroundImage->getOriginalSize();
@@ -177,6 +178,7 @@ void Layout::setBackGroundImageOpacity(GLubyte opacity) {
 void Layout::removeBackGroundImage() {
     if (!_backGroundImage) return;
     removeProtectedChild(_backGroundImage);
+    dropRenderer(_backGroundImage);
     _backGroundImage = nullptr;
     _backGroundImageFileName.clear();
     _backGroundImageTextureSize = Size::ZERO;

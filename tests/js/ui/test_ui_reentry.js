@@ -142,17 +142,35 @@ async function collect() {
     ['CheckBox', () => ccui.CheckBox.create('a.png', 'b.png'), (w) => { w.setSelected(true); w.setBright(false); }],
     ['Slider', () => ccui.Slider.create(), (w) => { w.setPercent(30); w.loadBarTexture('a.png'); }],
   ];
-  for (const [what, make, use, rendererOf] of renderers) {
-    const w = make();
-    scene.addChild(w);
-    (function () {
+  renderers.push(['Layout background', () => {
+    const l = ccui.Layout.create();
+    l.setBackGroundColorType(1);
+    l.setBackGroundImage('a.png');
+    return l;
+  }, (w) => {
+    w.setBackGroundImageColor({ r: 1, g: 2, b: 3 });
+    w.setBackGroundColor({ r: 1, g: 2, b: 3 });
+    w.setContentSize(size(8, 8));
+    w.removeBackGroundImage();
+    w.setBackGroundColorType(2);
+  }]);
+  const takeOff = [
+    ['its renderer removed', (w, rendererOf) => {
       const r = rendererOf ? rendererOf(w) : w.getVirtualRenderer();
-      if (r) r.removeFromParent();
-    })();
-    await collect();
-    use(w);
-    await runFrames(1);
-    w.removeFromParent();
+      if (r && r !== w) r.removeFromParent();
+    }],
+    ['every protected child removed', (w) => w.removeAllProtectedChildren()],
+  ];
+  for (const [what, make, use, rendererOf] of renderers) {
+    for (const [how, off] of takeOff) {
+      const w = make();
+      scene.addChild(w);
+      (function () { off(w, rendererOf); })();
+      await collect();
+      use(w);
+      await runFrames(1);
+      w.removeFromParent();
+    }
   }
   // The layout's colour layer it replaced and let go leaves no trace.
   const layout = ccui.Layout.create();
