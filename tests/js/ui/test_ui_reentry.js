@@ -128,6 +128,35 @@ async function collect() {
     }
   }
 
+  // Text input: a text field's listener and an edit box's delegate that
+  // remove, free or re-initialise their sender and its parent mid-typing.
+  const typing = [
+    ['TextField', () => ccui.TextField.create(), (w, fn) => w.addEventListener(fn)],
+    ['EditBox', () => ccui.EditBox.create(size(100, 30), 'none.png'), (w, fn) => w.setDelegate({
+      editBoxEditingDidBegin: fn, editBoxEditingDidEnd: fn, editBoxTextChanged: fn, editBoxReturn: fn })],
+  ];
+  for (const [what, make, listen] of typing) {
+    for (const [how, act] of hostile) {
+      let told = 0;
+      const typed = (function () {
+        const holder = ccui.Layout.create();
+        scene.addChild(holder);
+        const w = make();
+        holder.addChild(w);
+        listen(w, (sender) => { told++; attempt(() => act(sender, holder)); __test.gc(); });
+        if (w.attachWithIME) w.attachWithIME();
+        if (w.openKeyboard) w.openKeyboard();
+        return w.getVirtualRenderer();
+      })();
+      for (const step of [() => typed.insertText('ab', 2), () => typed.deleteBackward(), () => typed.insertText('c\n', 2)])
+        attempt(step);
+      await collect();
+      assert(told > 0, what + ', ' + how + ': the listener ran');
+      scene.removeAllChildren();
+      await collect();
+    }
+  }
+
   // A renderer a script takes off its widget: the widget keeps it and
   // still writes to it.
   const renderers = [
