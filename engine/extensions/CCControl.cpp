@@ -35,10 +35,24 @@ Control::Control() {
     _touchListener = EventListenerTouchOneByOne::create();
     _touchListener->retain();
     _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](Touch* t, Event* e) { return takesTouches() && onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    // Held for the whole handler: a subclass's handler goes on after the
+    // targets it told, and any of them may remove the control.
+    _touchListener->onTouchBegan = [this](Touch* t, Event* e) {
+        Hold self(this);
+        return takesTouches() && onTouchBegan(t, e);
+    };
+    _touchListener->onTouchMoved = [this](Touch* t, Event* e) {
+        Hold self(this);
+        onTouchMoved(t, e);
+    };
+    _touchListener->onTouchEnded = [this](Touch* t, Event* e) {
+        Hold self(this);
+        onTouchEnded(t, e);
+    };
+    _touchListener->onTouchCancelled = [this](Touch* t, Event* e) {
+        Hold self(this);
+        onTouchCancelled(t, e);
+    };
     if (_eventDispatcher) _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     ignoreAnchorPointForPosition(false);

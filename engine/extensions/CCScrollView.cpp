@@ -260,10 +260,29 @@ void ScrollView::setTouchEnabled(bool enabled) {
     _touchListener = EventListenerTouchOneByOne::create();
     _touchListener->retain();
     _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    // Held for the whole handler: a table view goes on after its delegate,
+    // which may remove the view.
+    _touchListener->onTouchBegan = [this](Touch* t, Event* e) {
+        retain();
+        bool taken = onTouchBegan(t, e);
+        release();
+        return taken;
+    };
+    _touchListener->onTouchMoved = [this](Touch* t, Event* e) {
+        retain();
+        onTouchMoved(t, e);
+        release();
+    };
+    _touchListener->onTouchEnded = [this](Touch* t, Event* e) {
+        retain();
+        onTouchEnded(t, e);
+        release();
+    };
+    _touchListener->onTouchCancelled = [this](Touch* t, Event* e) {
+        retain();
+        onTouchCancelled(t, e);
+        release();
+    };
     if (_eventDispatcher) _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
 }
 

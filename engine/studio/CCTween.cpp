@@ -545,10 +545,9 @@ void Bone::setParentBone(Bone* parent) {
 const Mat4& Bone::getNodeToParentTransform() const {
     const Mat4& own = Node::getNodeToParentTransform();
     if (!_parentBone) return own;
-    // Bounded: scripts can set parents that form a ring.
+    // Parent bones never form a ring (addChildBone refuses one at any depth).
     _armatureTransform = own;
-    int depth = 0;
-    for (const Bone* p = _parentBone; p && p != this && depth < 64; p = p->_parentBone, ++depth)
+    for (const Bone* p = _parentBone; p && p != this; p = p->_parentBone)
         _armatureTransform = p->Node::getNodeToParentTransform() * _armatureTransform;
     return _armatureTransform;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include <rapidjson/document.h>
 
@@ -26,6 +27,23 @@ T* autoreleased(T* obj) {
     obj->autorelease();
     return obj;
 }
+
+// Keeps an object alive for a scope: a node's onExit or a callback may drop
+// the last other reference.
+class Hold {
+public:
+    explicit Hold(Ref* r) : _r(r) {
+        if (_r) _r->retain();
+    }
+    ~Hold() {
+        if (_r) _r->release();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    Ref* _r;
+};
 } // namespace
 
 // --- data records
@@ -254,25 +272,17 @@ Bone* Bone::create(const std::string& name) {
 }
 
 Bone::~Bone() {
+    // Tweens, display managers, skins and colliders a script keeps (this
+    // bone's own or others pointed here) forget this bone.
+    _weakLinkTargets.clear();
     setArmature(nullptr);
     const std::vector<Armature*> under = _armaturesUnder;
     for (Armature* armature : under) armature->setParentBone(nullptr);
     // Children may outlive their parent bone (their armature holds them).
     for (Bone* child : _childBones)
         if (child->_parentBone == this) child->_parentBone = nullptr;
-    // Scripts may keep the display manager, skins and colliders: they forget this bone.
-    if (_displayManager) {
-        for (DecorativeDisplay* d : _displayManager->getDecorativeDisplayList()) {
-            if (auto* skin = dynamic_cast<Skin*>(d->getDisplay()))
-                if (skin->getBone() == this) skin->setBone(nullptr);
-            if (ColliderDetector* detector = d->getColliderDetector())
-                if (detector->getBone() == this) detector->setBone(nullptr);
-        }
-        _displayManager->init(nullptr);
-    }
     if (_boneData) _boneData->release();
     if (_displayManager) _displayManager->release();
-    if (_tween) _tween->init(nullptr);  // a script may keep the tween
     if (_tween) _tween->release();
     if (_worldInfo) _worldInfo->release();
     if (_childArmature) _childArmature->release();
@@ -325,11 +335,16 @@ Node* Bone::getDisplayRenderNode() { return _displayManager ? _displayManager->g
 
 void Bone::addChildBone(Bone* child) {
     if (!child || child == this || _childBones.contains(child)) return;
-    // A bone under its own descendant would make the tree a ring (the walk
-    // is bounded: scripts can set parent pointers that already form one).
-    int depth = 0;
-    for (Bone* p = _parentBone; p && depth < 64; p = p->_parentBone, ++depth)
+    // A bone under its own descendant would make the tree a ring: the whole
+    // chain of parents is searched, however long (a second cursor at half
+    // speed ends the walk should the parents already form a ring).
+    Bone* slow = this;
+    int step = 0;
+    for (Bone* p = _parentBone; p; p = p->_parentBone) {
         if (p == child) return;
+        if (++step % 2 == 0) slow = slow->_parentBone;
+        if (p == slow) return;
+    }
     if (child->_parentBone) child->_parentBone->removeChildBone(child, false);
     _childBones.pushBack(child);
     child->_parentBone = this;
@@ -339,8 +354,20 @@ void Bone::removeChildBone(Bone* bone, bool recursion) {
     if (!bone || !_childBones.contains(bone)) return;
     bone->retain();
     if (recursion) {
-        cocos2d::Vector<Bone*> children = bone->_childBones;
-        for (Bone* c : children) bone->removeChildBone(c, true);
+        // Every bone under it leaves its parent too: walked through a list,
+        // not the stack, since a script builds chains of any length. The
+        // list holds each bone until all have left.
+        cocos2d::Vector<Bone*> under;
+        under.pushBack(bone);
+        for (ssize_t i = 0; i < under.size(); ++i) {
+            Bone* b = under.at(i);
+            cocos2d::Vector<Bone*> children;
+            std::swap(children, b->_childBones);
+            for (Bone* c : children) {
+                if (c->_parentBone == b) c->_parentBone = nullptr;
+                under.pushBack(c);
+            }
+        }
     }
     bone->_parentBone = nullptr;
     _childBones.eraseObject(bone);
@@ -460,17 +487,27 @@ Bone* Armature::getBone(const std::string& name) const { return _boneDic.at(name
 
 void Armature::removeBone(Bone* bone, bool recursion) {
     if (!bone || _boneDic.at(bone->getBoneName()) != bone) return;
-    bone->retain();
+    // The bone and (with recursion) the armature's bones under it, found
+    // through a list rather than the stack (chains can be of any length),
+    // then removed deepest first. The list holds them; removing one runs its
+    // onExit, which may change the armature, so each is looked up again.
+    cocos2d::Vector<Bone*> doomed;
+    doomed.pushBack(bone);
     if (recursion) {
-        cocos2d::Vector<Bone*> children = bone->getChildren_();
-        for (Bone* c : children) removeBone(c, true);
+        std::unordered_set<Bone*> seen{bone};
+        for (ssize_t i = 0; i < doomed.size(); ++i)
+            for (Bone* c : doomed.at(i)->getChildren_())
+                if (_boneDic.at(c->getBoneName()) == c && seen.insert(c).second) doomed.pushBack(c);
     }
-    bone->removeFromParent(recursion);
-    _topBones.eraseObject(bone);
-    bone->setArmature(nullptr);
-    _boneDic.erase(bone->getBoneName());
-    removeChild(bone, true);
-    bone->release();
+    for (ssize_t i = doomed.size() - 1; i >= 0; --i) {
+        Bone* b = doomed.at(i);
+        if (_boneDic.at(b->getBoneName()) != b) continue;
+        b->removeFromParent(recursion);
+        _topBones.eraseObject(b);
+        b->setArmature(nullptr);
+        _boneDic.erase(b->getBoneName());
+        removeChild(b, true);
+    }
 }
 
 void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
@@ -559,20 +596,34 @@ void DisplayManager::addDisplay(Node* display, int index) {
 
 void DisplayManager::removeDisplay(int index) {
     if (index < 0 || index >= int(_displays.size())) return;
+    Hold self(this);
+    // Taking the shown display off its bone runs its onExit, which may
+    // change the list: the index is checked again.
+    DecorativeDisplay* display = _displays.at(index);
+    Hold keep(display);
     if (index == _displayIndex) changeDisplayWithIndex(-1, true);
-    _displays.eraseObject(_displays.at(index));
-    if (_displayIndex > index) --_displayIndex;
+    ssize_t now = _displays.getIndex(display);
+    if (now < 0) return;
+    _displays.erase(now);
+    if (_displayIndex > int(now)) --_displayIndex;
 }
 
 void DisplayManager::changeDisplayWithIndex(int index, bool force) {
     if (index >= int(_displays.size())) return;
     if (index < 0) index = -1;
     if (!force && index == _displayIndex) return;
+    // The displays' onExit and onEnter may drop the bone (and with it this
+    // manager) or change the list.
+    Hold self(this);
+    Bone* bone = _bone;
+    Hold keepBone(bone);
     Node* old = getDisplayRenderNode();
-    if (old && _bone && old->getParent() == _bone) old->removeFromParent();
+    if (old && bone && old->getParent() == bone) old->removeFromParent();
+    if (index >= int(_displays.size())) index = -1;
     _displayIndex = index;
     Node* now = getDisplayRenderNode();
-    if (now && _bone && now->getParent() == nullptr) _bone->addChild(now);
+    bone = _bone;
+    if (now && bone && now->getParent() == nullptr) bone->addChild(now);
 }
 
 Node* DisplayManager::getDisplayRenderNode() const {
@@ -981,6 +1032,22 @@ ComAudio* ComAudio::create() {
 
 namespace timeline {
 
+Frame::~Frame() {
+    if (_node) _node->release();
+}
+
+void Frame::setTimeline(Timeline* timeline) { _timeline = timeline; }
+
+Timeline* Frame::getTimeline() const { return _timeline; }
+
+void Frame::setNode(Node* node) {
+    if (node == _node) return;
+    if (node) node->retain();
+    Node* old = _node;
+    _node = node;
+    if (old) old->release();
+}
+
 void Frame::cloneProperty(Frame* to) const {
     to->_frameIndex = _frameIndex;
     to->_tween = _tween;
@@ -1063,7 +1130,8 @@ void AlphaFrame::onEnter(Frame*) {
 }
 
 void EventFrame::onEnter(Frame*) {
-    if (_timeline && _timeline->getActionTimeline()) _timeline->getActionTimeline()->emitFrameEvent(this);
+    Timeline* timeline = _timeline;
+    if (ActionTimeline* action = timeline ? timeline->getActionTimeline() : nullptr) action->emitFrameEvent(this);
 }
 
 void ZOrderFrame::onEnter(Frame*) {
@@ -1071,6 +1139,15 @@ void ZOrderFrame::onEnter(Frame*) {
 }
 
 Timeline* Timeline::create() { return autoreleased(new Timeline()); }
+
+Timeline::~Timeline() {
+    _weakLinkTargets.clear();
+    if (_node) _node->release();
+}
+
+void Timeline::setActionTimeline(ActionTimeline* action) { _actionTimeline = action; }
+
+ActionTimeline* Timeline::getActionTimeline() const { return _actionTimeline; }
 
 Timeline* Timeline::clone() {
     Timeline* t = create();
@@ -1103,8 +1180,11 @@ void Timeline::removeFrame(Frame* frame) {
 }
 
 void Timeline::setNode(Node* node) {
+    if (node) node->retain();
+    Node* old = _node;
     _node = node;
     for (Frame* f : _frames) f->setNode(node);
+    if (old) old->release();
 }
 
 // The key frame at or before frameIndex and the one after it; entering a
@@ -1161,8 +1241,18 @@ ActionTimelineData* ActionTimelineData::create(int actionTag) {
 
 ActionTimeline* ActionTimeline::create() { return autoreleased(new ActionTimeline()); }
 
-ActionTimeline::~ActionTimeline() {
-    for (Timeline* t : _timelines) t->setActionTimeline(nullptr);
+// Timelines that still name this action (its own, or others a script
+// pointed here) forget it.
+ActionTimeline::~ActionTimeline() { _weakLinkTargets.clear(); }
+
+void ActionTimeline::emitFrameEvent(Frame* frame) {
+    if (!_frameEventListener) return;
+    std::function<void(Frame*)> listener = _frameEventListener;
+    retain();
+    if (frame) frame->retain();
+    listener(frame);
+    if (frame) frame->release();
+    release();
 }
 
 void ActionTimeline::addTimeline(Timeline* timeline) {
@@ -1173,7 +1263,7 @@ void ActionTimeline::addTimeline(Timeline* timeline) {
 
 void ActionTimeline::removeTimeline(Timeline* timeline) {
     if (!timeline || !_timelines.contains(timeline)) return;
-    timeline->setActionTimeline(nullptr);
+    if (timeline->getActionTimeline() == this) timeline->setActionTimeline(nullptr);
     _timelines.eraseObject(timeline);
 }
 

@@ -45,6 +45,66 @@ class TextureData;
 class DisplayData;
 class BoneData;
 
+// A link back to an object that cannot be owned (it owns the holder, or a
+// script points it anywhere): the target clears every such link to itself
+// when it dies, so the holder reads null rather than freed memory. A bone's
+// tween, display manager, skins and collider detectors name their bone this
+// way; a timeline frame its timeline; a timeline its action.
+class WeakLinkBase {
+protected:
+    friend class WeakLinkTargets;
+    void* _target = nullptr;
+};
+
+// Kept by a link target: the links that name it.
+class WeakLinkTargets {
+public:
+    WeakLinkTargets() = default;
+    WeakLinkTargets(const WeakLinkTargets&) = delete;
+    WeakLinkTargets& operator=(const WeakLinkTargets&) = delete;
+    ~WeakLinkTargets() { clear(); }
+    void add(WeakLinkBase* link) { _links.push_back(link); }
+    void remove(WeakLinkBase* link) {
+        for (size_t i = 0; i < _links.size(); ++i)
+            if (_links[i] == link) {
+                _links[i] = _links.back();
+                _links.pop_back();
+                return;
+            }
+    }
+    // Every link reads null from now on (the target is going).
+    void clear() {
+        for (WeakLinkBase* link : _links) link->_target = nullptr;
+        _links.clear();
+    }
+
+private:
+    std::vector<WeakLinkBase*> _links;
+};
+
+// T gives its WeakLinkTargets through weakLinkTargets().
+template <class T>
+class WeakLink : private WeakLinkBase {
+public:
+    WeakLink() = default;
+    WeakLink(const WeakLink&) = delete;
+    WeakLink& operator=(const WeakLink&) = delete;
+    ~WeakLink() { reset(nullptr); }
+    WeakLink& operator=(T* target) {
+        reset(target);
+        return *this;
+    }
+    void reset(T* target) {
+        if (target == get()) return;
+        if (T* old = get()) old->weakLinkTargets().remove(this);
+        _target = target;
+        if (target) target->weakLinkTargets().add(this);
+    }
+    T* get() const { return static_cast<T*>(_target); }
+    operator T*() const { return get(); }
+    T* operator->() const { return get(); }
+};
+
 // What a display is: its render node's kind (none shown: CS_DISPLAY_MAX).
 enum DisplayType { CS_DISPLAY_SPRITE, CS_DISPLAY_ARMATURE, CS_DISPLAY_PARTICLE, CS_DISPLAY_MAX };
 
@@ -193,7 +253,7 @@ public:
 private:
     void applyPose();
 
-    Bone* _bone = nullptr;
+    WeakLink<Bone> _bone;
     cocos2d::Ref* _animation = nullptr;
     MovementBoneData* _keyFrames = nullptr;
     BoneKeyFrame _pose;
@@ -329,8 +389,11 @@ public:
     void applyTweenPose(const BoneKeyFrame& pose);
     // The collider detector of the display shown now (none without one).
     ColliderDetector* getColliderDetector() const;
+    // The tweens, display managers, skins and detectors that name this bone.
+    WeakLinkTargets& weakLinkTargets() { return _weakLinkTargets; }
 
 private:
+    WeakLinkTargets _weakLinkTargets;
     BoneKeyFrame _origin;
     BaseData* _worldInfo = nullptr;
     mutable cocos2d::Mat4 _armatureTransform;
@@ -429,7 +492,7 @@ public:
 
 private:
     cocos2d::Mat4 _skinTransform;
-    Bone* _bone = nullptr;
+    WeakLink<Bone> _bone;
     std::string _displayName;
 };
 
@@ -483,7 +546,7 @@ public:
     bool containPoint(float x, float y);
 
 private:
-    Bone* _bone = nullptr;
+    WeakLink<Bone> _bone;
     cocos2d::Vector<DecorativeDisplay*> _displays;
     int _displayIndex = -1;
     bool _visible = true;
@@ -523,7 +586,7 @@ public:
 
 private:
     bool _active = false;
-    Bone* _bone = nullptr;
+    WeakLink<Bone> _bone;
     cocos2d::Vector<ColliderBody*> _bodies;
 };
 
@@ -779,12 +842,15 @@ struct AnimationInfo {
 
 class Frame : public cocos2d::Ref {
 public:
+    ~Frame() override;
     virtual Frame* clone() = 0;
     void setFrameIndex(unsigned int index) { _frameIndex = index; }
     unsigned int getFrameIndex() const { return _frameIndex; }
-    void setTimeline(Timeline* timeline) { _timeline = timeline; }
-    Timeline* getTimeline() const { return _timeline; }
-    virtual void setNode(cocos2d::Node* node) { _node = node; }
+    // The timeline is named, not owned (it owns its frames); the node is
+    // owned: a frame never writes to a node that has gone.
+    void setTimeline(Timeline* timeline);
+    Timeline* getTimeline() const;
+    virtual void setNode(cocos2d::Node* node);
     cocos2d::Node* getNode() const { return _node; }
     void setTween(bool tween) { _tween = tween; }
     bool isTween() const { return _tween; }
@@ -798,8 +864,8 @@ protected:
     void cloneProperty(Frame* to) const;
     unsigned int _frameIndex = 0;
     bool _tween = true;
-    Timeline* _timeline = nullptr;
-    cocos2d::Node* _node = nullptr;
+    WeakLink<Timeline> _timeline;
+    cocos2d::Node* _node = nullptr;  // retained
 };
 
 #define LV_STUDIO_FRAME_KIND(Name)                                       \
@@ -1029,6 +1095,7 @@ private:
 class Timeline : public cocos2d::Ref {
 public:
     static Timeline* create();
+    ~Timeline() override;
     Timeline* clone();
     void gotoFrame(int frameIndex);
     void stepToFrame(int frameIndex);
@@ -1038,17 +1105,22 @@ public:
     const cocos2d::Vector<Frame*>& getFrames() const { return _frames; }
     void setActionTag(int tag) { _actionTag = tag; }
     int getActionTag() const { return _actionTag; }
+    // The node is owned (retained) and handed to every frame; the action
+    // is named, not owned (it owns its timelines).
     void setNode(cocos2d::Node* node);
     cocos2d::Node* getNode() const { return _node; }
-    void setActionTimeline(ActionTimeline* action) { _actionTimeline = action; }
-    ActionTimeline* getActionTimeline() const { return _actionTimeline; }
+    void setActionTimeline(ActionTimeline* action);
+    ActionTimeline* getActionTimeline() const;
+    // The frames that name this timeline.
+    WeakLinkTargets& weakLinkTargets() { return _weakLinkTargets; }
 
 private:
+    WeakLinkTargets _weakLinkTargets;
     cocos2d::Vector<Frame*> _frames;
     Frame* _currentKeyFrame = nullptr;
     int _actionTag = 0;
-    cocos2d::Node* _node = nullptr;
-    ActionTimeline* _actionTimeline = nullptr;
+    cocos2d::Node* _node = nullptr;  // retained
+    WeakLink<ActionTimeline> _actionTimeline;
 };
 
 class ActionTimelineData : public cocos2d::Ref {
@@ -1096,9 +1168,11 @@ public:
     void removeAnimationInfo(std::string animationName);
     bool IsAnimationInfoExists(const std::string& animationName);
     AnimationInfo getAnimationInfo(const std::string& animationName);
-    void emitFrameEvent(Frame* frame) {
-        if (_frameEventListener) _frameEventListener(frame);
-    }
+    // The listener may replace itself or drop this action: a copy runs,
+    // with the action and the frame held.
+    void emitFrameEvent(Frame* frame);
+    // The timelines that name this action.
+    WeakLinkTargets& weakLinkTargets() { return _weakLinkTargets; }
 
     void startWithTarget(cocos2d::Node* target) override;
     void step(float delta) override;
@@ -1109,6 +1183,7 @@ private:
     void gotoFrame(int frameIndex);
     void stepToFrame(int frameIndex);
 
+    WeakLinkTargets _weakLinkTargets;
     cocos2d::Vector<Timeline*> _timelines;
     bool _playing = false;
     bool _loop = false;

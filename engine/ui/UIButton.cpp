@@ -63,12 +63,14 @@ void Button::ensureRenderers() const {
     if (!_buttonNormalRenderer) {
         _buttonNormalRenderer = Scale9Sprite::create();
         if (_buttonNormalRenderer) self->addProtectedChild(_buttonNormalRenderer, kNormalZ, -1);
+        self->keepRenderer(_buttonNormalRenderer);
     }
     if (!_buttonClickedRenderer) {
         _buttonClickedRenderer = Scale9Sprite::create();
         if (_buttonClickedRenderer) {
             _buttonClickedRenderer->setVisible(false);
             self->addProtectedChild(_buttonClickedRenderer, kPressedZ, -1);
+            self->keepRenderer(_buttonClickedRenderer);
         }
     }
     if (!_buttonDisableRenderer) {
@@ -76,6 +78,7 @@ void Button::ensureRenderers() const {
         if (_buttonDisableRenderer) {
             _buttonDisableRenderer->setVisible(false);
             self->addProtectedChild(_buttonDisableRenderer, kDisabledZ, -1);
+            self->keepRenderer(_buttonDisableRenderer);
         }
     }
 }
@@ -157,6 +160,7 @@ Label* Button::getTitleRenderer() const {
             _titleRenderer->setColor(_titleColor);
             _titleRenderer->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
             const_cast<Button*>(this)->addProtectedChild(_titleRenderer, kTitleZ, -1);
+            const_cast<Button*>(this)->keepRenderer(_titleRenderer);
         }
     }
     return _titleRenderer;

@@ -62,6 +62,7 @@ Sprite* CheckBox::loadInto(Sprite*& renderer, const std::string& name, TextureRe
         renderer = Sprite::create();
         if (!renderer) return nullptr;
         addProtectedChild(renderer, -1, -1);
+        keepRenderer(renderer);
     }
     loadSpriteTexture(renderer, name, texType);
     renderer->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));

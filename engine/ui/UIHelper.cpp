@@ -3,6 +3,7 @@
 #include "ui/UIHelper.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/UILayout.h"
 #include "ui/UILayoutComponent.h"
@@ -14,12 +15,20 @@ namespace ui {
 namespace {
 bool gLayoutSystemActive = true;
 
+// Depth first, each widget before its children and children in order;
+// widgets under a node that is not a widget are not searched. Walked through
+// a list, not the native stack: a script builds trees of any depth.
 template <class Match>
 Widget* seek(Widget* root, const Match& match) {
-    if (!root) return nullptr;
-    if (match(root)) return root;
-    for (Node* child : Vector<Node*>(root->getChildren())) {
-        if (Widget* found = seek(dynamic_cast<Widget*>(child), match)) return found;
+    std::vector<Node*> pending;
+    if (root) pending.push_back(root);
+    while (!pending.empty()) {
+        auto* w = dynamic_cast<Widget*>(pending.back());
+        pending.pop_back();
+        if (!w) continue;
+        if (match(w)) return w;
+        const Vector<Node*>& children = w->getChildren();
+        for (ssize_t i = children.size(); i-- > 0;) pending.push_back(children.at(i));
     }
     return nullptr;
 }

@@ -37,6 +37,7 @@ bool ImageView::init() {
     if (!Widget::init()) return false;
     _imageRenderer = Scale9Sprite::create();
     if (_imageRenderer) addProtectedChild(_imageRenderer, -1, -1);
+    keepRenderer(_imageRenderer);
     return true;
 }
 

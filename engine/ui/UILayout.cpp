@@ -94,10 +94,12 @@ void Layout::setBackGroundColorVector(const Vec2& vector) {
 void Layout::updateBackGround() {
     if (_colorType != BackGroundColorType::SOLID && _colorRender) {
         removeProtectedChild(_colorRender);
+        dropRenderer(_colorRender);
         _colorRender = nullptr;
     }
     if (_colorType != BackGroundColorType::GRADIENT && _gradientRender) {
         removeProtectedChild(_gradientRender);
+        dropRenderer(_gradientRender);
         _gradientRender = nullptr;
     }
     if (_colorType == BackGroundColorType::SOLID) {
@@ -105,6 +107,7 @@ void Layout::updateBackGround() {
             _colorRender = LayerColor::create();
             if (!_colorRender) return;
             addProtectedChild(_colorRender, kColorZ, -1);
+            keepRenderer(_colorRender);
         }
         _colorRender->setContentSize(_contentSize);
         _colorRender->setColor(_cColor);
@@ -114,6 +117,7 @@ void Layout::updateBackGround() {
             _gradientRender = LayerGradient::create();
             if (!_gradientRender) return;
             addProtectedChild(_gradientRender, kColorZ, -1);
+            keepRenderer(_gradientRender);
         }
         _gradientRender->setContentSize(_contentSize);
         _gradientRender->setStartColor(_gStartColor);
@@ -133,6 +137,7 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType texT
         if (!_backGroundImage) return;
         _backGroundImage->setCapInsets(_backGroundImageCapInsets);
         addProtectedChild(_backGroundImage, kBackGroundZ, -1);
+        keepRenderer(_backGroundImage);
     }
     loadScale9Texture(_backGroundImage, fileName, texType);
     _backGroundImageTextureSize = _backGroundImage->getOriginalSize();
@@ -173,6 +178,7 @@ void Layout::setBackGroundImageOpacity(GLubyte opacity) {
 void Layout::removeBackGroundImage() {
     if (!_backGroundImage) return;
     removeProtectedChild(_backGroundImage);
+    dropRenderer(_backGroundImage);
     _backGroundImage = nullptr;
     _backGroundImageFileName.clear();
     _backGroundImageTextureSize = Size::ZERO;

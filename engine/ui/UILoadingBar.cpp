@@ -41,6 +41,7 @@ bool LoadingBar::init() {
     if (_barRenderer) {
         _barRenderer->setAnchorPoint(Vec2(0.0f, 0.5f));
         addProtectedChild(_barRenderer, -1, -1);
+        keepRenderer(_barRenderer);
     }
     return true;
 }

@@ -48,6 +48,7 @@ Sprite* Slider::ensureRenderer(Sprite*& renderer, int z) {
     if (!renderer) {
         renderer = Sprite::create();
         if (renderer) addProtectedChild(renderer, z, -1);
+        keepRenderer(renderer);
     }
     return renderer;
 }
@@ -56,6 +57,7 @@ Scale9Sprite* Slider::ensureBarRenderer(Scale9Sprite*& renderer, int z) {
     if (!renderer) {
         renderer = Scale9Sprite::create();
         if (renderer) addProtectedChild(renderer, z, -1);
+        keepRenderer(renderer);
     }
     return renderer;
 }

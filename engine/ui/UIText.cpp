@@ -50,6 +50,7 @@ Label* Text::renderer() {
     if (!_labelRenderer) {
         _labelRenderer = Label::create();
         if (_labelRenderer) addProtectedChild(_labelRenderer, -1, -1);
+        keepRenderer(_labelRenderer);
     }
     return _labelRenderer;
 }

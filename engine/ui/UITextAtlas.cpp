@@ -33,6 +33,7 @@ bool TextAtlas::init() {
     if (!Widget::init()) return false;
     _labelAtlasRenderer = Label::create();
     if (_labelAtlasRenderer) addProtectedChild(_labelAtlasRenderer, -1, -1);
+    keepRenderer(_labelAtlasRenderer);
     return true;
 }
 

@@ -40,6 +40,7 @@ Label* TextBMFont::renderer() {
     if (!_labelBMFontRenderer) {
         _labelBMFontRenderer = Label::create();
         if (_labelBMFontRenderer) addProtectedChild(_labelBMFontRenderer, -1, -1);
+        keepRenderer(_labelBMFontRenderer);
     }
     return _labelBMFontRenderer;
 }

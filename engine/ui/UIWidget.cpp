@@ -122,10 +122,24 @@ void Widget::setTouchEnabled(bool enable) {
         _touchListener = EventListenerTouchOneByOne::create();
         _touchListener->retain();
         _touchListener->setSwallowTouches(_swallowTouches);
-        _touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        _touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        _touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+        // Held for the whole handler, the overrides' work after the base's
+        // listeners included: any of them may remove the widget.
+        _touchListener->onTouchBegan = [this](Touch* t, Event* e) {
+            Hold self(this);
+            return onTouchBegan(t, e);
+        };
+        _touchListener->onTouchMoved = [this](Touch* t, Event* e) {
+            Hold self(this);
+            onTouchMoved(t, e);
+        };
+        _touchListener->onTouchEnded = [this](Touch* t, Event* e) {
+            Hold self(this);
+            onTouchEnded(t, e);
+        };
+        _touchListener->onTouchCancelled = [this](Touch* t, Event* e) {
+            Hold self(this);
+            onTouchCancelled(t, e);
+        };
         if (_eventDispatcher) _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
     } else if (_touchListener) {
         if (_eventDispatcher) _eventDispatcher->removeEventListener(_touchListener);
@@ -396,12 +410,20 @@ void Widget::onTouchCancelled(Touch*, Event*) {
     cancelUpEvent();
 }
 
+// The ancestor's listeners may remove it (or the sender): both are held
+// until its handling, and its own ancestors', returns.
 void Widget::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {
-    if (Widget* parent = getWidgetParent()) parent->interceptTouchEvent(event, sender, touch);
+    Widget* parent = getWidgetParent();
+    if (!parent) return;
+    Hold keepParent(parent), keepSender(sender), keepTouch(touch);
+    parent->interceptTouchEvent(event, sender, touch);
 }
 
 void Widget::propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {
-    if (Widget* parent = getWidgetParent()) parent->interceptTouchEvent(event, sender, touch);
+    Widget* parent = getWidgetParent();
+    if (!parent) return;
+    Hold keepParent(parent), keepSender(sender), keepTouch(touch);
+    parent->interceptTouchEvent(event, sender, touch);
 }
 
 // Each slot is copied before it runs, so a listener that replaces or clears

@@ -167,6 +167,15 @@ protected:
     Widget* getWidgetParent() const;
     bool isAncestorsVisible() const;
     bool isAncestorsEnabled() const;
+    // A renderer the widget makes and keeps a pointer to is held here as
+    // well as by the protected child list: a script may take it off the
+    // widget (getVirtualRenderer().removeFromParent()), and the widget
+    // still writes to it afterwards.
+    void keepRenderer(Node* renderer) {
+        if (renderer) _renderers.pushBack(renderer);
+    }
+    void dropRenderer(Node* renderer) { _renderers.eraseObject(renderer); }
+    Vector<Node*> _renderers;
 
     bool _enabled{true};
     bool _bright{true};

@@ -173,6 +173,23 @@ assertEq(rel.getMargin().left, 9, 'the kinds inherit the margin methods');
   assert(ccui.Helper.seekWidgetByTag(root, 3) === ok);
   assert(ccui.Helper.seekActionWidgetByActionTag(root, 77) === ok);
   assertEq(ccui.Helper.seekWidgetByName(root, 'nobody'), null);
+  // Searched in order (a widget before its children), and through a chain
+  // deeper than the native stack would allow.
+  const first = ccui.Widget.create(), second = ccui.Widget.create();
+  first.setTag(5); second.setTag(5);
+  const deep = ccui.Widget.create();
+  first.addChild(deep);
+  root.addChild(first);
+  root.addChild(second);
+  assert(ccui.Helper.seekWidgetByTag(root, 5) === first, 'the first in order');
+  // Built from the tip up: each widget added to a parent without ancestors.
+  const tip = ccui.Widget.create();
+  tip.setName('tip');
+  let top = tip;
+  for (let i = 0; i < 100000; i++) { const w = ccui.Widget.create(); w.addChild(top); top = w; }
+  deep.addChild(top);
+  assert(ccui.Helper.seekWidgetByName(root, 'tip') === tip, 'found at the end of a long chain');
+  assertEq(ccui.Helper.seekWidgetByTag(root, 12345), null);
   const SUB = [
     // [text, start, length, expected]
     ['héllo', 1, 3, 'éll'],
