@@ -351,10 +351,16 @@ ReverseTime* ReverseTime::create(FiniteTimeAction* action) {
 
 bool ReverseTime::initWithAction(FiniteTimeAction* action) {
     if (!action || action == this) return false;
+    // Re-initialised while running (from a callback inside it, say): the
+    // action leaving stops, and this one starts over with the new one.
+    RefHold<FiniteTimeAction> keep(action);
+    FiniteTimeAction* old = _other;
+    if (old && old != action && old->getTarget() && _target) old->stop();
     ActionInterval::initWithDuration(action->getDuration());
     action->retain();
-    if (_other) _other->release();
     _other = action;
+    if (old) old->release();
+    if (_target && old != action) _other->startWithTarget(_target);
     return true;
 }
 
@@ -372,7 +378,11 @@ void ReverseTime::startWithTarget(Node* target) {
 }
 
 void ReverseTime::update(float t) {
-    if (_other) _other->update(1.0f - t);
+    if (!_other) return;
+    // A callback inside may re-initialise or drop this action.
+    RefHold<ReverseTime> self(this);
+    RefHold<FiniteTimeAction> other(_other);
+    _other->update(1.0f - t);
 }
 
 void ReverseTime::stop() {

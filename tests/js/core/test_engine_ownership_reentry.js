@@ -152,6 +152,17 @@ const actionRows = [
       }));
       return ta;
     } },
+  { name: 'callback re-initialises its ease',
+    make: (t) => {
+      const ease = cc.EaseIn.create(callbackSeq(() => ease.initWithAction(callbackSeq(() => ++t.after), 2)), 2);
+      return ease;
+    } },
+  { name: 'callback re-initialises its reverse',
+    make: (t) => {
+      const rev = cc.ReverseTime.create(cc.Sequence.create([cc.CallFunc.create(() => ++t.after),
+        cc.DelayTime.create(0.02), cc.CallFunc.create(() => rev.initWithAction(callbackSeq(() => ++t.after)))]));
+      return rev;
+    } },
   { name: 'callback in a sequence stops every action of its node',
     make: (t) => cc.Sequence.create([cc.DelayTime.create(0.02), cc.CallFunc.create(function () { ++t.after; t.node.stopAllActions(); }),
                                      cc.MoveBy.create(0.02, P(5, 5))]) },

@@ -106,9 +106,48 @@ const P = (x, y) => ({ x, y });
   ]);
   const value = () => { const r = random(); return r < 0.45 ? dying() : r < 0.65 ? (pick(nodes) || pick(actions)) : r < 0.8 ? hostile() : pick(plain); };
 
+  // Event sources whose callbacks turn on their sender and its parent: a
+  // menu item in a menu, a touch listener on a node.
+  const dispatcher = director.getEventDispatcher();
+  const senders = () => {
+    const holder = makeNode() || scene;
+    const menu = new cc.Menu();
+    try { holder.addChild(menu); } catch (e) { return; }
+    const item = cc.MenuItem.create(function (sender) {
+      const m = sender.getParent();
+      switch (Math.floor(random() * 4)) {
+        case 0: sender.removeFromParent(); break;
+        case 1: if (m) { const p = m.getParent(); m.removeFromParent(); if (p && p !== scene) p.removeFromParent(); } break;
+        case 2: sender.initWithCallback(function () { if (m) m.removeAllChildren(); }); break;
+        case 3: if (m) m.removeAllChildren(); __test.gc(); break;
+      }
+    });
+    menu.addChild(item);
+    const listener = cc.EventListenerTouchOneByOne.create();
+    const target = pick(nodes) || holder;
+    listener.onTouchBegan = function () {
+      const r = random();
+      if (r < 0.3) { const p = target.getParent(); target.removeFromParent(); if (p && p !== scene) p.removeFromParent(); }
+      else if (r < 0.5) dispatcher.removeEventListener(listener);
+      else if (r < 0.6) __test.gc();
+      return true;
+    };
+    listener.onTouchMoved = function () { if (random() < 0.5) target.removeFromParent(); };
+    listener.onTouchEnded = function () { dispatcher.removeEventListenersForTarget(target); };
+    try { dispatcher.addEventListenerWithSceneGraphPriority(listener, target); } catch (e) { /* target gone */ }
+    return item;
+  };
+
   for (let round = 0; round < 12; ++round) {
     for (let i = 0; i < 4; ++i) makeNode();
     for (let i = 0; i < 8; ++i) runSome();
+    for (let i = 0; i < 3; ++i) {
+      const item = senders();
+      if (item) __core4.activate(item);
+    }
+    __core4.touch(0, [[round + 1, 1, 1]]);
+    __core4.touch(1, [[round + 1, 2, 2]]);
+    __core4.touch(2, [[round + 1, 2, 2]]);
     for (const c of calls) {
       const holders = c.cls && c.cls.prototype instanceof cc.Action || c.cls === cc.Action ? actions : nodes;
       const self = pick(holders.filter((h) => h instanceof c.cls)) || pick(holders);
