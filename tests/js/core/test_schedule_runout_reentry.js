@@ -98,42 +98,44 @@ async function runRows(scene) {
   node.removeFromParent(true);
 }
 
-// Ten thousand one-shot and repeat-count schedules, twenty a frame, on a few
-// long-lived nodes and on plain objects. The cost of a frame does not grow
-// with the schedules that ended before it.
+// Ten thousand one-shot and repeat-count schedules, twenty a frame, on one
+// long-lived node, one long-lived plain object and fresh plain objects. The
+// cost of a frame does not grow with the schedules that ended before it.
 async function runMany(scene) {
-  const nodes = [];
-  for (let i = 0; i < 4; ++i) { const n = new cc.Node(); scene.addChild(n); nodes.push(n); }
+  const node = new cc.Node();
+  scene.addChild(node);
+  const keeper = { name: 'long-lived target' };
   await settle();
   const base = counts();
   let ran = 0;
   const FRAMES = 500, PER_FRAME = 20;
-  let blockStart = Date.now(), first = 0, last = 0;
+  const frameMs = [];
   for (let f = 0; f < FRAMES; ++f) {
+    const t0 = __core4.clockMs();
     for (let k = 0; k < PER_FRAME; ++k) {
-      const n = nodes[k % nodes.length];
       switch (k % 4) {
-        case 0: n.scheduleOnce(function () { ++ran; }, 0); break;
-        case 1: n.schedule(function () { ++ran; }, 0, 1, 0); break;
-        case 2: scheduler.scheduleCallbackForTarget({}, function () { ++ran; }, 0, 0, 0, false); break;
+        case 0: node.scheduleOnce(function () { ++ran; }, 0); break;
+        case 1: node.schedule(function () { ++ran; }, 0, 1, 0); break;
+        case 2: scheduler.scheduleCallbackForTarget(keeper, function () { ++ran; }, 0, 0, 0, false); break;
         case 3: scheduler.scheduleCallbackForTarget({ f }, function () { ++ran; }, 0, 1, 0, false); break;
       }
     }
     await runFrames(1);
-    if (f === 99) first = Date.now() - blockStart;
-    if (f === FRAMES - 101) blockStart = Date.now();
+    frameMs.push(__core4.clockMs() - t0);
   }
-  last = Date.now() - blockStart;
   await settle();
   assertEq(ran, FRAMES * PER_FRAME / 4 * (1 + 2 + 1 + 2), 'every schedule ran its course');
   assertEq(counts(), base, 'ten thousand ended schedules: back at the baseline');
-  // The first and last hundred frames of one run; the margin (1.2 times
-  // and 20 ms) keeps a loaded machine from deciding, while the cost of
-  // searching the schedules that ended (thousands per frame by the end)
-  // is far above it.
-  console.log('schedule frames: first hundred ' + first + ' ms, last hundred ' + last + ' ms');
-  assert(last <= first * 1.2 + 20, 'frames stay as cheap: first hundred ' + first + ' ms, last hundred ' + last + ' ms');
-  for (const n of nodes) n.removeFromParent(true);
+  // The medians of the first and the last hundred frames of this run: a
+  // frame slowed by the collector or a loaded machine does not decide, and
+  // the margin (1.2 times, and 20 microseconds) stays well below
+  // what searching thousands of ended schedules costs every frame.
+  const median = (a) => { const s = a.slice().sort((x, y) => x - y); return s[s.length >> 1]; };
+  const first = median(frameMs.slice(0, 100)), last = median(frameMs.slice(-100));
+  console.log('schedule frames (median ms): first hundred ' + first.toFixed(3) + ', last hundred ' + last.toFixed(3) +
+              ', ratio ' + (last / first).toFixed(2));
+  assert(last <= first * 1.2 + 0.02, 'frames stay as cheap: first ' + first + ' ms, last ' + last + ' ms');
+  node.removeFromParent(true);
 }
 
 (async function () {
