@@ -6,6 +6,7 @@
 #include "2d/CCCamera.h"
 #include "2d/CCComponent.h"
 #include "2d/CCNode.h"
+#include "2d/CCNodeTreeDepth.h"
 #include "2d/CCScene.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCScheduler.h"
@@ -23,12 +24,30 @@ using jsb::Static;
 
 namespace {
 LV_DEFAULTS(CleanupTrue, true)
+
+// The first form of addChild: a child that would make the tree deeper than
+// the engine's walks go is refused with a script error (the engine itself
+// only logs its refusals); any other call goes on to the real forms.
+struct RefuseTooDeep {
+    template <class C>
+    static jsb::Conv attempt(jsb::Call& c, C* self, unsigned argc) {
+        if (argc == 0 || !c.args[0].isObject()) return jsb::Conv::Fail;
+        Node* child = nullptr;
+        if (c.native<Node>(c.args[0], &child) != jsb::Native::Ok || !child || child->getParent()) return jsb::Conv::Fail;
+        // An ancestor is refused by the engine as a cycle, whatever the depth.
+        for (const Node* n = self; n; n = n->getParent())
+            if (n == child) return jsb::Conv::Fail;
+        if (!nodeTreeWouldBeTooDeep(self, child)) return jsb::Conv::Fail;
+        JS_ReportErrorUTF8(c.cx, "addChild: the tree would be deeper than %d levels", kMaxNodeTreeDepth);
+        return jsb::Conv::Abort;
+    }
+};
 }
 
 // --- cc.Node: tree, identity, actions and scheduling
 
 LV_NATIVE(js_cocos2dx_Node_addChild,
-          Chain<Node, Form<sel<void(Node*, int)>(&Node::addChild)>, Form<sel<void(Node*)>(&Node::addChild)>,
+          Chain<Node, RefuseTooDeep, Form<sel<void(Node*, int)>(&Node::addChild)>, Form<sel<void(Node*)>(&Node::addChild)>,
                 Form<sel<void(Node*, int, int)>(&Node::addChild)>,
                 Form<sel<void(Node*, int, const std::string&)>(&Node::addChild)>>)
 LV_NATIVE(js_cocos2dx_Node_removeComponent,

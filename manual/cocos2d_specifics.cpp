@@ -306,9 +306,12 @@ JSScheduleWrapper::JSScheduleWrapper()
       _pureJSTargetRooted(false),
       _priority(0),
       _isUpdateSchedule(false),
-      _heldGeneration(0) {}
+      _heldGeneration(0),
+      _ticksLeft(0),
+      _tickScheduler(nullptr) {}
 
 JSScheduleWrapper::~JSScheduleWrapper() {
+    if (_tickScheduler) _tickScheduler->release();
     if (!isCurrent()) {
         js_heap_forget(_pPureJSTarget);
         return;
@@ -332,6 +335,29 @@ void JSScheduleWrapper::holdForScheduler() {
 
 void JSScheduleWrapper::letGoForScheduler() {
     if (jsb::callback_live(_heldGeneration)) release();
+}
+
+void JSScheduleWrapper::countTicks(Scheduler* scheduler, unsigned int repeat) {
+    if (scheduler != _tickScheduler) {
+        if (scheduler) scheduler->retain();
+        if (_tickScheduler) _tickScheduler->release();
+        _tickScheduler = scheduler;
+    }
+    _ticksLeft = repeat == kRepeatForever ? 0 : uint64_t(repeat) + 1;
+}
+
+// The timer's last run has just fired (the scheduler ends the timer when
+// this returns, and holds the wrapper until then). Finished schedules would
+// otherwise stay in the tables for good, each keeping its function, `this`
+// and plain target rooted, and every later schedule of the target would
+// search them.
+void JSScheduleWrapper::ranOut() {
+    if (!isCurrent()) return;
+    if (_tickScheduler && _tickScheduler->isUpdateScheduled(this)) return;
+    // Entered under its `this`: the node's object, or the plain target.
+    const JS::Value& owner = _jsThisObj.get();
+    if (!owner.isObject()) return;
+    removeWrapper(&owner.toObject(), this);
 }
 
 JSObject* JSScheduleWrapper::getPureJSTarget() const { return isCurrent() ? _pPureJSTarget.get() : nullptr; }
@@ -480,6 +506,11 @@ bool updateKey(JSContext* cx, JS::MutableHandleId out) {
 // held values directly and enter the global's realm only when the frame runs
 // outside it.
 void JSScheduleWrapper::scheduleFunc(float dt) {
+    callTick(dt);
+    if (_ticksLeft > 0 && --_ticksLeft == 0) ranOut();
+}
+
+void JSScheduleWrapper::callTick(float dt) {
     ScriptingCore* sc = ScriptingCore::getInstance();
     JSContext* cx = sc->context;
     if (!cx || !sc->globalObject || !isCurrent()) return;

@@ -4,9 +4,10 @@
 // scheduler (with the tables that find them again), and the default
 // life-cycle methods of nodes and components.
 #include "js_engine.h"
+#include <cstdint>
 #include "base/CCRef.h"
 
-namespace cocos2d { class __Array; }
+namespace cocos2d { class __Array; class Scheduler; }
 
 // Holds a script function, its `this` and one extra value. The function is
 // rooted ("JSCallbackWrapper_callback_func"); the other two are kept alive
@@ -84,6 +85,12 @@ public:
     void holdForScheduler();
     void letGoForScheduler();
 
+    // A tick timer was just made for this wrapper on `scheduler`, to fire
+    // repeat + 1 times (kRepeatForever: until ended). When its last run has
+    // fired, the wrapper leaves the tables (its roots go with it) unless the
+    // same scheduler still has its per-frame update.
+    void countTicks(cocos2d::Scheduler* scheduler, unsigned int repeat);
+
     // Selectors: tick calls the script function with the delta, update calls
     // the `update` of the wrapper's `this` with the delta.
     void scheduleFunc(float dt);
@@ -105,6 +112,14 @@ protected:
     int _priority;
     bool _isUpdateSchedule;
     unsigned _heldGeneration;
+
+private:
+    void callTick(float dt);
+    void ranOut();
+    // Runs of the tick timer still to come (0: not counted), and the
+    // scheduler that fires it (retained).
+    uint64_t _ticksLeft;
+    cocos2d::Scheduler* _tickScheduler;
 };
 
 // Default life-cycle methods of cc.Node and cc.Component: mark the call as

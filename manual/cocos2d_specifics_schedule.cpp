@@ -104,6 +104,16 @@ void schedulePerFrame(Scheduler* scheduler, JSScheduleWrapper* wrapper, int prio
 
 const SEL_SCHEDULE kTick = schedule_selector(JSScheduleWrapper::scheduleFunc);
 
+// The wrapper's tick timer. Scheduling it again only changes the interval
+// of the timer it has (its runs left stay); a new timer counts its runs, so
+// that the wrapper goes when the last has fired.
+void scheduleTick(Scheduler* scheduler, JSScheduleWrapper* wrapper, float interval, unsigned int repeat, float delay,
+                  bool paused) {
+    bool fresh = !scheduler->isScheduled(kTick, wrapper);
+    scheduler->schedule(kTick, wrapper, interval, repeat, delay, paused, jsb_script_update_batch(), wrapper);
+    if (fresh) wrapper->countTicks(scheduler, repeat);
+}
+
 // After one of its schedules was ended: the wrapper leaves the tables unless
 // it is still scheduled the other way (an update whose function was also
 // given to schedule shares its wrapper). Dropped then, it would die with a
@@ -176,8 +186,7 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     JS::RootedValue thisValue(cx, JS::ObjectValue(*self));
     JSScheduleWrapper* wrapper = findOrCreateWrapper(cx, self, args[0], thisValue, node, Form::Node, false);
-    scheduler->schedule(kTick, wrapper, float(interval), repeat, float(delay), !node->isRunning(),
-                        jsb_script_update_batch(), wrapper);
+    scheduleTick(scheduler, wrapper, float(interval), repeat, float(delay), !node->isRunning());
     args.rval().setUndefined();
     return true;
 }
@@ -201,7 +210,7 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
     JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
     JS::RootedValue thisValue(cx, JS::ObjectValue(*self));
     JSScheduleWrapper* wrapper = findOrCreateWrapper(cx, self, args[0], thisValue, node, Form::Node, false);
-    scheduler->schedule(kTick, wrapper, 0.0f, 0, float(delay), !node->isRunning());
+    scheduleTick(scheduler, wrapper, 0.0f, 0, float(delay), !node->isRunning());
     args.rval().setUndefined();
     return true;
 }
@@ -407,8 +416,7 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
 
     JSScheduleWrapper* wrapper =
         findOrCreateWrapper(cx, target, args[1], args[0], nullptr, Form::Scheduler, false);
-    scheduler->schedule(kTick, wrapper, float(interval), repeat, float(delay), paused, jsb_script_update_batch(),
-                        wrapper);
+    scheduleTick(scheduler, wrapper, float(interval), repeat, float(delay), paused);
     args.rval().setUndefined();
     return true;
 }

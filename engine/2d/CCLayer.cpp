@@ -1,6 +1,7 @@
 #include "2d/CCLayer.h"
 #include "renderer/CCRenderer.h"
 #include "base/lv_core_shells.h"
+#include "base/CCRefHold.h"
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 
@@ -53,6 +54,9 @@ bool LayerMultiplex::init() { return initWithArray(Vector<Layer*>()); }
 
 bool LayerMultiplex::initWithArray(const Vector<Layer*>& arrayOfLayers) {
     if (!Layer::init()) return false;
+    // The layer leaving runs its exit handlers, which may re-initialise or
+    // drop this multiplex.
+    RefHold<LayerMultiplex> self(this);
     // A second initialisation takes the layer shown until now away.
     if (_enabledLayer < _layers.size()) removeChild(_layers.at(_enabledLayer), true);
     _layers = arrayOfLayers;
@@ -70,9 +74,18 @@ void LayerMultiplex::switchTo(int n) {
         log("LayerMultiplex::switchTo: layer %d out of range", n);
         return;
     }
+    RefHold<LayerMultiplex> self(this);
+    Layer* next = _layers.at(n);
+    RefHold<Layer> keepNext(next);
     if (_enabledLayer < _layers.size()) removeChild(_layers.at(_enabledLayer), true);
+    // The leaving layer's exit handlers may have changed the list (a new
+    // initialisation shows its own first layer): that change stands.
+    if (n >= _layers.size() || _layers.at(n) != next) {
+        log("LayerMultiplex::switchTo: the layers changed while layer %d was leaving", n);
+        return;
+    }
     _enabledLayer = n;
-    addChild(_layers.at(n));
+    addChild(next);
 }
 
 // The layer left is not kept apart: it stays in the list (and alive).

@@ -1,4 +1,5 @@
 #include "2d/CCMenuItem.h"
+#include "base/CCRefHold.h"
 
 #include "2d/CCLabel.h"
 #include "2d/CCLabelAtlas.h"
@@ -391,6 +392,8 @@ void MenuItemToggle::setSelectedIndex(unsigned int index) {
 }
 
 void MenuItemToggle::showSelected() {
+    // The item leaving runs its exit handlers, which may drop this toggle.
+    RefHold<MenuItemToggle> self(this);
     if (Node* shown = getChildByTag(kCurrentItemTag)) removeChild(shown, false);
     MenuItem* item = getSelectedItem();
     if (!item) return;

@@ -7,10 +7,12 @@
 #include "2d/CCActionManager.h"
 #include "2d/CCCamera.h"
 #include "2d/CCComponent.h"
+#include "2d/CCNodeTreeDepth.h"
 #include "2d/CCScene.h"
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
+#include "base/CCRefHold.h"
 #include "base/CCScriptSupport.h"
 #include "base/CCTouch.h"
 #include "physics/CCPhysicsBody.h"
@@ -336,6 +338,23 @@ void Node::setRotationSkewY(float rotationY) { _rotationZ_Y = rotationY; markTra
 
 // --- children
 
+bool nodeTreeWouldBeTooDeep(const Node* parent, const Node* child) {
+    int depth = 0;  // levels from the root down to the parent
+    for (const Node* n = parent; n && depth <= kMaxNodeTreeDepth; n = n->getParent()) ++depth;
+    const int room = kMaxNodeTreeDepth - depth;
+    if (room < 1) return true;
+    // The child's own levels, given up on as soon as they are too many (so a
+    // cycle, were there one, ends the walk too).
+    std::vector<std::pair<const Node*, int>> pending{{child, 1}};
+    while (!pending.empty()) {
+        auto [n, level] = pending.back();
+        pending.pop_back();
+        if (level > room) return true;
+        for (const Node* c : n->getChildren()) pending.emplace_back(c, level + 1);
+    }
+    return false;
+}
+
 bool Node::canAdopt(Node* child) const {
     if (!child) {
         log("Node::addChild: the child is null");
@@ -351,6 +370,10 @@ bool Node::canAdopt(Node* child) const {
             return false;
         }
     }
+    if (nodeTreeWouldBeTooDeep(this, child)) {
+        log("Node::addChild: the tree would be deeper than %d levels", kMaxNodeTreeDepth);
+        return false;
+    }
     return true;
 }
 
@@ -361,6 +384,9 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+    // The child's enter handlers may remove it again or drop this node.
+    RefHold<Node> self(this);
+    RefHold<Node> keepChild(child);
     insertChild(child, localZOrder);
     if (setTag)
         child->setTag(tag);
@@ -441,11 +467,18 @@ void Node::setParent(Node* parent) {
 void Node::removeFromParent() { removeFromParentAndCleanup(true); }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (_parent) _parent->removeChild(this, cleanup);
+    if (!_parent) return;
+    // The exit handlers run while the node leaves may drop the parent (or
+    // this node) anywhere in between.
+    RefHold<Node> parent(_parent);
+    RefHold<Node> self(this);
+    _parent->removeChild(this, cleanup);
 }
 
 void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
-    // The child stays alive (held here) while it leaves.
+    // The child stays alive (held here) while it leaves, and so does this
+    // node, which its exit handlers may remove and drop.
+    RefHold<Node> self(this);
     child->retain();
     if (_running) {
         child->onExitTransitionDidStart();
@@ -481,6 +514,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    RefHold<Node> self(this);
     Vector<Node*> children;
     std::swap(children, _children);
     for (Node* child : children) {
@@ -534,6 +568,8 @@ bool Node::sendNodeEventToScript(int action) {
 }
 
 void Node::onEnter() {
+    // Its handlers (script, callback, children's) may drop this node.
+    RefHold<Node> self(this);
     if (sendNodeEventToScript(kNodeOnEnter)) return;
     if (_onEnterCallback) _onEnterCallback();
     _isTransitionFinished = false;
@@ -547,6 +583,8 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    // Its handlers (script, callback, children's) may drop this node.
+    RefHold<Node> self(this);
     if (sendNodeEventToScript(kNodeOnEnterTransitionDidFinish)) return;
     if (_onEnterTransitionDidFinishCallback) _onEnterTransitionDidFinishCallback();
     _isTransitionFinished = true;
@@ -556,6 +594,8 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
+    // Its handlers (script, callback, children's) may drop this node.
+    RefHold<Node> self(this);
     if (sendNodeEventToScript(kNodeOnExitTransitionDidStart)) return;
     if (_onExitTransitionDidStartCallback) _onExitTransitionDidStartCallback();
     for (Node* child : snapshot(_children)) {
@@ -564,6 +604,8 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+    // Its handlers (script, callback, children's) may drop this node.
+    RefHold<Node> self(this);
     if (sendNodeEventToScript(kNodeOnExit)) return;
     if (_onExitCallback) _onExitCallback();
     pause();
@@ -576,6 +618,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    RefHold<Node> self(this);
     // The script's schedules go with the event; nothing to wait for.
     sendNodeEventToScript(kNodeOnCleanup);
     stopAllActions();

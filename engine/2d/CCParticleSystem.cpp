@@ -339,7 +339,9 @@ void ParticleSystem::update(float dt) {
 
     if (_particleCount == 0 && !_isActive && _autoRemoveOnFinish) {
         unscheduleUpdate();
-        if (getParent()) getParent()->removeChild(this, true);
+        // Leaving runs the exit handlers, which may drop the parent or this
+        // system: removeFromParent holds both.
+        removeFromParentAndCleanup(true);
     }
 }
 

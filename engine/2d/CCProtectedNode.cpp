@@ -1,6 +1,7 @@
 // Protected children: a second child list kept apart from the ordinary one.
 #include "2d/CCProtectedNode.h"
 #include "base/lv_core_shells.h"
+#include "base/CCRefHold.h"
 
 #include <algorithm>
 #include <new>
@@ -46,6 +47,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder) {
 
 void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
     if (!canAdopt(child)) return;
+    RefHold<ProtectedNode> self(this);
     _protectedChildren.pushBack(child);
     child->setTag(tag);
     setProtectedZOrder(child, this, localZOrder);
@@ -61,8 +63,11 @@ Node* ProtectedNode::getProtectedChildByTag(int tag) {
 
 void ProtectedNode::removeProtectedChild(Node* child, bool cleanup) {
     if (!child || !_protectedChildren.contains(child)) return;
+    // Through onExit and cleanup, which may run script that drops the child
+    // or this node.
+    RefHold<ProtectedNode> self(this);
     Ref* keep = child;
-    keep->retain();  // through onExit and cleanup, which may run script
+    keep->retain();
     if (isRunning() && child->isRunning()) child->onExit();
     if (cleanup) child->cleanup();
     if (_protectedChildren.contains(child)) {
@@ -81,6 +86,7 @@ void ProtectedNode::removeAllProtectedChildren() {
 }
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup) {
+    RefHold<ProtectedNode> self(this);
     Vector<Node*> children(_protectedChildren);
     for (Node* child : children) removeProtectedChild(child, cleanup);
 }

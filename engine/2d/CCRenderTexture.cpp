@@ -8,6 +8,7 @@
 #include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
 #include "renderer/CCRenderer.h"
+#include "renderer/CCPixelTransfer.h"
 #include "renderer/ccGLStateCache.h"
 
 cocos2d::RenderTexture::~RenderTexture() {
@@ -116,7 +117,11 @@ bool RenderTexture::ensureFramebuffer() {
     GLuint texture = 0, fbo = 0, depthStencil = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _pixelsWide, _pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    {
+        // No pixels given: with an unpack buffer bound, null would name its start.
+        PixelTransferScope transfer;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _pixelsWide, _pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
     glGenRenderbuffers(1, &depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _pixelsWide, _pixelsHigh);
@@ -242,8 +247,10 @@ bool RenderTexture::readPixels(std::vector<unsigned char>& out) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     out.assign(size_t(_pixelsWide) * size_t(_pixelsHigh) * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    {
+        PixelTransferScope transfer;
+        glReadPixels(0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "actions/CCAction.h"
 #include "base/lv_core_shells.h"
+#include "base/CCRefHold.h"
 #include "actions/CCActionInterval.h"
 
 #include <algorithm>
@@ -109,10 +110,16 @@ void Follow::stop() { Action::stop(); }
 
 namespace cocos2d {
 
+// Replaced while running (from a callback inside the inner action, say):
+// the inner action leaving stops, the new one starts on the same target.
 void Speed::setInnerAction(ActionInterval* action) {
+    if (action == _innerAction) return;
     if (action) action->retain();
-    if (_innerAction) _innerAction->release();
+    ActionInterval* old = _innerAction;
     _innerAction = action;
+    if (old && old->getTarget() && _target) old->stop();
+    if (old) old->release();
+    if (action && _target) action->startWithTarget(_target);
 }
 
 bool Speed::initWithAction(ActionInterval* action, float speed) {
@@ -145,7 +152,12 @@ void Speed::startWithTarget(Node* target) {
 }
 
 void Speed::step(float dt) {
-    if (_innerAction) _innerAction->step(dt * _speed);
+    if (!_innerAction) return;
+    // The inner action is held while it steps: a callback inside may
+    // replace it or drop this one.
+    RefHold<Speed> self(this);
+    RefHold<ActionInterval> inner(_innerAction);
+    _innerAction->step(dt * _speed);
 }
 
 void Speed::stop() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/lv_core_shells.h"
+#include "base/CCRefHold.h"
 
 namespace cocos2d {
 
@@ -147,12 +148,18 @@ ActionEase::~ActionEase() {
     if (_inner) _inner->release();
 }
 
+// Re-initialised while running (from a callback inside it, say): the
+// action leaving stops, and the ease starts over with the new one.
 bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) return false;
+    RefHold<ActionInterval> keep(action);
+    ActionInterval* old = _inner;
+    if (old && old != action && old->getTarget() && _target) old->stop();
     initWithDuration(action->getDuration());
     action->retain();
-    if (_inner) _inner->release();
     _inner = action;
+    if (old) old->release();
+    if (_target && old != action) _inner->startWithTarget(_target);
     return true;
 }
 
@@ -167,7 +174,11 @@ void ActionEase::stop() {
 }
 
 void ActionEase::update(float time) {
-    if (_inner) _inner->update(time);
+    if (!_inner) return;
+    // A callback inside may re-initialise or drop this ease.
+    RefHold<ActionEase> self(this);
+    RefHold<ActionInterval> inner(_inner);
+    _inner->update(time);
 }
 
 EaseRateAction::~EaseRateAction() {

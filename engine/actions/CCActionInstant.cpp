@@ -1,5 +1,6 @@
 #include "actions/CCActionInstant.h"
 #include "base/lv_core_shells.h"
+#include "base/CCRefHold.h"
 
 cocos2d::ActionInstant::~ActionInstant() {
 }
@@ -8,6 +9,8 @@ namespace cocos2d {
 
 void ActionInstant::step(float dt) {
     (void)dt;
+    // update may call a script callback that drops this action.
+    RefHold<ActionInstant> self(this);
     update(1.0f);
     _done = true;
 }
@@ -183,6 +186,9 @@ bool CallFuncN::initWithCallee(std::unique_ptr<CallFuncCallee> callee) {
 }
 
 void CallFuncN::execute() {
+    // The callback may drop this action's last owner (re-initialise the
+    // sequence that holds it, say).
+    RefHold<CallFuncN> self(this);
     ++_calling;
     if (_callee)
         _callee->call(_target);

@@ -5,6 +5,7 @@
 
 #include "2d/CCNode.h"
 #include "base/lv_core_shells.h"
+#include "base/CCRefHold.h"
 #include "base/lv_autoreleased.h"
 
 cocos2d::ActionInterval::~ActionInterval() {
@@ -332,10 +333,16 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return autoreleased_if(ret, ret && ret->initWithAction(action));
 }
 
+// Replaced while running (from a callback inside the inner action, say):
+// the inner action leaving stops, the new one starts on the same target.
 void RepeatForever::setInnerAction(ActionInterval* action) {
+    if (action == _innerAction) return;
     if (action) action->retain();
-    if (_innerAction) _innerAction->release();
+    ActionInterval* old = _innerAction;
     _innerAction = action;
+    if (old && old->getTarget() && _target) old->stop();
+    if (old) old->release();
+    if (action && _target) action->startWithTarget(_target);
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
@@ -358,7 +365,12 @@ void RepeatForever::startWithTarget(Node* target) {
 
 void RepeatForever::step(float dt) {
     if (!_innerAction) return;
+    // A callback inside may replace the inner action or drop this one: both
+    // are held, and a replaced or stopped action ends the step.
+    RefHold<RepeatForever> self(this);
+    RefHold<ActionInterval> inner(_innerAction);
     _innerAction->step(dt);
+    if (_innerAction != inner.get() || !_target) return;
     if (_innerAction->isDone()) {
         // Carry the time past the end into the next run (one restart per step).
         float over = _innerAction->getElapsed() - _innerAction->getDuration();
@@ -442,16 +454,24 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     return autoreleased_if(ret, ret && ret->initWithAction(action, times));
 }
 
+// Replaced while running: the inner action leaving stops, and the new one
+// starts where the repeat's time is on the next update.
 void Repeat::setInnerAction(FiniteTimeAction* action) {
+    if (action == _innerAction) return;
     if (action) action->retain();
-    if (_innerAction) _innerAction->release();
+    FiniteTimeAction* old = _innerAction;
     _innerAction = action;
+    if (old && _innerRunning && old->getTarget()) old->stop();
+    _innerRunning = false;
+    if (old) old->release();
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
     if (!action) return false;
     setInnerAction(action);
     _times = times;
+    // Re-initialised while running: it starts over with the new action.
+    _loop = 0;
     initWithDuration(action->getDuration() * float(times));
     return true;
 }
@@ -486,6 +506,11 @@ void Repeat::update(float t) {
         loop = whole >= double(_times) ? _times - 1 : (unsigned int)whole;
         local = float(pos - whole);
     }
+    // A callback inside may replace the inner action, stop or drop this
+    // one: both are held, and the step ends when either changed.
+    RefHold<Repeat> self(this);
+    RefHold<FiniteTimeAction> inner(_innerAction);
+    auto changed = [&] { return _innerAction != inner.get() || !_target; };
     // Finish the runs that the time has passed, each from its own start.
     while (_loop < loop) {
         if (!_innerRunning) {
@@ -493,6 +518,7 @@ void Repeat::update(float t) {
             _innerRunning = true;
         }
         _innerAction->update(1.0f);
+        if (changed()) return;
         _innerAction->stop();
         _innerRunning = false;
         ++_loop;
@@ -640,13 +666,29 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
     return autoreleased_if(ret, ret && ret->initWithTwoActions(one, two));
 }
 
+// Re-initialised while running (from a callback inside it, say): the
+// actions leaving stop, and the spawn starts over with the new ones on the
+// same target.
 bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
     if (!one || !two) return false;
-    _actions.clear();
+    RefHold<FiniteTimeAction> keepOne(one), keepTwo(two);
+    // The list leaves whole (a moved-from vector is empty): the children go
+    // once the new ones are in.
+    Vector<FiniteTimeAction*> leaving(std::move(_actions));
+    if (_target) {
+        for (ssize_t i = 0; i < leaving.size(); ++i)
+            if (size_t(i) < _finished.size() && !_finished[size_t(i)] && leaving.at(i)->getTarget()) leaving.at(i)->stop();
+    }
     _actions.pushBack(one);
     _actions.pushBack(two);
     float a = one->getDuration(), b = two->getDuration();
-    return initWithDuration((a > b ? a : b));
+    bool ok = initWithDuration((a > b ? a : b));
+    if (_target) {
+        _finished.assign(2, false);
+        one->startWithTarget(_target);
+        two->startWithTarget(_target);
+    }
+    return ok;
 }
 
 Spawn* Spawn::clone() const {
@@ -666,27 +708,29 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 void Spawn::update(float t) {
+    // A callback inside may re-initialise, stop or drop this spawn: it is
+    // held with the action in use, and the list is read again after each.
+    RefHold<Spawn> self(this);
     float elapsed = t * _duration;
-    size_t i = 0;
-    for (auto* a : _actions) {
-        if (i >= _finished.size()) break;
-        if (!_finished[i]) {
-            float d = a->getDuration();
-            float local = (d > 0.0f && t < 1.0f) ? clamp01(elapsed / d) : 1.0f;
-            a->update(local);
-            if (local >= 1.0f) {
-                a->stop();
-                _finished[i] = true;
-            }
+    for (size_t i = 0; i < _finished.size() && i < size_t(_actions.size()); ++i) {
+        if (_finished[i]) continue;
+        FiniteTimeAction* a = _actions.at(ssize_t(i));
+        RefHold<FiniteTimeAction> hold(a);
+        float d = a->getDuration();
+        float local = (d > 0.0f && t < 1.0f) ? clamp01(elapsed / d) : 1.0f;
+        a->update(local);
+        if (i >= size_t(_actions.size()) || _actions.at(ssize_t(i)) != a || !_target || i >= _finished.size()) return;
+        if (local >= 1.0f) {
+            a->stop();
+            _finished[i] = true;
         }
-        ++i;
     }
 }
 
 void Spawn::stop() {
     size_t i = 0;
     for (auto* a : _actions) {
-        if (i < _finished.size() && !_finished[i]) a->stop();
+        if (i < _finished.size() && !_finished[i] && a->getTarget()) a->stop();
         ++i;
     }
     _finished.assign(_finished.size(), true);
@@ -848,9 +892,18 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction
     return autoreleased_if(ret, ret && ret->initWithTwoActions(one, two));
 }
 
+// Re-initialised while running (from a callback inside it, say): the
+// action in progress stops, and the sequence starts over with the new
+// actions on its next step.
 bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
     if (!one || !two) return false;
-    _actions.clear();
+    RefHold<FiniteTimeAction> keepOne(one), keepTwo(two);
+    // The list leaves whole (a moved-from vector is empty): the children go
+    // once the new ones are in.
+    Vector<FiniteTimeAction*> leaving(std::move(_actions));
+    if (_target && _current >= 0 && _current < int(leaving.size()) && leaving.at(_current)->getTarget())
+        leaving.at(_current)->stop();
+    _current = -1;
     _actions.pushBack(one);
     _actions.pushBack(two);
     float a = one->getDuration(), b = two->getDuration();
@@ -902,18 +955,25 @@ void Sequence::update(float t) {
         start += _actions.at(i)->getDuration();
     }
     if (k < _current) return;  // time never runs backwards within one run
+    // The actions may run script (a callback) that re-initialises, stops or
+    // drops this sequence: it is held with the action in use, and the step
+    // ends when the list or the place in it changed meanwhile.
+    RefHold<Sequence> self(this);
     // Finish the action in progress and pass through those skipped.
     while (_current < k) {
         if (_current >= 0) {
-            FiniteTimeAction* a = _actions.at(_current);
+            const int at = _current;
+            FiniteTimeAction* a = _actions.at(at);
+            RefHold<FiniteTimeAction> hold(a);
             a->update(1.0f);
+            if (_current != at || at >= int(_actions.size()) || _actions.at(at) != a || !_target) return;
             a->stop();
         }
         ++_current;
         _actions.at(_current)->startWithTarget(_target);
-        if (_current < k) continue;
     }
     FiniteTimeAction* a = _actions.at(k);
+    RefHold<FiniteTimeAction> hold(a);
     float d = a->getDuration();
     float local = (d > 0.0f && t < 1.0f) ? clamp01((elapsed - kStart) / d) : 1.0f;
     a->update(local);

@@ -10,6 +10,7 @@
 #include "actions/CCActionCamera.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
+#include "base/CCRefHold.h"
 #include "actions/CCActionProgressTimer.h"
 #include "base/lv_autoreleased.h"
 
@@ -350,10 +351,16 @@ ReverseTime* ReverseTime::create(FiniteTimeAction* action) {
 
 bool ReverseTime::initWithAction(FiniteTimeAction* action) {
     if (!action || action == this) return false;
+    // Re-initialised while running (from a callback inside it, say): the
+    // action leaving stops, and this one starts over with the new one.
+    RefHold<FiniteTimeAction> keep(action);
+    FiniteTimeAction* old = _other;
+    if (old && old != action && old->getTarget() && _target) old->stop();
     ActionInterval::initWithDuration(action->getDuration());
     action->retain();
-    if (_other) _other->release();
     _other = action;
+    if (old) old->release();
+    if (_target && old != action) _other->startWithTarget(_target);
     return true;
 }
 
@@ -371,7 +378,11 @@ void ReverseTime::startWithTarget(Node* target) {
 }
 
 void ReverseTime::update(float t) {
-    if (_other) _other->update(1.0f - t);
+    if (!_other) return;
+    // A callback inside may re-initialise or drop this action.
+    RefHold<ReverseTime> self(this);
+    RefHold<FiniteTimeAction> other(_other);
+    _other->update(1.0f - t);
 }
 
 void ReverseTime::stop() {
@@ -388,11 +399,17 @@ TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
 
 bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {
     if (!action || action == this) return false;
+    // Re-initialised while running (from a callback inside it, say): the
+    // action leaving stops, the new one starts on the new forced target.
+    RefHold<FiniteTimeAction> keep(action);
+    FiniteTimeAction* old = _action;
+    if (old && old != action && old->getTarget() && _target) old->stop();
     ActionInterval::initWithDuration(action->getDuration());
     setForcedTarget(target);
     action->retain();
-    if (_action) _action->release();
     _action = action;
+    if (old) old->release();
+    if (_target && _forcedTarget && old != action) _action->startWithTarget(_forcedTarget);
     return true;
 }
 
@@ -414,7 +431,12 @@ void TargetedAction::startWithTarget(Node* target) {
 }
 
 void TargetedAction::update(float t) {
-    if (_action && _forcedTarget) _action->update(t);
+    if (!_action || !_forcedTarget) return;
+    // A callback inside may re-initialise or drop this action.
+    RefHold<TargetedAction> self(this);
+    RefHold<FiniteTimeAction> action(_action);
+    RefHold<Node> target(_forcedTarget);
+    _action->update(t);
 }
 
 void TargetedAction::stop() {

@@ -58,6 +58,17 @@ bool s_blendKnown = false;
 BlendFunc s_blend{0, 0};
 bool s_textureKnown = false;
 GLuint s_texture = 0;
+
+// Turns off the vertex arrays past the engine's three: a script may have
+// left one enabled, pointing into a buffer shorter than a batch.
+void disableScriptAttribArrays() {
+    static GLint count = 0;
+    if (count == 0) {
+        glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+        if (count > 64) count = 64;
+    }
+    for (GLint i = 3; i < count; ++i) glDisableVertexAttribArray(GLuint(i));
+}
 } // namespace
 
 void Renderer::applyBlend(const BlendFunc& blend) {
@@ -220,6 +231,10 @@ void Renderer::flushBatch(const std::vector<const Entry*>& batch, const std::vec
     state->retain();
     program->use();
     program->setUniformsForBuiltins(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
+    // Arrays a script left enabled would be read by the draw, as far as its
+    // index count goes, from wherever they point: only the program state's
+    // own (and the three below) stay on.
+    disableScriptAttribArrays();
     state->applyAttributes(false);
     state->applyUniforms();
     program->use();  // a uniform callback may have used another program

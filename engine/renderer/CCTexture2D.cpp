@@ -3,6 +3,7 @@
 #include "renderer/CCTexture2D.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCImage.h"
+#include "renderer/CCPixelTransfer.h"
 #include "renderer/ccGLStateCache.h"
 
 #include <GL/glew.h>
@@ -189,7 +190,6 @@ unsigned int Texture2D::prepareGLTexture() {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const unsigned char* data = _pixels.data();
     std::vector<unsigned char> premultiplied;
     if (_pixelFormat == PixelFormat::RGBA8888 && _hasPremultipliedAlpha) {
@@ -202,7 +202,10 @@ unsigned int Texture2D::prepareGLTexture() {
         }
         data = premultiplied.data();
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(fmt), _pixelsWide, _pixelsHigh, 0, fmt, type, data);
+    {
+        PixelTransferScope transfer;
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(fmt), _pixelsWide, _pixelsHigh, 0, fmt, type, data);
+    }
     _name = name;
     applyTexParameters();
     return _name;

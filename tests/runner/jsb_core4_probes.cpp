@@ -2,6 +2,7 @@
 // itself (clicking a menu item, delivering touches, keys and mouse events
 // through the director's event dispatcher) and counts of the core bindings'
 // tables. Registered by the runner for every VM.
+#include <chrono>
 #include "jsb_probes.h"
 #include <vector>
 
@@ -192,7 +193,18 @@ bool P_calledFromScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// A steady clock in milliseconds with fractions (Date.now() counts whole
+// milliseconds, coarser than one frame of the runner): for tests that
+// compare two stretches of one run.
+bool P_clockMs(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto since = std::chrono::steady_clock::now().time_since_epoch();
+    args.rval().setNumber(std::chrono::duration<double, std::milli>(since).count());
+    return true;
+}
+
 const JSFunctionSpec probe_functions[] = {
+    JS_FN("clockMs", P_clockMs, 0, 0),
     JS_FN("activate", P_activate, 1, 0),
     JS_FN("touch", P_touch, 2, 0),
     JS_FN("key", P_key, 2, 0),
