@@ -1,5 +1,7 @@
 #include "jsb_toolkit.h"
 
+#include <exception>
+
 #include "base/CCConsole.h"
 
 namespace jsb {
@@ -31,6 +33,17 @@ bool invalid_argument(JSContext* cx, const Site& site) { return error_exit(cx, s
 
 bool error_processing(JSContext* cx, const Site& site) {
     return error_exit(cx, site, std::string(site.native) + " : Error processing arguments");
+}
+
+bool engine_exception(JSContext* cx, const Site& site) {
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    return error_exit(cx, site, std::string(site.native) + " : engine error: " + what);
 }
 
 bool invalid_number_of_arguments(JSContext* cx, const Site& site) {

@@ -115,6 +115,8 @@ bool error_exit(JSContext* cx, const Site& site, const std::string& message);
 bool invalid_receiver(JSContext* cx, const Site& site);        // "<native> : Invalid Native Object"
 bool invalid_argument(JSContext* cx, const Site& site);        // "Invalid Native Object"
 bool error_processing(JSContext* cx, const Site& site);        // "<native> : Error processing arguments"
+// Inside a catch block: the engine threw; "<native> : engine error: <what>".
+bool engine_exception(JSContext* cx, const Site& site);
 bool wrong_count(JSContext* cx, const Site& site, unsigned argc, unsigned expected);
 bool wrong_count_short(JSContext* cx, const Site& site);      // "<native> : wrong number of arguments"
 // The plain messages of free functions (Function<F>).
@@ -969,17 +971,27 @@ struct Function {
 // The call site of a hand-written native, named after it.
 #define LV_SITE(name) static constexpr jsb::Site site{#name, __FILE__, __LINE__}
 
+// An engine error thrown as a C++ exception never unwinds through the
+// script engine's frames: the native ends with a script error instead.
 #define LV_NATIVE(name, ...)                                              \
     bool name(JSContext* cx, unsigned argc, JS::Value* vp) {              \
         static constexpr jsb::Site site{#name, __FILE__, __LINE__};       \
-        return __VA_ARGS__::call(cx, argc, vp, site);                     \
+        try {                                                             \
+            return __VA_ARGS__::call(cx, argc, vp, site);                 \
+        } catch (...) {                                                   \
+            return jsb::engine_exception(cx, site);                       \
+        }                                                                 \
     }
 
 // A native whose text arguments are file-system paths (see Site::paths).
 #define LV_NATIVE_PATHS(name, ...)                                        \
     bool name(JSContext* cx, unsigned argc, JS::Value* vp) {              \
         static constexpr jsb::Site site{#name, __FILE__, __LINE__, true}; \
-        return __VA_ARGS__::call(cx, argc, vp, site);                     \
+        try {                                                             \
+            return __VA_ARGS__::call(cx, argc, vp, site);                 \
+        } catch (...) {                                                   \
+            return jsb::engine_exception(cx, site);                       \
+        }                                                                 \
     }
 
 // Trailing default values of an engine method: LV_DEFAULTS(RemoveDefaults, true).

@@ -14,6 +14,7 @@
 #include "js_update_batch.h"
 
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include <js/SourceText.h>
 
 #include "ScriptingCore.h"
+#include "base/CCConsole.h"
 #include "cocos2d_specifics.h"
 #include "js_bindings_config.h"
 #include "js_roots.h"
@@ -403,7 +405,14 @@ void ScriptUpdateBatch::stepFrame() {
 // its own errors; nothing is left to unwind through the frame function.
 bool frameStep(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    theBatch().stepFrame();
+    try {
+        theBatch().stepFrame();
+    } catch (const std::exception& e) {
+        // An engine error must not unwind through the frame function.
+        cocos2d::log("frame: the scheduler's update failed: %s", e.what());
+    } catch (...) {
+        cocos2d::log("frame: the scheduler's update failed");
+    }
     if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
     args.rval().setUndefined();
     return true;
