@@ -873,6 +873,8 @@ protected:
     float _betweenSkewX = 0, _betweenSkewY = 0;
 };
 
+// Its two angles drive the node's rotation skew (getRotationSkewX/Y), not
+// its skew.
 class RotationSkewFrame : public SkewFrame {
 public:
     static RotationSkewFrame* create() {
@@ -886,6 +888,8 @@ public:
         SkewFrame::copyTo(f);
         return f;
     }
+    void onEnter(Frame* nextFrame) override;
+    void apply(float percent) override;
 };
 
 class PositionFrame : public Frame {
@@ -1040,6 +1044,13 @@ public:
     int getActionTag() const { return _actionTag; }
     void setNode(cocos2d::Node* node);
     cocos2d::Node* getNode() const { return _node; }
+    // The node an action timeline picks when it starts, for a timeline that
+    // was given none; setNode makes the node the timeline's own again.
+    void setNodeFromAction(cocos2d::Node* node) {
+        setNode(node);
+        _nodeFromAction = true;
+    }
+    bool hasOwnNode() const { return _node && !_nodeFromAction; }
     void setActionTimeline(ActionTimeline* action) { _actionTimeline = action; }
     ActionTimeline* getActionTimeline() const { return _actionTimeline; }
 
@@ -1048,6 +1059,7 @@ private:
     Frame* _currentKeyFrame = nullptr;
     int _actionTag = 0;
     cocos2d::Node* _node = nullptr;
+    bool _nodeFromAction = false;
     ActionTimeline* _actionTimeline = nullptr;
 };
 
