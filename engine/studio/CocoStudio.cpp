@@ -1275,6 +1275,7 @@ void ActionTimeline::step(float delta) {
     int frame = int(_time / _frameInternal);
     if (frame == _currentFrame) return;
     retain();
+    const bool hadTarget = getTarget() != nullptr;
     _currentFrame = frame;
     if (_currentFrame > _endFrame) {
         // A step that passes the end frame (a speed above 1, a long frame)
@@ -1289,7 +1290,9 @@ void ActionTimeline::step(float delta) {
         if (_loop) {
             _currentFrame = _startFrame;
             _time = float(_startFrame) * _frameInternal;
-            gotoFrame(_currentFrame);
+            // Stopped from inside (by an end-frame event or the last-frame
+            // call), it drives its nodes no more: they may be gone.
+            if (!hadTarget || getTarget()) gotoFrame(_currentFrame);
         } else {
             _playing = false;
         }

@@ -143,9 +143,7 @@
   // A play that steps past its end frame still shows it and tells its
   // events before it stops or loops back (speeds that skip frame 20, and
   // one that lands on it).
-  for (const [speed, loop] of [[1.5, false], [3, false], [1, false], [1.5, true]]) {
-    const mover = new cc.Node();
-    scene.addChild(mover);
+  function endPlay() {
     const play = ccs.ActionTimeline.create();
     play.setDuration(20);
     const t = ccs.Timeline.create();
@@ -153,6 +151,12 @@
     const ev = ccs.Timeline.create();
     ev.addFrame(frame(ccs.EventFrame, 20, (f) => f.setEvent('end')));
     play.addTimeline(t); play.addTimeline(ev);
+    return play;
+  }
+  for (const [speed, loop] of [[1.5, false], [3, false], [1, false], [1.5, true]]) {
+    const mover = new cc.Node();
+    scene.addChild(mover);
+    const play = endPlay();
     const told = [];
     play.setFrameEventCallFunc((f) => told.push([f.getEvent(), mover.getPositionX()]));
     let lastCalls = 0, xAtLast = null;
@@ -172,6 +176,24 @@
     assertEq(xAtLast, 200, what + ': the last-frame call sees the end frame');
     mover.stopAllActions();
     mover.removeFromParent();
+  }
+  // An end-frame event reached past the end of a looping play that stops it
+  // and drops its node: the play drives the node no more.
+  {
+    let mover = new cc.Node();
+    scene.addChild(mover);
+    const play = endPlay();
+    let told = 0;
+    play.setFrameEventCallFunc(() => {
+      told++;
+      mover.stopAllActions(); mover.removeFromParent(); mover = null;
+      __test.gc();
+    });
+    play.setTimeSpeed(1.5);
+    mover.runAction(play);
+    play.gotoFrameAndPlay(0, 20, true);
+    await runFrames(40);
+    assertEq(told, 1);
   }
   assertEq(__test.takeReportedErrors(), []);
 })().catch((e) => { __test.fail(String(e) + '\n' + (e && e.stack)); });
