@@ -39,6 +39,13 @@ LV_DEFAULTS(BatchCapacity, ssize_t(SpriteBatchNode::DEFAULT_CAPACITY))
 LV_DEFAULTS(TextureStringDefaults, Size(0, 0), TextHAlignment::CENTER, TextVAlignment::TOP)
 } // namespace
 
+// The mipmap list has no script form: not even an object without a native
+// stands for it.
+namespace jsb {
+template <>
+struct NoScriptValue<Texture2D::_MipmapInfo> : std::true_type {};
+} // namespace jsb
+
 // --- cc.Sprite
 
 LV_NATIVE(js_cocos2dx_Sprite_create,

@@ -56,6 +56,7 @@
 //                              an object without a native ends the call with
 //                              "Invalid Native Object"; the object is kept
 //                              alive until the call returns, like the receiver
+//   T* (T marked NoScriptValue) no conversion: always fails, whatever the value
 //   BufferView                 the bytes of an ArrayBuffer view (typed array
 //                              or DataView)
 //   Float32Data, Int32Data     a typed array of that element type, or a plain
@@ -341,12 +342,18 @@ struct Arg<const char*> {
     static const char* get(Storage& s) { return s.c_str(); }
 };
 
+// Engine structures that no script value stands for (a row file marks one
+// next to its rows): a pointer to one has no conversion, whatever the value.
+template <class T>
+struct NoScriptValue : std::false_type {};
+
 // Pointers to classes: the paired native, checked for its class.
 template <class T>
 struct Arg<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value ||
                                 std::is_pointer<std::remove_const_t<T>>::value>> {
     using Storage = T*;
     static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        if constexpr (NoScriptValue<std::remove_const_t<T>>::value) return Conv::Fail;
         if (!v.isObject()) return Conv::Fail;
         JSProxyRecord* rec = find_proxy_by_js(&v.toObject());
         if (!rec || !rec->native) {

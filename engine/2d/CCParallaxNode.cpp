@@ -1,4 +1,6 @@
-// Parallax children: positioned from the node's own position by their ratio.
+// Parallax children: each moves in the world by its own ratio of the node's
+// movement, so a child is placed against the node's move (a ratio of 0 keeps
+// it still in the world, 1 carries it along with the node).
 #include "2d/CCParallaxNode.h"
 #include "base/lv_core_shells.h"
 
@@ -52,7 +54,8 @@ void ParallaxNode::updateChildren() {
         // Only children still held: one that left some other way may be
         // gone, so it is looked up before it is touched.
         if (!getChildren().contains(point.child)) continue;
-        point.child->setPosition(Vec2(pos.x * point.ratio.x + point.offset.x, pos.y * point.ratio.y + point.offset.y));
+        point.child->setPosition(Vec2(pos.x * (point.ratio.x - 1) + point.offset.x,
+                                      pos.y * (point.ratio.y - 1) + point.offset.y));
     }
 }
 

@@ -22,8 +22,10 @@ public:
                              const std::string& fontName, float fontSize);
 
     // The entered text; the label shows it (as bullets in secure entry), or
-    // the placeholder while it is empty.
+    // the placeholder while it is empty. getString reads the entered text,
+    // not what the label shows.
     void setString(const std::string& text) override;
+    const std::string& getString() const override { return _inputText; }
     const std::string& getInputText() const { return _inputText; }
     // Typing: text up to a line feed is appended (a line feed ends the
     // input); deleteBackward removes the last character.

@@ -54,7 +54,10 @@ public:
     bool initWithImage(Image* image);
     bool initWithImage(Image* image, PixelFormat format);
     // Mipmap chains come from compressed files, which this engine does not read.
-    struct _MipmapInfo;
+    struct _MipmapInfo {
+        unsigned char* address = nullptr;
+        int len = 0;
+    };
     bool initWithMipmaps(_MipmapInfo* mipmaps, int mipmapsNum, PixelFormat pixelFormat, int pixelsWide,
                          int pixelsHigh);
     // A texture of the text's measured size (0.6 of the font size per

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -1180,6 +1182,7 @@ void Timeline::removeFrame(Frame* frame) {
 }
 
 void Timeline::setNode(Node* node) {
+    _nodeFromAction = false;
     if (node) node->retain();
     Node* old = _node;
     _node = node;
@@ -1335,9 +1338,34 @@ void ActionTimeline::play(std::string animationName, bool loop) {
     _playing = true;
 }
 
+// A timeline given a node keeps it. One without takes the node of the
+// target's tree (the target first, then its descendants in child order)
+// whose tag record carries the timeline's action tag, else the target: so
+// one action timeline animates a tree of nodes. A node picked at an earlier
+// start is picked again, for this target.
 void ActionTimeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    for (Timeline* t : _timelines) t->setNode(target);
+    if (!target) return;
+    std::unordered_map<int, Node*> tagged;
+    bool walked = false;
+    for (Timeline* t : _timelines) {
+        if (t->hasOwnNode()) continue;
+        if (!walked) {
+            walked = true;
+            // A walk with its own stack: a script can build a tree of any depth.
+            std::vector<Node*> pending{target};
+            while (!pending.empty()) {
+                Node* node = pending.back();
+                pending.pop_back();
+                if (auto* data = dynamic_cast<ActionTimelineData*>(node->getUserObject()))
+                    tagged.emplace(data->getActionTag(), node);
+                const auto& children = node->getChildren();
+                for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+            }
+        }
+        auto found = tagged.find(t->getActionTag());
+        t->setNodeFromAction(found != tagged.end() ? found->second : target);
+    }
 }
 
 void ActionTimeline::step(float delta) {
@@ -1346,8 +1374,14 @@ void ActionTimeline::step(float delta) {
     int frame = int(_time / _frameInternal);
     if (frame == _currentFrame) return;
     retain();
+    const bool hadTarget = getTarget() != nullptr;
     _currentFrame = frame;
     if (_currentFrame > _endFrame) {
+        // A step that passes the end frame (a speed above 1, a long frame)
+        // still shows it, and tells the events on the way, before the play
+        // ends or loops back.
+        _currentFrame = _endFrame;
+        stepToFrame(_endFrame);
         if (_lastFrameListener) {
             std::function<void()> last = _lastFrameListener;
             last();
@@ -1355,9 +1389,10 @@ void ActionTimeline::step(float delta) {
         if (_loop) {
             _currentFrame = _startFrame;
             _time = float(_startFrame) * _frameInternal;
-            gotoFrame(_currentFrame);
+            // Stopped from inside (by an end-frame event or the last-frame
+            // call), it drives its nodes no more: they may be gone.
+            if (!hadTarget || getTarget()) gotoFrame(_currentFrame);
         } else {
-            _currentFrame = _endFrame;
             _playing = false;
         }
     } else {

@@ -939,6 +939,8 @@ protected:
     float _betweenSkewX = 0, _betweenSkewY = 0;
 };
 
+// Its two angles drive the node's rotation skew (getRotationSkewX/Y), not
+// its skew.
 class RotationSkewFrame : public SkewFrame {
 public:
     static RotationSkewFrame* create() {
@@ -952,6 +954,8 @@ public:
         SkewFrame::copyTo(f);
         return f;
     }
+    void onEnter(Frame* nextFrame) override;
+    void apply(float percent) override;
 };
 
 class PositionFrame : public Frame {
@@ -1109,6 +1113,13 @@ public:
     // is named, not owned (it owns its timelines).
     void setNode(cocos2d::Node* node);
     cocos2d::Node* getNode() const { return _node; }
+    // The node an action timeline picks when it starts, for a timeline that
+    // was given none; setNode makes the node the timeline's own again.
+    void setNodeFromAction(cocos2d::Node* node) {
+        setNode(node);
+        _nodeFromAction = true;
+    }
+    bool hasOwnNode() const { return _node && !_nodeFromAction; }
     void setActionTimeline(ActionTimeline* action);
     ActionTimeline* getActionTimeline() const;
     // The frames that name this timeline.
@@ -1120,6 +1131,7 @@ private:
     Frame* _currentKeyFrame = nullptr;
     int _actionTag = 0;
     cocos2d::Node* _node = nullptr;  // retained
+    bool _nodeFromAction = false;
     WeakLink<ActionTimeline> _actionTimeline;
 };
 

@@ -102,6 +102,17 @@ void JSArmatureWrapper::onAsyncLoadProgress(float percent) {
 
 namespace {
 
+// A `this` with no native object gets the bare message; one whose native is
+// of another class names the native, as the generated natives do.
+bool invalidThis(JSContext* cx, const jsb::Site& site, jsb::Native found) {
+    return found == jsb::Native::WrongClass ? jsb::invalid_receiver(cx, site) : jsb::invalid_argument(cx, site);
+}
+
+bool invalidArgumentCount(JSContext* cx) {
+    JS_ReportErrorUTF8(cx, "Invalid number of arguments");
+    return false;
+}
+
 // The engine callback's share of a wrapper: one reference for as long as a
 // copy of the callback exists.
 std::shared_ptr<JSArmatureWrapper> holdWrapper(JSArmatureWrapper* wrapper) {
@@ -114,21 +125,22 @@ template <class Install>
 bool setArmatureCallback(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site, Install install) {
     jsb::Call c(cx, argc, vp, site);
     ArmatureAnimation* animation = nullptr;
-    if (c.self<ArmatureAnimation>(&animation) != jsb::Native::Ok) return jsb::invalid_receiver(cx, site);
-    if (argc == 0) {
-        JS_ReportErrorUTF8(cx, "Invalid number of arguments");
-        return false;
-    }
+    const jsb::Native found = c.self<ArmatureAnimation>(&animation);
+    if (found != jsb::Native::Ok) return invalidThis(cx, site, found);
+    if (argc == 0) return invalidArgumentCount(cx);
     if (c.args[0].isNull()) {
         install(animation, nullptr);
         c.args.rval().setUndefined();
         return true;
     }
+    // A third argument is refused before anything is made: the callback set
+    // before stays in place.
+    if (argc > 2) return invalidArgumentCount(cx);
     if (!c.args[0].isObject() || !JS::IsCallable(&c.args[0].toObject())) return jsb::error_processing(cx, site);
     JSArmatureWrapper* wrapper = new JSArmatureWrapper();
     wrapper->autorelease();
     wrapper->setCallbackFunction(c.args[0]);
-    if (argc >= 2) wrapper->setCallbackThis(c.args[1]);
+    if (argc == 2) wrapper->setCallbackThis(c.args[1]);
     install(animation, wrapper);
     c.args.rval().setUndefined();
     return true;
@@ -172,11 +184,9 @@ bool jsb_Animation_addArmatureFileInfoAsyncCallFunc(JSContext* cx, unsigned argc
     static constexpr jsb::Site site{"jsb_Animation_addArmatureFileInfoAsyncCallFunc", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);
     ArmatureDataManager* manager = nullptr;
-    if (!c.receiver(&manager)) return false;
-    if (argc != 3 && argc != 5) {
-        JS_ReportErrorUTF8(cx, "Invalid number of arguments");
-        return false;
-    }
+    const jsb::Native found = c.self<ArmatureDataManager>(&manager);
+    if (found != jsb::Native::Ok) return invalidThis(cx, site, found);
+    if (argc != 3 && argc != 5) return invalidArgumentCount(cx);
     std::string paths[3];
     const unsigned count = argc - 2;
     for (unsigned i = 0; i < count; ++i)
@@ -203,7 +213,8 @@ bool js_cocos2dx_studio_ColliderBody_getCalculatedVertexList(JSContext* cx, unsi
     static constexpr jsb::Site site{"js_cocos2dx_studio_ColliderBody_getCalculatedVertexList", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);
     ColliderBody* body = nullptr;
-    if (!c.receiver(&body)) return false;
+    const jsb::Native found = c.self<ColliderBody>(&body);
+    if (found != jsb::Native::Ok) return invalidThis(cx, site, found);
     if (argc != 0) return jsb::wrong_count(cx, site, argc, 0);
     const std::vector<Vec2> points = body->getCalculatedVertexList();
     JS::RootedObject array(cx, JS::NewArrayObject(cx, points.size()));
@@ -402,11 +413,17 @@ bool js_set_AnimationData_movementDataDic(JSContext* cx, unsigned argc, JS::Valu
             ok = false;
             break;
         }
+        // Only an object without a native is an invalid object; a value that
+        // is no object, or a native of another class, is a wrong argument.
         MovementData* movement = nullptr;
-        if (!element.isObject() ||
-            jsb::native_of<MovementData>(&element.toObject(), &movement) != jsb::Native::Ok) {
+        const jsb::Native found =
+            element.isObject() ? jsb::native_of<MovementData>(&element.toObject(), &movement) : jsb::Native::WrongClass;
+        if (found != jsb::Native::Ok) {
             self->release();
-            return jsb::error_exit(cx, site, "js_set_AnimationData_movementDataDic : Invalid Native Object.");
+            return jsb::error_exit(cx, site,
+                                   found == jsb::Native::Unpaired
+                                       ? "js_set_AnimationData_movementDataDic : Invalid Native Object."
+                                       : "js_set_AnimationData_movementDataDic : Error processing arguments.");
         }
         next.insert(name, movement);
     }

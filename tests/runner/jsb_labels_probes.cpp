@@ -1,7 +1,7 @@
 // Test-only natives on `__labels`: engine state of labels, layers and menus
-// that no bound method reads (label effects, the corner colours a gradient
-// draws, a LabelTTF's redraw count, an atlas-font item's map, a menu's touch
-// state). Registered by the runner for every VM.
+// that no bound method reads (label effects, the text a label shows, the
+// corner colours a gradient draws, a LabelTTF's redraw count, an atlas-font
+// item's map, a menu's touch state). Registered by the runner for every VM.
 #include "jsb_probes.h"
 #include "ScriptingCore.h"
 #include "js_manual_conversions.h"
@@ -57,6 +57,18 @@ bool P_effects(JSContext* cx, unsigned argc, JS::Value* vp) {
     v = charptr_to_jsval(cx, types[int(label->getLabelType())]);
     set(cx, obj, "type", v);
     args.rval().setObject(*obj);
+    return true;
+}
+
+// The text the label shows: a text field's getString reads its entered
+// text instead.
+bool P_shown(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Label* label = nativeArg<Label>(cx, args);
+    if (!label) return false;
+    JS::RootedValue v(cx, string_to_jsval(cx, label->Label::getString()));
+    if (v.isNull()) return false;
+    args.rval().set(v);
     return true;
 }
 
@@ -124,7 +136,8 @@ bool P_tracking(JSContext* cx, unsigned argc, JS::Value* vp) {
 const JSFunctionSpec probe_functions[] = {
     JS_FN("effects", P_effects, 1, 0),     JS_FN("corners", P_corners, 1, 0),
     JS_FN("ttfRedraws", P_ttfRedraws, 1, 0), JS_FN("atlasFont", P_atlasFont, 1, 0),
-    JS_FN("tracking", P_tracking, 1, 0),   JS_FS_END};
+    JS_FN("tracking", P_tracking, 1, 0),   JS_FN("shown", P_shown, 1, 0),
+    JS_FS_END};
 
 LV_TEST_PROBES("__labels", probe_functions)
 

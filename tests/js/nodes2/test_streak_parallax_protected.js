@@ -37,19 +37,44 @@
   assertThrows(() => streak.setTexture(null), 'js_cocos2dx_MotionStreak_setTexture : Error processing arguments');
 
   // --- parallax
+  // Each child moves in the world by its own ratio of the node's movement:
+  // its world position is the node's position times the ratio, plus its
+  // offset (a ratio of 0 stays put, 1 moves with the node).
   const parallax = cc.ParallaxNode.create();
-  const far = new cc.Node(), near = new cc.Node();
-  parallax.addChild(far, 0, { x: 0.5, y: 0 }, { x: 10, y: 5 });
-  parallax.addChild(near, 1, { x: 2, y: 1 }, { x: 0, y: 0 });
+  const world = (child) => child.convertToWorldSpace({ x: 0, y: 0 });
+  const ratios = [
+    [{ x: 0.5, y: 2 }, { x: 10, y: 20 }],
+    [{ x: 0, y: 0 }, { x: 5, y: 5 }],
+    [{ x: 1, y: 1 }, { x: 0, y: 0 }],
+    [{ x: -1, y: 0.25 }, { x: 3, y: -4 }],
+  ];
+  const children = ratios.map(([ratio, offset], i) => {
+    const child = new cc.Node();
+    parallax.addChild(child, i, ratio, offset);
+    return child;
+  });
   scene.addChild(parallax);
-  assertEq(far.getPosition(), { x: 10, y: 5 });
-  parallax.setPosition(100, 40);
-  assertEq([far.getPosition(), near.getPosition()], [{ x: 60, y: 5 }, { x: 200, y: 40 }], 'children follow by their ratios');
-  parallax.setPosition({ x: -20, y: 0 });
-  assertEq(far.getPosition(), { x: 0, y: 5 });
-  parallax.removeChild(near, true);
+  for (const [moveTo, how] of [[{ x: 0, y: 0 }, (p) => p.setPosition(0, 0)], [{ x: 40, y: 20 }, (p) => p.setPosition(40, 20)],
+                               [{ x: -20, y: 8 }, (p) => p.setPosition({ x: -20, y: 8 })], [{ x: 60, y: 8 }, (p) => p.setPositionX(60)],
+                               [{ x: 60, y: -12 }, (p) => p.setPositionY(-12)]]) {
+    how(parallax);
+    assertEq(parallax.getPosition(), moveTo);
+    children.forEach((child, i) => {
+      const [ratio, offset] = ratios[i];
+      assertEq(world(child), { x: moveTo.x * ratio.x + offset.x, y: moveTo.y * ratio.y + offset.y },
+               'child ' + i + ' at ' + JSON.stringify(moveTo));
+    });
+  }
   parallax.setPosition(0, 0);
-  assertEq(near.getPosition(), { x: -40, y: 0 }, 'a removed child no longer follows');
+  const before = world(children[0]);
+  parallax.setPosition(40, 20);
+  const after = world(children[0]);
+  assertEq({ x: after.x - before.x, y: after.y - before.y }, { x: 20, y: 40 }, 'moving by (40, 20) moves a (0.5, 2) child by (20, 40)');
+  const near = children[2];
+  parallax.removeChild(near, true);
+  const left = near.getPosition();
+  parallax.setPosition(0, 0);
+  assertEq(near.getPosition(), left, 'a removed child no longer follows');
   assertThrows(() => parallax.addChild(new cc.Node()), /js_cocos2dx_ParallaxNode_addChild : wrong number of arguments: 1, was expecting 4/);
   assertThrows(() => parallax.addChild(null, 0, { x: 0, y: 0 }, { x: 0, y: 0 }), 'js_cocos2dx_ParallaxNode_addChild : Error processing arguments');
   assertEq(parallax.getParallaxArray(), null);

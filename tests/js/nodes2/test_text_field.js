@@ -1,18 +1,30 @@
-// Text fields: placeholder and its colour, secure entry, the create and
-// init chains, and the colour chain (an object with an alpha is a Color4B,
-// one without an opaque Color3B).
+// Text fields: the entered text apart from what the label shows
+// (placeholder, secure entry), the placeholder colour, the create and init
+// chains, and the colour chain (an object with an alpha is a Color4B, one
+// without an opaque Color3B).
 const field = cc.TextFieldTTF.create('name?', 'Arial', 20);
 assert(field instanceof cc.TextFieldTTF && field instanceof cc.Label);
-assertEq([field.getPlaceHolder(), field.getString(), field.getCharCount()], ['name?', 'name?', 0],
-         'an empty field shows its placeholder');
-field.setString('héllo');
-assertEq([field.getString(), field.getCharCount()], ['héllo', 5], 'characters, not bytes');
+// getString reads the entered text, whatever the label shows (the
+// placeholder while empty, bullets in secure entry).
+const B = '\u2022';
+for (const [secure, steps, text, count, shown] of [
+  [false, [], '', 0, 'name?'],
+  [false, [(f) => f.setString('héllo')], 'héllo', 5, 'héllo'],
+  [false, [(f) => f.setString('name?')], 'name?', 5, 'name?'],
+  [false, [(f) => f.setString('ab'), (f) => f.setString('')], '', 0, 'name?'],
+  [true, [], '', 0, 'name?'],
+  [true, [(f) => f.setString('abc')], 'abc', 3, B + B + B],
+  [true, [(f) => f.setString('pé')], 'pé', 2, B + B],
+  [true, [(f) => f.setString('x'), (f) => f.setSecureTextEntry(false)], 'x', 1, 'x'],
+]) {
+  const f = cc.TextFieldTTF.create('name?', 'Arial', 20);
+  f.setSecureTextEntry(secure);
+  steps.forEach((step) => step(f));
+  assertEq([f.getString(), f.getCharCount(), __labels.shown(f)], [text, count, shown], JSON.stringify([secure, text]));
+}
 field.setSecureTextEntry(1);
 assertEq(field.isSecureTextEntry(), true);
-field.setString('abc');
-assertEq([field.getCharCount(), field.getString()], [3, '\u2022\u2022\u2022'], 'secure entry shows bullets');
 field.setSecureTextEntry(false);
-assertEq(field.getString(), 'abc');
 field.setPlaceHolder(42);
 assertEq(field.getPlaceHolder(), '42');
 assertEq([field.attachWithIME(), field.detachWithIME()], [true, true]);

@@ -63,12 +63,17 @@ const settle = (predicate) => waitUntil(() => { if (predicate()) return true; __
   for (const args of [['a'], ['a', 'b', 1, {}, 0, 0, 0]]) {
     assertThrows(() => text.initWithString(...args), 'js_cocos2dx_Texture2D_initWithString : wrong number of arguments');
   }
-  // initWithMipmaps never succeeds, after converting its numbers.
-  let seen = 0;
-  const counted = { valueOf() { ++seen; return 1; } };
-  assertThrows(() => text.initWithMipmaps(null, counted, counted, counted, counted),
-               'js_cocos2dx_Texture2D_initWithMipmaps : Error processing arguments');
-  assertEq(seen, 4, 'arguments 2 to 5 were converted');
+  // initWithMipmaps never succeeds, after converting its numbers: its first
+  // argument has no conversion, whatever it is (an object without a native
+  // included), and the texture is left as it was.
+  const size = [text.getPixelsWide(), text.getPixelsHigh()];
+  for (const first of [null, undefined, 5, 'mip', {}, [], text, new cc.Node(), 'counted']) {
+    let seen = 0;
+    const counted = { valueOf() { ++seen; return 1; } };
+    const err = assertThrows(() => text.initWithMipmaps(first === 'counted' ? counted : first, counted, counted, counted, counted));
+    assertEq([err.message, seen], ['js_cocos2dx_Texture2D_initWithMipmaps : Error processing arguments', 4], String(first));
+    assertEq([text.getPixelsWide(), text.getPixelsHigh()], size);
+  }
   assertThrows(() => text.initWithMipmaps(), /js_cocos2dx_Texture2D_initWithMipmaps : wrong number of arguments: 0, was expecting 5/);
   assertThrows(() => text.initWithImage(null), 'js_cocos2dx_Texture2D_initWithImage : wrong number of arguments');
   assertThrows(() => text.initWithImage({}), /^Invalid Native Object$/);

@@ -1,7 +1,8 @@
 // Armature animation from script-built data: movements played by name, index
 // and names fire start, loop-complete and complete on the right frames; the
 // movement and frame callbacks are held by the binding (null clears, a
-// non-function is refused, clearing or replacing from inside a call is safe).
+// non-function is refused, clearing or replacing from inside a call is safe);
+// a bad `this` gets the message of its kind.
 function movement(name, duration, loop) {
   const m = ccs.MovementData.create();
   m.name = name; m.duration = duration; m.loop = loop; m.scale = 1;
@@ -84,8 +85,28 @@ assertEq(arm.getBone('arm'), null);
 
   assertThrows(() => anim.setMovementEventCallFunc(5), 'js_cocos2dx_ArmatureAnimation_setMovementEventCallFunc : Error processing arguments');
   assertThrows(() => anim.setFrameEventCallFunc({}), 'js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc : Error processing arguments');
-  assertThrows(() => anim.setMovementEventCallFunc(), 'Invalid number of arguments');
-  assertThrows(() => anim.setMovementEventCallFunc.call({}, null), /Invalid Native Object/);
+  // A `this` without a native gets the bare message, before the count is
+  // looked at; one whose native is of another class names the native.
+  const A = ccs.ArmatureAnimation.prototype, M = ccs.ArmatureDataManager.prototype;
+  const vertices = ccs.ColliderBody.prototype.getCalculatedVertexList;
+  const noop = function () {};
+  const refused = [
+    [() => anim.setMovementEventCallFunc(), 'Invalid number of arguments'],
+    [() => anim.setFrameEventCallFunc(), 'Invalid number of arguments'],
+    [() => A.setMovementEventCallFunc.call({}, null), 'Invalid Native Object'],
+    [() => A.setFrameEventCallFunc.call({}, noop), 'Invalid Native Object'],
+    [() => A.setFrameEventCallFunc.call({}, noop, {}, 3), 'Invalid Native Object'],
+    [() => A.setMovementEventCallFunc.call({}), 'Invalid Native Object'],
+    [() => M.addArmatureFileInfoAsync.call({}, 'hero.json', noop, {}), 'Invalid Native Object'],
+    [() => M.addArmatureFileInfoAsync.call({}, 'hero.json'), 'Invalid Native Object'],
+    [() => vertices.call({}), 'Invalid Native Object'],
+    [() => vertices.call({}, 1), 'Invalid Native Object'],
+    [() => A.setMovementEventCallFunc.call(arm, noop), 'js_cocos2dx_ArmatureAnimation_setMovementEventCallFunc : Invalid Native Object'],
+    [() => A.setFrameEventCallFunc.call(new cc.Node(), noop), 'js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc : Invalid Native Object'],
+    [() => M.addArmatureFileInfoAsync.call(anim, 'hero.json', noop, {}), 'jsb_Animation_addArmatureFileInfoAsyncCallFunc : Invalid Native Object'],
+    [() => vertices.call(bone), 'js_cocos2dx_studio_ColliderBody_getCalculatedVertexList : Invalid Native Object'],
+  ];
+  for (const [call, message] of refused) assertEq(assertThrows(call).message, message, String(call));
   anim.setFrameEventCallFunc(null);
   anim.stop();
   assertEq(__test.takeReportedErrors(), []);

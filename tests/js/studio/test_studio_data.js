@@ -27,9 +27,24 @@ assertEq(Object.keys(dic).sort(), ['idle', 'run']);
 assert(dic.run === m1 && dic.idle === m2);
 ad.movementDataDic = null;
 assertEq(Object.keys(ad.movementDataDic).length, 2, 'null changes nothing');
-assertThrows(() => { ad.movementDataDic = 5; }, 'js_set_AnimationData_movementDataDic: the js value is not an object.');
-assertThrows(() => { ad.movementDataDic = { x: {} }; }, 'js_set_AnimationData_movementDataDic : Invalid Native Object.');
-assertEq(Object.keys(ad.movementDataDic).length, 2, 'a refused assignment leaves the movements');
+// Each refused assignment leaves the movements; only an object without a
+// native is an invalid object, any other property value a wrong argument.
+const badDic = 'js_set_AnimationData_movementDataDic : Error processing arguments.';
+const refusedDics = [
+  [5, 'js_set_AnimationData_movementDataDic: the js value is not an object.'],
+  [{ x: {} }, 'js_set_AnimationData_movementDataDic : Invalid Native Object.'],
+  [{ run: m1, x: {} }, 'js_set_AnimationData_movementDataDic : Invalid Native Object.'],
+  [{ bad: 5 }, badDic],
+  [{ bad: 'x' }, badDic],
+  [{ bad: null }, badDic],
+  [{ bad: undefined }, badDic],
+  [{ run: m1, bad: true }, badDic],
+  [{ bad: new cc.Node() }, badDic],
+];
+for (const [value, message] of refusedDics) {
+  assertEq(assertThrows(() => { ad.movementDataDic = value; }).message, message, JSON.stringify(Object.keys(value)));
+  assertEq(Object.keys(ad.movementDataDic).sort(), ['idle', 'run'], 'a refused assignment leaves the movements');
+}
 assert(ad.getMovement('run') === m1);
 
 // Animation infos: signed indices both ways.

@@ -48,16 +48,28 @@ const DIR = __test.env('LV_TEST_SOURCE_DIR') + '/js/studio/fixtures/';
   arm.getAnimation().setFrameEventCallFunc(function (bone, event, origin, current) {
     frames.push([bone.getName(), event, origin, current]);
   });
+  // A call with too many arguments changes nothing: the callbacks set before
+  // still get the events, the refused ones never do (a null first argument
+  // clears, whatever follows it).
+  const refusedCalls = [];
+  const refusedFn = function () { refusedCalls.push([...arguments]); };
+  const anim = arm.getAnimation();
+  for (const call of [() => anim.setFrameEventCallFunc(refusedFn, {}, 3), () => anim.setFrameEventCallFunc(refusedFn, {}, 3, 4),
+                      () => anim.setMovementEventCallFunc(refusedFn, {}, 3)])
+    assertEq(assertThrows(call).message, 'Invalid number of arguments', String(call));
+  anim.setMovementEventCallFunc(null, {}, 3);
   arm.getAnimation().play('walk');
   await runFrames(13);
   assertEq(frames.map((f) => f.slice(0, 3)), [['leg', 'step', 2], ['leg', 'step', 2]], 'once per pass of frame 2');
   frames.length = 0;
   const moves = [];
   arm.getAnimation().setMovementEventCallFunc((a, type, id) => moves.push(type + id));
+  assertThrows(() => anim.setMovementEventCallFunc(refusedFn, {}, 3), 'Invalid number of arguments');
   arm.getAnimation().play('attack');
   await runFrames(3);
   assertEq(frames.map((f) => f[1]), ['hit'], 'twice the speed: frame 3 within two frames');
   assertEq(moves, ['0attack', '1attack']);
+  assertEq(refusedCalls, [], 'no refused callback was installed');
 
   // Bad files add nothing.
   dm.addArmatureFileInfo(DIR + 'missing.json');

@@ -63,7 +63,7 @@ function tap(x, y) { __core4.touch(BEGAN, [[5, x, H - y]]); __core4.touch(ENDED,
   tf.setPasswordStyleText('#');
   tf.setString('secret');
   assert(tf.isPasswordEnabled() && tf.getString() === 'secret' && tf.getPasswordStyleText() === '#');
-  assertEq(node.getString(), '######', 'the node shows one style character per character');
+  assertEq([__labels.shown(node), node.getString()], ['######', 'secret'], 'the node shows one style character per character');
   tf.setPasswordEnabled(false);
 
   // A touch on the field attaches it; a touch elsewhere detaches it.
