@@ -35,6 +35,12 @@ for (const row of sizeRows) {
   if (row.lines) assertEq(l.getStringNumLines(), row.lines, row.text + ' lines');
   if (row.length) assertEq(l.getStringLength(), row.length, row.text + ' length');
 }
+// The font's kerning pairs close letters up: 'AV' is narrower than 'A' and 'V' apart.
+{
+  const width = (t) => cc.Label.createWithSystemFont(t, 'Arial', 32).getContentSize().width;
+  assert(width('AV') < width('A') + width('V'), 'kerning: ' + width('AV') + ' against ' + (width('A') + width('V')));
+  assertEq(width('HH'), 2 * width('H'), 'no kerning between letters without a pair');
+}
 hello.setString('Hello, world');
 assertEq(sizeOf(hello), [118, 23], 'setString resizes');
 hello.setSystemFontSize(10);
