@@ -51,9 +51,9 @@ public:
                                        const Size& dimensions = Size::ZERO,
                                        TextHAlignment hAlignment = TextHAlignment::LEFT,
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
-    // A label in a TrueType font (no glyphs are rendered here; the
-    // configuration, text, alignment and width are kept). Null when the
-    // configuration names no font file or a size below 1.
+    // A label in a TrueType font (a file that cannot be read as a font is
+    // set in the default font). Null when the configuration names no font
+    // file or a size below 1.
     static Label* createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
                                 TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0);
     // Null when the .fnt file cannot be read.
