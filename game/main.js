@@ -297,3 +297,24 @@ function pushSecondScene(director, size) {
 
 game.scene = buildScene();
 cc.log('sample game: ready');
+
+// --- a skeleton character and a label with an outline: a waving hero (the
+// skeleton files in res/hero) on the left above the ground, named by an
+// outlined label over its head.
+function addHero(scene) {
+    if (typeof sp === 'undefined' || !sp.SkeletonAnimation || !scene) return null;
+    var hero = sp.SkeletonAnimation.create('res/hero/hero.json', 'res/hero/hero.atlas.json', 2);
+    if (!hero) return null;
+    hero.setPosition(150, 150);
+    hero.setAnimation(0, 'wave', true);
+    scene.addChild(hero);
+    if (cc.Label && cc.Label.createWithSystemFont) {
+        var name = cc.Label.createWithSystemFont('Hero', 'Arial', 30);
+        name.setPosition(150, 320);
+        name.setTextColor({ r: 255, g: 240, b: 160, a: 255 });
+        name.enableOutline({ r: 120, g: 30, b: 20, a: 255 }, 3);
+        scene.addChild(name);
+    }
+    return hero;
+}
+game.hero = addHero(game.scene);

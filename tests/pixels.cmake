@@ -12,3 +12,11 @@ add_test(NAME js/pixels/gl_pixels
                  $<TARGET_FILE:jsb_test_runner> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/js/pixels/gl_pixels
                  --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/pixels.js)
 set_tests_properties(js/pixels/gl_pixels PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+# Text in the font's advances, label outline and glow, skeletons and particle
+# batches, drawn and read back the same way.
+add_test(NAME js/pixels/gl_drawing
+         COMMAND xvfb-run -a -s "-screen 0 640x480x24"
+                 ${CMAKE_COMMAND} -E env LV_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+                 $<TARGET_FILE:jsb_test_runner> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/js/pixels/gl_drawing
+                 --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/drawing.js)
+set_tests_properties(js/pixels/gl_drawing PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)

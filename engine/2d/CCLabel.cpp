@@ -1,6 +1,7 @@
 #include "2d/CCLabel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "2d/CCSprite.h"
 #include "base/lv_core_shells.h"
@@ -10,10 +11,6 @@
 namespace cocos2d {
 
 namespace {
-// The box of one character of a system or TrueType font, in font sizes.
-const float kAdvancePerSize = 0.6f;
-const float kLineHeightPerSize = 1.2f;
-
 template <class T>
 T* autoreleased(T* label, bool ok) {
     if (label && ok) {
@@ -204,17 +201,20 @@ void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
     _currLabelEffect = LabelEffect::OUTLINE;
     _effectColor = outlineColor;
     _outlineSize = outlineSize;
+    _glyphsDirty = true;
 }
 
 void Label::enableGlow(const Color4B& glowColor) {
     _currLabelEffect = LabelEffect::GLOW;
     _effectColor = glowColor;
+    _glyphsDirty = true;
 }
 
 void Label::disableEffect() {
     _currLabelEffect = LabelEffect::NORMAL;
     _shadowEnabled = false;
     _outlineSize = 0;
+    _glyphsDirty = true;
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -262,13 +262,44 @@ float Label::fontAdvance(uint32_t code) const {
         advance = float(_charMapItemWidth);
         break;
     case LabelType::TTF:
-        advance = _ttfConfig.fontSize * kAdvancePerSize;
-        break;
     case LabelType::STRING_TEXTURE:
-        advance = _systemFontSize * kAdvancePerSize;
+        if (FontAtlas* font = textFont()) {
+            const FontGlyph* g = font->glyph(code);
+            advance = g ? g->advance * textFontScale() : 0.0f;
+        }
         break;
     }
     return advance + _additionalKerning;
+}
+
+FontAtlas* Label::textFont() const {
+    if (_currentLabelType != LabelType::TTF && _currentLabelType != LabelType::STRING_TEXTURE) return nullptr;
+    if (!_fontAtlas) {
+        bool ttf = _currentLabelType == LabelType::TTF;
+        _fontAtlas = FontAtlas::get(ttf ? _ttfConfig.fontFilePath : _systemFont,
+                                    ttf ? _ttfConfig.fontSize : _systemFontSize);
+        _previousFontAtlas.reset();
+    }
+    return _fontAtlas.get();
+}
+
+// Atlases hold whole pixel sizes within 1..512: other sizes scale what they
+// measure (a size of 0 or less, or not a number, measures nothing).
+float Label::textFontScale() const {
+    float size = _currentLabelType == LabelType::TTF ? _ttfConfig.fontSize : _systemFontSize;
+    FontAtlas* font = textFont();
+    if (!font || !(size > 0) || !std::isfinite(size)) return 0.0f;
+    return size / float(font->pixelSize());
+}
+
+float Label::effectWidth() const {
+    float size = _currentLabelType == LabelType::TTF ? _ttfConfig.fontSize : _systemFontSize;
+    if (!(size > 0) || !std::isfinite(size)) return 0.0f;
+    // Outlines without a size, and glows, grow with the font.
+    if (_currLabelEffect == LabelEffect::OUTLINE)
+        return _outlineSize > 0 ? float(_outlineSize) : std::max(1.0f, std::round(size / 16.0f));
+    if (_currLabelEffect == LabelEffect::GLOW) return std::max(2.0f, std::round(size / 8.0f));
+    return 0.0f;
 }
 
 float Label::fontLineHeight() const {
@@ -278,11 +309,11 @@ float Label::fontLineHeight() const {
     case LabelType::CHARMAP:
         return float(_charMapItemHeight);
     case LabelType::TTF:
-        return _ttfConfig.fontSize * kLineHeightPerSize;
     case LabelType::STRING_TEXTURE:
         break;
     }
-    return _systemFontSize * kLineHeightPerSize;
+    FontAtlas* font = textFont();
+    return font ? font->lineHeight() * textFontScale() : 0.0f;
 }
 
 void Label::updateContent() {
@@ -292,6 +323,9 @@ void Label::updateContent() {
     if (_currentLabelType == LabelType::BMFONT && _bmFont) {
         std::shared_ptr<BMFontConfiguration> font = _bmFont;
         kerning = [font](uint32_t a, uint32_t b) { return font->kerning(a, b); };
+    } else if (FontAtlas* font = textFont()) {
+        float scale = textFontScale();
+        kerning = [font, scale](uint32_t a, uint32_t b) { return font->kerning(a, b) * scale; };
     }
     _layout = layoutLabelText(_originalUTF8String, [this](uint32_t c) { return fontAdvance(c); }, getLineHeight(),
                               wrapWidth, _lineBreakWithoutSpace, kerning);

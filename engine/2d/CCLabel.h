@@ -1,8 +1,11 @@
 #pragma once
 // The label: a text in a system font, a TrueType font, a bitmap font or a
 // character map, with its alignment, dimensions, wrapping, colour and
-// effects. Its content size follows its text (2d/CCLabelLayout.h gives the
-// metrics); single letters are sprites made on request.
+// effects. Its content size follows its text as drawn: system and TrueType
+// fonts measure with FreeType's advances, kerning and line height
+// (2d/CCFontAtlas.h), bitmap fonts and character maps with their own
+// (2d/CCLabelLayout.h); single letters are sprites made on request. Outline
+// and glow are drawn for system and TrueType fonts only.
 #include <map>
 #include <memory>
 
@@ -48,9 +51,9 @@ public:
                                        const Size& dimensions = Size::ZERO,
                                        TextHAlignment hAlignment = TextHAlignment::LEFT,
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
-    // A label in a TrueType font (no glyphs are rendered here; the
-    // configuration, text, alignment and width are kept). Null when the
-    // configuration names no font file or a size below 1.
+    // A label in a TrueType font (a file that cannot be read as a font is
+    // set in the default font). Null when the configuration names no font
+    // file or a size below 1.
     static Label* createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
                                 TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0);
     // Null when the .fnt file cannot be read.
@@ -151,7 +154,12 @@ public:
     // come from (held by the label). Blanks, line breaks and characters the
     // font lacks give no quad.
     void collectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures);
-    // Draws the glyphs in the text colour (the shadow first, when enabled).
+    // The outline or glow under the glyphs (empty without one, and for bitmap
+    // fonts and character maps), in the same form; the texture is the
+    // effect's own (held by the label).
+    void collectEffectGlyphs(std::vector<GlyphQuad>& quads, Texture2D*& texture);
+    // Draws the shadow (when enabled), the outline or glow, then the glyphs
+    // in the text colour.
     void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
 
 protected:
@@ -161,6 +169,14 @@ protected:
     float letterLeft(const LabelLetter& letter) const;
     float fontAdvance(uint32_t code) const;
     float fontLineHeight() const;
+    // The FreeType glyphs of a system or TrueType label (null for the other
+    // kinds) and the factor from their pixels to the label's font size.
+    FontAtlas* textFont() const;
+    float textFontScale() const;
+    // The quads of the text's letters out of one FreeType atlas.
+    void fontGlyphQuads(FontAtlas& atlas, std::vector<GlyphQuad>& quads) const;
+    // The width of the outline or glow in the label's units.
+    float effectWidth() const;
     void placeLetter(int index, Sprite* sprite) const;
 
     LabelType _currentLabelType{LabelType::STRING_TEXTURE};
@@ -202,11 +218,17 @@ protected:
 
     LabelLayout _layout;
     std::map<int, Sprite*> _letters;  // retained; children of the label
-    std::shared_ptr<FontAtlas> _fontAtlas;     // TrueType and system fonts
+    mutable std::shared_ptr<FontAtlas> _fontAtlas;  // TrueType and system fonts
+    // The atlas before a font change, kept until the new one is found: a
+    // change back to the same font and size (a restyle) reuses it.
+    mutable std::shared_ptr<FontAtlas> _previousFontAtlas;
+    std::shared_ptr<FontAtlas> _effectAtlas;        // their outline or glow
     std::vector<Texture2D*> _pageTextures;     // retained; bitmap-font pages or the char map
     // The glyphs drawn last, kept until the text, font or box change.
     std::vector<GlyphQuad> _drawnGlyphs;
     std::vector<Texture2D*> _drawnTextures;
+    std::vector<GlyphQuad> _drawnEffect;
+    Texture2D* _drawnEffectTexture{nullptr};
     Size _drawnBox;
     bool _glyphsDirty{true};
 };

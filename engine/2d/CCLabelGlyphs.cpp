@@ -1,9 +1,11 @@
 // The glyphs a label draws, from its laid-out text: TrueType and system fonts
-// from a FreeType atlas (2d/CCFontAtlas.h), each glyph fitted into its
-// character cell; bitmap fonts from their .fnt pages; character maps from
+// from a FreeType atlas (2d/CCFontAtlas.h), each glyph at its pen position on
+// the line's baseline, with the outline or glow from an atlas of that effect
+// under them; bitmap fonts from their .fnt pages; character maps from
 // fixed-size items of one image. Textures come from the director's texture
 // cache when there is one.
 #include <algorithm>
+#include <cmath>
 
 #include "2d/CCDrawQuads.h"
 #include "2d/CCLabel.h"
@@ -37,9 +39,13 @@ void Label::dropPageTextures() {
     for (Texture2D* t : _pageTextures)
         if (t) t->release();
     _pageTextures.clear();
+    if (_fontAtlas) _previousFontAtlas = std::move(_fontAtlas);
     _fontAtlas.reset();
+    _effectAtlas.reset();
     _drawnTextures.clear();
     _drawnGlyphs.clear();
+    _drawnEffect.clear();
+    _drawnEffectTexture = nullptr;
     _glyphsDirty = true;
 }
 
@@ -57,44 +63,63 @@ Texture2D* Label::pageTexture(size_t page) {
     return texture;
 }
 
+void Label::fontGlyphQuads(FontAtlas& atlas, std::vector<GlyphQuad>& quads) const {
+    const float scale = textFontScale();
+    if (!(scale > 0)) return;
+    const float lineHeight = _layout.lineHeight;
+    // The font's line sits in the middle of the label's line (a pixel's
+    // difference, or a line height that was set), on a whole pixel so that
+    // glyphs stay sharp.
+    FontAtlas* font = textFont();
+    const float ascender = (font ? font->ascender() : atlas.ascender()) * scale;
+    const float fontHeight = (font ? font->ascender() + font->descender() : 0.0f) * scale;
+    const Rect box(Vec2::ZERO, getContentSize());
+    for (const LabelLetter& letter : _layout.letters) {
+        if (letter.code == '\n' || letter.code == ' ') continue;
+        const FontGlyph* g = atlas.glyph(letter.code);
+        if (!g || g->texRect.size.width <= 0 || g->texRect.size.height <= 0) continue;
+        float baseline = lineTop(letter.line) - std::round((lineHeight - fontHeight) / 2.0f) - ascender;
+        GlyphQuad q;
+        q.dest = Rect(letterLeft(letter) + g->bearingX * scale, baseline + (g->bearingY - g->texRect.size.height) * scale,
+                      g->texRect.size.width * scale, g->texRect.size.height * scale);
+        q.src = g->texRect;
+        q.texture = 0;
+        if (_clipEnabled && !clipQuad(q, box)) continue;
+        quads.push_back(q);
+    }
+}
+
+void Label::collectEffectGlyphs(std::vector<GlyphQuad>& quads, Texture2D*& texture) {
+    quads.clear();
+    texture = nullptr;
+    if (_currLabelEffect != LabelEffect::OUTLINE && _currLabelEffect != LabelEffect::GLOW) return;
+    FontAtlas* font = textFont();
+    float scale = textFontScale();
+    if (!font || !(scale > 0)) return;
+    FontAtlas::Layer layer = _currLabelEffect == LabelEffect::OUTLINE ? FontAtlas::Layer::OUTLINE : FontAtlas::Layer::GLOW;
+    int width = int(std::lround(std::min(float(FontAtlas::kMaxEffectWidth), effectWidth() / scale)));
+    if (!_effectAtlas || _effectAtlas->layer() != layer || _effectAtlas->effectWidth() != std::max(1, width) ||
+        _effectAtlas->fontPath() != font->fontPath() || _effectAtlas->pixelSize() != font->pixelSize()) {
+        bool ttf = _currentLabelType == LabelType::TTF;
+        _effectAtlas = FontAtlas::get(ttf ? _ttfConfig.fontFilePath : _systemFont,
+                                      ttf ? _ttfConfig.fontSize : _systemFontSize, layer, width);
+    }
+    fontGlyphQuads(*_effectAtlas, quads);
+    if (!quads.empty()) texture = _effectAtlas->texture();
+    if (!texture) quads.clear();
+}
+
 void Label::collectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures) {
     quads.clear();
     textures.clear();
-    const float lineHeight = _layout.lineHeight;
     switch (_currentLabelType) {
     case LabelType::TTF:
     case LabelType::STRING_TEXTURE: {
-        if (!_fontAtlas) {
-            bool ttf = _currentLabelType == LabelType::TTF;
-            _fontAtlas = FontAtlas::get(ttf ? _ttfConfig.fontFilePath : _systemFont,
-                                        ttf ? _ttfConfig.fontSize : _systemFontSize);
-        }
-        FontAtlas& atlas = *_fontAtlas;
-        // The font's line, squeezed when it is higher than the label's line.
-        float fontHeight = atlas.ascender() + atlas.descender();
-        float vScale = fontHeight > lineHeight && fontHeight > 0 ? lineHeight / fontHeight : 1.0f;
-        for (const LabelLetter& letter : _layout.letters) {
-            if (letter.code == '\n' || letter.code == ' ') continue;
-            const FontGlyph* g = atlas.glyph(letter.code);
-            if (!g || g->texRect.size.width <= 0 || g->texRect.size.height <= 0) continue;
-            float cellWidth = fontAdvance(letter.code) - _additionalKerning;
-            if (cellWidth <= 0) continue;
-            float cellLeft = letterLeft(letter) + (letter.width - cellWidth) / 2.0f;
-            float top = lineTop(letter.line);
-            float baseline = top - (lineHeight - fontHeight * vScale) / 2.0f - atlas.ascender() * vScale;
-            // Ink wider than the cell is narrowed to it, and centred in it.
-            float inkWidth = g->texRect.size.width;
-            float hScale = inkWidth > cellWidth ? cellWidth / inkWidth : 1.0f;
-            GlyphQuad q;
-            q.dest = Rect(cellLeft + (cellWidth - inkWidth * hScale) / 2.0f,
-                          baseline + (g->bearingY - g->texRect.size.height) * vScale, inkWidth * hScale,
-                          g->texRect.size.height * vScale);
-            q.src = g->texRect;
-            q.texture = 0;
-            if (clipQuad(q, Rect(cellLeft, top - lineHeight, cellWidth, lineHeight))) quads.push_back(q);
-        }
+        FontAtlas* atlas = textFont();
+        if (!atlas) break;
+        fontGlyphQuads(*atlas, quads);
         if (!quads.empty()) {
-            Texture2D* texture = atlas.texture();
+            Texture2D* texture = atlas->texture();
             if (texture)
                 textures.push_back(texture);
             else
@@ -145,14 +170,14 @@ void Label::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
     if (!renderer) return;
     if (_glyphsDirty || !_drawnBox.equals(getContentSize())) {
         collectGlyphs(_drawnGlyphs, _drawnTextures);
+        collectEffectGlyphs(_drawnEffect, _drawnEffectTexture);
         _drawnBox = getContentSize();
         _glyphsDirty = false;
     }
-    const std::vector<GlyphQuad>& glyphs = _drawnGlyphs;
-    const std::vector<Texture2D*>& textures = _drawnTextures;
-    if (glyphs.empty()) return;
+    if (_drawnGlyphs.empty()) return;
     const BlendFunc& blend = getBlendFunc();
-    auto emit = [&](const Vec2& offset, const Color4B& color) {
+    auto emitLayer = [&](const std::vector<GlyphQuad>& glyphs, const std::vector<Texture2D*>& textures,
+                         const Vec2& offset, const Color4B& color) {
         for (size_t t = 0; t < textures.size(); ++t) {
             GLuint name = textures[t] ? textures[t]->prepareGLTexture() : 0;
             if (!name) continue;
@@ -166,10 +191,15 @@ void Label::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
             renderer->addCommand(command);
         }
     };
+    auto emit = [&](const Vec2& offset, const Color4B& color) { emitLayer(_drawnGlyphs, _drawnTextures, offset, color); };
     const float opacity = float(_displayedOpacity) / 255.0f;
     if (_shadowEnabled) {
         emit(Vec2(_shadowOffset.width, _shadowOffset.height),
              drawnColor(Color3B(_shadowColor.r, _shadowColor.g, _shadowColor.b), float(_shadowColor.a) * opacity, blend));
+    }
+    if (!_drawnEffect.empty()) {
+        emitLayer(_drawnEffect, {_drawnEffectTexture}, Vec2::ZERO,
+                  drawnColor(Color3B(_effectColor.r, _effectColor.g, _effectColor.b), float(_effectColor.a) * opacity, blend));
     }
     Color3B tint(GLubyte(_textColor.r * _displayedColor.r / 255), GLubyte(_textColor.g * _displayedColor.g / 255),
                  GLubyte(_textColor.b * _displayedColor.b / 255));

@@ -1,10 +1,9 @@
 #pragma once
 // Text metrics of the labels: the lines and letter places of a text laid out
 // with one advance per character, and the bitmap-font description read from a
-// .fnt text file (the BMFont text format). System and TrueType fonts measure
-// each character as 0.6 of the font size wide and lines as 1.2 of it high
-// (their glyphs are fitted into those cells when drawn), bitmap fonts and
-// character maps use their own advances.
+// .fnt text file (the BMFont text format). System and TrueType fonts give
+// FreeType's advances, kerning and line height (2d/CCFontAtlas.h), bitmap
+// fonts and character maps their own.
 #include <cstdint>
 #include <functional>
 #include <memory>

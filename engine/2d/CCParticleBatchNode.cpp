@@ -3,8 +3,10 @@
 #include "base/lv_core_shells.h"
 
 #include <new>
+#include "2d/CCDrawQuads.h"
 #include "2d/CCParticleSystem.h"
 #include "platform/CCFileUtils.h"
+#include "renderer/CCRenderer.h"
 #include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureAtlas.h"
 
@@ -34,6 +36,9 @@ bool ParticleBatchNode::initWithFile(const std::string& fileImage, int capacity)
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(fileImage);
     if (path.empty() || !files->isFileExist(path)) return false;
+    // The image decoded like any texture; one that cannot be decoded still
+    // gives the batch a (blank) texture.
+    if (Texture2D* decoded = textureOfImageFile(path)) return initWithTexture(decoded, capacity);
     auto* tex = new (std::nothrow) Texture2D();
     if (!tex) return false;
     bool ok = initWithTexture(tex, capacity);
@@ -107,6 +112,39 @@ void ParticleBatchNode::disableParticle(int particleIndex) {
     const auto& children = getChildren();
     if (particleIndex < 0 || ssize_t(particleIndex) >= children.size()) return;
     if (auto* system = dynamic_cast<ParticleSystem*>(children.at(particleIndex))) system->setTotalParticles(0);
+}
+
+void ParticleBatchNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    if (!renderer) return;
+    sortAllChildren();
+    GLProgramState* program = Renderer::programStateFor(this);
+    GLuint runTexture = 0;
+    BlendFunc runBlend = _blendFunc;
+    _drawQuads.clear();
+    auto flush = [&]() {
+        if (_drawQuads.empty()) return;
+        QuadCommand command;
+        command.init(_globalZOrder, runTexture, program, runBlend, _drawQuads.data(), ssize_t(_drawQuads.size()),
+                     transform);
+        renderer->addCommand(command);
+        _drawQuads.clear();
+    };
+    std::vector<V3F_C4B_T2F_Quad> quads;
+    for (Node* child : getChildren()) {
+        auto* system = dynamic_cast<ParticleSystem*>(child);
+        if (!system || !system->isVisible() || system->getBatchNode() != this) continue;
+        GLuint texture = 0;
+        BlendFunc blend = runBlend;
+        quads.clear();
+        if (!system->appendParticleQuads(quads, system->getNodeToParentTransform(), &texture, &blend)) continue;
+        if (texture != runTexture || blend != runBlend) {
+            flush();
+            runTexture = texture;
+            runBlend = blend;
+        }
+        _drawQuads.insert(_drawQuads.end(), quads.begin(), quads.end());
+    }
+    flush();
 }
 
 } // namespace cocos2d

@@ -1,6 +1,8 @@
 #pragma once
 // A node that draws many emitters with one texture: its children are
-// particle systems, each told the batch node that holds it.
+// particle systems, each told the batch node that holds it. The batch node
+// draws the particles of all its visible emitters, in child order, in one
+// command for each run of emitters that share a texture and blend function.
 #include "base/lv_core_forward.h"
 #include "2d/CCNode.h"
 
@@ -40,11 +42,14 @@ public:
     // nothing happens).
     void disableParticle(int particleIndex);
 
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
+
 protected:
     Texture2D* _texture{nullptr};
     TextureAtlas* _textureAtlas{nullptr};
     BlendFunc _blendFunc{BlendFunc::ALPHA_PREMULTIPLIED};
     int _capacity{0};
+    std::vector<V3F_C4B_T2F_Quad> _drawQuads;
 };
 
 } // namespace cocos2d

@@ -348,11 +348,12 @@ void ParticleSystem::update(float dt) {
 // One quad per live particle, in the emitter's space: its size, spin and
 // colour; free and relative particles stay where they were emitted while the
 // emitter moves on.
-void ParticleSystem::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
-    if (!renderer || _particleCount == 0) return;
+bool ParticleSystem::appendParticleQuads(std::vector<V3F_C4B_T2F_Quad>& quads, const Mat4& toSpace, GLuint* textureName,
+                                         BlendFunc* blendOut) {
+    if (_particleCount == 0) return false;
     Texture2D* texture = _texture ? _texture : whiteTexture();
     GLuint name = texture ? texture->prepareGLTexture() : 0;
-    if (!name) return;
+    if (!name) return false;
     Rect rect = particleTextureRect();
     if (!(rect.size.width > 0 && rect.size.height > 0) || texture != _texture)
         rect = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
@@ -361,8 +362,8 @@ void ParticleSystem::draw(Renderer* renderer, const Mat4& transform, unsigned in
     if (_positionType == PositionType::FREE) current = convertToWorldSpace(Vec2::ZERO);
     else if (_positionType == PositionType::RELATIVE) current = getPosition();
     const float opacity = float(_displayedOpacity) / 255.0f;
-    std::vector<V3F_C4B_T2F_Quad> quads;
-    quads.reserve(_particleCount);
+    const bool moved = !toSpace.isIdentity();
+    quads.reserve(quads.size() + _particleCount);
     for (unsigned i = 0; i < _particleCount; ++i) {
         const sParticle& p = _particles[i];
         Vec2 pos = p.pos;
@@ -377,9 +378,24 @@ void ParticleSystem::draw(Renderer* renderer, const Mat4& transform, unsigned in
         for (V3F_C4B_T2F* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
             float x = v->vertices.x, y = v->vertices.y;
             v->vertices = Vec3(x * c - y * s + pos.x, x * s + y * c + pos.y, 0);
+            if (moved) toSpace.transformPoint(&v->vertices);
         }
         quads.push_back(quad);
     }
+    *textureName = name;
+    *blendOut = blend;
+    return true;
+}
+
+// One quad per live particle, in the emitter's space: its size, spin and
+// colour; free and relative particles stay where they were emitted while the
+// emitter moves on.
+void ParticleSystem::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    if (!renderer || _particleCount == 0 || getBatchNode()) return;
+    std::vector<V3F_C4B_T2F_Quad> quads;
+    GLuint name = 0;
+    BlendFunc blend = _blendFunc;
+    if (!appendParticleQuads(quads, Mat4::IDENTITY, &name, &blend)) return;
     QuadCommand command;
     command.init(_globalZOrder, name, _glProgramState, blend, quads.data(), ssize_t(quads.size()), transform);
     renderer->addCommand(command);

@@ -69,7 +69,14 @@ public:
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;
+    // Draws the live particles in one command; a system held by a batch node
+    // draws nothing here (the batch node draws its particles).
     void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
+    // Appends one quad per live particle, moved by `toSpace` (the identity:
+    // the system's own space), and tells the texture and blend they need.
+    // False (nothing appended) when there is nothing to draw.
+    bool appendParticleQuads(std::vector<V3F_C4B_T2F_Quad>& quads, const Mat4& toSpace, GLuint* texture,
+                             BlendFunc* blend);
     // The part of the texture each particle shows (empty: all of it).
     virtual Rect particleTextureRect() const { return Rect(); }
 

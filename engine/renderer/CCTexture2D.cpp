@@ -1,6 +1,8 @@
 // Textures: the size, pixel format and pixels of a decoded image or a
 // measured text, uploaded to GL when a context is current.
 #include "renderer/CCTexture2D.h"
+#include "2d/CCFontAtlas.h"
+#include "2d/CCLabelLayout.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCImage.h"
 #include "renderer/CCPixelTransfer.h"
@@ -9,6 +11,8 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <cstring>
 #include <sstream>
 
@@ -237,22 +241,36 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& def) {
                           def._vertAlignment);
 }
 
-bool Texture2D::initWithString(const char* text, const std::string&, float fontSize, const Size& dimensions,
-                               TextHAlignment, TextVAlignment) {
+bool Texture2D::initWithString(const char* text, const std::string& fontName, float fontSize,
+                               const Size& dimensions, TextHAlignment, TextVAlignment) {
     if (!text) return false;
-    if (!(fontSize > 0)) fontSize = 0;
-    // Longest line and line count, as the labels measure.
-    size_t longest = 0, current = 0, lines = 1;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\n') {
-            ++lines;
-            current = 0;
-        } else if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) {
-            longest = std::max(longest, ++current);
+    if (!(fontSize > 0) || !std::isfinite(fontSize)) fontSize = 0;
+    // Longest line and line count, as the labels measure: the font's
+    // advances and kerning, its line height.
+    float longest = 0, lineHeight = 0;
+    size_t lines = 1;
+    if (fontSize > 0) {
+        std::shared_ptr<FontAtlas> font = FontAtlas::get(fontName, fontSize);
+        float scale = fontSize / float(font->pixelSize());
+        lineHeight = font->lineHeight() * scale;
+        std::vector<uint32_t> codes = utf8CodePoints(text);
+        float current = 0;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            if (codes[i] == '\n') {
+                ++lines;
+                current = 0;
+                continue;
+            }
+            const FontGlyph* g = font->glyph(codes[i]);
+            current += (g ? g->advance : 0.0f) * scale;
+            if (i + 1 < codes.size() && codes[i + 1] != '\n') current += font->kerning(codes[i], codes[i + 1]) * scale;
+            longest = std::max(longest, current);
         }
+    } else {
+        for (const char* p = text; *p; ++p) lines += *p == '\n';
     }
-    float w = dimensions.width > 0 ? dimensions.width : 0.6f * fontSize * float(longest);
-    float h = dimensions.height > 0 ? dimensions.height : 1.2f * fontSize * float(lines);
+    float w = dimensions.width > 0 ? dimensions.width : longest;
+    float h = dimensions.height > 0 ? dimensions.height : lineHeight * float(lines);
     int pw = int(std::min(w, float(Image::MAX_SIDE)));
     int ph = int(std::min(h, float(Image::MAX_SIDE)));
     if (pw <= 0 || ph <= 0) return false;

@@ -37,6 +37,12 @@ spAttachment* SkeletonData::findAttachment(const std::string& skin, int slot, co
     return a == sl->second.end() ? nullptr : a->second.get();
 }
 
+int SkeletonData::findRegionIndex(const std::string& name) const {
+    for (size_t i = 0; i < atlasRegions.size(); ++i)
+        if (atlasRegions[i].name == name) return int(i);
+    return -1;
+}
+
 namespace {
 
 using Value = rapidjson::Value;
@@ -142,7 +148,7 @@ bool readSlots(SkeletonData& d, const Value& root, std::string* error) {
     return true;
 }
 
-bool readSkins(SkeletonData& d, const Value& root, std::string* error) {
+bool readSkins(SkeletonData& d, const Value& root, float scale, std::string* error) {
     auto it = root.FindMember("skins");
     if (it == root.MemberEnd()) return true;
     if (!it->value.IsObject()) return fail(error, "skins is not an object");
@@ -161,9 +167,19 @@ bool readSkins(SkeletonData& d, const Value& root, std::string* error) {
                 if (!string(att.value, "type", &type, false)) return fail(error, "attachment type is not a string");
                 if (type == "region") {
                     a->type = SP_ATTACHMENT_REGION;
-                    if (std::find(d.atlasRegions.begin(), d.atlasRegions.end(), a->nameStorage) ==
-                        d.atlasRegions.end())
-                        return fail(error, "attachment without atlas region: " + a->nameStorage);
+                    a->region = d.findRegionIndex(a->nameStorage);
+                    if (a->region < 0) return fail(error, "attachment without atlas region: " + a->nameStorage);
+                    const AtlasRegion& r = d.atlasRegions[size_t(a->region)];
+                    if (!number(att.value, "x", &a->x, 0) || !number(att.value, "y", &a->y, 0) ||
+                        !number(att.value, "rotation", &a->rotation, 0) ||
+                        !number(att.value, "scaleX", &a->scaleX, 1) || !number(att.value, "scaleY", &a->scaleY, 1) ||
+                        !number(att.value, "width", &a->width, r.width) ||
+                        !number(att.value, "height", &a->height, r.height))
+                        return fail(error, "attachment with a non-numeric field: " + a->nameStorage);
+                    a->x *= scale;
+                    a->y *= scale;
+                    a->width *= scale;
+                    a->height *= scale;
                 } else if (type == "boundingbox") {
                     a->type = SP_ATTACHMENT_BOUNDING_BOX;
                 } else {
@@ -295,11 +311,19 @@ bool readAtlas(SkeletonData& d, const std::string& text, std::string* error) {
         if (!p.IsObject() || !p.HasMember("image") || !p["image"].IsString()) return fail(error, "atlas page");
         auto regions = p.FindMember("regions");
         if (regions == p.MemberEnd() || !regions->value.IsObject()) return fail(error, "atlas page regions");
+        d.atlasPages.emplace_back(p["image"].GetString(), p["image"].GetStringLength());
         for (auto& r : regions->value.GetObject()) {
             if (!r.value.IsArray() || r.value.Size() != 4) return fail(error, "atlas region is not [x, y, w, h]");
             for (const Value& n : r.value.GetArray())
                 if (!n.IsNumber()) return fail(error, "atlas region is not [x, y, w, h]");
-            d.atlasRegions.push_back(r.name.GetString());
+            AtlasRegion region;
+            region.name = r.name.GetString();
+            region.page = int(d.atlasPages.size()) - 1;
+            region.x = float(r.value[0].GetDouble());
+            region.y = float(r.value[1].GetDouble());
+            region.width = float(r.value[2].GetDouble());
+            region.height = float(r.value[3].GetDouble());
+            d.atlasRegions.push_back(region);
         }
     }
     return true;
@@ -317,7 +341,7 @@ std::shared_ptr<SkeletonData> readSkeletonData(const std::string& skeletonJson, 
         fail(error, "skeleton is not a JSON object");
         return nullptr;
     }
-    if (!readBones(*d, doc, scale, error) || !readSlots(*d, doc, error) || !readSkins(*d, doc, error) ||
+    if (!readBones(*d, doc, scale, error) || !readSlots(*d, doc, error) || !readSkins(*d, doc, scale, error) ||
         !readEvents(*d, doc, error) || !readAnimations(*d, doc, scale, error))
         return nullptr;
     return d;

@@ -11,6 +11,13 @@
 
 namespace spine {
 
+// A rectangle of an atlas page image (pixels, y down).
+struct AtlasRegion {
+    std::string name;
+    int page = 0;
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
 struct SkeletonData {
     std::vector<std::unique_ptr<spBoneData>> bones;
     std::vector<std::unique_ptr<spSlotData>> slots;
@@ -19,12 +26,15 @@ struct SkeletonData {
     std::vector<std::unique_ptr<spEventData>> events;
     std::vector<std::unique_ptr<spAnimation>> animations;
     std::vector<std::unique_ptr<spTimeline>> timelines;
-    std::vector<std::string> atlasRegions;
+    std::vector<AtlasRegion> atlasRegions;
+    // The page images as the atlas names them (relative to the atlas file).
+    std::vector<std::string> atlasPages;
 
     int findBoneIndex(const std::string& name) const;
     int findSlotIndex(const std::string& name) const;
     spAnimation* findAnimation(const std::string& name) const;
     spAttachment* findAttachment(const std::string& skin, int slot, const std::string& name) const;
+    int findRegionIndex(const std::string& name) const;
 };
 
 // Reads the atlas and skeleton texts (contents, not names); null with a

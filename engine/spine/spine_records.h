@@ -29,6 +29,11 @@ struct spAttachment {
     const char* name = nullptr;
     int type = SP_ATTACHMENT_REGION;
     std::string nameStorage;
+    // A region attachment: its box (centred on x, y in the bone's space,
+    // turned by rotation degrees, scaled) and its atlas region (an index of
+    // the skeleton data's regions).
+    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 0, height = 0;
+    int region = -1;
 };
 
 struct spSlotData {

@@ -1,8 +1,10 @@
-// The glyphs labels draw, without GL: FreeType glyphs of the default font
-// fitted into their character cells, bitmap-font characters at their .fnt
-// places with kerning, character-map items, all within the label's box and
-// moved by its alignment.
+// The glyphs labels draw, without GL: FreeType glyphs of the default font at
+// their advances, kerning and baselines, with the outline and glow layers
+// around them; bitmap-font characters at their .fnt places with kerning,
+// character-map items, all within the label's box and moved by its alignment.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "2d/CCFontAtlas.h"
 #include "2d/CCLabel.h"
@@ -47,30 +49,51 @@ TEST(EngineLabelGlyphs, FreeTypeRasterisesTheDefaultFont) {
     EXPECT_NE(FontAtlas::get("", 12), atlas) << "one atlas per size";
 }
 
-TEST(EngineLabelGlyphs, TrueTypeGlyphsStayInTheirCells) {
+TEST(EngineLabelGlyphs, TrueTypeGlyphsFollowTheFontsAdvances) {
     Held held(Label::createWithTTF(TTFConfig("no-such.ttf", 20), "Wiggly\nmW"));
     Label* label = held.label;
     ASSERT_NE(label, nullptr);
+    auto font = FontAtlas::get("", 20);
     std::vector<Label::GlyphQuad> quads;
     std::vector<Texture2D*> textures;
     label->collectGlyphs(quads, textures);
     ASSERT_EQ(quads.size(), 8u);
     ASSERT_EQ(textures.size(), 1u);
     ASSERT_NE(textures[0], nullptr);
-    const Size box = label->getContentSize();  // 6 cells of 12 by 2 lines of 24
-    EXPECT_EQ(box.width, 72);
-    EXPECT_EQ(box.height, 48);
-    for (size_t i = 0; i < quads.size(); ++i) {
-        EXPECT_TRUE(inside(quads[i].dest, box)) << i;
-        EXPECT_GT(quads[i].dest.size.width, 1) << i;
+    // The box: the wider line's advances and kerning, two of the font's lines.
+    auto lineWidth = [&](const std::string& text) {
+        float w = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            w += font->glyph(uint32_t(text[i]))->advance;
+            if (i + 1 < text.size()) w += font->kerning(uint32_t(text[i]), uint32_t(text[i + 1]));
+        }
+        return w;
+    };
+    const Size box = label->getContentSize();
+    EXPECT_FLOAT_EQ(box.width, std::max(lineWidth("Wiggly"), lineWidth("mW")));
+    EXPECT_FLOAT_EQ(box.height, 2 * font->lineHeight());
+    EXPECT_GT(lineWidth("mW"), 2 * lineWidth("ii")) << "letters are not cells of one width";
+    // Each glyph at its pen position plus its bearing, on its line's baseline.
+    const float baseline =
+        box.height - font->ascender() - std::round((font->lineHeight() - font->ascender() - font->descender()) / 2);
+    const FontGlyph* W = font->glyph('W');
+    const FontGlyph* i = font->glyph('i');
+    EXPECT_FLOAT_EQ(quads[0].dest.getMinX(), W->bearingX);
+    EXPECT_FLOAT_EQ(quads[0].dest.getMaxY(), baseline + W->bearingY);
+    EXPECT_FLOAT_EQ(quads[0].dest.size.width, W->texRect.size.width) << "not narrowed";
+    EXPECT_FLOAT_EQ(quads[1].dest.getMinX(), W->advance + font->kerning('W', 'i') + i->bearingX);
+    // Second line below the first; 'm' at its start.
+    EXPECT_LT(quads[6].dest.getMaxY(), box.height - font->lineHeight() + 0.001f);
+    EXPECT_FLOAT_EQ(quads[6].dest.getMinX(), font->glyph('m')->bearingX);
+    for (size_t k = 0; k < quads.size(); ++k) {
+        EXPECT_TRUE(inside(quads[k].dest, Size(box.width + 1, box.height))) << k;
+        EXPECT_GT(quads[k].dest.size.width, 1) << k;
     }
-    // 'W' is wider than its 12-pixel cell and is narrowed into it.
-    EXPECT_LE(quads[0].dest.size.width, 12.001f);
-    EXPECT_GE(quads[0].dest.getMinX(), 0);
-    // Second line below the first; 'm' in the first cell of it.
-    EXPECT_LT(quads[6].dest.getMaxY(), 24.001f);
-    EXPECT_GT(quads[1].dest.getMinY(), 23.999f);
-    EXPECT_LT(quads[6].dest.getMaxX(), 12.001f);
+    // Sizes between the atlas's whole pixels scale what they measure.
+    Held half(Label::createWithTTF(TTFConfig("no-such.ttf", 20), "Wiggly"));
+    half.label->setTTFConfig(TTFConfig("no-such.ttf", 10.4f));
+    auto ten = FontAtlas::get("", 10);
+    EXPECT_NEAR(half.label->getContentSize().height, ten->lineHeight() * 1.04f, 0.01f);
 
     // Centred in wider dimensions: the ink moves right, within the box.
     label->setString("ii");
@@ -82,6 +105,38 @@ TEST(EngineLabelGlyphs, TrueTypeGlyphsStayInTheirCells) {
     EXPECT_LT(quads[1].dest.getMaxX(), 62);
     EXPECT_GT(quads[0].dest.getMinY(), 8);
     EXPECT_LT(quads[0].dest.getMaxY(), 32);
+}
+
+TEST(EngineLabelGlyphs, OutlineAndGlowSurroundTheGlyphs) {
+    auto plain = FontAtlas::get("", 32);
+    const FontGlyph g = *plain->glyph('I');
+    // Rows of (layer, width, how far the layer reaches past the ink).
+    const struct {
+        FontAtlas::Layer layer;
+        int width;
+        float reach;
+    } rows[] = {{FontAtlas::Layer::OUTLINE, 1, 1}, {FontAtlas::Layer::OUTLINE, 3, 3},
+                {FontAtlas::Layer::OUTLINE, 1000, float(FontAtlas::kMaxEffectWidth)},
+                {FontAtlas::Layer::GLOW, 4, 4}};
+    for (const auto& row : rows) {
+        auto atlas = FontAtlas::get("", 32, row.layer, row.width);
+        const FontGlyph* e = atlas->glyph('I');
+        ASSERT_NE(e, nullptr);
+        EXPECT_FLOAT_EQ(e->advance, g.advance) << row.width << ": the pen moves as for the glyph";
+        EXPECT_NEAR(g.bearingX - e->bearingX, row.reach, 1.01f) << row.width;
+        EXPECT_NEAR(e->bearingY - g.bearingY, row.reach, 1.01f) << row.width;
+        EXPECT_NEAR(e->texRect.size.width - g.texRect.size.width, 2 * row.reach, 2.01f) << row.width;
+        EXPECT_NE(atlas, plain);
+    }
+    auto glow = FontAtlas::get("", 32, FontAtlas::Layer::GLOW, 4);
+    const FontGlyph* e = glow->glyph('I');
+    // The glow fades out: its middle is stronger than its edge.
+    auto alpha = [&](int x, int y) {
+        return glow->pixels()[(size_t(e->texRect.origin.y + y) * size_t(glow->width()) + size_t(e->texRect.origin.x + x)) * 4 + 3];
+    };
+    int midY = int(e->texRect.size.height / 2), midX = int(e->texRect.size.width / 2);
+    EXPECT_GT(alpha(midX, midY), 200);
+    EXPECT_LT(alpha(0, midY), alpha(midX, midY) / 2);
 }
 
 TEST(EngineLabelGlyphs, BitmapFontCharactersAtTheirPlaces) {

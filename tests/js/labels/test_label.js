@@ -3,8 +3,9 @@
 // letters, and the rows whose argument handling is their own.
 require('labels/labels_helpers.js');
 
-// --- creation and text; a system font character is 0.6 of the size wide
-// and a line 1.2 of it high.
+// --- creation and text; system fonts measure with the font's own advances
+// and line height (DejaVu Sans for any name: 'i' is 3 wide at size 10, 'W'
+// 20 at size 20; a line is 12 at size 10, 23 at size 20).
 const empty = cc.Label.create();
 assert(empty instanceof cc.Label && empty instanceof cc.SpriteBatchNode, 'cc.Label.create');
 assertEq(empty.getString(), '');
@@ -13,16 +14,18 @@ assert(new cc.Label() instanceof cc.Label, 'JS constructor');
 
 const hello = cc.Label.createWithSystemFont('Hello', 'Arial', 20);
 assertEq([hello.getString(), hello.getSystemFontName(), hello.getSystemFontSize()], ['Hello', 'Arial', 20]);
-assertEq(sizeOf(hello), [60, 24], 'five characters of size 20');
+assertEq(sizeOf(hello), [51, 23], 'five characters of size 20');
 assertEq([hello.getStringLength(), hello.getStringNumLines()], [5, 1]);
 assertEq(hello.getDimensions(), { width: 0, height: 0 }, 'three arguments: zero dimensions');
 assertEq([hello.getHorizontalAlignment(), hello.getVerticalAlignment()], [0, 0]);
 
 // The size follows the text, the font and the line breaks.
 const sizeRows = [
-  { text: 'Hi', font: 10, size: [12, 12] },
-  { text: 'ab\ncdef', font: 10, size: [24, 24], lines: 2 },
-  { text: 'héllo', font: 10, size: [30, 12], length: 5 },
+  { text: 'Hi', font: 10, size: [11, 12] },
+  { text: 'ab\ncdef', font: 10, size: [22, 24], lines: 2 },
+  { text: 'héllo', font: 10, size: [24, 12], length: 5 },
+  { text: 'iiiii', font: 10, size: [15, 12] },
+  { text: 'WWWWW', font: 20, size: [100, 23] },
   { text: 'a\n\nb', font: 10, size: [6, 36], lines: 3 },
   { text: '', font: 10, size: [0, 0] },
 ];
@@ -32,20 +35,30 @@ for (const row of sizeRows) {
   if (row.lines) assertEq(l.getStringNumLines(), row.lines, row.text + ' lines');
   if (row.length) assertEq(l.getStringLength(), row.length, row.text + ' length');
 }
+// The font's kerning pairs close letters up: 'AV' is narrower than 'A' and 'V' apart.
+{
+  const width = (t) => cc.Label.createWithSystemFont(t, 'Arial', 32).getContentSize().width;
+  assert(width('AV') < width('A') + width('V'), 'kerning: ' + width('AV') + ' against ' + (width('A') + width('V')));
+  assertEq(width('HH'), 2 * width('H'), 'no kerning between letters without a pair');
+}
 hello.setString('Hello, world');
-assertEq(sizeOf(hello), [144, 24], 'setString resizes');
+assertEq(sizeOf(hello), [118, 23], 'setString resizes');
 hello.setSystemFontSize(10);
-assertEq(sizeOf(hello), [72, 12], 'setSystemFontSize resizes');
+assertEq(sizeOf(hello), [59, 12], 'setSystemFontSize resizes');
 hello.setSystemFontName('Courier');
 assertEq(hello.getSystemFontName(), 'Courier');
 hello.setString(12);
 assertEq(hello.getString(), '12', 'a number becomes its text');
 
 // Dimensions and wrapping.
-const para = cc.Label.createWithSystemFont('one two three', 'Arial', 10, { width: 40, height: 0 }, 1, 2);
-assertEq([para.getWidth(), para.getHeight(), para.getTextAlignment(), para.getVerticalAlignment()], [40, 0, 1, 2]);
-assertEq(para.getStringNumLines(), 3, 'wrapped at the spaces within 40');
-assertEq(sizeOf(para), [40, 36]);
+// ('one' is 18 wide at size 10, 'one two' 39, 'two three' 47.)
+const para = cc.Label.createWithSystemFont('one two three', 'Arial', 10, { width: 30, height: 0 }, 1, 2);
+assertEq([para.getWidth(), para.getHeight(), para.getTextAlignment(), para.getVerticalAlignment()], [30, 0, 1, 2]);
+assertEq(para.getStringNumLines(), 3, 'wrapped at the spaces within 30');
+assertEq(sizeOf(para), [30, 36]);
+para.setWidth(40);
+assertEq(para.getStringNumLines(), 2, "within 40: 'one two' fits on the first line");
+para.setWidth(30);
 para.setDimensions(200, 100);
 assertEq([para.getStringNumLines(), ...sizeOf(para)], [1, 200, 100], 'wider: one line; the box is the dimensions');
 para.setWidth(0);
@@ -115,10 +128,10 @@ assertEq([e.effect, e.shadow], ['normal', false], 'disableEffect');
 // configuration never comes back.
 const ttf = cc.Label.prototype.createWithTTF({ fontFilePath: 'fonts/any.ttf', fontSize: 10 }, 'abc');
 assert(ttf instanceof cc.Label, 'createWithTTF');
-assertEq([__labels.effects(ttf).type, ...sizeOf(ttf)], ['ttf', 18, 12], 'a TrueType label measures by its size');
+assertEq([__labels.effects(ttf).type, ...sizeOf(ttf)], ['ttf', 18, 12], 'a TrueType label measures by its font at its size');
 assertEq(ttf.getTTFConfig(), null, 'getTTFConfig is always null');
 ttf.setTTFConfig({ fontFilePath: 'fonts/any.ttf', fontSize: 20 });
-assertEq(sizeOf(ttf), [36, 24], 'a new configuration resizes');
+assertEq(sizeOf(ttf), [36, 23], 'a new configuration resizes');
 assertEq(ttf.getTTFConfig(), null);
 
 // Bitmap fonts: the .fnt file's advances and line height.

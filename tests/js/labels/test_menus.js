@@ -62,12 +62,12 @@ function item(w, h) {
   assertEq([fi.getFontName(), fi.getFontSize()], ['Arial', 10], 'a new item takes the class-wide font');
   const fiLabel = fi.getLabel();
   assert(fiLabel instanceof cc.Label && fiLabel.getString() === 'Go', 'the item shows a label of its text');
-  assertEq(sizeOf(fi), [12, 12], 'the item has its label size');
+  assertEq(sizeOf(fi), [14, 12], 'the item has its label size');
   fi.setFontSize(20);
   fi.setFontName('Courier');
   assertEq([fi.getFontName(), fi.getFontSize(), cc.MenuItemFont.getFontSize()], ['Courier', 20, 10],
            'the item\'s own font; the class-wide one stays');
-  assertEq([fiLabel.getSystemFontName(), ...sizeOf(fi)], ['Courier', 24, 24], 'the label follows the item font');
+  assertEq([fiLabel.getSystemFontName(), ...sizeOf(fi)], ['Courier', 28, 23], 'the label follows the item font');
   clicks.length = 0;
   fi.activate();
   assert(clicks[0][0] === fi, 'initWithString callback, `this` the item');

@@ -55,7 +55,9 @@ const settle = (predicate) => waitUntil(() => { if (predicate()) return true; __
   // initWithString: the chain by count, the fixed alignments.
   const text = new cc.Texture2D();
   assertEq(text.initWithString('Hello', 'Arial', 10), true);
-  assertEq([text.getPixelsWide(), text.getPixelsHigh(), text.getPixelFormat()], [30, 12, A8], 'measured like a label');
+  assertEq([text.getPixelsWide(), text.getPixelsHigh(), text.getPixelFormat()], [26, 12, A8], 'measured like a label');
+  const helloSize = cc.Label.createWithSystemFont('Hello', 'Arial', 10).getContentSize();
+  assertEq([text.getPixelsWide(), text.getPixelsHigh()], [helloSize.width, helloSize.height], 'the label of that text');
   assertEq(text.initWithString('Hi', 'Arial', 10, { width: 40, height: 20 }), true);
   assertEq([text.getPixelsWide(), text.getPixelsHigh()], [40, 20], 'the dimensions given');
   assertEq(text.initWithString('Hi', 'Arial', 10, { width: 40, height: 20 }, 2, 1), true);
