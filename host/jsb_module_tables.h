@@ -2,7 +2,7 @@
 // The registration of a generated module from its row tables: class rows and
 // method rows (usually X-macro files, a classes .inc and a methods .inc)
 // become script classes on one namespace object of the global, through the
-// class registration of manual/jsb_glue.h. The per-class method and static
+// class registration of jsb_glue.h. The per-class method and static
 // tables are built once, when the module's tables are first asked for; they
 // hold constant names and natives only, so every start of the VM reuses them.
 //

@@ -1,6 +1,8 @@
 // The hand-written scene-reader bindings and the native objects behind them.
 // Relies on the generated module (the `_Reader` constructor and the two
 // prototypes) having been registered first.
+// Depends on the script host (host/), the engine and the core module
+// (bindings/core/: its registration helpers); registered after core.
 #include "js_bindings_ccbreader.h"
 
 #include <new>

@@ -1,5 +1,8 @@
 // The registration of the hand-written core natives, the registration
 // helpers, retain/release/garbageCollect and the cc.EventKeyboard class.
+// Depends on the script host (host/) and the engine only; the core module
+// registers first (js_cocos2dx_registerAll, then this file's entry point),
+// since every other module's classes extend or use its classes.
 #include "cocos2d_specifics_core.h"
 
 #include <cstring>

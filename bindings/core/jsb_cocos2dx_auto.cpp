@@ -1,5 +1,5 @@
 // Registration of the core classes: the class table and the method tables
-// (auto/jsb_core_classes.inc, auto/jsb_core_methods.inc) turned into script
+// (jsb_core_classes.inc, jsb_core_methods.inc) turned into script
 // classes on `cc` by the shared module tables (jsb_module_tables.h), every
 // entry with its native.
 #include "jsb_cocos2dx_auto.h"

@@ -1,6 +1,6 @@
 // Generated natives of the action classes: actions, the action manager,
 // eases, fades, flips, follow, hide, jumps, grids and grid actions. One row
-// per native on the typed toolkit (auto/jsb_toolkit.h); rows in the order of
+// per native on the typed toolkit (host/jsb_toolkit.h); rows in the order of
 // the method tables.
 #include "jsb_cocos2dx_auto.h"
 #include "jsb_toolkit.h"

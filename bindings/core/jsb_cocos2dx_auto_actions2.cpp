@@ -2,7 +2,7 @@
 // visibility, sequencing, speed and targeted actions, and of the grid
 // actions that ripple, shake, shatter, shuffle, split, turn off, twirl and
 // wave a node's grid. One row per native on the typed toolkit
-// (auto/jsb_toolkit.h); the natives that never reach the engine share the
+// (host/jsb_toolkit.h); the natives that never reach the engine share the
 // Refused shape below.
 #include "jsb_cocos2dx_auto.h"
 #include "jsb_toolkit.h"

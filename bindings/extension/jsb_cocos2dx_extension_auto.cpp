@@ -1,9 +1,9 @@
 // Registration of the extension module: the class table and the method
-// tables (auto/jsb_cocos2dx_extension_classes.inc,
-// auto/jsb_cocos2dx_extension_methods.inc) turned into script classes on
+// tables (jsb_cocos2dx_extension_classes.inc,
+// jsb_cocos2dx_extension_methods.inc) turned into script classes on
 // `cc` by the shared module tables (jsb_module_tables.h). The natives of
 // the rows live beside them in
-// auto/jsb_cocos2dx_extension_auto_<group>.cpp.
+// jsb_cocos2dx_extension_auto_<group>.cpp.
 #include "jsb_cocos2dx_extension_auto.h"
 
 #include "base/CCEventCustom.h"

@@ -1,6 +1,6 @@
 // Generated natives of the asset manager, its event, its listener and its
 // manifest, one toolkit row each (their registration rows are in
-// auto/jsb_extension_methods_assets.inc).
+// jsb_extension_methods_assets.inc).
 #include <typeinfo>
 
 #include "base/CCEventCustom.h"

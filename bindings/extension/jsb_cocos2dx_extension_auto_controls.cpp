@@ -1,6 +1,6 @@
 // Generated natives of the extension controls (cc.Control and its eight
 // subclasses), one toolkit row each; their registration rows are in
-// auto/jsb_extension_methods_controls.inc. The overloaded creators and
+// jsb_extension_methods_controls.inc. The overloaded creators and
 // initialisers are chains tried in the order scripts rely on: for three
 // arguments the slider takes sprites before file names, for four file
 // names before sprites.

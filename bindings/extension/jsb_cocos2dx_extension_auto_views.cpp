@@ -1,6 +1,6 @@
 // Generated natives of the extension's scroll view, table view and table
 // cell, one toolkit row each (their registration rows are in
-// auto/jsb_extension_methods_views.inc).
+// jsb_extension_methods_views.inc).
 #include "base/CCEvent.h"
 #include "base/CCTouch.h"
 #include "extensions/CCTableView.h"

@@ -2,6 +2,9 @@
 // the extension module's hand-written registration. The stand-ins always
 // root their script object: a paired object loses its pair's root when its
 // native dies, and the stand-in may outlive that.
+// Depends on the script host (host/), the engine and the core module
+// (bindings/core/: its registration helpers); registered after core and after
+// js_cocos2dx_extension_registerAll.
 #include "jsb_cocos2dx_extension_manual.h"
 #include "jsb_cocos2dx_extension_assets.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The generated natives of the script object `gl`: one per GL function,
-// each a row of the typed toolkit (auto/jsb_opengl_functions.cpp).
+// each a row of the typed toolkit (jsb_opengl_functions.cpp).
 #include "js_engine.h"
 
 bool JSB_glActiveTexture(JSContext* cx, unsigned argc, JS::Value* vp);

@@ -1,6 +1,8 @@
 // register_opengl_bindings: the script object `gl` with its 127 functions
-// (generated natives in auto/jsb_opengl_functions.cpp, hand-written ones in
+// (generated natives in jsb_opengl_functions.cpp, hand-written ones in
 // jsb_opengl_manual.cpp), and the class cc.GLNode, registered first.
+// Depends on the script host (host/) and the engine only; registered after
+// the core module, whose node class cc.GLNode extends.
 #include "jsb_opengl_registration.h"
 
 #include "jsb_opengl_functions.h"

@@ -3,6 +3,9 @@
 // handlers, space membership and post-step callbacks, queries and
 // iterators, cp.Base, the hand-written constructors and polygon functions,
 // and the registration of the `cp` namespace.
+// Depends on the script host (host/, which also keeps the registry of
+// physics handles and records) and the engine only; registered after the core
+// module, whose sprite and draw node classes the physics nodes extend.
 #include "js_bindings_chipmunk_manual.h"
 
 #include <cstdarg>
@@ -145,13 +148,13 @@ const char* takeRefusal() {
 }
 
 bool fail(JSContext* cx, const char* file, const char* fn, int line, const char* msg) {
-    const char* base = std::strstr(file, "manual/");
+    const char* base = std::strstr(file, "bindings/");
     return jsb::error_exit(cx, jsb::Site{fn, base ? base : file, line}, msg);
 }
 
 // Logs the two lines without reporting (callbacks from the library).
 static void logOnly(const char* fn, int line, const char* msg) {
-    cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", "manual/chipmunk/js_bindings_chipmunk_manual.cpp",
+    cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", "bindings/physics/js_bindings_chipmunk_manual.cpp",
                  line, fn);
     cocos2d::logText(msg);
 }

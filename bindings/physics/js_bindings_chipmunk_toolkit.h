@@ -2,7 +2,7 @@
 // The typed toolkit of the physics bindings: argument and result kinds, the
 // native invokers that every generated native goes through, and the guard
 // that turns a library assertion into a script error. Numbers, results and
-// the error exit come from the shared toolkit (auto/jsb_toolkit.h).
+// the error exit come from the shared toolkit (host/jsb_toolkit.h).
 #include <cmath>
 #include <cstring>
 #include <stdexcept>

@@ -3,6 +3,9 @@
 // followed recursively. Track entries link both ways while one is mixed out
 // under the next, so the entries on the current conversion path are kept and
 // an entry met again on it converts to null.
+// Depends on the script host (host/) and the engine only; registered after
+// js_cocos2dx_spine_registerAll and after the core module, whose node class
+// the skeletons extend.
 #include "jsb_cocos2dx_spine_manual.h"
 
 #include <cmath>

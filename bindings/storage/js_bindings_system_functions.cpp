@@ -3,6 +3,8 @@
 // could not carry out (its file cannot be opened, is locked past every retry,
 // is read-only or the disk is full) is a catchable script error with the
 // store's reason, never a silent success.
+// Depends on the script host (host/) and the engine only; registered after
+// the core modules.
 #include "js_bindings_system_functions.h"
 
 #include "js_bindings_config.h"

@@ -1,8 +1,8 @@
 // Registration of the studio classes: the class table and the method tables
-// (auto/jsb_cocos2dx_studio_classes.inc, auto/jsb_cocos2dx_studio_methods.inc)
+// (jsb_cocos2dx_studio_classes.inc, jsb_cocos2dx_studio_methods.inc)
 // turned into script classes on `ccs` by the shared module tables
 // (jsb_module_tables.h). The natives of the rows live beside them in
-// auto/jsb_cocos2dx_studio_auto_<group>.cpp.
+// jsb_cocos2dx_studio_auto_<group>.cpp.
 #include "jsb_cocos2dx_studio_auto.h"
 
 #include "jsb_module_tables.h"

@@ -1,6 +1,10 @@
 // The hand-written studio module (see the header): natives and accessor
 // properties on the prototypes the generated studio module left, built on
 // the toolkit's call and conversion parts and RapidJSON.
+// Depends on the script host (host/) and the engine only; registered after
+// js_cocos2dx_studio_registerAll and after the core module, whose node,
+// action and component classes the studio classes extend (found through the
+// type registry).
 #include "jsb_cocos2dx_studio_manual.h"
 
 #include <cmath>

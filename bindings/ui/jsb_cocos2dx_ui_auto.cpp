@@ -1,8 +1,8 @@
 // Registration of the UI classes: the class table and the method tables
-// (auto/jsb_cocos2dx_ui_classes.inc, auto/jsb_cocos2dx_ui_methods.inc)
+// (jsb_cocos2dx_ui_classes.inc, jsb_cocos2dx_ui_methods.inc)
 // turned into script classes on `ccui` by the shared module tables
 // (jsb_module_tables.h). The natives of the rows live beside them in
-// auto/jsb_cocos2dx_ui_auto_<group>.cpp.
+// jsb_cocos2dx_ui_auto_<group>.cpp.
 #include "jsb_cocos2dx_ui_auto.h"
 
 #include "jsb_module_tables.h"

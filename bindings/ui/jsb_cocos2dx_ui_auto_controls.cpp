@@ -1,7 +1,7 @@
 // The natives of the buttons, check boxes, image views, loading bars and
 // sliders: one toolkit row per engine method; texture kinds left out are 0
 // and trailing texture names left out are empty (the listener natives are
-// hand-written, in manual/ui/).
+// hand-written, in this folder).
 #include "jsb_toolkit.h"
 #include "ui/CocosGUI.h"
 

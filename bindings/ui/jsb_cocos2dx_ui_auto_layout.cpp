@@ -1,6 +1,6 @@
 // The natives of the layouts, the boxes, the layout parameters and the
 // layout component: one toolkit row per engine method (the margin methods
-// are hand-written, in manual/ui/).
+// are hand-written, in this folder).
 #include "jsb_toolkit.h"
 #include "ui/CocosGUI.h"
 

@@ -1,6 +1,6 @@
 // The natives of ccui.Widget: one toolkit row per engine method of the
 // stand-in cocos2d::ui::Widget (listener natives are hand-written, in
-// manual/ui/).
+// this folder).
 #include "jsb_toolkit.h"
 #include "ui/CocosGUI.h"
 

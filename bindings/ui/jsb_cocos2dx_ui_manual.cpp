@@ -2,6 +2,9 @@
 // and slider listener natives, the layout parameter's margins, and the
 // registration that puts them (and the container and edit box parts) on the
 // prototypes of the generated UI classes.
+// Depends on the script host (host/) and the engine only; registered after
+// js_cocos2dx_ui_registerAll (its prototypes) and after the core module,
+// whose classes the widgets extend (found through the type registry).
 #include "jsb_cocos2dx_ui_manual.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Checks of the core class and method tables (auto/jsb_core_*.inc): counts,
+// Checks of the core class and method tables (bindings/core/jsb_core_*.inc): counts,
 // registration order, script names and the shape of every method table.
 #include <gtest/gtest.h>
 
