@@ -1,28 +1,28 @@
 // The binding modules, in the order the program registers them. A module
 // whose bindings are not built yet is an empty callback that keeps its place.
 #include "jsb_module_list.h"
-#include "chipmunk/js_bindings_chipmunk_manual.h"
-#include "network/jsb_network.h"
-#include "jsb_opengl_registration.h"
-#include "ui/jsb_cocos2dx_ui_manual.h"
-#include "jsb_cocos2dx_ui_auto.h"
-#include "jsb_cocos2dx_studio_auto.h"
-#include "cocostudio/jsb_cocos2dx_studio_manual.h"
-#include "jsb_cocos2dx_spine_auto.h"
-#include "jsb_cocos2dx_extension_auto.h"
-#include "extension/jsb_cocos2dx_extension_manual.h"
-#include "spine/jsb_cocos2dx_spine_manual.h"
-#include "jsb_cocos2dx_builder_auto.h"
-#include "cocosbuilder/js_bindings_ccbreader.h"
+#include "bindings/physics/js_bindings_chipmunk_manual.h"
+#include "bindings/network/jsb_network.h"
+#include "bindings/gl/jsb_opengl_registration.h"
+#include "bindings/ui/jsb_cocos2dx_ui_manual.h"
+#include "bindings/ui/jsb_cocos2dx_ui_auto.h"
+#include "bindings/studio/jsb_cocos2dx_studio_auto.h"
+#include "bindings/studio/jsb_cocos2dx_studio_manual.h"
+#include "bindings/spine/jsb_cocos2dx_spine_auto.h"
+#include "bindings/extension/jsb_cocos2dx_extension_auto.h"
+#include "bindings/extension/jsb_cocos2dx_extension_manual.h"
+#include "bindings/spine/jsb_cocos2dx_spine_manual.h"
+#include "bindings/builder/jsb_cocos2dx_builder_auto.h"
+#include "bindings/builder/js_bindings_ccbreader.h"
 
 namespace {
 void pending_module(JSContext*, JS::HandleObject) {}
 } // namespace
 
 #define LV_PENDING(name) static void name(JSContext* cx, JS::HandleObject g) { pending_module(cx, g); }
-#include "jsb_cocos2dx_auto.h"
-#include "cocos2d_specifics_extras.h"
-#include "cocos2d_specifics_core.h"
+#include "bindings/core/jsb_cocos2dx_auto.h"
+#include "bindings/core/cocos2d_specifics_extras.h"
+#include "bindings/core/cocos2d_specifics_core.h"
 #include "jsb_lv_functions.h"
 #undef LV_PENDING
 

@@ -21,7 +21,7 @@
 
 #include "bench_args.h"
 #include "ScriptingCore.h"
-#include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "js_bindings_chipmunk_registration.h"
 #include "js_native_memory.h"
 #include "js_proxy.h"
 #include "jsb_module_list.h"

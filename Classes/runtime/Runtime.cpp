@@ -13,7 +13,7 @@
 #include "RuntimeHelpers.h"
 #include "ScriptingCore.h"
 #include "ScriptingCore_events.h"
-#include "cocos2d_specifics_core.h"
+#include "bindings/core/cocos2d_specifics_core.h"
 #include "jsb_toolkit.h"
 #include "lv_game_folder.h"
 #include "2d/CCScene.h"

@@ -8,7 +8,7 @@
 
 #include "ScriptingCore.h"
 #include "cocos2d_specifics.h"
-#include "cocos2d_specifics_core.h"
+#include "bindings/core/cocos2d_specifics_core.h"
 #include "js_proxy.h"
 #include "jsb_glue.h"
 #include "base/CCDirector.h"

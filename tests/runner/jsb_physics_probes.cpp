@@ -5,8 +5,8 @@
 // Registered by the runner for every VM.
 #include "jsb_probes.h"
 #include "ScriptingCore.h"
-#include "chipmunk/js_bindings_chipmunk_registration.h"
-#include "chipmunk/js_bindings_chipmunk_toolkit.h"
+#include "js_bindings_chipmunk_registration.h"
+#include "bindings/physics/js_bindings_chipmunk_toolkit.h"
 
 
 namespace {

@@ -33,7 +33,7 @@
 
 #include <js/Promise.h>
 
-#include "testing/jsb_conversion_probes.h"
+#include "jsb_conversion_probes.h"
 
 using namespace cocos2d;
 

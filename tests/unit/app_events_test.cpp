@@ -9,7 +9,7 @@
 
 #include "ScriptingCore_events.h"
 #include "cocos2d_specifics.h"
-#include "jsb_cocos2dx_auto.h"
+#include "bindings/core/jsb_cocos2dx_auto.h"
 #include "jsb_glue.h"
 #include "js_roots.h"
 #include "2d/CCComponent.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/CCAutoreleasePool.h"
-#include "cocosbuilder/js_bindings_ccbreader.h"
+#include "bindings/builder/js_bindings_ccbreader.h"
 
 using namespace cocos2d;
 using namespace cocosbuilder;

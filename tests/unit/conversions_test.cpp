@@ -8,7 +8,7 @@
 
 #include "js_manual_conversions.h"
 #include "base/CCAutoreleasePool.h"
-#include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "js_bindings_chipmunk_registration.h"
 
 using namespace cocos2d;
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "host_test_support.h"
-#include "cocos2d_specifics_core.h"
-#include "cocos2d_specifics_extras.h"
-#include "jsb_cocos2dx_auto.h"
+#include "bindings/core/cocos2d_specifics_core.h"
+#include "bindings/core/cocos2d_specifics_extras.h"
+#include "bindings/core/jsb_cocos2dx_auto.h"
 #include "jsb_glue.h"
 #include "2d/CCNode.h"
 #include "2d/CCRenderTexture.h"

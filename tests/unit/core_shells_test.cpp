@@ -64,7 +64,7 @@ std::vector<ShellResult> checkAll() {
     std::vector<ShellResult> out;
 #define LV_CORE_CLASS(T, S, P, K) out.push_back(checkShell<T, P>(#T));
 #define LV_CORE_CLASS_HAS_CTOR(T)
-#include "jsb_core_classes.inc"
+#include "bindings/core/jsb_core_classes.inc"
 #undef LV_CORE_CLASS
 #undef LV_CORE_CLASS_HAS_CTOR
     return out;
@@ -93,7 +93,7 @@ TEST(CoreShells, RunTimeTypeNamesAreDistinct) {
     std::set<std::string> names;
 #define LV_CORE_CLASS(T, S, P, K) EXPECT_TRUE(names.insert(typeid(T).name()).second) << #T;
 #define LV_CORE_CLASS_HAS_CTOR(T)
-#include "jsb_core_classes.inc"
+#include "bindings/core/jsb_core_classes.inc"
 #undef LV_CORE_CLASS
 #undef LV_CORE_CLASS_HAS_CTOR
     EXPECT_EQ(names.size(), 247u);

@@ -1,4 +1,4 @@
-// Checks of the core class and method tables (auto/jsb_core_*.inc): counts,
+// Checks of the core class and method tables (bindings/core/jsb_core_*.inc): counts,
 // registration order, script names and the shape of every method table.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ const std::vector<ClassRow>& classRows() {
     static const std::vector<ClassRow> rows = {
 #define LV_CORE_CLASS(T, S, P, K) {#T, S, #P, K},
 #define LV_CORE_CLASS_HAS_CTOR(T)
-#include "jsb_core_classes.inc"
+#include "bindings/core/jsb_core_classes.inc"
 #undef LV_CORE_CLASS
 #undef LV_CORE_CLASS_HAS_CTOR
     };
@@ -37,7 +37,7 @@ const std::vector<std::string>& ctorRows() {
     static const std::vector<std::string> rows = {
 #define LV_CORE_CLASS(T, S, P, K)
 #define LV_CORE_CLASS_HAS_CTOR(T) #T,
-#include "jsb_core_classes.inc"
+#include "bindings/core/jsb_core_classes.inc"
 #undef LV_CORE_CLASS
 #undef LV_CORE_CLASS_HAS_CTOR
     };
@@ -47,7 +47,7 @@ const std::vector<std::string>& ctorRows() {
 const std::vector<MethodRow>& methodRows() {
     static const std::vector<MethodRow> rows = {
 #define LV_CORE_METHOD(T, S, F, N, TB) {#T, S, #F, N, TB},
-#include "jsb_core_methods.inc"
+#include "bindings/core/jsb_core_methods.inc"
 #undef LV_CORE_METHOD
     };
     return rows;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "jsb_cocos2dx_extension_auto.h"
+#include "bindings/extension/jsb_cocos2dx_extension_auto.h"
 
 namespace {
 

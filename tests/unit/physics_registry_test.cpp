@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host_test_support.h"
-#include "chipmunk/js_bindings_chipmunk_manual.h"
-#include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "bindings/physics/js_bindings_chipmunk_manual.h"
+#include "js_bindings_chipmunk_registration.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "host_test_support.h"
-#include "jsb_cocos2dx_auto.h"
-#include "jsb_core_engine_types.h"
+#include "bindings/core/jsb_cocos2dx_auto.h"
+#include "bindings/core/jsb_core_engine_types.h"
 #include "jsb_toolkit.h"
 
 using namespace cocos2d;

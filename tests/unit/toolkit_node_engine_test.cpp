@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host_test_support.h"
-#include "jsb_cocos2dx_auto.h"
-#include "jsb_core_engine_types.h"
+#include "bindings/core/jsb_cocos2dx_auto.h"
+#include "bindings/core/jsb_core_engine_types.h"
 #include "js_manual_conversions.h"
 #include "js_type_registry.h"
 

@@ -1,0 +1,214 @@
+// retain / release of the asset manager and its manifest, and remote images
+// into the texture cache. Relies on the extension module's registration
+// (the two prototypes) and on the engine's downloader delivering on the
+// main thread.
+#include "jsb_cocos2dx_extension_assets.h"
+
+#include <unordered_map>
+
+#include "ScriptingCore.h"
+#include "base/CCDirector.h"
+#include "bindings/core/cocos2d_specifics_core.h"
+#include "extensions/assets-manager/AssetsManagerEx.h"
+#include "js_proxy.h"
+#include "js_roots.h"
+#include "jsb_cocos2dx_extension_auto.h"
+#include "jsb_toolkit.h"
+#include "platform/CCImage.h"
+#include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureCache.h"
+
+using namespace cocos2d;
+using cocos2d::extension::AssetsManagerEx;
+using cocos2d::extension::Downloader;
+using cocos2d::extension::Manifest;
+
+namespace {
+
+const char* const kCallbackRoot = "JSB_DownloadDelegator_jsCallback";
+
+// The references scripts hold through retain, per object: a release beyond
+// them would free an object the engine still uses.
+std::unordered_map<Ref*, unsigned>& scriptRetains() {
+    static auto* retains = new std::unordered_map<Ref*, unsigned>();
+    return *retains;
+}
+
+// The asset manager or manifest paired with `this`; null when there is none.
+Ref* lifetimeReceiver(JSContext* cx, const JS::CallArgs& args) {
+    JSObject* self = jsb::this_object(cx, args);
+    if (!self) return nullptr;
+    JSProxyRecord* rec = find_proxy_by_js(self);
+    if (!rec || !rec->native) return nullptr;
+    if (jsb::native_as<AssetsManagerEx>(rec->native) || jsb::native_as<Manifest>(rec->native))
+        return static_cast<Ref*>(rec->native);
+    return nullptr;
+}
+
+} // namespace
+
+bool js_extension_retain(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Ref* native = lifetimeReceiver(cx, args);
+    if (!native) {
+        if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "Invalid Native Object.");
+        return false;
+    }
+    native->retain();
+    ++scriptRetains()[native];
+    return true;
+}
+
+bool js_extension_release(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Ref* native = lifetimeReceiver(cx, args);
+    if (!native) {
+        if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "Invalid Native Object.");
+        return false;
+    }
+    auto& retains = scriptRetains();
+    auto it = retains.find(native);
+    if (it == retains.end()) {
+        JS_ReportErrorUTF8(cx, "js_extension_release : release without a matching retain");
+        return false;
+    }
+    if (--it->second == 0) retains.erase(it);
+    native->release();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Remote images
+
+__JSDownloaderDelegator::__JSDownloaderDelegator(JSContext* cx, const std::string& url, JS::HandleValue callback)
+    : _callback(callback), _url(url), _context(cx), _generation(js_roots_generation()) {
+    _downloader = std::make_shared<Downloader>();
+    _downloader->setConnectionTimeout(8);
+    _downloader->setErrorCallback([this](const Downloader::Error& e) { onDownloadError(e); });
+    _downloader->setSuccessCallback([this](const std::string& src, const std::string& path, const std::string& id) {
+        onDownloadSuccess(src, path, id);
+    });
+    if (!_callback.get().isNull()) _rooted = js_add_value_root(cx, &_callback, kCallbackRoot);
+}
+
+__JSDownloaderDelegator::~__JSDownloaderDelegator() {
+    delete[] _buffer;
+    _downloader->setErrorCallback(nullptr);
+    _downloader->setSuccessCallback(nullptr);
+    _downloader.reset();
+    if (_generation != js_roots_generation() || !ScriptingCore::hasInstance()) {
+        // The value belongs to a VM that is gone: no barrier may reach it.
+        js_heap_forget(_callback);
+        return;
+    }
+    if (_rooted) js_remove_value_root(_context, &_callback);
+}
+
+void __JSDownloaderDelegator::start() {
+    long size = _downloader->getContentSize(_url);
+    if (size < 0) {
+        onDownloadError(Downloader::Error());
+        return;
+    }
+    _size = size;
+    _buffer = new (std::nothrow) unsigned char[size > 0 ? size : 1];
+    if (!_buffer) {
+        onDownloadError(Downloader::Error());
+        return;
+    }
+    _downloader->downloadToBufferAsync(_url, _buffer, _size, "");
+}
+
+void __JSDownloaderDelegator::finish(bool ok, JS::HandleValue texture, bool withTexture) {
+    if (!_callback.get().isNull() && jsb::callback_live(_generation)) {
+        JSContext* cx = _context;
+        JSAutoRealm realm(cx, jsb::host_global());
+        JS::RootedValueArray<2> argv(cx);
+        argv[0].setBoolean(ok);
+        argv[1].set(texture);
+        JS::RootedValue fn(cx, _callback);
+        JS::RootedObject global(cx, jsb::host_global());
+        JS::RootedValue rval(cx);
+        JS::HandleValueArray callArgs = withTexture ? JS::HandleValueArray(argv)
+                                                    : JS::HandleValueArray::subarray(argv, 0, 1);
+        if (!JS_CallFunctionValue(cx, global, fn, callArgs, &rval)) jsb::callback_report(cx);
+        if (_rooted) {
+            js_remove_value_root(cx, &_callback);
+            _rooted = false;
+        }
+    }
+    release();
+}
+
+void __JSDownloaderDelegator::onDownloadError(const Downloader::Error&) {
+    JS::Value none = JS::UndefinedValue();
+    finish(false, JS::HandleValue::fromMarkedLocation(&none), false);
+}
+
+void __JSDownloaderDelegator::onDownloadSuccess(const std::string& srcUrl, const std::string&, const std::string&) {
+    if (!jsb::callback_live(_generation)) {
+        // The VM that asked is gone: nothing to hand the texture to.
+        release();
+        return;
+    }
+    JSContext* cx = _context;
+    JSAutoRealm realm(cx, jsb::host_global());
+    JS::RootedValue texture(cx, JS::NullValue());
+    bool ok = false;
+    auto* image = new (std::nothrow) Image();
+    if (image && image->initWithImageData(_buffer, size_t(_size))) {
+        ok = true;
+        Texture2D* tex = Director::getInstance()->getTextureCache()->addImage(image, srcUrl);
+        if (tex) {
+            void* key = jsb::native_key(tex);
+            JSProxyRecord* rec = find_proxy_by_native(key);
+            if (!rec) {
+                if (JSTypeRecord* type = type_record_for_native<Texture2D>(tex))
+                    rec = jsb::make_script_object(cx, type, key, "cocos2d::Texture2D");
+            }
+            if (rec && rec->jsObject) texture.setObject(*rec->jsObject.get());
+            if (JS_IsExceptionPending(cx)) jsb::callback_report(cx);
+        }
+    }
+    if (image) image->release();
+    finish(ok, texture, true);
+}
+
+bool js_load_remote_image(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static constexpr jsb::Site site{"js_load_remote_image", __FILE__, __LINE__};
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2) {
+        JS_ReportErrorUTF8(cx, "js_load_remote_image : wrong number of arguments");
+        return false;
+    }
+    std::string url;
+    // A URL that does not convert starts nothing.
+    if (!jsval_to_string(cx, args[0], &url)) return jsb::error_processing(cx, site);
+    auto* delegator = new (std::nothrow) __JSDownloaderDelegator(cx, url, args[1]);
+    if (!delegator) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    delegator->start();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool register_assets_manager_lifetime(JSContext* cx) {
+    constexpr unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    for (JSObject* p : {js_cocos2dx_extension_AssetsManagerEx_proto.get(), js_cocos2dx_extension_Manifest_proto.get()}) {
+        JS::RootedObject proto(cx, p);
+        if (!proto) continue;
+        if (!JS_DefineFunction(cx, proto, "retain", js_extension_retain, 0, attrs) ||
+            !JS_DefineFunction(cx, proto, "release", js_extension_release, 0, attrs))
+            return false;
+    }
+    return true;
+}
+
+bool register_remote_image(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject ns(cx);
+    get_or_create_namespace(cx, global, "jsb", &ns);
+    if (!ns) return false;
+    return JS_DefineFunction(cx, ns, "loadRemoteImg", js_load_remote_image, 2, JSPROP_READONLY | JSPROP_PERMANENT);
+}

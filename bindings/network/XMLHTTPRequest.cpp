@@ -1,0 +1,714 @@
+#include "XMLHTTPRequest.h"
+
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+#include <unordered_set>
+
+#include "ScriptingCore.h"
+#include "js_bindings_config.h"
+#include "js_proxy.h"
+#include "js_roots.h"
+#include "jsb_glue.h"
+#include "jsb_net_util.h"
+
+using namespace cocos2d;
+using namespace cocos2d::network;
+
+namespace {
+
+const JSClass s_xhrClass = {"XMLHttpRequest", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr};
+
+std::unordered_set<MinXmlHttpRequest*>& liveRequests() {
+    static std::unordered_set<MinXmlHttpRequest*> set;
+    return set;
+}
+
+// The native of a script object of this class (null for other objects, the
+// prototype and objects whose native is gone).
+MinXmlHttpRequest* nativeOf(JSObject* obj) {
+    if (!obj || JS::GetClass(obj) != &s_xhrClass) return nullptr;
+    return JS::GetMaybePtrFromReservedSlot<MinXmlHttpRequest>(obj, 0);
+}
+
+bool endsWith(const std::string& s, const char* tail) {
+    size_t n = strlen(tail);
+    return s.size() > n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+bool hasLineBreak(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+
+bool isUtf8(const std::string& s) {
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t more;
+        uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xc2 && c <= 0xdf) {
+            more = 1, cp = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            more = 2, cp = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            more = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= n) return false;
+        for (size_t k = 1; k <= more; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        if ((more == 2 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) || (more == 3 && (cp < 0x10000 || cp > 0x10ffff)))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// Header text as the script sees it: UTF-8 when the bytes are UTF-8, else
+// each byte one Latin-1 character, as browsers read header bytes.
+std::string headerText(const std::string& bytes) {
+    if (isUtf8(bytes)) return bytes;
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+bool sameFieldName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- native
+
+MinXmlHttpRequest::MinXmlHttpRequest(JSContext* cx)
+    : _cx(cx), _onreadystateCallback(nullptr), _httpRequest(new HttpRequest()), _generation(js_roots_generation()) {
+    liveRequests().insert(this);
+}
+
+MinXmlHttpRequest::~MinXmlHttpRequest() {
+    liveRequests().erase(this);
+    if (_generation == js_roots_generation()) {
+        clearCallback();
+        // The script object stays (it is collectable now); its natives find
+        // no native any more.
+        if (JSProxyRecord* rec = find_proxy_by_native(this)) {
+            JSObject* obj = rec->jsObject.unbarrieredGet();
+            if (obj && JS::GetClass(obj) == &s_xhrClass) JS::SetReservedSlot(obj, 0, JS::UndefinedValue());
+        }
+    } else {
+        // Its VM is gone: the field is dropped without touching the collector.
+        *_onreadystateCallback.unsafeGet() = nullptr;
+    }
+    if (_httpRequest) _httpRequest->release();
+}
+
+size_t MinXmlHttpRequest::liveCount() { return liveRequests().size(); }
+
+void MinXmlHttpRequest::dropScriptValuesOfAll() {
+    for (MinXmlHttpRequest* r : liveRequests()) r->orphan();
+}
+
+void MinXmlHttpRequest::orphan() {
+    if (_generation != js_roots_generation()) return;
+    clearCallback();
+    _generation = 0; // matches no VM from now on
+}
+
+void MinXmlHttpRequest::setCallback(JSContext* cx, JSObject* callback) {
+    _onreadystateCallback = callback;
+    if (!_callbackRooted) _callbackRooted = js_add_object_root(cx, &_onreadystateCallback, "onreadystateCallback");
+}
+
+void MinXmlHttpRequest::clearCallback() {
+    if (_callbackRooted) {
+        js_remove_object_root(js_roots_context(), &_onreadystateCallback);
+        _callbackRooted = false;
+    }
+    _onreadystateCallback = nullptr;
+}
+
+bool MinXmlHttpRequest::open(JSContext* cx, const JS::CallArgs& args) {
+    std::string method, url;
+    if (!jsb_net_value_to_utf8(cx, args[0], &method) || !jsb_net_value_to_utf8(cx, args[1], &url)) return false;
+    // The client takes the address as a C string: one with a NUL would be
+    // cut, and another address fetched.
+    if (!jsb_net_is_c_string(url) || !jsb_net_is_c_string(method)) {
+        JS_ReportErrorUTF8(cx, "Error processing arguments");
+        return false;
+    }
+    _isAsync = args.length() > 2 ? JS::ToBoolean(args[2]) : true;
+    _url = url;
+    _meth = method;
+    if (_url.size() > 5 && endsWith(_url, ".json")) _responseType = ResponseType::JSON;
+
+    HttpRequest::Type type = HttpRequest::Type::UNKNOWN;
+    if (method == "get" || method == "GET")
+        type = HttpRequest::Type::GET;
+    else if (method == "post" || method == "POST")
+        type = HttpRequest::Type::POST;
+    else if (method == "put" || method == "PUT")
+        type = HttpRequest::Type::PUT;
+    else if (method == "delete" || method == "DELETE")
+        type = HttpRequest::Type::DELETE;
+    // The request of an earlier send belongs to the client now: a new
+    // exchange gets a request of its own.
+    if (!_httpRequest) _httpRequest = new HttpRequest();
+    _httpRequest->setRequestType(type);
+    _httpRequest->setUrl(_url);
+
+    _readyState = 1;
+    _status = 0;
+    _isAborted = false;
+    ++_exchange;
+    return true;
+}
+
+void MinXmlHttpRequest::abort() {
+    _isAborted = true;
+    _readyState = 0;
+    ++_exchange;
+}
+
+bool MinXmlHttpRequest::send(JSContext* cx, const JS::CallArgs& args) {
+    // The body is converted before anything of the request is looked at:
+    // its conversion may run script that opens, sends or aborts this very
+    // object.
+    std::string body;
+    if (args.length() == 1) {
+        JS::RootedString str(cx, JS::ToString(cx, args[0]));
+        if (!str) return false;
+        JS::RootedValue v(cx, JS::StringValue(str));
+        if (!jsb_net_value_to_utf8(cx, v, &body)) return false;
+    }
+    // The request went to the client with an earlier send (possibly one made
+    // from inside the conversion above): an object sends once per open.
+    if (!_httpRequest) {
+        JS_ReportErrorUTF8(cx, "invalid call: %s", "MinXmlHttpRequest::send");
+        return false;
+    }
+    _httpHeader.clear();
+    _errorFlag = false;
+    if (!body.empty() && (_meth == "post" || _meth == "POST" || _meth == "put" || _meth == "PUT"))
+        _httpRequest->setRequestData(body.data(), body.size());
+
+    if (!_requestHeader.empty()) {
+        std::vector<std::string> lines;
+        for (auto& kv : _requestHeader) lines.push_back(kv.first + ": " + kv.second);
+        _httpRequest->setHeaders(lines);
+    }
+    if (_timeoutMs > 0) {
+        long ms = _timeoutMs >= 2147483647.0 ? 2147483647L : static_cast<long>(std::ceil(_timeoutMs));
+        _httpRequest->setTimeoutMs(ms);
+        _httpRequest->setConnectTimeoutMs(ms);
+    }
+    _httpRequest->setUserData(reinterpret_cast<void*>(static_cast<uintptr_t>(_exchange)));
+    _httpRequest->setResponseCallback(this, httpresponse_selector(MinXmlHttpRequest::handleResponse));
+    HttpClient::getInstance()->sendImmediate(_httpRequest);
+    _httpRequest->release();
+    _httpRequest = nullptr;
+    return true;
+}
+
+void MinXmlHttpRequest::storeRequestHeader(const std::string& name, const std::string& value) {
+    auto it = _requestHeader.find(name);
+    if (it != _requestHeader.end())
+        it->second += "," + value;
+    else
+        _requestHeader[name] = value;
+}
+
+std::string MinXmlHttpRequest::getAllResponseHeaders() const {
+    std::string out;
+    for (auto& kv : _httpHeader) out += kv.first + ": " + kv.second + "\n";
+    return out;
+}
+
+bool MinXmlHttpRequest::findResponseHeader(const std::string& name, std::string* value) const {
+    bool found = false;
+    for (auto& kv : _httpHeader) {
+        if (kv.first != name) continue;
+        // Only Set-Cookie is kept as several fields: its values are read
+        // one per line here (a comma may be part of a cookie's date).
+        *value = found ? *value + "\n" + kv.second : kv.second;
+        found = true;
+    }
+    return found;
+}
+
+void MinXmlHttpRequest::parseStatusLine(const std::string& line) {
+    // Only the line's first token names the protocol: "HTTP/1.1 200 OK
+    // HTTP/1.0 404 Fake" is a 200 whose reason phrase is the rest. The text
+    // is the code, one blank and the reason's first word.
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    while (i < line.size() && tokens.size() < 3) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > start) tokens.push_back(line.substr(start, i - start));
+    }
+    if (tokens.empty() || tokens[0].find("HTTP") == std::string::npos) return;
+    std::string code = tokens.size() > 1 ? tokens[1] : std::string();
+    std::string reason = tokens.size() > 2 ? tokens[2] : std::string();
+    _statusText = headerText(code + " " + reason);
+}
+
+void MinXmlHttpRequest::parseHeaderLine(const std::string& line) {
+    // A line without a colon names no header (the engine joins folded
+    // continuation lines to their header, so none should come).
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) return;
+    std::string name = headerText(line.substr(0, colon));
+    std::string value = headerText(line.substr(colon + 1));
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    // A field received more than once is one field whose values are joined
+    // with a comma, as the HTTP rules say, under the name as first received;
+    // Set-Cookie values cannot be joined that way and stay fields of their own.
+    if (!sameFieldName(name, "Set-Cookie")) {
+        for (auto& kv : _httpHeader) {
+            if (!sameFieldName(kv.first, name)) continue;
+            size_t text = value.find_first_not_of(" \t");
+            kv.second += ", " + (text == std::string::npos ? std::string() : value.substr(text));
+            return;
+        }
+    }
+    _httpHeader.emplace_back(std::move(name), std::move(value));
+}
+
+void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* response) {
+    uint32_t exchange = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(response->getHttpRequest()->getUserData()));
+    if (_isAborted || exchange != _exchange) return;
+
+    if (!response->isSucceed() && response->getResponseCode() == 0) {
+        _errorFlag = true;
+        _status = 0;
+        _statusText.clear();
+        return;
+    }
+
+    // The first line is the final response's status line; only it sets
+    // statusText.
+    const std::vector<char>* header = response->getResponseHeader();
+    std::string text(header->begin(), header->end());
+    size_t start = 0;
+    bool first = true;
+    while (start < text.size()) {
+        size_t lf = text.find('\n', start);
+        std::string line = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+        if (first)
+            parseStatusLine(line);
+        else
+            parseHeaderLine(line);
+        first = false;
+        if (lf == std::string::npos) break;
+        start = lf + 1;
+    }
+
+    _status = static_cast<int32_t>(response->getResponseCode());
+    _readyState = 4;
+
+    // The engine's buffer becomes ours: the body is not copied again.
+    _data = std::move(*response->getResponseData());
+    response->getResponseData()->clear();
+    _hasData = true;
+
+    // Script hears of it only while this object is paired in a live VM.
+    if (_generation != js_roots_generation()) return;
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    if (!sc->isRunning() || !find_proxy_by_native(this) || !_onreadystateCallback) return;
+    JSContext* cx = sc->getGlobalContext();
+    JS::RootedObject global(cx, sc->getGlobalObject());
+    JSAutoRealm ar(cx, global);
+    JS::RootedValue fval(cx, JS::ObjectValue(*_onreadystateCallback));
+    JS::RootedValue rval(cx);
+    // The target stays alive during the call: the request retains it.
+    if (!JS::Call(cx, JS::UndefinedHandleValue, fval, JS::HandleValueArray::empty(), &rval))
+        jsb_net_report_failed_call(cx);
+}
+
+// --------------------------------------------------------------- natives
+
+namespace {
+
+// Each native holds a reference on the request for the length of the call
+// (jsb::KeepAlive): a conversion inside the call runs script, which must not
+// end the native under it.
+#define XHR_METHOD_THIS(name)                                                        \
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                               \
+    JS::RootedObject thisObj(cx);                                                   \
+    if (!args.computeThis(cx, &thisObj)) return false;                              \
+    MinXmlHttpRequest* xhr = nativeOf(thisObj);                                     \
+    if (!xhr) {                                                                     \
+        JS_ReportErrorUTF8(cx, "Invalid object call for function %s", name);        \
+        return false;                                                               \
+    }                                                                               \
+    jsb::KeepAlive keepNative_;                                                     \
+    keepNative_.keep(xhr)
+
+#define XHR_ACCESSOR_THIS(kind, name)                                                \
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                               \
+    MinXmlHttpRequest* xhr = args.thisv().isObject() ? nativeOf(&args.thisv().toObject()) : nullptr; \
+    if (!xhr) {                                                                     \
+        JS_ReportErrorUTF8(cx, "Invalid " kind " call for property %s", name);      \
+        return false;                                                               \
+    }                                                                               \
+    jsb::KeepAlive keepNative_;                                                     \
+    keepNative_.keep(xhr)
+
+bool js_XMLHttpRequest_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject obj(cx, JS_NewObjectForConstructor(cx, &s_xhrClass, args));
+    if (!obj) return false;
+    auto* xhr = new MinXmlHttpRequest(cx);
+    xhr->autorelease();
+    JS::SetReservedSlot(obj, 0, JS::PrivateValue(xhr));
+    JSProxyRecord* rec = new_proxy_pair(xhr, obj);
+    js_add_object_root(cx, &rec->jsObject, "XMLHttpRequest");
+    args.rval().setObject(*obj);
+    return true;
+}
+
+bool js_XMLHttpRequest_open(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_METHOD_THIS("open");
+    if (argc < 2) {
+        JS_ReportErrorUTF8(cx, "invalid call: %s", "MinXmlHttpRequest::open");
+        return false;
+    }
+    if (!xhr->open(cx, args)) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_XMLHttpRequest_abort(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_METHOD_THIS("abort");
+    xhr->abort();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_XMLHttpRequest_send(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_METHOD_THIS("send");
+    if (!xhr->send(cx, args)) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_XMLHttpRequest_setRequestHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_METHOD_THIS("setRequestHeader");
+    if (argc < 2) {
+        JS_ReportErrorUTF8(cx, "invalid call: %s", "MinXmlHttpRequest::setRequestHeader");
+        return false;
+    }
+    std::string name, value;
+    if (!jsb_net_value_to_utf8(cx, args[0], &name) || !jsb_net_value_to_utf8(cx, args[1], &value)) return false;
+    if (hasLineBreak(name) || hasLineBreak(value)) {
+        JS_ReportErrorUTF8(cx, "MinXmlHttpRequest::setRequestHeader: CR, LF and NUL are not allowed in a header");
+        return false;
+    }
+    xhr->storeRequestHeader(name, value);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_XMLHttpRequest_getAllResponseHeaders(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_METHOD_THIS("getAllResponseHeaders");
+    std::string text = xhr->getAllResponseHeaders();
+    JS::RootedValue v(cx);
+    if (!jsb_net_utf8_to_value(cx, text.data(), text.size(), &v)) {
+        JS_ReportErrorUTF8(cx, "Error trying to create JSString from data");
+        return false;
+    }
+    args.rval().set(v);
+    return true;
+}
+
+bool js_XMLHttpRequest_getResponseHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_METHOD_THIS("getResponseHeader");
+    if (!args.requireAtLeast(cx, "getResponseHeader", 1)) return false;
+    JS::RootedString str(cx, JS::ToString(cx, args[0]));
+    if (!str) return false;
+    JS::RootedValue nameVal(cx, JS::StringValue(str));
+    std::string name;
+    if (!jsb_net_value_to_utf8(cx, nameVal, &name)) return false;
+    std::string value;
+    if (!xhr->findResponseHeader(name, &value)) {
+        args.rval().setNull();
+        return true;
+    }
+    JS::RootedValue v(cx);
+    if (!jsb_net_utf8_to_value(cx, value.data(), value.size(), &v)) {
+        JS_ReportErrorUTF8(cx, "Error trying to create JSString from data");
+        return false;
+    }
+    args.rval().set(v);
+    return true;
+}
+
+bool js_XMLHttpRequest_overrideMimeType(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_METHOD_THIS("overrideMimeType");
+    args.rval().setUndefined();
+    return true;
+}
+
+// --- properties
+
+bool js_XMLHttpRequest_get_onreadystatechange(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("getter", "onreadystatechange");
+    if (JSObject* cb = xhr->getCallback())
+        args.rval().setObject(*cb);
+    else
+        args.rval().setNull();
+    return true;
+}
+
+bool js_XMLHttpRequest_set_onreadystatechange(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("setter", "onreadystatechange");
+    JS::HandleValue v = args.get(0);
+    if (v.isObject()) {
+        xhr->setCallback(cx, &v.toObject());
+    } else if (v.isUndefined()) {
+        xhr->clearCallback();
+    } else if (!v.isNull()) {
+        JS_ReportErrorUTF8(cx, "Invalid value for property %s: a function, null or undefined expected",
+                           "onreadystatechange");
+        return false;
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_XMLHttpRequest_get_responseType(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("getter", "responseType");
+    args.rval().setString(JS_GetEmptyString(cx));
+    return true;
+}
+
+bool js_XMLHttpRequest_set_responseType(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("setter", "responseType");
+    JS::HandleValue v = args.get(0);
+    if (!v.isString()) {
+        JS_ReportErrorUTF8(cx, "Invalid response type");
+        return false;
+    }
+    std::string type;
+    if (!jsb_net_value_to_utf8(cx, v, &type)) return false;
+    if (type == "text")
+        xhr->setResponseType(MinXmlHttpRequest::ResponseType::STRING);
+    else if (type == "arraybuffer")
+        xhr->setResponseType(MinXmlHttpRequest::ResponseType::ARRAY_BUFFER);
+    else if (type == "json")
+        xhr->setResponseType(MinXmlHttpRequest::ResponseType::JSON);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_XMLHttpRequest_get_withCredentials(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("getter", "withCredentials");
+    args.rval().setBoolean(xhr->withCredentials());
+    return true;
+}
+
+bool js_XMLHttpRequest_set_withCredentials(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("setter", "withCredentials");
+    JS::HandleValue v = args.get(0);
+    if (!v.isNull()) xhr->setWithCredentials(JS::ToBoolean(v));
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_XMLHttpRequest_get_timeout(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("getter", "timeout");
+    args.rval().setNumber(xhr->timeoutMs());
+    return true;
+}
+
+bool js_XMLHttpRequest_set_timeout(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("setter", "timeout");
+    double ms;
+    if (!JS::ToNumber(cx, args.get(0), &ms)) return false;
+    if (!std::isfinite(ms) || ms < 0) {
+        JS_ReportErrorUTF8(cx, "Invalid value for property %s: milliseconds (0 or more) expected", "timeout");
+        return false;
+    }
+    xhr->setTimeoutMs(std::floor(ms));
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_XMLHttpRequest_get_readyState(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("getter", "readyState");
+    args.rval().setInt32(xhr->readyState());
+    return true;
+}
+
+bool js_XMLHttpRequest_get_status(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("getter", "status");
+    args.rval().setInt32(xhr->status());
+    return true;
+}
+
+bool js_XMLHttpRequest_get_statusText(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("getter", "statusText");
+    JS::RootedValue v(cx);
+    if (!jsb_net_utf8_to_value(cx, xhr->statusText().data(), xhr->statusText().size(), &v)) {
+        JS_ReportErrorUTF8(cx, "Error trying to create JSString from data");
+        return false;
+    }
+    args.rval().set(v);
+    return true;
+}
+
+// The body up to its first NUL as text ("" when there is none or it is not
+// UTF-8).
+bool responseTextValue(JSContext* cx, MinXmlHttpRequest* xhr, JS::MutableHandleValue out) {
+    if (!xhr->hasData()) {
+        out.setString(JS_GetEmptyString(cx));
+        return true;
+    }
+    const char* bytes = xhr->data().data();
+    const void* nul = xhr->dataSize() ? memchr(bytes, 0, xhr->dataSize()) : nullptr;
+    size_t len = nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : xhr->dataSize();
+    if (!jsb_net_utf8_to_value(cx, bytes, len, out)) out.setString(JS_GetEmptyString(cx));
+    return true;
+}
+
+bool js_XMLHttpRequest_get_responseText(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("getter", "responseText");
+    return responseTextValue(cx, xhr, args.rval());
+}
+
+bool js_XMLHttpRequest_get_responseXML(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("getter", "responseXML");
+    args.rval().setNull();
+    return true;
+}
+
+bool js_XMLHttpRequest_get_response(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_ACCESSOR_THIS("getter", "response");
+    MinXmlHttpRequest::ResponseType type = xhr->responseType();
+    if (type == MinXmlHttpRequest::ResponseType::STRING) return responseTextValue(cx, xhr, args.rval());
+    if (xhr->readyState() != 4 || xhr->errorFlag() || !xhr->hasData()) {
+        args.rval().setNull();
+        return true;
+    }
+    if (type == MinXmlHttpRequest::ResponseType::JSON) {
+        JS::RootedValue text(cx);
+        responseTextValue(cx, xhr, &text);
+        JS::RootedString str(cx, text.toString());
+        JS::RootedValue parsed(cx);
+        if (JS_ParseJSON(cx, str, &parsed)) {
+            args.rval().set(parsed);
+        } else {
+            JS_ClearPendingException(cx);
+            args.rval().set(text);
+        }
+        return true;
+    }
+    if (type == MinXmlHttpRequest::ResponseType::ARRAY_BUFFER) {
+        size_t len = xhr->dataSize();
+        JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, len));
+        if (!buffer) return false;
+        if (len) {
+            JS::AutoCheckCannotGC nogc;
+            bool shared = false;
+            uint8_t* dst = JS::GetArrayBufferData(buffer, &shared, nogc);
+            memcpy(dst, xhr->data().data(), len);
+        }
+        args.rval().setObject(*buffer);
+        return true;
+    }
+    args.rval().setNull();
+    return true;
+}
+
+// XMLHttpRequest.maxResponseSize: the most body bytes (after decoding) an
+// exchange keeps; a larger body fails the exchange like a network error.
+const double kMaxSettableResponseSize = 2147483647.0;
+
+bool js_XMLHttpRequest_get_maxResponseSize(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setNumber(static_cast<double>(HttpClient::getInstance()->getMaxResponseSize()));
+    return true;
+}
+
+bool js_XMLHttpRequest_set_maxResponseSize(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    double bytes;
+    if (!JS::ToNumber(cx, args.get(0), &bytes)) return false;
+    if (!(bytes >= 1 && bytes <= kMaxSettableResponseSize) || bytes != std::floor(bytes)) {
+        JS_ReportErrorUTF8(cx, "Invalid value for property %s: a whole number of bytes from 1 to %.0f expected",
+                           "maxResponseSize", kMaxSettableResponseSize);
+        return false;
+    }
+    HttpClient::getInstance()->setMaxResponseSize(static_cast<uint64_t>(bytes));
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_XMLHttpRequest_readOnly(JSContext* cx, unsigned argc, JS::Value* vp) {
+    // Properties without a setter: writing them changes nothing.
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    return true;
+}
+
+const unsigned kAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+const JSPropertySpec s_properties[] = {
+    JS_PSGS("onreadystatechange", js_XMLHttpRequest_get_onreadystatechange,
+            js_XMLHttpRequest_set_onreadystatechange, kAttrs),
+    JS_PSGS("responseType", js_XMLHttpRequest_get_responseType, js_XMLHttpRequest_set_responseType, kAttrs),
+    JS_PSGS("withCredentials", js_XMLHttpRequest_get_withCredentials, js_XMLHttpRequest_set_withCredentials, kAttrs),
+    JS_PSGS("timeout", js_XMLHttpRequest_get_timeout, js_XMLHttpRequest_set_timeout, kAttrs),
+    JS_PSGS("readyState", js_XMLHttpRequest_get_readyState, js_XMLHttpRequest_readOnly, kAttrs),
+    JS_PSGS("status", js_XMLHttpRequest_get_status, js_XMLHttpRequest_readOnly, kAttrs),
+    JS_PSGS("statusText", js_XMLHttpRequest_get_statusText, js_XMLHttpRequest_readOnly, kAttrs),
+    JS_PSGS("responseText", js_XMLHttpRequest_get_responseText, js_XMLHttpRequest_readOnly, kAttrs),
+    JS_PSGS("responseXML", js_XMLHttpRequest_get_responseXML, js_XMLHttpRequest_readOnly, kAttrs),
+    JS_PSGS("response", js_XMLHttpRequest_get_response, js_XMLHttpRequest_readOnly, kAttrs),
+    JS_PS_END};
+
+const JSPropertySpec s_staticProperties[] = {
+    JS_PSGS("maxResponseSize", js_XMLHttpRequest_get_maxResponseSize, js_XMLHttpRequest_set_maxResponseSize,
+            JSPROP_ENUMERATE | JSPROP_PERMANENT),
+    JS_PS_END};
+
+const JSFunctionSpec s_methods[] = {
+    JS_FN("open", js_XMLHttpRequest_open, 0, kAttrs),
+    JS_FN("abort", js_XMLHttpRequest_abort, 0, kAttrs),
+    JS_FN("send", js_XMLHttpRequest_send, 0, kAttrs),
+    JS_FN("setRequestHeader", js_XMLHttpRequest_setRequestHeader, 0, kAttrs),
+    JS_FN("getAllResponseHeaders", js_XMLHttpRequest_getAllResponseHeaders, 0, kAttrs),
+    JS_FN("getResponseHeader", js_XMLHttpRequest_getResponseHeader, 0, kAttrs),
+    JS_FN("overrideMimeType", js_XMLHttpRequest_overrideMimeType, 0, kAttrs),
+    JS_FS_END};
+
+} // namespace
+
+void register_xmlhttprequest_bindings(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &s_xhrClass, js_XMLHttpRequest_constructor, 0,
+                                            s_properties, s_methods, s_staticProperties, nullptr));
+    if (!proto) {
+        jsb_report_pending_exception(cx);
+        return;
+    }
+    ScriptingCore::getInstance()->addTeardownHook("XMLHttpRequest", [] {
+        MinXmlHttpRequest::dropScriptValuesOfAll();
+        // Each VM starts from the documented limit.
+        HttpClient::getInstance()->setMaxResponseSize(HttpClient::kDefaultMaxResponseSize);
+    });
+}

@@ -1,0 +1,333 @@
+// The hand-written skeletal-animation natives and the record converters.
+// Records are copied into new plain objects on every call; links are
+// followed recursively. Track entries link both ways while one is mixed out
+// under the next, so the entries on the current conversion path are kept and
+// an entry met again on it converts to null.
+// Depends on the script host (host/) and the engine only; registered after
+// js_cocos2dx_spine_registerAll and after the core module, whose node class
+// the skeletons extend.
+#include "jsb_cocos2dx_spine_manual.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "jsb_cocos2dx_spine_auto.h"
+#include "jsb_toolkit.h"
+#include "spine/SkeletonAnimation.h"
+
+using spine::SkeletonAnimation;
+using spine::SkeletonRenderer;
+
+namespace {
+
+constexpr unsigned kAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+// Builds one record object; the first failed definition makes it null.
+struct RecordObject {
+    JSContext* cx;
+    JS::RootedObject obj;
+    bool ok;
+    explicit RecordObject(JSContext* cx) : cx(cx), obj(cx, JS_NewPlainObject(cx)), ok(obj != nullptr) {}
+
+    void value(const char* name, JS::HandleValue v) {
+        if (ok) ok = JS_DefineProperty(cx, obj, name, v, kAttrs);
+    }
+    void number(const char* name, float f) {
+        JS::RootedValue v(cx, JS::DoubleValue(JS::CanonicalizeNaN(double(f))));
+        value(name, v);
+    }
+    void integer(const char* name, int i) {
+        JS::RootedValue v(cx, JS::Int32Value(i));
+        value(name, v);
+    }
+    void string(const char* name, const char* s) {
+        JS::RootedValue v(cx, charptr_to_jsval(cx, s));
+        value(name, v);
+    }
+    JS::Value result() const { return ok ? JS::ObjectValue(*obj) : JS::NullValue(); }
+};
+
+bool isRoot(const char* name) { return name && std::strcmp(name, "root") == 0; }
+
+JS::Value bone_data_record_to_jsval(JSContext* cx, const spBoneData* d) {
+    if (!d) return JS::NullValue();
+    JS::RootedValue parent(cx, JS::NullValue());
+    if (!isRoot(d->name) && d->parent) parent = bone_data_record_to_jsval(cx, d->parent);
+    RecordObject r(cx);
+    r.string("name", d->name);
+    r.value("parent", parent);
+    r.number("length", d->length);
+    r.number("x", d->x);
+    r.number("y", d->y);
+    r.number("rotation", d->rotation);
+    r.number("scaleX", d->scaleX);
+    r.number("scaleY", d->scaleY);
+    r.integer("inheritScale", d->inheritScale);
+    r.integer("inheritRotation", d->inheritRotation);
+    return r.result();
+}
+
+JS::Value bone_record_to_jsval(JSContext* cx, const spBone* b) {
+    if (!b) return JS::NullValue();
+    JS::RootedValue parent(cx, JS::NullValue());
+    if (!(b->data && isRoot(b->data->name)) && b->parent) parent = bone_record_to_jsval(cx, b->parent);
+    RecordObject r(cx);
+    JS::RootedValue data(cx, bone_data_record_to_jsval(cx, b->data));
+    r.value("data", data);
+    r.value("parent", parent);
+    r.number("x", b->x);
+    r.number("y", b->y);
+    r.number("rotation", b->rotation);
+    r.number("scaleX", b->scaleX);
+    r.number("scaleY", b->scaleY);
+    r.number("m00", b->m00);
+    r.number("m01", b->m01);
+    r.number("worldX", b->worldX);
+    r.number("m10", b->m10);
+    r.number("m11", b->m11);
+    r.number("worldY", b->worldY);
+    r.number("worldRotation", b->worldRotation);
+    r.number("worldScaleX", b->worldScaleX);
+    r.number("worldScaleY", b->worldScaleY);
+    return r.result();
+}
+
+JS::Value attachment_record_to_jsval(JSContext* cx, const spAttachment* a) {
+    if (!a) return JS::NullValue();
+    RecordObject r(cx);
+    r.string("name", a->name);
+    r.integer("type", a->type);
+    return r.result();
+}
+
+JS::Value slot_data_record_to_jsval(JSContext* cx, const spSlotData* d) {
+    if (!d) return JS::NullValue();
+    RecordObject r(cx);
+    r.string("name", d->name);
+    r.string("attachmentName", d->attachmentName);
+    r.number("r", d->r);
+    r.number("g", d->g);
+    r.number("b", d->b);
+    r.number("a", d->a);
+    r.integer("additiveBlending", d->additiveBlending);
+    JS::RootedValue bone(cx, bone_data_record_to_jsval(cx, d->boneData));
+    r.value("boneData", bone);
+    return r.result();
+}
+
+JS::Value slot_record_to_jsval(JSContext* cx, const spSlot* s) {
+    if (!s) return JS::NullValue();
+    RecordObject r(cx);
+    r.number("r", s->r);
+    r.number("g", s->g);
+    r.number("b", s->b);
+    r.number("a", s->a);
+    JS::RootedValue v(cx, bone_record_to_jsval(cx, s->bone));
+    r.value("bone", v);
+    v = attachment_record_to_jsval(cx, s->attachment);
+    r.value("attachment", v);
+    v = slot_data_record_to_jsval(cx, s->data);
+    r.value("data", v);
+    return r.result();
+}
+
+JS::Value timeline_record_to_jsval(JSContext* cx, const spTimeline* t) {
+    if (!t) return JS::NullValue();
+    RecordObject r(cx);
+    JS::RootedValue type(cx, int32_to_jsval(cx, t->type));
+    r.value("type", type);
+    return r.result();
+}
+
+JS::Value animation_record_to_jsval(JSContext* cx, const spAnimation* a) {
+    if (!a) return JS::NullValue();
+    RecordObject r(cx);
+    r.number("duration", a->duration);
+    r.integer("timelineCount", a->timelineCount);
+    r.string("name", a->name);
+    JS::RootedValue first(cx, a->timelineCount > 0 && a->timelines ? timeline_record_to_jsval(cx, a->timelines[0])
+                                                                     : JS::NullValue());
+    r.value("timelines", first);
+    return r.result();
+}
+
+JS::Value track_entry_record_to_jsval(JSContext* cx, const spTrackEntry* e, std::vector<const spTrackEntry*>& path) {
+    if (!e) return JS::NullValue();
+    for (const spTrackEntry* seen : path)
+        if (seen == e) return JS::NullValue();
+    path.push_back(e);
+    JS::RootedValue next(cx, track_entry_record_to_jsval(cx, e->next, path));
+    JS::RootedValue previous(cx, track_entry_record_to_jsval(cx, e->previous, path));
+    path.pop_back();
+    RecordObject r(cx);
+    r.number("delay", e->delay);
+    r.number("time", e->time);
+    r.number("lastTime", e->lastTime);
+    r.number("endTime", e->endTime);
+    r.number("timeScale", e->timeScale);
+    r.number("mixTime", e->mixTime);
+    r.number("mixDuration", e->mixDuration);
+    JS::RootedValue animation(cx, animation_record_to_jsval(cx, e->animation));
+    r.value("animation", animation);
+    r.value("next", next);
+    r.value("previous", previous);
+    return r.result();
+}
+
+JS::Value track_entry_to_jsval(JSContext* cx, const spTrackEntry* e) {
+    std::vector<const spTrackEntry*> path;
+    return track_entry_record_to_jsval(cx, e, path);
+}
+
+// --- the shared steps of the natives
+
+template <class T>
+bool node(jsb::Call& c, T** out) {
+    if (c.self<T>(out) == jsb::Native::Ok && *out) return true;
+    return jsb::invalid_argument(c.cx, c.site);
+}
+
+// The receiver, then the count (`countOk`; `expected` for the message).
+template <class T>
+bool opening(jsb::Call& c, T** self, bool countOk, unsigned expected) {
+    if (!node(c, self)) return false;
+    if (!countOk) return jsb::wrong_count_plain(c.cx, c.args.length(), expected);
+    return true;
+}
+
+// The result of a converter: null also when it failed with an exception
+// pending, which then ends the call.
+bool setResult(jsb::Call& c, JS::Value v) {
+    if (JS_IsExceptionPending(c.cx)) return false;
+    c.args.rval().set(v);
+    return true;
+}
+
+// A debug switch's flag, taken as it is: true or a non-zero int32 enables.
+bool flagOf(const JS::Value& v) {
+    if (v.isBoolean()) return v.toBoolean();
+    if (v.isInt32()) return v.toInt32() != 0;
+    return false;
+}
+
+// findBone, findSlot: the record of what the skeleton finds by that name.
+template <auto Find, auto Record>
+struct FindByName {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site) {
+        jsb::Call c(cx, argc, vp, site);
+        SkeletonRenderer* self = nullptr;
+        if (!opening(c, &self, argc == 1, 1)) return false;
+        std::string name;
+        if (!jsval_to_string(cx, c.args[0], &name)) return jsb::arguments_refused(cx, site);
+        return setResult(c, Record(cx, (self->*Find)(name)));
+    }
+};
+
+// setDebugBones, setDebugSolots: a debug switch (null back).
+template <void (SkeletonRenderer::*Set)(bool)>
+struct DebugSwitch {
+    static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site) {
+        jsb::Call c(cx, argc, vp, site);
+        SkeletonRenderer* self = nullptr;
+        if (!opening(c, &self, argc == 1, 1)) return false;
+        (self->*Set)(flagOf(c.args[0]));
+        c.args.rval().setNull();
+        return true;
+    }
+};
+
+} // namespace
+
+LV_NATIVE(jsb_cocos2dx_spine_findBone, FindByName<&SkeletonRenderer::findBone, bone_record_to_jsval>)
+LV_NATIVE(jsb_cocos2dx_spine_findSlot, FindByName<&SkeletonRenderer::findSlot, slot_record_to_jsval>)
+
+bool jsb_cocos2dx_spine_getAttachment(JSContext* cx, unsigned argc, JS::Value* vp) {
+    LV_SITE(jsb_cocos2dx_spine_getAttachment);
+    jsb::Call c(cx, argc, vp, site);
+    SkeletonRenderer* self = nullptr;
+    if (!opening(c, &self, argc == 2, 2)) return false;
+    std::string slot, attachment;
+    bool ok = jsval_to_string(cx, c.args[0], &slot);
+    ok = ok && jsval_to_string(cx, c.args[1], &attachment);
+    if (!ok) return jsb::arguments_refused(cx, site);
+    return setResult(c, attachment_record_to_jsval(cx, self->getAttachment(slot, attachment)));
+}
+
+LV_NATIVE(jsb_cocos2dx_spine_setDebugBones, DebugSwitch<&SkeletonRenderer::setDebugBonesEnabled>)
+LV_NATIVE(jsb_cocos2dx_spine_setDebugSolots, DebugSwitch<&SkeletonRenderer::setDebugSlotsEnabled>)
+
+bool jsb_cocos2dx_spine_getCurrent(JSContext* cx, unsigned argc, JS::Value* vp) {
+    LV_SITE(jsb_cocos2dx_spine_getCurrent);
+    jsb::Call c(cx, argc, vp, site);
+    SkeletonAnimation* self = nullptr;
+    if (!opening(c, &self, argc <= 1, 1)) return false;
+    int32_t track = 0;
+    if (argc == 1 && !jsval_to_int32(cx, c.args[0], &track)) return jsb::arguments_refused(cx, site);
+    return setResult(c, track_entry_to_jsval(cx, self->getCurrent(track)));
+}
+
+bool jsb_cocos2dx_spine_setAnimation(JSContext* cx, unsigned argc, JS::Value* vp) {
+    LV_SITE(jsb_cocos2dx_spine_setAnimation);
+    jsb::Call c(cx, argc, vp, site);
+    SkeletonAnimation* self = nullptr;
+    if (!opening(c, &self, argc == 3, 3)) return false;
+    int32_t track = 0;
+    std::string name;
+    bool ok = jsval_to_int32(cx, c.args[0], &track);
+    ok = ok && jsval_to_string(cx, c.args[1], &name);
+    bool loop = JS::ToBoolean(c.args[2]);
+    if (!ok) return jsb::arguments_refused(cx, site);
+    return setResult(c, track_entry_to_jsval(cx, self->setAnimation(track, name, loop)));
+}
+
+bool jsb_cocos2dx_spine_addAnimation(JSContext* cx, unsigned argc, JS::Value* vp) {
+    LV_SITE(jsb_cocos2dx_spine_addAnimation);
+    jsb::Call c(cx, argc, vp, site);
+    SkeletonAnimation* self = nullptr;
+    if (!opening(c, &self, argc == 3 || argc == 4, 4)) return false;
+    int32_t track = 0;
+    std::string name;
+    double delay = 0;
+    bool ok = jsval_to_int32(cx, c.args[0], &track);
+    ok = ok && jsval_to_string(cx, c.args[1], &name);
+    bool loop = JS::ToBoolean(c.args[2]);
+    if (ok && argc == 4) ok = JS::ToNumber(cx, c.args[3], &delay);
+    if (!ok) return jsb::arguments_refused(cx, site);
+    return setResult(c, track_entry_to_jsval(cx, self->addAnimation(track, name, loop, float(delay))));
+}
+
+bool jsb_cocos2dx_spine_setAnimationListener(JSContext* cx, unsigned argc, JS::Value* vp) {
+    LV_SITE(jsb_cocos2dx_spine_setAnimationListener);
+    jsb::Call c(cx, argc, vp, site);
+    SkeletonAnimation* self = nullptr;
+    if (!node(c, &self)) return false;
+    if (argc != 2) {
+        JS_ReportErrorUTF8(cx, "Invalid number of arguments");
+        return false;
+    }
+    // Held by nothing: the listener setters are the working way to get track events.
+    auto* wrapper = new JSSkeletonAnimationWrapper();
+    wrapper->setCallbackFunction(c.args[1]);
+    wrapper->setCallbackThis(c.args[0]);
+    wrapper->release();
+    c.args.rval().setUndefined();
+    return true;
+}
+
+void register_spine_manual_bindings(JSContext* cx, JS::HandleObject) {
+    JS::RootedObject skeleton(cx, js_cocos2dx_spine_SkeletonRenderer_proto);
+    JS::RootedObject animation(cx, js_cocos2dx_spine_SkeletonAnimation_proto);
+    if (!skeleton || !animation) return;
+    bool ok = JS_DefineFunction(cx, skeleton, "findBone", jsb_cocos2dx_spine_findBone, 1, kAttrs) &&
+              JS_DefineFunction(cx, skeleton, "findSlot", jsb_cocos2dx_spine_findSlot, 1, kAttrs) &&
+              JS_DefineFunction(cx, skeleton, "setDebugBones", jsb_cocos2dx_spine_setDebugBones, 1, kAttrs) &&
+              JS_DefineFunction(cx, skeleton, "setDebugSolots", jsb_cocos2dx_spine_setDebugSolots, 1, kAttrs) &&
+              JS_DefineFunction(cx, skeleton, "getAttachment", jsb_cocos2dx_spine_getAttachment, 1, kAttrs) &&
+              JS_DefineFunction(cx, animation, "getCurrent", jsb_cocos2dx_spine_getCurrent, 1, kAttrs) &&
+              JS_DefineFunction(cx, animation, "setAnimation", jsb_cocos2dx_spine_setAnimation, 3, kAttrs) &&
+              JS_DefineFunction(cx, animation, "addAnimation", jsb_cocos2dx_spine_addAnimation, 4, kAttrs) &&
+              JS_DefineFunction(cx, animation, "setAnimationListener", jsb_cocos2dx_spine_setAnimationListener, 2,
+                                kAttrs);
+    if (!ok && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+}

@@ -1,0 +1,32 @@
+// The listener natives of the text field and the scroll, list and page
+// views (LV_UI_LISTENER rows over their engine registrations). The list
+// view's own native stands on its own prototype, so a list view reports its
+// item selection, not the scroll view's events, to it.
+#include "jsb_cocos2dx_ui_manual.h"
+
+#include "ui/UIListView.h"
+#include "ui/UIPageView.h"
+#include "ui/UIScrollView.h"
+#include "ui/UITextField.h"
+
+using namespace cocos2d::ui;
+
+LV_UI_LISTENER(js_cocos2dx_UITextField_addEventListener, TextField, addEventListenerTextField, addEventListener)
+LV_UI_LISTENER(js_cocos2dx_UIPageView_addEventListener, PageView, addEventListenerPageView, addEventListener)
+LV_UI_LISTENER(js_cocos2dx_UIScrollView_addEventListener, ScrollView, addEventListenerScrollView, addEventListener)
+LV_UI_LISTENER(js_cocos2dx_UIListView_addEventListener, ListView, addEventListenerListView, addEventListener)
+
+namespace {
+void defineOn(JSContext* cx, JSTypeRecord* record, const char* name, JSNative native) {
+    if (!record || !record->prototype) return;
+    JS::RootedObject proto(cx, record->prototype);
+    JS_DefineFunction(cx, proto, name, native, 2, JSPROP_ENUMERATE | JSPROP_PERMANENT);
+}
+} // namespace
+
+void register_ui_container_listeners(JSContext* cx, JS::HandleObject) {
+    defineOn(cx, type_record_of<TextField>(), "addEventListener", js_cocos2dx_UITextField_addEventListener);
+    defineOn(cx, type_record_of<PageView>(), "addEventListener", js_cocos2dx_UIPageView_addEventListener);
+    defineOn(cx, type_record_of<ScrollView>(), "addEventListener", js_cocos2dx_UIScrollView_addEventListener);
+    defineOn(cx, type_record_of<ListView>(), "addEventListener", js_cocos2dx_UIListView_addEventListener);
+}
