@@ -745,27 +745,30 @@ void debuggerServerThread(std::string address, unsigned port) {
 
 // --- natives of the debugger's global object
 
+// Queues an answer for the client (main thread). Without a client, or for a
+// client that has gone, the text is dropped.
+void queueDebuggerOutput(const char* text, size_t size) {
+    DebuggerState& d = dbg();
+    {
+        std::lock_guard<std::mutex> lock(d.dataMutex);
+        if (d.connection == 0 || d.dropClient) return;
+        if (g_answeringConnection != 0 && g_answeringConnection != d.connection) return;
+        if (d.outData.size() + size > kDebuggerMaxOutput) {
+            cocos2d::log("Debugger: dropped the client: it does not read its answers");
+            d.dropClient = true;
+            d.outData.clear();
+        } else {
+            d.outData.append(text, size);
+        }
+    }
+    wakeDebuggerServer();
+}
+
 bool JSB_debug_bufferWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc == 1) {
         JSUtf8String text(args[0], cx);
-        DebuggerState& d = dbg();
-        {
-            std::lock_guard<std::mutex> lock(d.dataMutex);
-            // Without a client, or for a client that has gone, the text is
-            // dropped.
-            if (d.connection == 0 || d.dropClient) return true;
-            if (g_answeringConnection != 0 && g_answeringConnection != d.connection) return true;
-            size_t size = strlen(text.get());
-            if (d.outData.size() + size > kDebuggerMaxOutput) {
-                cocos2d::log("Debugger: dropped the client: it does not read its answers");
-                d.dropClient = true;
-                d.outData.clear();
-            } else {
-                d.outData.append(text.get(), size);
-            }
-        }
-        wakeDebuggerServer();
+        queueDebuggerOutput(text.get(), strlen(text.get()));
     }
     return true;
 }
@@ -940,9 +943,7 @@ void ScriptingCore::debugProcessInput(const std::string& str) {
     if (!ok && watch.stopped()) {
         std::string reply = "{\"error\":\"stopped\",\"reason\":\"the command ran longer than " +
                             jsb_format("%g", limit > 0 ? limit : jsb::kDebuggerCommandTimeLimit) + " s\"}\n";
-        DebuggerState& d = dbg();
-        std::lock_guard<std::mutex> lock(d.dataMutex);
-        lv::platform::sendAll(d.clientSocket, reply.data(), reply.size());
+        queueDebuggerOutput(reply.data(), reply.size());
     }
 }
 
