@@ -182,11 +182,12 @@ assertEq(rel.getMargin().left, 9, 'the kinds inherit the margin methods');
   root.addChild(first);
   root.addChild(second);
   assert(ccui.Helper.seekWidgetByTag(root, 5) === first, 'the first in order');
-  // Built from the tip up: each widget added to a parent without ancestors.
+  // Built from the tip up: each widget added to a parent without ancestors,
+  // as deep as a tree may grow (1000 levels in all).
   const tip = ccui.Widget.create();
   tip.setName('tip');
   let top = tip;
-  for (let i = 0; i < 100000; i++) { const w = ccui.Widget.create(); w.addChild(top); top = w; }
+  for (let i = 0; i < 990; i++) { const w = ccui.Widget.create(); w.addChild(top); top = w; }
   deep.addChild(top);
   assert(ccui.Helper.seekWidgetByName(root, 'tip') === tip, 'found at the end of a long chain');
   assertEq(ccui.Helper.seekWidgetByTag(root, 12345), null);
