@@ -1,6 +1,7 @@
 // Touch delegates: any script object made a touch target through
 // cc.registerTargetedDelegate / cc.registerStandardDelegate.
 #include "cocos2d_specifics_core.h"
+#include "base/CCRefHold.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,11 +57,8 @@ void dropListener(EventDispatcher* d, L** slot) {
 
 // Keeps the delegate alive while one of its handlers runs (the handler may
 // unregister it).
-struct Hold {
-    Ref* r;
-    explicit Hold(Ref* ref) : r(ref) { r->retain(); }
-    ~Hold() { r->release(); }
-};
+// Keeps a Ref alive for a scope (a handler may drop the last other owner).
+using Hold = RefHold<Ref>;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "base/CCEventDispatcher.h"
+#include "base/CCRefHold.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,20 +27,7 @@ namespace cocos2d {
 namespace {
 
 // Keeps a Ref alive for a scope (a handler may drop the last other owner).
-class Hold {
-public:
-    explicit Hold(Ref* r) : _r(r) {
-        if (_r) _r->retain();
-    }
-    ~Hold() {
-        if (_r) _r->release();
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    Ref* _r;
-};
+using Hold = RefHold<Ref>;
 
 // The listeners an event goes to, by the event's class: an event whose class
 // does not match its type (a plain Event made with a key type) reaches none.

@@ -2,6 +2,7 @@
 // Relies on the event dispatcher of the node (set by the node's
 // constructor), so a control takes touches however it was made.
 #include "extensions/CCControl.h"
+#include "base/CCRefHold.h"
 
 #include <algorithm>
 
@@ -14,11 +15,8 @@ namespace extension {
 
 namespace {
 // Keeps an object alive until the end of a scope (handlers may release it).
-struct Hold {
-    explicit Hold(Ref* r) : ref(r) { ref->retain(); }
-    ~Hold() { ref->release(); }
-    Ref* ref;
-};
+// Keeps a Ref alive for a scope (a handler may drop the last other owner).
+using Hold = RefHold<Ref>;
 } // namespace
 
 Control* Control::create() {

@@ -2,6 +2,7 @@
 // node's event dispatcher, states, sizes and positions by percents, the
 // listener slots and cloning.
 #include "ui/UIWidget.h"
+#include "base/CCRefHold.h"
 
 #include "base/CCEventDispatcher.h"
 #include "base/CCEventListenerTouch.h"
@@ -18,15 +19,8 @@ bool Widget::_dpadNavigation = false;
 namespace {
 // Keeps an object alive for the rest of a scope (a listener may drop the
 // last reference to the widget that calls it).
-struct Hold {
-    explicit Hold(Ref* r) : ref(r) {
-        if (ref) ref->retain();
-    }
-    ~Hold() {
-        if (ref) ref->release();
-    }
-    Ref* ref;
-};
+// Keeps a Ref alive for a scope (a handler may drop the last other owner).
+using Hold = RefHold<Ref>;
 } // namespace
 
 Widget::Widget() {
