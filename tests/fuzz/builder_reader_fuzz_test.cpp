@@ -2,6 +2,7 @@
 // menu.json): every document is refused or read into a tree whose sequences
 // then play over frames, with an owner that takes member variables and
 // resolves selectors, so that the bound handlers are exercised too.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -100,7 +101,7 @@ void readAndPlay(const std::string& path, const std::string& text, Scene* scene)
 } // namespace
 
 TEST(BuilderReaderFuzz, WholeDocumentBindsOwner) {
-    std::string path = (std::filesystem::temp_directory_path() / "lv_builder_fuzz_whole.json").string();
+    std::string path = (std::filesystem::temp_directory_path() / ("lv_builder_fuzz_whole_" + std::to_string(getpid()) + ".json")).string();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << lvfuzz::fixture("builder", "menu.json");
@@ -123,7 +124,7 @@ TEST(BuilderReaderFuzz, WholeDocumentBindsOwner) {
 }
 
 TEST(BuilderReaderFuzz, TruncatedAndMutatedDocuments) {
-    std::string path = (std::filesystem::temp_directory_path() / "lv_builder_fuzz.json").string();
+    std::string path = (std::filesystem::temp_directory_path() / ("lv_builder_fuzz_" + std::to_string(getpid()) + ".json")).string();
     const std::string text = lvfuzz::fixture("builder", "menu.json");
     ASSERT_FALSE(text.empty());
     Scene* scene = Scene::create();

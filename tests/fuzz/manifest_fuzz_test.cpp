@@ -3,6 +3,7 @@
 // directory: a manifest is read whole or refused, never crashes, and what it
 // holds once read names only paths below the storage directory and survives
 // being saved and read again.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -131,7 +132,7 @@ TEST(ManifestFuzz, VersionsCompareByParts) {
 }
 
 TEST(ManifestFuzz, TruncatedAndMutatedManifests) {
-    std::string path = (std::filesystem::temp_directory_path() / "lv_manifest_fuzz.json").string();
+    std::string path = (std::filesystem::temp_directory_path() / ("lv_manifest_fuzz_" + std::to_string(getpid()) + ".json")).string();
     const std::string text = kManifest;
     for (size_t cut = 0; cut <= text.size(); cut += 3) readAndCheck(text.substr(0, cut), path);
     Rng rng{0x3A11F357u};

@@ -2,6 +2,7 @@
 // files (through the data manager, from a temporary file) and action
 // descriptions (through the action manager) must refuse or skip what they
 // cannot read, never crash, and leave consistent records behind.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -110,7 +111,7 @@ void loadActions(const std::string& text) {
 } // namespace
 
 TEST(StudioReadersFuzz, WholeFilesLoad) {
-    std::string path = (std::filesystem::temp_directory_path() / "lv_studio_fuzz.json").string();
+    std::string path = (std::filesystem::temp_directory_path() / ("lv_studio_fuzz_" + std::to_string(getpid()) + ".json")).string();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << kArmatureFile;
@@ -132,7 +133,7 @@ TEST(StudioReadersFuzz, WholeFilesLoad) {
 }
 
 TEST(StudioReadersFuzz, TruncatedAndMutatedArmatureFiles) {
-    std::string path = (std::filesystem::temp_directory_path() / "lv_studio_fuzz_cut.json").string();
+    std::string path = (std::filesystem::temp_directory_path() / ("lv_studio_fuzz_cut_" + std::to_string(getpid()) + ".json")).string();
     const std::string text = kArmatureFile;
     for (size_t cut = 0; cut < text.size(); cut += 5) loadArmature(path, text.substr(0, cut));
     Rng rng{0x5EED17u};
