@@ -1,8 +1,9 @@
 // The hand-written part of the physics bindings: value conversions, the side
 // state that maps the scripts' physics interface onto Chipmunk 7, collision
 // handlers, space membership and post-step callbacks, queries and
-// iterators, cp.Base, the hand-written constructors and polygon functions,
-// and the registration of the `cp` namespace.
+// iterators, cp.Base, the `cp` functions and the registration of the `cp`
+// namespace. Bodies, shapes and arbiters have hand-written natives of their
+// own in js_bindings_chipmunk_bodies.cpp, _shapes.cpp and _arbiters.cpp.
 // Depends on the script host (host/, which also keeps the registry of
 // physics handles and records) and the engine only; registered after the core
 // module, whose sprite and draw node classes the physics nodes extend.
@@ -23,6 +24,7 @@
 #include "js_bindings_chipmunk_compat.h"
 #include "js_bindings_chipmunk_functions.h"
 #include "js_bindings_chipmunk_natives.h"
+#include "js_bindings_chipmunk_manual_internal.h"
 
 using namespace jsbcp;
 
@@ -289,12 +291,8 @@ void memberRemoved(void* member) {
     for (RootCell* c : cells) dropCell(c);
 }
 
-// Body user data: a rooted cell in the library body's user-data pointer.
-namespace {
-struct UserDataCell {
-    JS::Heap<JSObject*> obj;
-    unsigned generation;
-};
+// Body user data: the cell (js_bindings_chipmunk_manual_internal.h) leaves
+// with its body.
 void dropUserData(cpBody* b) {
     UserDataCell* c = static_cast<UserDataCell*>(b->userData);
     if (!c) return;
@@ -307,7 +305,6 @@ void dropUserData(cpBody* b) {
     }
     delete c;
 }
-} // namespace
 
 void forgetNative(void* p, uint32_t kind) {
     if (!p) return;
@@ -369,17 +366,6 @@ cpVect arbiterTotalImpulseNormal(const cpArbiter* arb) {
 }
 
 } // namespace jsbcp
-
-// ============================================================== shape queries
-namespace cp6 {
-static void wakeTouching(cpShape* shape, cpContactPointSet*, void*) { cpBodyActivate(shape->body); }
-void ActivateShapesTouchingShape(cpSpace* s, cpShape* sh) {
-    if (sh->body == nullptr) return;
-    jsbcp::SpaceRun run(s);
-    cpSpaceShapeQuery(s, sh, wakeTouching, nullptr);
-    run.finish();
-}
-} // namespace cp6
 
 // ============================================================== conversions
 bool jsval_to_cpVect(JSContext* cx, JS::HandleValue v, cpVect* ret) {
@@ -1469,243 +1455,7 @@ bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// ============================================================== constructors
-bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpBody_constructor";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    JS::RootedObject obj(cx, jsb_cp_new_object(cx, CP_CLASS_Body));
-    double m = 0, i = 0;
-    bool ok = to_number(cx, args[0], &m);
-    ok = to_number(cx, args[1], &i) && ok;
-    if (!ok) return JSBCP_FAIL(cx, fn, "Error processing arguments");
-    if (!obj) {
-        args.rval().setNull();
-        return true;
-    }
-    cpBody* body = nullptr;
-    uint32_t flags = JSB_C_FLAG_OWNED;
-    if (std::isinf(m) && m > 0 && std::isinf(i) && i > 0) {
-        body = cpBodyNewStatic();
-        flags = JSB_C_FLAG_BORROWED;  // nobody frees a static body made this way
-    } else {
-        takeRefusal();
-        body = cp6::BodyNew(m, i);
-        if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
-    }
-    jsb_cp_adopt(obj, body, JSB_CP_KIND_BODY, flags);
-    args.rval().setObject(*obj);
-    return true;
-}
-
-bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpPolyShape_constructor";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 3) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    JS::RootedObject obj(cx, jsb_cp_new_object(cx, CP_CLASS_PolyShape));
-    CallFrame frame;
-    cpBody* body = nullptr;
-    cpVect* verts = nullptr;
-    int count = 0;
-    cpVect offset;
-    // the vertices and the offset first: their conversions may run script
-    bool ok = jsval_to_array_of_cpvect(cx, args[1], &verts, &count);
-    ok = KVect::conv(cx, args[2], offset) && ok;
-    ok = KO<cpBody>::conv(cx, args[0], body) && ok;
-    if (!ok) {
-        free(verts);
-        return JSBCP_FAIL(cx, fn, "Error processing arguments");
-    }
-    if (count < 1) {
-        free(verts);
-        return JSBCP_FAIL(cx, fn, "A polygon needs at least one vertex.");
-    }
-    if (!obj) {
-        free(verts);
-        args.rval().setNull();
-        return true;
-    }
-    cpShape* shape = nullptr;
-    if (!guarded(cx, fn, [&] { shape = cpPolyShapeNew(body, count, verts, cpTransformTranslate(offset), 0.0); })) {
-        free(verts);
-        return false;
-    }
-    free(verts);
-    jsb_cp_adopt(obj, shape, JSB_CP_KIND_SHAPE, JSB_C_FLAG_OWNED);
-    JS::SetReservedSlot(obj, 1, args[0]);  // the body's object lives as long as the shape's
-    args.rval().setObject(*obj);
-    return true;
-}
-
-// ============================================================== user data
-namespace {
-bool setUserData(JSContext* cx, const char* fn, cpBody* body, JS::HandleValue v) {
-    JS::RootedObject obj(cx);
-    if (!v.isNullOrUndefined() && !JS_ValueToObject(cx, v, &obj)) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
-    cpBodyActivate(body);
-    dropUserData(body);
-    if (obj) {
-        UserDataCell* c = new UserDataCell{JS::Heap<JSObject*>(obj), js_roots_generation()};
-        js_add_object_root(cx, &c->obj, "cpBody userData");
-        body->userData = c;
-    }
-    return true;
-}
-JS::Value getUserData(cpBody* body) {
-    UserDataCell* c = static_cast<UserDataCell*>(body->userData);
-    if (!c || c->generation != js_roots_generation() || !c->obj) return JS::NullValue();
-    return JS::ObjectValue(*c->obj);
-}
-} // namespace
-
-bool JSB_cpBody_getUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpBody_getUserData";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 0) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpBody* body = nullptr;
-    if (!thisNative<cpBody>(cx, args, fn, &body)) return false;
-    args.rval().set(getUserData(body));
-    return true;
-}
-
-bool JSB_cpBody_setUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpBody_setUserData";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpBody* body = nullptr;
-    if (!thisNative<cpBody>(cx, args, fn, &body)) return false;
-    if (!setUserData(cx, fn, body, args[0])) return false;
-    args.rval().setUndefined();
-    return true;
-}
-
-static bool JSB_cpBodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpBodyGetUserData";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpBody* body = nullptr;
-    if (!KH<cpBody>::conv(cx, args[0], body)) {
-        if (!JS_IsExceptionPending(cx)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
-        return false;
-    }
-    args.rval().set(getUserData(body));
-    return true;
-}
-
-static bool JSB_cpBodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpBodySetUserData";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpBody* body = nullptr;
-    if (!KH<cpBody>::conv(cx, args[0], body)) return JSBCP_FAIL(cx, fn, "Error parsing arguments");
-    if (!setUserData(cx, fn, body, args[1])) return false;
-    args.rval().setUndefined();
-    return true;
-}
-
-// ============================================================== arbiter bodies and shapes
-namespace {
-bool arbiterPair(JSContext* cx, const JS::CallArgs& args, cpArbiter* arb, bool objectForm, bool bodies) {
-    CP_ARBITER_GET_SHAPES(arb, a, b);
-    void* first = bodies ? static_cast<void*>(a->body) : static_cast<void*>(a);
-    void* second = bodies ? static_cast<void*>(b->body) : static_cast<void*>(b);
-    JS::RootedValueArray<2> vals(cx);
-    if (objectForm) {
-        int cls = bodies ? CP_CLASS_Body : CP_CLASS_Shape;
-        vals[0].set(jsb_cp_object_for_native(cx, first, cls));
-        vals[1].set(jsb_cp_object_for_native(cx, second, cls));
-    } else {
-        vals[0].setInt32(jsb_handle_id(first));
-        vals[1].setInt32(jsb_handle_id(second));
-    }
-    JS::RootedObject arr(cx, JS::NewArrayObject(cx, vals));
-    if (!arr) return false;
-    args.rval().setObject(*arr);
-    return true;
-}
-
-bool arbiterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool bodies) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 0) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    CallFrame frame;
-    cpArbiter* arb = nullptr;
-    if (!thisNative<cpArbiter>(cx, args, fn, &arb)) return false;
-    return arbiterPair(cx, args, arb, true, bodies);
-}
-
-bool arbiterFunction(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, bool bodies) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpArbiter* arb = nullptr;
-    if (!KH<cpArbiter>::conv(cx, args[0], arb)) {
-        if (!JS_IsExceptionPending(cx)) return JSBCP_FAIL(cx, fn, "Error processing arguments");
-        return false;
-    }
-    return arbiterPair(cx, args, arb, false, bodies);
-}
-} // namespace
-
-JSBCP_NATIVE_OF(JSB_cpArbiter_getBodies, arbiterMethod, true)
-JSBCP_NATIVE_OF(JSB_cpArbiter_getShapes, arbiterMethod, false)
-static JSBCP_NATIVE_OF(JSB_cpArbiterGetBodies, arbiterFunction, true)
-static JSBCP_NATIVE_OF(JSB_cpArbiterGetShapes, arbiterFunction, false)
-
-// ============================================================== polygon functions
-static bool JSB_cpAreaForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpAreaForPoly";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpVect* verts = nullptr;
-    int n = 0;
-    if (!jsval_to_array_of_cpvect(cx, args[0], &verts, &n)) return JSBCP_FAIL(cx, fn, "Error parsing array");
-    // Chipmunk 7 measures counter-clockwise polygons positive; scripts expect
-    // the clockwise winding of earlier versions to be positive.
-    double area = n > 0 ? -cpAreaForPoly(n, verts, 0.0) : 0.0;
-    free(verts);
-    args.rval().set(JS::NumberValue(area));
-    return true;
-}
-
-static bool JSB_cpMomentForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpMomentForPoly";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 3) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    double m = 0;
-    cpVect* verts = nullptr;
-    int n = 0;
-    cpVect offset;
-    bool ok = to_number(cx, args[0], &m);
-    ok = jsval_to_array_of_cpvect(cx, args[1], &verts, &n) && ok;
-    ok = KVect::conv(cx, args[2], offset) && ok;
-    if (!ok) {
-        free(verts);
-        return JSBCP_FAIL(cx, fn, "Error parsing args");
-    }
-    double moment = n > 0 ? cpMomentForPoly(m, n, verts, offset, 0.0) : NAN;
-    free(verts);
-    args.rval().set(JS::NumberValue(moment));
-    return true;
-}
-
-static bool JSB_cpCentroidForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* fn = "JSB_cpCentroidForPoly";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return JSBCP_FAIL(cx, fn, "Invalid number of arguments");
-    cpVect* verts = nullptr;
-    int n = 0;
-    if (!jsval_to_array_of_cpvect(cx, args[0], &verts, &n)) return JSBCP_FAIL(cx, fn, "Error parsing args");
-    cpVect c = n > 0 ? cpCentroidForPoly(n, verts) : cpv(NAN, NAN);
-    free(verts);
-    args.rval().set(cpVect_to_jsval(cx, c));
-    return true;
-}
-
-// Always fails; with a catchable error rather than an uncatchable stop.
-static bool JSB_cpRecenterPoly(JSContext* cx, unsigned, JS::Value*) {
-    JS_ReportErrorUTF8(cx, "recenterPoly is not available");
-    return false;
-}
-
+// ============================================================== functions
 void jsb_cp_define_manual_functions(JSContext* cx, JS::HandleObject cp) {
     const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
     JS_DefineFunction(cx, cp, "spaceAddCollisionHandler", JSB_cpSpaceAddCollisionHandler, 8, attrs);
