@@ -1,7 +1,7 @@
 // The hand-written natives of arbiters: the two bodies and the two shapes
 // of a collision, in method and function forms. Relies on the physics
 // toolkit; the collision handlers that hand arbiters to scripts are in
-// js_bindings_chipmunk_manual.cpp.
+// js_bindings_chipmunk_handlers.cpp.
 #include "js_bindings_chipmunk_manual.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 // The hand-written part of the physics bindings: value conversions, the side
-// state that maps the scripts' physics interface onto Chipmunk 7, collision
-// handlers, space membership and post-step callbacks, queries and
-// iterators, cp.Base, the `cp` functions and the registration of the `cp`
-// namespace. Bodies, shapes and arbiters have hand-written natives of their
-// own in js_bindings_chipmunk_bodies.cpp, _shapes.cpp and _arbiters.cpp.
+// state that maps the scripts' physics interface onto Chipmunk 7, script
+// calls from the library, cp.Base, the `cp` functions and the registration
+// of the `cp` namespace. The hand-written natives of spaces, collision
+// handlers, bodies, shapes and arbiters are in js_bindings_chipmunk_spaces.cpp,
+// _handlers.cpp, _bodies.cpp, _shapes.cpp and _arbiters.cpp.
 // Depends on the script host (host/, which also keeps the registry of
 // physics handles and records) and the engine only; registered after the core
 // module, whose sprite and draw node classes the physics nodes extend.
