@@ -1,7 +1,15 @@
-// The studio components' behaviour beyond their records: the audio component
-// on the shared audio engine, the controller's scheduling on entering, the
-// render component made around a node, and the input flags' delegate.
+// The studio components' behaviour: the audio component on the shared audio
+// engine, the controller's scheduling on entering, the render component made
+// around a node, the input flags' delegate, and the attributes read from a
+// flat JSON file.
 #include "studio/CocoStudio.h"
+
+#include <sstream>
+
+#include <rapidjson/document.h>
+
+#include "platform/CCFileUtils.h"
+#include "studio/CocoStudioInternal.h"
 
 #include "audio/SimpleAudioEngine.h"
 
@@ -81,5 +89,120 @@ void ComAudio::preloadEffect(const char* filePath) {
 }
 
 void ComAudio::unloadEffect(const char* filePath) { audio()->unloadEffect(filePath); }
+
+// --- components
+
+ComAttribute* ComAttribute::create() {
+    ComAttribute* c = new ComAttribute();
+    c->init();
+    return autoreleased(c);
+}
+
+const ComAttribute::Entry* ComAttribute::find(const std::string& key) const {
+    for (auto& kv : _values)
+        if (kv.first == key) return &kv.second;
+    return nullptr;
+}
+
+void ComAttribute::put(const std::string& key, Entry entry) {
+    for (auto& kv : _values) {
+        if (kv.first == key) {
+            kv.second = std::move(entry);
+            return;
+        }
+    }
+    _values.emplace_back(key, std::move(entry));
+}
+
+void ComAttribute::setInt(const std::string& key, int value) { put(key, Entry{Entry::Int, double(value), ""}); }
+void ComAttribute::setFloat(const std::string& key, float value) { put(key, Entry{Entry::Float, value, ""}); }
+void ComAttribute::setBool(const std::string& key, bool value) { put(key, Entry{Entry::Bool, value ? 1.0 : 0.0, ""}); }
+void ComAttribute::setString(const std::string& key, const std::string& value) {
+    put(key, Entry{Entry::String, 0, value});
+}
+
+int ComAttribute::getInt(const std::string& key, int def) const {
+    const Entry* e = find(key);
+    if (!e) return def;
+    if (e->kind == Entry::String) return std::atoi(e->text.c_str());
+    double v = e->number;
+    if (!(v > -2147483649.0 && v < 2147483648.0)) return def;
+    return int(v);
+}
+
+float ComAttribute::getFloat(const std::string& key, float def) const {
+    const Entry* e = find(key);
+    if (!e) return def;
+    if (e->kind == Entry::String) return float(std::atof(e->text.c_str()));
+    return float(e->number);
+}
+
+bool ComAttribute::getBool(const std::string& key, bool def) const {
+    const Entry* e = find(key);
+    if (!e) return def;
+    if (e->kind == Entry::String) return e->text == "true" || e->text == "1";
+    return e->number != 0;
+}
+
+std::string ComAttribute::getString(const std::string& key, const std::string& def) const {
+    const Entry* e = find(key);
+    if (!e) return def;
+    if (e->kind == Entry::String) return e->text;
+    if (e->kind == Entry::Bool) return e->number != 0 ? "true" : "false";
+    std::ostringstream out;
+    out << e->number;
+    return out.str();
+}
+
+// A flat JSON object: numbers, booleans and texts become attributes.
+bool ComAttribute::parse(const std::string& jsonFile) {
+    std::string text = FileUtils::getInstance()->getStringFromFile(jsonFile);
+    if (text.empty()) return false;
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return false;
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        std::string key(it->name.GetString(), it->name.GetStringLength());
+        const rapidjson::Value& v = it->value;
+        if (v.IsBool())
+            setBool(key, v.GetBool());
+        else if (v.IsInt())
+            setInt(key, v.GetInt());
+        else if (v.IsNumber())
+            setFloat(key, float(v.GetDouble()));
+        else if (v.IsString())
+            setString(key, std::string(v.GetString(), v.GetStringLength()));
+    }
+    return true;
+}
+
+ComController* ComController::create() {
+    ComController* c = new ComController();
+    c->init();
+    return autoreleased(c);
+}
+
+ComRender* ComRender::create() {
+    ComRender* c = new ComRender();
+    c->init();
+    return autoreleased(c);
+}
+
+ComRender::~ComRender() {
+    if (_render) _render->release();
+}
+
+void ComRender::setNode(Node* node) {
+    if (node == _render) return;
+    if (node) node->retain();
+    if (_render) _render->release();
+    _render = node;
+}
+
+ComAudio* ComAudio::create() {
+    ComAudio* c = new ComAudio();
+    c->init();
+    return autoreleased(c);
+}
 
 } // namespace cocostudio

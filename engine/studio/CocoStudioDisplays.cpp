@@ -3,6 +3,8 @@
 // skins following their bone.
 #include "studio/CocoStudio.h"
 
+#include "studio/CocoStudioInternal.h"
+
 #include "2d/CCParticleSystem.h"
 #include "math/CCAffineTransform.h"
 
@@ -200,6 +202,129 @@ bool DisplayManager::containPoint(Vec2& point) {
 bool DisplayManager::containPoint(float x, float y) {
     Vec2 point(x, y);
     return containPoint(point);
+}
+
+// --- skins and display records
+
+namespace {
+// Keeps an object alive for a scope: a node's onExit or a callback may drop
+// the last other reference.
+class Hold {
+public:
+    explicit Hold(Ref* r) : _r(r) {
+        if (_r) _r->retain();
+    }
+    ~Hold() {
+        if (_r) _r->release();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    Ref* _r;
+};
+} // namespace
+
+Skin* Skin::create() {
+    Skin* s = new Skin();
+    s->init();
+    return autoreleased(s);
+}
+
+Skin* Skin::create(const std::string& fileName) {
+    Skin* s = new Skin();
+    // The image's size is the skin's (a missing image: an empty skin).
+    if (!s->initWithFile(fileName)) s->init();
+    s->_displayName = fileName;
+    return autoreleased(s);
+}
+
+// --- displays
+
+DecorativeDisplay* DecorativeDisplay::create() { return autoreleased(new DecorativeDisplay()); }
+
+DecorativeDisplay::~DecorativeDisplay() {
+    if (_displayData) _displayData->release();
+    if (_display) _display->release();
+    if (_colliderDetector) _colliderDetector->release();
+}
+
+void DecorativeDisplay::setDisplay(Node* display) {
+    if (display == _display) return;
+    if (display) display->retain();
+    if (_display) _display->release();
+    _display = display;
+}
+
+DisplayManager* DisplayManager::create(Bone* bone) {
+    DisplayManager* d = new DisplayManager();
+    d->init(bone);
+    return autoreleased(d);
+}
+
+bool DisplayManager::init(Bone* bone) {
+    _bone = bone;
+    return true;
+}
+
+void DisplayManager::addDisplay(Node* display, int index) {
+    DecorativeDisplay* decorative = DecorativeDisplay::create();
+    decorative->setDisplay(display);
+    if (index >= 0 && index < int(_displays.size())) {
+        _displays.replace(index, decorative);
+    } else {
+        index = int(_displays.size());
+        _displays.pushBack(decorative);
+    }
+    if (index == _displayIndex) {
+        _displayIndex = -1;
+        changeDisplayWithIndex(index, false);
+    }
+}
+
+void DisplayManager::removeDisplay(int index) {
+    if (index < 0 || index >= int(_displays.size())) return;
+    Hold self(this);
+    // Taking the shown display off its bone runs its onExit, which may
+    // change the list: the index is checked again.
+    DecorativeDisplay* display = _displays.at(index);
+    Hold keep(display);
+    if (index == _displayIndex) changeDisplayWithIndex(-1, true);
+    ssize_t now = _displays.getIndex(display);
+    if (now < 0) return;
+    _displays.erase(now);
+    if (_displayIndex > int(now)) --_displayIndex;
+}
+
+void DisplayManager::changeDisplayWithIndex(int index, bool force) {
+    if (index >= int(_displays.size())) return;
+    if (index < 0) index = -1;
+    if (!force && index == _displayIndex) return;
+    // The displays' onExit and onEnter may drop the bone (and with it this
+    // manager) or change the list.
+    Hold self(this);
+    Bone* bone = _bone;
+    Hold keepBone(bone);
+    Node* old = getDisplayRenderNode();
+    if (old && bone && old->getParent() == bone) old->removeFromParent();
+    if (index >= int(_displays.size())) index = -1;
+    _displayIndex = index;
+    Node* now = getDisplayRenderNode();
+    bone = _bone;
+    if (now && bone && now->getParent() == nullptr) bone->addChild(now);
+}
+
+Node* DisplayManager::getDisplayRenderNode() const {
+    if (_displayIndex < 0 || _displayIndex >= int(_displays.size())) return nullptr;
+    return _displays.at(_displayIndex)->getDisplay();
+}
+
+ColliderDetector* ColliderDetector::create() { return autoreleased(new ColliderDetector()); }
+
+ColliderDetector* ColliderDetector::create(Bone* bone) {
+    ColliderDetector* d = create();
+    d->setBone(bone);
+    return d;
 }
 
 } // namespace cocostudio

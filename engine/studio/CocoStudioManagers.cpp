@@ -1,8 +1,15 @@
 // The studio managers' bookkeeping: the armature data manager's texture
 // records and what each armature file brought (so that removing the file
-// forgets it, sprite sheets included), and the action objects played over
-// the director's frames with their action nodes and end functions.
+// forgets it, sprite sheets included), and the action manager with the
+// action objects played over the director's frames, their action nodes and
+// end functions.
 #include "studio/CocoStudio.h"
+
+#include <cmath>
+
+#include <rapidjson/document.h>
+
+#include "studio/CocoStudioInternal.h"
 
 #include "2d/CCSpriteFrameCache.h"
 #include "actions/CCActionInstant.h"
@@ -150,6 +157,94 @@ void ActionManagerEx::initWithBinary(const char* file, Ref* root, CocoLoader* co
     (void)root;
     (void)cocoLoader;
     (void)cocoNode;
+}
+
+// --- ActionManagerEx
+
+namespace {
+ActionManagerEx* s_actionManager = nullptr;
+} // namespace
+
+// --- action manager
+
+void ActionObject::simulationActionUpdate(float dt) {
+    if (!_playing || _paused) return;
+    _currentTime += dt;
+    if (_currentTime < _totalTime) return;
+    if (_loop && _totalTime > 0) {
+        _currentTime = std::fmod(_currentTime, _totalTime);
+    } else {
+        _currentTime = _totalTime;
+        _playing = false;
+        finished();
+    }
+}
+
+ActionManagerEx* ActionManagerEx::getInstance() {
+    if (!s_actionManager) s_actionManager = new ActionManagerEx();
+    return s_actionManager;
+}
+
+void ActionManagerEx::destroyInstance() {
+    if (s_actionManager) s_actionManager->release();
+    s_actionManager = nullptr;
+}
+
+void ActionManagerEx::addActionObject(const std::string& fileName, ActionObject* action) {
+    if (!action) return;
+    for (auto& entry : _actions) {
+        if (entry.first == fileName) {
+            entry.second.pushBack(action);
+            return;
+        }
+    }
+    _actions.emplace_back(fileName, cocos2d::Vector<ActionObject*>());
+    _actions.back().second.pushBack(action);
+}
+
+ActionObject* ActionManagerEx::getActionByName(const char* jsonName, const char* actionName) {
+    if (!jsonName || !actionName) return nullptr;
+    for (auto& entry : _actions) {
+        if (entry.first != jsonName) continue;
+        for (ActionObject* a : entry.second)
+            if (std::string(a->getName()) == actionName) return a;
+    }
+    return nullptr;
+}
+
+ActionObject* ActionManagerEx::playActionByName(const char* jsonName, const char* actionName) {
+    ActionObject* a = getActionByName(jsonName, actionName);
+    if (a) a->play();
+    return a;
+}
+
+ActionObject* ActionManagerEx::stopActionByName(const char* jsonName, const char* actionName) {
+    ActionObject* a = getActionByName(jsonName, actionName);
+    if (a) a->stop();
+    return a;
+}
+
+void ActionManagerEx::releaseActions() { _actions.clear(); }
+
+void ActionManagerEx::initWithDictionary(const char* jsonName, const rapidjson::Value& dic, Ref* root) {
+    (void)root;
+    if (!jsonName || !dic.IsObject()) return;
+    auto list = dic.FindMember("actionlist");
+    if (list == dic.MemberEnd() || !list->value.IsArray()) return;
+    for (const rapidjson::Value& entry : list->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        ActionObject* action = new ActionObject();
+        action->autorelease();
+        auto name = entry.FindMember("name");
+        if (name != entry.MemberEnd() && name->value.IsString()) action->setName(name->value.GetString());
+        auto loop = entry.FindMember("loop");
+        if (loop != entry.MemberEnd() && loop->value.IsBool()) action->setLoop(loop->value.GetBool());
+        auto unit = entry.FindMember("unittime");
+        if (unit != entry.MemberEnd() && unit->value.IsNumber()) action->setUnitTime(float(unit->value.GetDouble()));
+        auto total = entry.FindMember("totaltime");
+        if (total != entry.MemberEnd() && total->value.IsNumber()) action->setTotalTime(float(total->value.GetDouble()));
+        addActionObject(jsonName, action);
+    }
 }
 
 } // namespace cocostudio
