@@ -332,8 +332,11 @@ bool bodyReferenced(cpBody* body) {
     jsb_handle_for_each(JSB_CP_KIND_CONSTRAINT, collectBody, &constraints);
     for (void* s : shapes)
         if (!isDestroyed(s) && static_cast<cpShape*>(s)->body == body) return true;
+    // A destroyed constraint keeps the addresses of its old bodies, which a
+    // new body may be given: it uses nothing.
     for (void* c : constraints)
-        if (static_cast<cpConstraint*>(c)->a == body || static_cast<cpConstraint*>(c)->b == body) return true;
+        if (!isDestroyed(c) && (static_cast<cpConstraint*>(c)->a == body || static_cast<cpConstraint*>(c)->b == body))
+            return true;
     return false;
 }
 

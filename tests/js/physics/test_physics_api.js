@@ -112,6 +112,13 @@ assertEq(delete r.x, false, 'vector properties are permanent');
   const view = new cp.Base(body.getHandle());
   assertEq(view.getHandle(), body.getHandle());
   assertThrows(() => cp.bodyFree(body.getHandle()), /owned by a script object/);
+  // A joint in use keeps its bodies; once destroyed it uses them no more.
+  const ja = cp.bodyNew(1, 1), jb = cp.bodyNew(1, 1);
+  const joint = cp.pinJointNew(ja, jb, { x: 0, y: 0 }, { x: 1, y: 0 });
+  assertThrows(() => cp.bodyFree(ja), /still use/);
+  cp.constraintDestroy(joint);
+  cp.bodyFree(ja);
+  cp.bodyFree(jb);
 })();
 
 // ---- accessors and methods round-trip
