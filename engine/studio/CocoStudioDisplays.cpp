@@ -2,6 +2,7 @@
 // the armature's hit test, display managers and decorative displays, and
 // skins following their bone.
 #include "studio/CocoStudio.h"
+#include "base/CCRefHold.h"
 
 #include "studio/CocoStudioInternal.h"
 
@@ -209,20 +210,7 @@ bool DisplayManager::containPoint(float x, float y) {
 namespace {
 // Keeps an object alive for a scope: a node's onExit or a callback may drop
 // the last other reference.
-class Hold {
-public:
-    explicit Hold(Ref* r) : _r(r) {
-        if (_r) _r->retain();
-    }
-    ~Hold() {
-        if (_r) _r->release();
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    Ref* _r;
-};
+using Hold = cocos2d::RefHold<cocos2d::Ref>;
 } // namespace
 
 Skin* Skin::create() {
