@@ -6,24 +6,8 @@ assertEq(__draw.makeGLContext(), true, 'a GL context under the X server');
 cc.Director.getInstance().setProjection(0);  // orthographic over the window size
 const F = __test.env('LV_TEST_SOURCE_DIR') + '/js/pixels/fixtures/';
 const W = 160, H = 120;
-const color = (r, g, b, a = 255) => ({ r, g, b, a });
-
-// Draws the nodes into a fresh render texture over opaque black and reads it.
-function drawn(...nodes) {
-  const rt = cc.RenderTexture.create(W, H);
-  rt.beginWithClear(0, 0, 0, 1);
-  for (const n of nodes) n.visit();
-  rt.end();
-  const img = __render.pixels(rt);
-  assert(img && img.width === W && img.height === H, 'pixels read back');
-  return img;
-}
-// The pixel at (x, y), y from the bottom, as [r, g, b, a].
-function px(img, x, y) {
-  const i = (y * img.width + x) * 4;
-  return [img.data[i], img.data[i + 1], img.data[i + 2], img.data[i + 3]];
-}
-const lit = (p) => p[0] + p[1] + p[2] > 30;
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/pixels.js');
+const drawn = pixelReader(W, H);
 // Lit pixels inside a box (x0..x1, y0..y1, ends excluded) and outside it.
 function litCounts(img, box) {
   let inside = 0, outside = 0;

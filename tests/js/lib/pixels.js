@@ -1,0 +1,30 @@
+// Shared reading of drawn pixels for the pixel tests (loaded with require,
+// under a virtual X server with a GL context):
+//
+//   const drawn = pixelReader(W, H);  // drawn(...nodes): the nodes visited
+//       into a fresh W x H render texture over opaque black, read back as
+//       { width, height, data } (RGBA bytes, rows from the bottom)
+//   px(img, x, y)   // the pixel at (x, y), y from the bottom, as [r, g, b, a]
+//   lit(p)          // whether a pixel is lit (not near black)
+//   color(r, g, b, a = 255)  // a colour object for the bindings
+
+function pixelReader(W, H) {
+  return function drawn(...nodes) {
+    const rt = cc.RenderTexture.create(W, H);
+    rt.beginWithClear(0, 0, 0, 1);
+    for (const n of nodes) n.visit();
+    rt.end();
+    const img = __render.pixels(rt);
+    assert(img && img.width === W && img.height === H, 'pixels read back');
+    return img;
+  };
+}
+
+function px(img, x, y) {
+  const i = (y * img.width + x) * 4;
+  return [img.data[i], img.data[i + 1], img.data[i + 2], img.data[i + 3]];
+}
+
+function lit(p) { return p[0] + p[1] + p[2] > 30; }
+
+function color(r, g, b, a = 255) { return { r, g, b, a }; }
