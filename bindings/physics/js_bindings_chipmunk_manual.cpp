@@ -165,6 +165,8 @@ struct VelLimits {
 };
 std::unordered_map<cpBody*, VelLimits> g_velLimits;
 std::unordered_map<cpShape*, int32_t> g_sensors;
+// The registration id of the body a shape was given last (setBody).
+std::unordered_map<cpShape*, int32_t> g_shapeGivenBody;
 std::unordered_map<cpSpace*, int32_t> g_contactGraph;
 
 // A rooted reference to a script object, kept while a native is in a space.
@@ -309,6 +311,7 @@ void forgetNative(void* p, uint32_t kind) {
     } else if (k == JSB_CP_KIND_SHAPE) {
         cpShape* s = static_cast<cpShape*>(p);
         g_sensors.erase(s);
+        g_shapeGivenBody.erase(s);
         if (s->klass && s->klass->type == CP_POLY_SHAPE && !isDestroyed(s)) {
             cpPolyShape* poly = reinterpret_cast<cpPolyShape*>(s);
             for (int i = 0; i < 2 * poly->count; i++) jsb_handle_unregister(&poly->planes[i]);
@@ -326,17 +329,26 @@ void collectBody(void* native, void* data) {
     static_cast<std::vector<void*>*>(data)->push_back(native);
 }
 
+// A shape or constraint uses the body it was made with (registered before
+// it: ids only grow) or, for a shape, the one it was given last. One that
+// still holds the address of an older body (freed with its object or its
+// space while it lived on, or destroyed) does not use a new body that got
+// the same address.
 bool bodyReferenced(cpBody* body) {
+    int32_t bodyId = jsb_handle_id(body);
     std::vector<void*> shapes, constraints;
     jsb_handle_for_each(JSB_CP_KIND_SHAPE, collectBody, &shapes);
     jsb_handle_for_each(JSB_CP_KIND_CONSTRAINT, collectBody, &constraints);
-    for (void* s : shapes)
-        if (!isDestroyed(s) && static_cast<cpShape*>(s)->body == body) return true;
-    // A destroyed constraint keeps the addresses of its old bodies, which a
-    // new body may be given: it uses nothing.
-    for (void* c : constraints)
-        if (!isDestroyed(c) && (static_cast<cpConstraint*>(c)->a == body || static_cast<cpConstraint*>(c)->b == body))
-            return true;
+    for (void* p : shapes) {
+        auto* s = static_cast<cpShape*>(p);
+        if (isDestroyed(s) || s->body != body) continue;
+        auto given = g_shapeGivenBody.find(s);
+        if (given != g_shapeGivenBody.end() ? given->second == bodyId : jsb_handle_id(s) > bodyId) return true;
+    }
+    for (void* p : constraints) {
+        auto* c = static_cast<cpConstraint*>(p);
+        if (!isDestroyed(c) && (c->a == body || c->b == body) && jsb_handle_id(c) > bodyId) return true;
+    }
     return false;
 }
 
@@ -347,6 +359,7 @@ bool shapeActive(const cpShape* s) { return s->prev || (s->body && s->body->shap
 // A shape's object holds its body's object in slot 1 (from construction): the
 // collector must not free a body the shape still points at.
 void shapeBodyChanged(cpShape* s, cpBody* b) {
+    g_shapeGivenBody[s] = b ? jsb_handle_id(b) : 0;
     JSObject* shape = jsb_object_for_handle(s);
     if (!shape || JSCLASS_RESERVED_SLOTS(JS::GetClass(shape)) < 2) return;
     JSObject* body = b ? jsb_object_for_handle(b) : nullptr;

@@ -119,6 +119,32 @@ assertEq(delete r.x, false, 'vector properties are permanent');
   cp.constraintDestroy(joint);
   cp.bodyFree(ja);
   cp.bodyFree(jb);
+  // A joint and a shape made by handle with a body that a collection then
+  // frees (its object dropped) use no new body the allocator gives the same
+  // address (it usually gives the freed one back at once).
+  (function () {
+    const anchor = cp.bodyNew(1, 1);
+    let doomed = new cp.Body(1, 1);
+    const dangling = cp.pinJointNew(doomed.getHandle(), anchor, { x: 0, y: 0 }, { x: 1, y: 0 });
+    const strayShape = cp.circleShapeNew(doomed.getHandle(), 1, { x: 0, y: 0 });
+    doomed = null;
+    __test.gc();
+    for (let i = 0; i < 8; i++) cp.bodyFree(cp.bodyNew(1, 1));
+    assert(dangling && strayShape, 'made by handle');
+    assertThrows(() => cp.bodyFree(anchor), /still use/, 'the joint still uses its other body');
+  })();
+  // A shape given a body made after it uses that body, and no longer the one
+  // it was made with.
+  (function () {
+    const first = cp.bodyNew(1, 1);
+    const shape = cp.circleShapeNew(first, 1, { x: 0, y: 0 });
+    const later = cp.bodyNew(1, 1);
+    cp.shapeSetBody(shape, later);
+    assertThrows(() => cp.bodyFree(later), /still use/);
+    cp.bodyFree(first);
+    cp.shapeFree(shape);
+    cp.bodyFree(later);
+  })();
 })();
 
 // ---- accessors and methods round-trip
