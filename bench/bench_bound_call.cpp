@@ -5,6 +5,10 @@
 // median of repeated runs of a tight script loop, printed per call and as a
 // ratio to the empty native. Nothing here is a test.
 //
+// Two more rows show the floor of a method call on a node: an empty native
+// on cc.Node's prototype (a generic call) and the same with an empty typed
+// entry (the JIT's typed call itself).
+//
 // The loops are warmed until the JIT compiles them, so a bound method is
 // called through its typed entry there. The rows marked "generic call" call
 // the same natives installed a second time without a typed entry: the JIT
@@ -21,6 +25,10 @@
 #include "jsb_module_list.h"
 #include "base/CCDirector.h"
 #include "base/CCScriptSupport.h"
+#include "2d/CCNode.h"
+#include "jsb_glue.h"
+
+#include <js/experimental/JitInfo.h>
 
 bool js_cocos2dx_Node_setTag(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_cocos2dx_Node_getTag(JSContext* cx, unsigned argc, JS::Value* vp);
@@ -47,6 +55,14 @@ bool emptyNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     args.rval().setUndefined();
     return true;
 }
+
+// The floor of a method call on a node: an empty native on cc.Node's
+// prototype, called generically, and the same with an empty typed entry.
+bool emptyTyped(JSContext*, JS::HandleObject, void*, const JSJitMethodCallArgs& args) {
+    args.rval().setUndefined();
+    return true;
+}
+JSJitInfo g_emptyTypedInfo;
 
 double medianNsPerCall(ScriptingCore* sc, const std::string& setup, const std::string& body, int calls, int runs) {
     std::vector<double> samples;
@@ -109,9 +125,27 @@ int main(int argc, char** argv) {
         if (!JS_DefineFunction(cx, protoObj, g.name, g.native, g.nargs, 0)) return 1;
     }
 
+    {
+        g_emptyTypedInfo.method = emptyTyped;
+        g_emptyTypedInfo.protoID = jsb::typed_class_id(typeid(cocos2d::Node).name());
+        g_emptyTypedInfo.depth = 0;
+        g_emptyTypedInfo.type_ = JSJitInfo::Method;
+        g_emptyTypedInfo.aliasSet_ = JSJitInfo::AliasEverything;
+        g_emptyTypedInfo.returnType_ = JSVAL_TYPE_UNKNOWN;
+        static const JSFunctionSpec floor[] = {JS_FN("emptyMethod", emptyNative, 1, 0),
+                                               JS_FNINFO("emptyTypedMethod", emptyNative, &g_emptyTypedInfo, 1, 0),
+                                               JS_FS_END};
+        JS::RootedValue proto(cx);
+        if (!sc->evaluateString("cc.Node.prototype", &proto) || !proto.isObject()) return 1;
+        JS::RootedObject protoObj(cx, &proto.toObject());
+        if (!JS_DefineFunctions(cx, protoObj, floor)) return 1;
+    }
+
     const char* nodeSetup = "var node = new cc.Node(); var kid = new cc.Node();";
     double empty = medianNsPerCall(sc, "var o = {};", "__emptyNative(1);", calls, runs);
     double plain = medianNsPerCall(sc, "var o = { f(x) { this.x = x; } };", "o.f(1);", calls, runs);
+    double emptyMethod = medianNsPerCall(sc, nodeSetup, "node.emptyMethod(1);", calls, runs);
+    double emptyTypedMethod = medianNsPerCall(sc, nodeSetup, "node.emptyTypedMethod(1);", calls, runs);
     double setTag = medianNsPerCall(sc, nodeSetup, "node.setTag(1);", calls, runs);
     double getTag = medianNsPerCall(sc, nodeSetup, "node.getTag();", calls, runs);
     double getPosition = medianNsPerCall(sc, nodeSetup, "node.getPosition();", calls, runs);
@@ -148,6 +182,8 @@ int main(int argc, char** argv) {
     auto row = [&](const char* what, double ns) { printf("%-40s %10.1f %12.2f\n", what, ns, ns / empty); };
     row("empty native", empty);
     row("plain script method", plain);
+    row("empty native, node method", emptyMethod);
+    row("empty typed entry, node method", emptyTypedMethod);
     row("node.setTag(1)", setTag);
     row("node.getTag()", getTag);
     row("node.getPosition()", getPosition);

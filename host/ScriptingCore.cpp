@@ -301,6 +301,17 @@ void ScriptingCore::createVM() {
     }
     // Lets the JIT call the bound classes' typed natives directly.
     js::SetDOMCallbacks(cx, &jsb::kTypedClassCallbacks);
+    // The JIT's Spectre mitigations keep a web page from reading, by timing
+    // speculative loads, memory of the process it shares with others. The
+    // scripts here are the game's own and already reach its files, sockets
+    // and every engine object, so the mitigations guard nothing and only
+    // slow every property access and every call into the engine. They are
+    // process-wide settings, made before any script is compiled.
+    for (JSJitCompilerOption option :
+         {JSJITCOMPILER_SPECTRE_INDEX_MASKING, JSJITCOMPILER_SPECTRE_OBJECT_MITIGATIONS,
+          JSJITCOMPILER_SPECTRE_STRING_MITIGATIONS, JSJITCOMPILER_SPECTRE_VALUE_MASKING,
+          JSJITCOMPILER_SPECTRE_JIT_TO_CXX_CALLS})
+        JS_SetGlobalJitCompilerOption(cx, option, 0);
     JS_SetTrustedPrincipals(cx, &s_trustedPrincipals);
     JS_SetSecurityCallbacks(cx, &s_securityCallbacks);
     context = cx;

@@ -75,6 +75,13 @@ void forgetPrepared() {
 // null when none can be used (the form then is written property by property).
 template <size_t N>
 JSObject* prepared_form(JSContext* cx, const char* const (&names)[N]) {
+    // The form found last of this size: a getter called in a loop finds it
+    // again without the search below.
+    static PreparedForm* last = nullptr;
+    JSObject* global = JS::CurrentGlobalOrNull(cx);
+    if (last && last->names == names && last->global.unbarrieredGet() == global && g_preparedContext == cx &&
+        g_preparedGeneration == js_roots_generation())
+        return last->object;
     if (g_preparedContext != cx || g_preparedGeneration != js_roots_generation()) {
         // A new VM: the old one's objects went with it.
         if (g_preparedContext && g_preparedGeneration != js_roots_generation()) {
@@ -93,10 +100,12 @@ JSObject* prepared_form(JSContext* cx, const char* const (&names)[N]) {
         g_preparedContext = cx;
         g_preparedGeneration = js_roots_generation();
     }
-    JSObject* global = JS::CurrentGlobalOrNull(cx);
     PreparedForm* free = nullptr;
     for (PreparedForm& f : g_prepared) {
-        if (f.names == names && f.global.get() == global) return f.object;
+        if (f.names == names && f.global.unbarrieredGet() == global) {
+            last = &f;
+            return f.object;
+        }
         if (!f.names && !free) free = &f;
     }
     if (!free || !global) return nullptr;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -21,15 +22,19 @@ std::string demangled_name(const std::type_info& type) {
 
 void KeepAlive::releaseRef(void* ref) { static_cast<cocos2d::Ref*>(ref)->release(); }
 
-void KeepAlive::holdMore(void* thing, void (*unpin)(void*)) {
-    if (!_more) _more = new std::vector<Held>();
-    _more->push_back(Held{thing, unpin});
+std::vector<KeepAlive::Held>* KeepAlive::holdMore(std::vector<Held>* more, void* thing, void (*unpin)(void*)) {
+    std::unique_ptr<std::vector<Held>> fresh;
+    if (!more) {
+        fresh.reset(new std::vector<Held>());
+        more = fresh.get();
+    }
+    more->push_back(Held{thing, unpin});
+    fresh.release();
+    return more;
 }
 
-void KeepAlive::releaseMore() {
+void KeepAlive::releaseMore(std::vector<Held>* more) {
     // Last held, first let go.
-    std::vector<Held>* more = _more;
-    _more = nullptr;
     while (!more->empty()) {
         Held h = more->back();
         more->pop_back();

@@ -118,7 +118,7 @@ public:
     KeepAlive(const KeepAlive&) = delete;
     KeepAlive& operator=(const KeepAlive&) = delete;
     MOZ_ALWAYS_INLINE ~KeepAlive() {
-        if (_more) releaseMore();
+        if (_more) releaseMore(_more);
         if (_refCount) releaseRefs();
     }
 
@@ -127,11 +127,11 @@ public:
         if (_refCount < kInline)
             _refs[_refCount++] = ref;
         else
-            holdMore(ref, &releaseRef);
+            _more = holdMore(_more, ref, &releaseRef);
     }
     // Something the caller has pinned already: unpin(thing) runs when the
     // call returns.
-    void hold(void* thing, void (*unpin)(void*)) { holdMore(thing, unpin); }
+    void hold(void* thing, void (*unpin)(void*)) { _more = holdMore(_more, thing, unpin); }
 
 private:
     static constexpr unsigned kInline = 4;
@@ -140,14 +140,16 @@ private:
         void (*unpin)(void*);
     };
     static void releaseRef(void* ref);
-    void holdMore(void* thing, void (*unpin)(void*));
+    // Out of line, and given the list rather than the KeepAlive, so that a
+    // call's KeepAlive can live in registers.
+    static std::vector<Held>* holdMore(std::vector<Held>* more, void* thing, void (*unpin)(void*));
+    static void releaseMore(std::vector<Held>* more);
     void releaseRefs() {
         // Last found, first let go.
         while (_refCount) _refs[--_refCount]->release();
     }
-    void releaseMore();
 
-    cocos2d::Ref* _refs[kInline];
+    cocos2d::Ref* _refs[kInline] = {};
     unsigned _refCount = 0;
     std::vector<Held>* _more = nullptr;
 };

@@ -52,10 +52,11 @@
 //     (jsb_ctor_native<NativeType>) instead of the named one; it is left out
 //     for a class without default constructor. Rows of a class not in the
 //     class rows, and rows after LV_MODULE_END_ROW, are not installed.
-//     An instance method (not "ctor") is also the JIT's typed native of the
-//     class (see jsb::typed_method): a compiled call whose receiver is of the
-//     class or one derived from it calls the same native without building a
-//     generic call.
+//     An instance method (not "ctor") also gives the JIT its typed entry,
+//     js_native_name_typed (defined with the native by LV_NATIVE, or by
+//     LV_TYPED_ENTRY for a hand-written one): a compiled call whose receiver
+//     is of the class or one derived from it calls that entry without
+//     building a generic call (see jsb_toolkit.h).
 //
 // The namespace object is the one on the global (converted to an object) or a
 // new plain object put there. When what is there does not convert, the module
@@ -112,18 +113,6 @@ struct ModuleMethodRow {
     const char* nativeName;
     JSJitMethodOp typed;  // null: no typed entry ("ctor")
 };
-
-// The typed entry of a native: the JIT calls it, for a receiver it has found
-// to be of the native's class (or one derived), with the call laid out as a
-// native's (callee, this, then the arguments). It runs the native itself on
-// that layout, so the receiver check, the keep-alive, the conversions and
-// every message are the native's own; what the JIT saves is the generic call.
-template <JSNative N>
-bool typed_method(JSContext* cx, JS::HandleObject, void*, const JSJitMethodCallArgs& args) {
-    JS::Value* argv = *reinterpret_cast<JS::Value* const*>(reinterpret_cast<const char*>(&args) +
-                                                            JSJitMethodCallArgsTraits::offsetOfArgv);
-    return N(cx, args.length(), argv - 2);
-}
 
 constexpr bool same_name(const char* a, const char* b) {
     while (*a && *a == *b) {
@@ -220,7 +209,8 @@ private:
 } // namespace jsb
 
 #define LV_MODULE_DECLARE_NATIVE(NativeType, scriptName, nativeName, nargs, table) \
-    bool nativeName(JSContext* cx, unsigned argc, JS::Value* vp);
+    bool nativeName(JSContext* cx, unsigned argc, JS::Value* vp);                  \
+    bool nativeName##_typed(JSContext* cx, JS::HandleObject obj, void*, const JSJitMethodCallArgs& args);
 
 #define LV_MODULE_CLASS_ROW_OF(Construction, NativeType, ScriptName, ParentNativeType, kind)                     \
     jsb::ModuleClassRow {                                                                                        \
@@ -245,7 +235,7 @@ private:
                 if constexpr (decltype(ctorRow)::value)                                         \
                     return nullptr;                                                             \
                 else                                                                            \
-                    return jsb::typed_method<nativeName>;                                       \
+                    return nativeName##_typed;                                                  \
             }(std::bool_constant<jsb::same_name(scriptName, "ctor")>{})                         \
     }
 #define LV_MODULE_END_ROW \

@@ -29,6 +29,19 @@
 //                         refuses with the second when it finds its script
 //                         data too small
 //
+// Every native also has a typed entry, name##_typed, which the JIT calls for
+// a receiver it has already found to be of a bound class (see
+// jsb_module_tables.h). For a one-signature method or a chain form picked
+// by its count, whose arguments are all of the kinds below, the entry reads
+// the receiver's pairing slot directly and converts the arguments without
+// running script; a receiver or argument of any other kind (or any other
+// shape) sends the call to the native itself, from the start. The checks,
+// the keep-alive, the engine call and the result are the native's own.
+//   bool            any value
+//   float, double   a number
+//   integers, enums an int32 (narrowed as the full conversion narrows it)
+//   T* (class T)    an object paired with a T
+//
 // C is the class a receiver must have (the class of F when not given): a
 // receiver whose native is not a C (or derived from it) fails like a missing
 // native. An object argument whose native is of the wrong class fails like a
@@ -84,6 +97,8 @@
 #include <utility>
 #include <vector>
 
+#include <js/experimental/JitInfo.h>
+
 #include "js_engine.h"
 #include "js_manual_conversions.h"
 #include "jsb_glue.h"
@@ -130,13 +145,24 @@ bool wrong_count_plain(JSContext* cx);                                    // "wr
 // The site of hand-written natives that report with messages of their own.
 extern const Site kUnnamedSite;
 
+// What the engine call and its result conversion need of a native call: the
+// context, the arguments with the result slot, the site. A typed entry whose
+// arguments hold no engine object makes only this.
+struct CallResult {
+    CallResult(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site)
+        : cx(cx), args(JS::CallArgsFromVp(argc, vp)), site(site) {}
+
+    JSContext* cx;
+    JS::CallArgs args;
+    const Site& site;
+};
+
 // One native call. Every engine object it finds (the receiver, object
 // arguments) stays alive until the call returns (see KeepAlive), whatever
 // script the conversions or the engine run in between.
-class Call : public KeepAlive {
+class Call : public KeepAlive, public CallResult {
 public:
-    Call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site)
-        : cx(cx), args(JS::CallArgsFromVp(argc, vp)), site(site) {}
+    Call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) : CallResult(cx, argc, vp, site) {}
     Call(JSContext* cx, unsigned argc, JS::Value* vp) : Call(cx, argc, vp, kUnnamedSite) {}
 
     // `this` as an object (computed for primitives); null when it cannot be.
@@ -178,10 +204,6 @@ public:
     Native native(JS::HandleValue v, T** out) {
         return v.isObject() ? native_of<T>(*this, &v.toObject(), out) : Native::Unpaired;
     }
-
-    JSContext* cx;
-    JS::CallArgs args;
-    const Site& site;
 
 private:
     // The object made for a primitive `this` (kept in the call's own `this`
@@ -264,6 +286,7 @@ struct Arg<std::string> {
 template <>
 struct Arg<bool> {
     using Storage = bool;
+    static constexpr bool kQuick = true;  // has a Quick conversion (below)
     static Conv from(Call&, JS::HandleValue v, Storage& s) {
         s = JS::ToBoolean(v);
         return Conv::Ok;
@@ -283,6 +306,7 @@ inline bool to_number(JSContext* cx, JS::HandleValue v, double* out) {
 template <class F>
 struct Arg<F, std::enable_if_t<std::is_floating_point<F>::value>> {
     using Storage = F;
+    static constexpr bool kQuick = true;
     static Conv from(Call& c, JS::HandleValue v, Storage& s) {
         double d;
         if (!to_number(c.cx, v, &d)) return Conv::Fail;
@@ -296,6 +320,7 @@ struct Arg<F, std::enable_if_t<std::is_floating_point<F>::value>> {
 template <class I>
 struct Arg<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::value) && !std::is_same<I, bool>::value>> {
     using Storage = I;
+    static constexpr bool kQuick = true;
     static Conv from(Call& c, JS::HandleValue v, Storage& s) {
         if constexpr (std::is_enum<I>::value) {
             int32_t n;
@@ -352,6 +377,8 @@ template <class T>
 struct Arg<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value ||
                                 std::is_pointer<std::remove_const_t<T>>::value>> {
     using Storage = T*;
+    static constexpr bool kQuick =
+        !NoScriptValue<std::remove_const_t<T>>::value && !std::is_pointer<std::remove_const_t<T>>::value;
     static Conv from(Call& c, JS::HandleValue v, Storage& s) {
         if constexpr (NoScriptValue<std::remove_const_t<T>>::value) return Conv::Fail;
         if (!v.isObject()) return Conv::Fail;
@@ -395,6 +422,68 @@ struct Arg<std::function<R(A...)>> {
         return Conv::Ok;
     }
     static Storage& get(Storage& s) { return s; }
+};
+
+// ---------------------------------------------------------------------------
+// Quick conversions of the typed entries
+//
+// Quick<D>::take converts only values whose full conversion runs no script,
+// logs nothing and cannot fail, and gives the same result; false sends the
+// call to the full native (nothing has happened yet that it could see).
+
+template <class D, class = void>
+struct Quick {
+    static constexpr bool exists = false;
+};
+
+template <>
+struct Quick<bool> {
+    static constexpr bool exists = true;
+    static bool take(CallResult&, JS::HandleValue v, bool& s) {
+        s = JS::ToBoolean(v);
+        return true;
+    }
+};
+
+template <class F>
+struct Quick<F, std::enable_if_t<std::is_floating_point<F>::value>> {
+    static constexpr bool exists = true;
+    static bool take(CallResult&, JS::HandleValue v, F& s) {
+        if (!v.isNumber()) return false;
+        s = F(v.toNumber());
+        return true;
+    }
+};
+
+template <class I>
+struct Quick<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::value) && !std::is_same<I, bool>::value>> {
+    static constexpr bool exists = true;
+    static bool take(CallResult&, JS::HandleValue v, I& s) {
+        if (!v.isInt32()) return false;
+        // An int32 truncates to itself; unsigned types take its low 32 bits.
+        if constexpr (std::is_unsigned<I>::value)
+            s = static_cast<I>(static_cast<uint32_t>(v.toInt32()));
+        else
+            s = static_cast<I>(v.toInt32());
+        return true;
+    }
+};
+
+template <class T>
+struct Quick<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value &&
+                                  !NoScriptValue<std::remove_const_t<T>>::value>> {
+    static constexpr bool exists = true;
+    static constexpr bool keeps = true;  // needs the call's KeepAlive
+    static bool take(Call& c, JS::HandleValue v, T*& s) {
+        if (!v.isObject()) return false;
+        JSProxyRecord* rec = find_proxy_by_js(&v.toObject());
+        if (!rec) return false;
+        T* p = native_as<T>(rec->native);
+        if (!p) return false;
+        c.keep(static_cast<cocos2d::Ref*>(rec->native));
+        s = p;
+        return true;
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -499,19 +588,19 @@ template <class D, class = void>
 struct Ret {
     // No conversion: the script gets null.
     template <class V>
-    static bool set(Call& c, V&&) {
+    static bool set(CallResult& c, V&&) {
         c.args.rval().setNull();
         return true;
     }
 };
 
-#define LV_TOOLKIT_RET(Type, fn)                                 \
-    template <>                                                  \
-    struct Ret<Type> {                                           \
-        static bool set(Call& c, const Type& v) {                \
-            c.args.rval().set(fn(c.cx, v));                      \
-            return !JS_IsExceptionPending(c.cx);                 \
-        }                                                        \
+#define LV_TOOLKIT_RET(Type, fn)                              \
+    template <>                                               \
+    struct Ret<Type> {                                        \
+        static bool set(CallResult& c, const Type& v) {       \
+            c.args.rval().set(fn(c.cx, v));                   \
+            return !JS_IsExceptionPending(c.cx);              \
+        }                                                     \
     };
 
 LV_TOOLKIT_RET(std::string, string_to_jsval)
@@ -535,7 +624,7 @@ LV_TOOLKIT_RET(std::vector<std::string>, string_list_to_jsval)
 
 template <>
 struct Ret<bool> {
-    static bool set(Call& c, bool v) {
+    static bool set(CallResult& c, bool v) {
         c.args.rval().setBoolean(v);
         return true;
     }
@@ -543,7 +632,7 @@ struct Ret<bool> {
 
 template <class F>
 struct Ret<F, std::enable_if_t<std::is_floating_point<F>::value>> {
-    static bool set(Call& c, F v) {
+    static bool set(CallResult& c, F v) {
         c.args.rval().set(JS::NumberValue(double(v)));
         return true;
     }
@@ -551,7 +640,7 @@ struct Ret<F, std::enable_if_t<std::is_floating_point<F>::value>> {
 
 template <class I>
 struct Ret<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::value) && !std::is_same<I, bool>::value>> {
-    static bool set(Call& c, I v) {
+    static bool set(CallResult& c, I v) {
         if constexpr (std::is_enum<I>::value) {
             c.args.rval().set(int32_to_jsval(c.cx, int32_t(v)));
         } else if constexpr (std::is_same<I, unsigned short>::value) {
@@ -569,7 +658,7 @@ struct Ret<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::v
 
 template <>
 struct Ret<const char*> {
-    static bool set(Call& c, const char* v) {
+    static bool set(CallResult& c, const char* v) {
         c.args.rval().set(charptr_to_jsval(c.cx, v));
         return !JS_IsExceptionPending(c.cx);
     }
@@ -577,7 +666,7 @@ struct Ret<const char*> {
 
 template <class T>
 struct Ret<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value>> {
-    static bool set(Call& c, T* v) {
+    static bool set(CallResult& c, T* v) {
         using U = std::remove_const_t<T>;
         return native_to_jsval<U>(c.cx, const_cast<U*>(v), c.args.rval());
     }
@@ -585,7 +674,7 @@ struct Ret<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value>> {
 
 template <class T>
 struct Ret<cocos2d::Map<std::string, T*>> {
-    static bool set(Call& c, const cocos2d::Map<std::string, T*>& m) {
+    static bool set(CallResult& c, const cocos2d::Map<std::string, T*>& m) {
         c.args.rval().set(string_ref_map_to_jsval<T>(c.cx, m));
         return !JS_IsExceptionPending(c.cx);
     }
@@ -593,7 +682,7 @@ struct Ret<cocos2d::Map<std::string, T*>> {
 
 template <class T>
 struct Ret<cocos2d::Vector<T*>> {
-    static bool set(Call& c, const cocos2d::Vector<T*>& v) {
+    static bool set(CallResult& c, const cocos2d::Vector<T*>& v) {
         c.args.rval().set(ref_vector_to_jsval<T>(c.cx, v));
         return !JS_IsExceptionPending(c.cx);
     }
@@ -654,7 +743,7 @@ constexpr auto sel_static(Sig* f) {
 // Calls the engine with the converted arguments (defaults beyond `given`)
 // and stores the converted result.
 template <auto F, class Self, class Storage, class Defaults, size_t Min, size_t... I>
-bool invoke(Call& c, Self* self, Storage& st, size_t given, const Defaults* defs, std::index_sequence<I...>) {
+bool invoke(CallResult& c, Self* self, Storage& st, size_t given, const Defaults* defs, std::index_sequence<I...>) {
     using Traits = fn_traits<decltype(F)>;
     using R = typename Traits::result;
     auto param = [&](auto index) -> decltype(auto) {
@@ -707,9 +796,121 @@ Conv convert(Call& c, storage_t<F>& st, size_t count, std::index_sequence<I...>)
     return result;
 }
 
+// Whether every parameter of F has a quick conversion.
+// Only the toolkit's own conversions have quick twins: a module's own
+// conversion of a type (an Arg specialization of its own) keeps every value.
+template <class A, class = void>
+struct has_quick_twin : std::false_type {};
+template <class A>
+struct has_quick_twin<A, std::void_t<decltype(A::kQuick)>> : std::bool_constant<A::kQuick> {};
+
+template <class F, size_t I>
+constexpr bool quick_param() {
+    return has_quick_twin<arg_t<F, I>>::value && Quick<decay_t<param_t<F, I>>>::exists;
+}
+template <class F, size_t... I>
+constexpr bool all_quick(std::index_sequence<I...>) {
+    return (quick_param<F, I>() && ...);
+}
+template <class F>
+constexpr bool quickable() {
+    return all_quick<F>(std::make_index_sequence<fn_traits<F>::arity>{});
+}
+
+// Whether a quick conversion of F's parameters holds an engine object (the
+// typed entry then makes a whole Call, with its KeepAlive).
+template <class D, class = void>
+struct quick_keeps : std::false_type {};
+template <class D>
+struct quick_keeps<D, std::void_t<decltype(Quick<D>::keeps)>> : std::true_type {};
+template <class F, size_t... I>
+constexpr bool any_keeps(std::index_sequence<I...>) {
+    return (quick_keeps<decay_t<param_t<F, I>>>::value || ...);
+}
+template <class F>
+constexpr bool quick_needs_keep() {
+    return any_keeps<F>(std::make_index_sequence<fn_traits<F>::arity>{});
+}
+
+// The quick conversions of the first `count` arguments; false at the first
+// value that has none.
+template <class F, class CallT, size_t... I>
+bool quick_convert(CallT& c, storage_t<F>& st, size_t count, std::index_sequence<I...>) {
+    bool ok = true;
+    ((ok = ok && (I >= count || Quick<decay_t<param_t<F, I>>>::take(c, c.args[I], std::get<I>(st)))), ...);
+    return ok;
+}
+
+// The call as the JIT lays it out for a typed entry: the value vector of a
+// native (callee, this, the arguments).
+inline JS::Value* typed_call_vp(const JSJitMethodCallArgs& args) {
+    return *reinterpret_cast<JS::Value* const*>(reinterpret_cast<const char*>(&args) +
+                                                 JSJitMethodCallArgsTraits::offsetOfArgv) -
+           2;
+}
+
+// A typed entry's fast road: the JIT has checked that `obj` is of a bound
+// class, so its pairing slot is read directly. attempt(call, self, argc)
+// gives Ok or Abort when it made the call, Fail when the full native must
+// (from the start: nothing observable has happened).
+template <class C, JSNative Full, bool Keep, class Attempt>
+MOZ_ALWAYS_INLINE bool typed_fast(JSContext* cx, JS::HandleObject obj, const JSJitMethodCallArgs& args,
+                                  const Site& site, Attempt attempt) {
+    JS::Value* vp = typed_call_vp(args);
+    unsigned argc = args.length();
+    MOZ_ASSERT(JS::GetClass(obj)->isDOMClass());
+    const JS::Value& slot = JS::GetReservedSlot(obj, JSB_PROXY_SLOT);
+    if (!slot.isUndefined()) {
+        void* native = static_cast<JSProxyRecord*>(slot.toPrivate())->native;
+        if (C* self = native_as<C>(native)) {
+            // The receiver is held like the full native holds it (first
+            // found, last let go), here without the call's list.
+            struct Hold {
+                cocos2d::Ref* ref;
+                explicit Hold(cocos2d::Ref* r) : ref(r) { ref->retain(); }
+                ~Hold() { ref->release(); }
+            } hold(static_cast<cocos2d::Ref*>(native));
+            std::conditional_t<Keep, Call, CallResult> c(cx, argc, vp, site);
+            Conv r = attempt(c, self, argc);
+            if (r != Conv::Fail) return r == Conv::Ok;
+        }
+    }
+    return Full(cx, argc, vp);
+}
+
+// The typed entry of a native of shape S: S::typed<Full> where the shape has
+// a fast road, else the native itself.
+template <class S, JSNative Full, class = void>
+struct TypedEntry {
+    static bool call(JSContext* cx, JS::HandleObject, const JSJitMethodCallArgs& args, const Site&) {
+        return Full(cx, args.length(), typed_call_vp(args));
+    }
+};
+template <class S, JSNative Full>
+struct TypedEntry<S, Full, std::void_t<decltype(&S::template typed<Full>)>> {
+    MOZ_ALWAYS_INLINE static bool call(JSContext* cx, JS::HandleObject obj, const JSJitMethodCallArgs& args,
+                                       const Site& site) {
+        return S::template typed<Full>(cx, obj, args, site);
+    }
+};
+
 struct NoDefaults {
     static std::tuple<> values() { return {}; }
 };
+
+// A typed entry's call of the engine: the arguments by their quick
+// conversions (Fail when a value has none), the defaults D beyond them.
+template <auto F, class C, class D, size_t Min, class CallT>
+Conv quick_invoke(CallT& c, C* self, unsigned argc) {
+    using Fn = decltype(F);
+    constexpr size_t N = fn_traits<Fn>::arity;
+    storage_t<Fn> st;
+    if (!quick_convert<Fn>(c, st, argc, std::make_index_sequence<N>{})) return Conv::Fail;
+    auto defs = D::values();
+    return invoke<F, C, storage_t<Fn>, decltype(defs), Min>(c, self, st, argc, &defs, std::make_index_sequence<N>{})
+               ? Conv::Ok
+               : Conv::Abort;
+}
 
 template <class F>
 using self_t = typename fn_traits<F>::cls;
@@ -744,6 +945,20 @@ struct Single {
         return invoke<F, C, storage_t<Fn>, decltype(defs), Min>(c, self, st, argc, &defs,
                                                                 std::make_index_sequence<N>{});
     }
+
+    template <JSNative Full>
+    MOZ_ALWAYS_INLINE static bool typed(JSContext* cx, JS::HandleObject obj, const JSJitMethodCallArgs& args,
+                                        const Site& site) {
+        if constexpr (K == Kind::Static || !quickable<Fn>()) {
+            return Full(cx, args.length(), typed_call_vp(args));
+        } else {
+            return typed_fast<C, Full, quick_needs_keep<Fn>()>(cx, obj, args, site, [](auto& c, C* self,
+                                                                                       unsigned argc) {
+                if (argc < Min || argc > N) return Conv::Fail;
+                return quick_invoke<F, C, D, Min>(c, self, argc);
+            });
+        }
+    }
 };
 
 template <auto F, class C = self_t<decltype(F)>>
@@ -775,6 +990,18 @@ struct Form {
                    ? Conv::Ok
                    : Conv::Abort;
     }
+
+    // The typed entry's road (see ChainOf::typed).
+    static constexpr bool quick = quickable<Fn>();
+    static constexpr bool keeps = quick_needs_keep<Fn>();
+    static bool mayTake(unsigned argc) { return argc == N; }
+    template <class C, class CallT>
+    static Conv attemptQuick(CallT& c, C* self, unsigned argc) {
+        if constexpr (!quick)
+            return Conv::Fail;
+        else
+            return quick_invoke<F, C, NoDefaults, N>(c, self, N);
+    }
 };
 
 // A form of an overload chain whose trailing parameters have defaults
@@ -798,6 +1025,17 @@ struct FormDefaults {
                    ? Conv::Ok
                    : Conv::Abort;
     }
+
+    static constexpr bool quick = quickable<Fn>();
+    static constexpr bool keeps = quick_needs_keep<Fn>();
+    static bool mayTake(unsigned argc) { return argc >= Min && argc <= N; }
+    template <class C, class CallT>
+    static Conv attemptQuick(CallT& c, C* self, unsigned argc) {
+        if constexpr (!quick)
+            return Conv::Fail;
+        else
+            return quick_invoke<F, C, D, Min>(c, self, argc);
+    }
 };
 
 // A form of an overload chain taken only when When::accepts(call, argc)
@@ -816,6 +1054,30 @@ struct FormWhen {
     }
 };
 
+// A chain form as the typed entry sees it: Form and FormDefaults have a
+// quick road; any other form (FormWhen, a module's own) may take any count
+// and leaves the call to the full native.
+template <class Fm, class = void>
+struct FormRoad {
+    static constexpr bool quick = false;
+    static constexpr bool keeps = false;
+    static bool mayTake(unsigned) { return true; }
+    template <class C, class CallT>
+    static Conv attemptQuick(CallT&, C*, unsigned) {
+        return Conv::Fail;
+    }
+};
+template <class Fm>
+struct FormRoad<Fm, std::void_t<decltype(Fm::quick)>> {
+    static constexpr bool quick = Fm::quick;
+    static constexpr bool keeps = Fm::keeps;
+    static bool mayTake(unsigned argc) { return Fm::mayTake(argc); }
+    template <class C, class CallT>
+    static Conv attemptQuick(CallT& c, C* self, unsigned argc) {
+        return Fm::template attemptQuick<C>(c, self, argc);
+    }
+};
+
 template <bool IsStatic, class C, class... Forms>
 struct ChainOf {
     static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) {
@@ -830,6 +1092,28 @@ struct ChainOf {
         if (r == Conv::Abort) return false;
         // No form took the call (whatever is pending stays under this report).
         return wrong_count_short(cx, site);
+    }
+
+    // The first form that may take the count decides: its quick road, or
+    // the full native (which then tries the forms as above).
+    template <JSNative Full>
+    MOZ_ALWAYS_INLINE static bool typed(JSContext* cx, JS::HandleObject obj, const JSJitMethodCallArgs& args,
+                                        const Site& site) {
+        if constexpr (IsStatic || !(FormRoad<Forms>::quick || ...)) {
+            return Full(cx, args.length(), typed_call_vp(args));
+        } else {
+            constexpr bool keep = (FormRoad<Forms>::keeps || ...);
+            return typed_fast<C, Full, keep>(cx, obj, args, site, [](auto& c, C* self, unsigned argc) {
+                Conv r = Conv::Fail;
+                bool decided = false;
+                ((decided ? 0
+                          : (FormRoad<Forms>::mayTake(argc)
+                                 ? (decided = true, r = FormRoad<Forms>::attemptQuick(c, self, argc), 0)
+                                 : 0)),
+                 ...);
+                return r;
+            });
+        }
     }
 };
 
@@ -980,25 +1264,34 @@ struct Function {
 
 // An engine error thrown as a C++ exception never unwinds through the
 // script engine's frames: the native ends with a script error instead.
-#define LV_NATIVE(name, ...)                                              \
-    bool name(JSContext* cx, unsigned argc, JS::Value* vp) {              \
-        static constexpr jsb::Site site{#name, __FILE__, __LINE__};       \
-        try {                                                             \
-            return __VA_ARGS__::call(cx, argc, vp, site);                 \
-        } catch (...) {                                                   \
-            return jsb::engine_exception(cx, site);                       \
-        }                                                                 \
-    }
+#define LV_NATIVE(name, ...) LV_NATIVE_AT(name, false, __VA_ARGS__)
 
 // A native whose text arguments are file-system paths (see Site::paths).
-#define LV_NATIVE_PATHS(name, ...)                                        \
-    bool name(JSContext* cx, unsigned argc, JS::Value* vp) {              \
-        static constexpr jsb::Site site{#name, __FILE__, __LINE__, true}; \
-        try {                                                             \
-            return __VA_ARGS__::call(cx, argc, vp, site);                 \
-        } catch (...) {                                                   \
-            return jsb::engine_exception(cx, site);                       \
-        }                                                                 \
+#define LV_NATIVE_PATHS(name, ...) LV_NATIVE_AT(name, true, __VA_ARGS__)
+
+// The native and its typed entry name##_typed, sharing one site.
+#define LV_NATIVE_AT(name, paths, ...)                                                                   \
+    static constexpr jsb::Site name##_site{#name, __FILE__, __LINE__, paths};                           \
+    bool name(JSContext* cx, unsigned argc, JS::Value* vp) {                                             \
+        try {                                                                                            \
+            return __VA_ARGS__::call(cx, argc, vp, name##_site);                                         \
+        } catch (...) {                                                                                  \
+            return jsb::engine_exception(cx, name##_site);                                               \
+        }                                                                                                \
+    }                                                                                                    \
+    bool name##_typed(JSContext* cx, JS::HandleObject obj, void*, const JSJitMethodCallArgs& args) {     \
+        try {                                                                                            \
+            return jsb::TypedEntry<__VA_ARGS__, name>::call(cx, obj, args, name##_site);                 \
+        } catch (...) {                                                                                  \
+            return jsb::engine_exception(cx, name##_site);                                               \
+        }                                                                                                \
+    }
+
+// The typed entry of a hand-written native a method row names: the native
+// itself, on the JIT's layout.
+#define LV_TYPED_ENTRY(name)                                                                         \
+    bool name##_typed(JSContext* cx, JS::HandleObject, void*, const JSJitMethodCallArgs& args) {     \
+        return name(cx, args.length(), jsb::typed_call_vp(args));                                    \
     }
 
 // Trailing default values of an engine method: LV_DEFAULTS(RemoveDefaults, true).

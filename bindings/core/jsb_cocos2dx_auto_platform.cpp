@@ -69,6 +69,7 @@ bool js_cocos2dx_FileUtils_getValueMapFromData(JSContext* cx, unsigned argc, JS:
     if (!ok || size < 0 || size_t(size) > text.size()) return jsb::error_processing(cx, site);
     return jsb::Ret<ValueMap>::set(c, self->getValueMapFromData(jsb::Arg<const char*>::get(text), size));
 }
+LV_TYPED_ENTRY(js_cocos2dx_FileUtils_getValueMapFromData)
 
 // --- cc.GLView
 

@@ -274,6 +274,7 @@ bool js_cocos2dx_TextureCache_addImageAsync(JSContext* cx, unsigned argc, JS::Va
     c.args.rval().setUndefined();
     return true;
 }
+LV_TYPED_ENTRY(js_cocos2dx_TextureCache_addImageAsync)
 
 // --- cc.Touch
 

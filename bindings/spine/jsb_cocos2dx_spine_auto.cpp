@@ -49,7 +49,8 @@ bool never_converts(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site
     bool name(JSContext* cx, unsigned argc, JS::Value* vp) {                                 \
         static constexpr jsb::Site site{#name, __FILE__, __LINE__};                          \
         return never_converts(cx, argc, vp, site, expected, {__VA_ARGS__}, listenerIndex);   \
-    }
+    }                                                                                        \
+    LV_TYPED_ENTRY(name)
 
 LV_NATIVE(js_cocos2dx_spine_SkeletonRenderer_setTimeScale, Method<&SR::setTimeScale>)
 LV_NATIVE(js_cocos2dx_spine_SkeletonRenderer_getDebugSlotsEnabled, Method<&SR::getDebugSlotsEnabled>)

@@ -22,7 +22,7 @@ struct Arg<AnimationInfo> {
 };
 template <>
 struct Ret<AnimationInfo> {
-    static bool set(Call& c, const AnimationInfo& info) {
+    static bool set(CallResult& c, const AnimationInfo& info) {
         c.args.rval().set(AnimationInfo_to_jsval(c.cx, info));
         return !JS_IsExceptionPending(c.cx);
     }

@@ -10,12 +10,15 @@ __typedProbe.eagerJit();
 const director = cc.Director.getInstance();
 const P = (x, y) => ({ x: x, y: y });
 const proto = cc.Node.prototype;
+const dispatcherProto = cc.EventDispatcher.prototype;
 const methods = ['setTag', 'getTag', 'getPosition', 'getContentSize', 'getColor', 'getBoundingBox', 'addChild',
-                 'getChildByName', 'removeChild', 'setRotation', 'getRotation', 'runAction'];
-for (const m of methods) assert(__typedProbe.watch(proto[m]), m + ' has a typed entry');
+                 'getChildByName', 'removeChild', 'setRotation', 'getRotation', 'runAction', 'setOpacity',
+                 'getOpacity', 'setVisible', 'isVisible', 'getNumberOfRunningActions', 'stopAllActions']
+  .map((m) => [proto, m]).concat([[dispatcherProto, 'removeListeners']]);
+for (const [p, m] of methods) assert(__typedProbe.watch(p[m]), m + ' has a typed entry');
 assertEq(__typedProbe.watch(cc.Node.create), false, 'a static has no typed entry');
 assertEq(__typedProbe.watch(proto.ctor), false, 'ctor has no typed entry');
-const typedSoFar = () => methods.reduce((n, m) => n + __typedProbe.typedCalls(proto[m]), 0);
+const typedSoFar = () => methods.reduce((n, [p, m]) => n + __typedProbe.typedCalls(p[m]), 0);
 
 // Objects that live past the frames below.
 const keep = (obj) => { obj.retain(); return obj; };
@@ -29,6 +32,7 @@ action.nodeSetTag = proto.setTag;
 const parent = keep(new cc.Node());
 let freed = new cc.Node();
 parent.addChild(freed);
+const dispatcher = director.getEventDispatcher();
 
 // Each row: what is called, the call (its own function, so the JIT compiles
 // it after a few runs), what it gives ({ ok: result } or { error: message })
@@ -65,6 +69,53 @@ const rows = [
   ['Function.prototype.call with another object', () => proto.setTag.call(action, 1),
    { error: 'js_cocos2dx_Node_setTag : Invalid Native Object' }, false],
   ['primitive this', () => proto.getTag.call(5), { error: 'js_cocos2dx_Node_getTag : Invalid Native Object' }, false],
+  // Arguments the typed entry converts itself, and values beside them that
+  // only the full conversion takes: the same results either way.
+  ['numbers: a double, a numeric text, a double for an integer', () => {
+    node.setRotation(1.5);
+    const a = node.getRotation();
+    node.setRotation('45');
+    const b = node.getRotation();
+    node.setTag(2.7);
+    const c = node.getTag();
+    node.setTag(-2.7);
+    return [a, b, c, node.getTag()];
+  }, { ok: [1.5, 45, 2, -2] }, true],
+  ['narrowed integers: opacities 300, -1 and 2^32 + 7 (out of int32 range)', () => [300, -1, 4294967303].map((v) => {
+    node.setOpacity(v);
+    return node.getOpacity();
+  }), { ok: [44, 255, 0] }, true],
+  ['truth values', () => [0, 1, '', 'x', null, {}, NaN, true].map((v) => {
+    node.setVisible(v);
+    return node.isVisible();
+  }), { ok: [false, true, false, true, false, true, false, true] }, true],
+  ['object argument', () => {
+    node.runAction(cc.DelayTime.create(10));
+    const running = node.getNumberOfRunningActions();
+    node.stopAllActions();
+    return [running, node.getNumberOfRunningActions()];
+  }, { ok: [1, 0] }, true],
+  ['object argument without a native', () => node.runAction({}), { error: 'Invalid Native Object' }, true],
+  ['object argument freed', () => node.runAction(freed), { error: 'Invalid Native Object' }, true],
+  ['a chain form with a default', () => {
+    dispatcher.removeListeners(node);
+    dispatcher.removeListeners(node, true);
+    return true;
+  }, { ok: true }, true],
+  // The engine call runs script that drops the receiver from the tree (its
+  // last owner but the call's own hold).
+  ['removeChild whose onExit drops the receiver', () => {
+    const holder = new cc.Node();
+    director.getRunningScene().addChild(holder);
+    const kid = new cc.Node();
+    holder.addChild(kid);
+    kid.onExit = function () {
+      cc.Node.prototype.onExit.call(this);
+      holder.removeFromParent();
+    };
+    holder.removeChild(kid);
+    return [kid.getParent(), holder.getParent()];
+  }, { ok: [null, null] }, true],
   // The argument's conversion calls back into the receiver and drops it from
   // its parent (the receiver is held by a script reference only).
   ['setTag, valueOf re-enters', () => {
