@@ -3,7 +3,10 @@
 // setString and a dispatched custom event, against an empty native function
 // and against a plain script method on a plain object. Each figure is the
 // median of repeated runs of a tight script loop, printed per call and as a
-// ratio to the empty native. Nothing here is a test.
+// ratio to the empty native; each run of a row follows a run of the empty
+// native, and the ratio shown is the median of those pairs' ratios, so a
+// host whose speed drifts moves both sides of each ratio together. Nothing
+// here is a test.
 //
 // Two more rows show the floor of a method call on a node: an empty native
 // on cc.Node's prototype (a generic call) and the same with an empty typed
@@ -64,23 +67,42 @@ bool emptyTyped(JSContext*, JS::HandleObject, void*, const JSJitMethodCallArgs& 
 }
 JSJitInfo g_emptyTypedInfo;
 
-double medianNsPerCall(ScriptingCore* sc, const std::string& setup, const std::string& body, int calls, int runs) {
-    std::vector<double> samples;
+// One row: a script loop of `calls` calls of `body`, after `setup` (both in
+// a closure of the row's own, so rows do not share variables).
+struct Row {
+    const char* label;
+    std::string setup;
+    std::string body;
+    int calls;
+    std::vector<double> ns;     // per call, one sample per run
+    std::vector<double> ratio;  // to the empty native run right before it
+};
+
+bool prepare(ScriptingCore* sc, Row& row, size_t index) {
     JS::RootedValue rval(sc->context);
-    std::string prepare = setup + "\nthis.__bench = function (n) { for (let i = 0; i < n; ++i) { " + body + " } };";
-    if (!sc->evaluateString(prepare.c_str(), &rval)) {
-        fprintf(stderr, "setup failed: %s\n", setup.c_str());
-        return -1;
+    std::string name = "__bench" + std::to_string(index);
+    std::string text = "this." + name + " = (function () { " + row.setup +
+                       "\n return function (n) { for (let i = 0; i < n; ++i) { " + row.body + " } }; })();";
+    if (!sc->evaluateString(text.c_str(), &rval)) {
+        fprintf(stderr, "setup failed: %s\n", row.label);
+        return false;
     }
-    std::string run = "__bench(" + std::to_string(calls) + ")";
-    sc->evaluateString("__bench(1000)", &rval);  // warm up the JIT
-    for (int r = 0; r < runs; ++r) {
-        auto t0 = Clock::now();
-        if (!sc->evaluateString(run.c_str(), &rval)) return -1;
-        samples.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / calls);
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    std::string warm = name + "(1000)";  // warm up the JIT
+    return sc->evaluateString(warm.c_str(), &rval);
+}
+
+double nsPerCall(ScriptingCore* sc, size_t index, int calls) {
+    JS::RootedValue rval(sc->context);
+    std::string run = "__bench" + std::to_string(index) + "(" + std::to_string(calls) + ")";
+    auto t0 = Clock::now();
+    if (!sc->evaluateString(run.c_str(), &rval)) return -1;
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / calls;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -141,69 +163,72 @@ int main(int argc, char** argv) {
         if (!JS_DefineFunctions(cx, protoObj, floor)) return 1;
     }
 
-    const char* nodeSetup = "var node = new cc.Node(); var kid = new cc.Node();";
-    double empty = medianNsPerCall(sc, "var o = {};", "__emptyNative(1);", calls, runs);
-    double plain = medianNsPerCall(sc, "var o = { f(x) { this.x = x; } };", "o.f(1);", calls, runs);
-    double emptyMethod = medianNsPerCall(sc, nodeSetup, "node.emptyMethod(1);", calls, runs);
-    double emptyTypedMethod = medianNsPerCall(sc, nodeSetup, "node.emptyTypedMethod(1);", calls, runs);
-    double setTag = medianNsPerCall(sc, nodeSetup, "node.setTag(1);", calls, runs);
-    double getTag = medianNsPerCall(sc, nodeSetup, "node.getTag();", calls, runs);
-    double getPosition = medianNsPerCall(sc, nodeSetup, "node.getPosition();", calls, runs);
-    double addRemove = medianNsPerCall(sc, nodeSetup, "node.addChild(kid); node.removeChild(kid, false);", calls / 4, runs);
-    // An autoreleased action per call; they wait in the pool until the end
-    // (no frame runs here), which the count keeps small.
-    double actionCreate = medianNsPerCall(sc, "", "cc.FadeIn.create(1);", calls / 10, runs);
-    double labelSet = medianNsPerCall(sc, "var label = new cc.Label(); var texts = ['one', 'two'];",
-                                      "label.setString(texts[i & 1]);", calls / 4, runs);
-    double customEvent = medianNsPerCall(
-        sc,
-        "var dispatcher = cc.Director.getInstance().getEventDispatcher(); var hits = 0;"
-        "var listener = cc.EventListenerCustom.create('bench', function () { ++hits; });"
-        "dispatcher.addEventListenerWithFixedPriority(listener, 1);"
-        "var event = new cc.EventCustom('bench');",
-        "dispatcher.dispatchEvent(event);", calls / 10, runs);
-
-    double setTagGeneric = medianNsPerCall(sc, nodeSetup, "node.genericSetTag(1);", calls, runs);
-    double getTagGeneric = medianNsPerCall(sc, nodeSetup, "node.genericGetTag();", calls, runs);
-    double getPositionGeneric = medianNsPerCall(sc, nodeSetup, "node.genericGetPosition();", calls, runs);
-    double addRemoveGeneric = medianNsPerCall(
-        sc, nodeSetup, "node.genericAddChild(kid); node.genericRemoveChild(kid, false);", calls / 4, runs);
-    double labelSetGeneric = medianNsPerCall(sc, "var label = new cc.Label(); var texts = ['one', 'two'];",
-                                             "label.genericSetString(texts[i & 1]);", calls / 4, runs);
-    double customEventGeneric = medianNsPerCall(
-        sc,
-        "var dispatcher = cc.Director.getInstance().getEventDispatcher(); var hits = 0;"
-        "var listener = cc.EventListenerCustom.create('bench2', function () { ++hits; });"
-        "dispatcher.addEventListenerWithFixedPriority(listener, 1);"
-        "var event = new cc.EventCustom('bench2');",
-        "dispatcher.genericDispatchEvent(event);", calls / 10, runs);
+    const std::string nodeSetup = "var node = new cc.Node(); var kid = new cc.Node();";
+    const std::string labelSetup = "var label = new cc.Label(); var texts = ['one', 'two'];";
+    auto eventSetup = [](const char* name) {
+        return std::string("var dispatcher = cc.Director.getInstance().getEventDispatcher(); var hits = 0;"
+                           "var listener = cc.EventListenerCustom.create('") +
+               name +
+               "', function () { ++hits; });"
+               "dispatcher.addEventListenerWithFixedPriority(listener, 1);"
+               "var event = new cc.EventCustom('" +
+               name + "');";
+    };
+    // Row 0 is the empty native every ratio is taken against.
+    std::vector<Row> rows = {
+        {"empty native", "", "__emptyNative(1);", calls},
+        {"plain script method", "var o = { f(x) { this.x = x; } };", "o.f(1);", calls},
+        {"empty native, node method", nodeSetup, "node.emptyMethod(1);", calls},
+        {"empty typed entry, node method", nodeSetup, "node.emptyTypedMethod(1);", calls},
+        {"node.setTag(1)", nodeSetup, "node.setTag(1);", calls},
+        {"node.getTag()", nodeSetup, "node.getTag();", calls},
+        {"node.getPosition()", nodeSetup, "node.getPosition();", calls},
+        {"node.addChild(kid) + removeChild(kid)", nodeSetup, "node.addChild(kid); node.removeChild(kid, false);",
+         calls / 4},
+        // An autoreleased action per call; they wait in the pool until the
+        // end (no frame runs here), which the count keeps small.
+        {"cc.FadeIn.create(1)", "", "cc.FadeIn.create(1);", calls / 10},
+        {"label.setString(text)", labelSetup, "label.setString(texts[i & 1]);", calls / 4},
+        {"dispatchEvent(custom) to 1 listener", eventSetup("bench"), "dispatcher.dispatchEvent(event);", calls / 10},
+        {"node.setTag(1), generic call", nodeSetup, "node.genericSetTag(1);", calls},
+        {"node.getTag(), generic call", nodeSetup, "node.genericGetTag();", calls},
+        {"node.getPosition(), generic call", nodeSetup, "node.genericGetPosition();", calls},
+        {"addChild + removeChild, generic call", nodeSetup,
+         "node.genericAddChild(kid); node.genericRemoveChild(kid, false);", calls / 4},
+        {"label.setString(text), generic call", labelSetup, "label.genericSetString(texts[i & 1]);", calls / 4},
+        {"dispatchEvent(custom), generic call", eventSetup("bench2"), "dispatcher.genericDispatchEvent(event);",
+         calls / 10},
+    };
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (!prepare(sc, rows[k], k)) return 1;
+    // Each run times every row right after a run of the empty native, so a
+    // machine whose speed drifts (a shared host) shifts both alike.
+    for (int r = 0; r < runs; ++r) {
+        for (size_t k = 1; k < rows.size(); ++k) {
+            double empty = nsPerCall(sc, 0, rows[k].calls);
+            double ns = nsPerCall(sc, k, rows[k].calls);
+            if (empty <= 0 || ns < 0) return 1;
+            rows[0].ns.push_back(empty);
+            rows[k].ns.push_back(ns);
+            rows[k].ratio.push_back(ns / empty);
+        }
+    }
 
     printf("%-40s %10s %12s\n", "call", "ns/call", "x empty");
-    auto row = [&](const char* what, double ns) { printf("%-40s %10.1f %12.2f\n", what, ns, ns / empty); };
-    row("empty native", empty);
-    row("plain script method", plain);
-    row("empty native, node method", emptyMethod);
-    row("empty typed entry, node method", emptyTypedMethod);
-    row("node.setTag(1)", setTag);
-    row("node.getTag()", getTag);
-    row("node.getPosition()", getPosition);
-    row("node.addChild(kid) + removeChild(kid)", addRemove);
-    row("cc.FadeIn.create(1)", actionCreate);
-    row("label.setString(text)", labelSet);
-    row("dispatchEvent(custom) to 1 listener", customEvent);
-    row("node.setTag(1), generic call", setTagGeneric);
-    row("node.getTag(), generic call", getTagGeneric);
-    row("node.getPosition(), generic call", getPositionGeneric);
-    row("addChild + removeChild, generic call", addRemoveGeneric);
-    row("label.setString(text), generic call", labelSetGeneric);
-    row("dispatchEvent(custom), generic call", customEventGeneric);
+    rows[0].ratio.push_back(1.0);
+    for (const Row& row : rows) printf("%-40s %10.1f %12.2f\n", row.label, median(row.ns), median(row.ratio));
+    auto ratioOf = [&](const char* label) {
+        for (const Row& row : rows)
+            if (std::string(row.label) == label) return median(row.ratio);
+        return -1.0;
+    };
+    double setTag = ratioOf("node.setTag(1)"), getTag = ratioOf("node.getTag()");
+    double getPosition = ratioOf("node.getPosition()");
     printf("target: a plain accessor (setTag, getTag) costs no more than 2 x an empty native: %s\n",
-           setTag <= 2 * empty && getTag <= 2 * empty ? "met" : "not met");
+           setTag <= 2 && getTag <= 2 ? "met" : "not met");
     printf("target: a point-returning getter (getPosition) costs no more than 8 x an empty native: %s\n",
-           getPosition <= 8 * empty ? "met" : "not met");
+           getPosition <= 8 ? "met" : "not met");
 
-    JS::RootedValue ignored(cx);
-    sc->evaluateString("node = kid = null;", &ignored);
     cocos2d::ScriptEngineManager::destroyInstance();
     return 0;
 }

@@ -54,13 +54,38 @@ JSObject* host_global() {
     return ScriptingCore::hasInstance() ? ScriptingCore::getInstance()->globalObject.get() : nullptr;
 }
 
+namespace {
+
+// Objects of the bound classes keep their pairing record in a fixed slot:
+// the typed entries read it there without asking the object's shape (see
+// jsb_toolkit.h). The script engine gives an object of a class with three
+// reserved slots four fixed ones; should an object of a class ever have
+// fewer, the class takes no typed entries any more (its compiled calls see
+// the new object's other shape and fall back to the generic call).
+void check_fixed_pairing_slot(JSObject* obj) {
+    if (!obj) return;
+    const JSClass* clasp = JS::GetClass(obj);
+    if (!clasp->isDOMClass() || reinterpret_cast<const JS::shadow::Object*>(obj)->numFixedSlots() > JSB_PROXY_SLOT)
+        return;
+    const_cast<JSClass*>(clasp)->flags &= ~uint32_t(JSCLASS_IS_DOMJSCLASS);
+    cocos2d::log("jsb: objects of class %s have no fixed pairing slot; its methods take the generic call", clasp->name);
+}
+
+JSObject* new_bound_object(JSContext* cx, const JSClass* clasp, JS::HandleObject proto) {
+    JSObject* obj = JS_NewObjectWithGivenProto(cx, clasp, proto);
+    check_fixed_pairing_slot(obj);
+    return obj;
+}
+
+} // namespace
+
 JSProxyRecord* make_script_object(JSContext* cx, JSTypeRecord* typeRecord, void* nativeKey, const char* rootName) {
     JSObject* global = host_global();
     if (!global) return nullptr;
     // New script objects live in the host's global compartment.
     JSAutoRealm realm(cx, global);
     JS::RootedObject proto(cx, typeRecord->prototype);
-    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, typeRecord->jsClass, proto));
+    JS::RootedObject obj(cx, new_bound_object(cx, typeRecord->jsClass, proto));
     if (!obj) return nullptr;
     JSProxyRecord* rec = new_proxy_pair(nativeKey, obj);
     js_add_object_root(cx, &rec->jsObject, rootName);
@@ -107,7 +132,7 @@ bool subclass_only_construct(JSContext* cx, unsigned argc, JS::Value* vp, JSType
         return false;
     }
     JS::RootedObject proto(cx, record->prototype);
-    JSObject* obj = JS_NewObjectWithGivenProto(cx, record->jsClass, proto);
+    JSObject* obj = new_bound_object(cx, record->jsClass, proto);
     if (!obj) return false;
     args.rval().setObject(*obj);
     return true;
@@ -137,7 +162,7 @@ bool construct_done(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* recor
         return false;
     }
     JS::RootedObject proto(cx, record->prototype);
-    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, record->jsClass, proto));
+    JS::RootedObject obj(cx, new_bound_object(cx, record->jsClass, proto));
     // No object: the native stays unpaired and goes with the autorelease pool.
     if (!obj) return false;
     JSProxyRecord* rec = new_proxy_pair(key, obj);
@@ -321,6 +346,7 @@ JSObject* jsb_register_class(JSContext* cx, JS::HandleObject ns, const JSBClassS
     JS::RootedObject proto(cx, JS_InitClass(cx, ns, parentProto, clasp, spec.constructor, 0, kNativeObjProperty,
                                             spec.methods ? spec.methods : kNoMethods, nullptr, spec.statics));
     if (!proto && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+    jsb::check_fixed_pairing_slot(proto);
     if (find_type_record(spec.typeKey)) {
         // The first registration of a type keeps answering for it; this
         // descriptor stays with the objects of the class until the process ends.

@@ -151,6 +151,9 @@ extern const Site kUnnamedSite;
 struct CallResult {
     CallResult(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site)
         : cx(cx), args(JS::CallArgsFromVp(argc, vp)), site(site) {}
+    // A call the JIT made through a typed entry: never a construction.
+    CallResult(JSContext* cx, const JSJitMethodCallArgs& jitArgs, JS::Value* vp, const Site& site)
+        : cx(cx), args(JS::CallArgsFromSp(jitArgs.length(), vp + 2 + jitArgs.length())), site(site) {}
 
     JSContext* cx;
     JS::CallArgs args;
@@ -164,6 +167,8 @@ class Call : public KeepAlive, public CallResult {
 public:
     Call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) : CallResult(cx, argc, vp, site) {}
     Call(JSContext* cx, unsigned argc, JS::Value* vp) : Call(cx, argc, vp, kUnnamedSite) {}
+    Call(JSContext* cx, const JSJitMethodCallArgs& jitArgs, JS::Value* vp, const Site& site)
+        : CallResult(cx, jitArgs, vp, site) {}
 
     // `this` as an object (computed for primitives); null when it cannot be.
     JSObject* thisObject() {
@@ -858,8 +863,10 @@ MOZ_ALWAYS_INLINE bool typed_fast(JSContext* cx, JS::HandleObject obj, const JSJ
                                   const Site& site, Attempt attempt) {
     JS::Value* vp = typed_call_vp(args);
     unsigned argc = args.length();
+    // A bound class's objects have the pairing slot among their fixed slots
+    // (checked as each is made, see jsb_glue.cpp).
     MOZ_ASSERT(JS::GetClass(obj)->isDOMClass());
-    const JS::Value& slot = JS::GetReservedSlot(obj, JSB_PROXY_SLOT);
+    const JS::Value& slot = reinterpret_cast<const JS::shadow::Object*>(obj.get())->fixedSlots()[JSB_PROXY_SLOT];
     if (!slot.isUndefined()) {
         void* native = static_cast<JSProxyRecord*>(slot.toPrivate())->native;
         if (C* self = native_as<C>(native)) {
@@ -870,7 +877,7 @@ MOZ_ALWAYS_INLINE bool typed_fast(JSContext* cx, JS::HandleObject obj, const JSJ
                 explicit Hold(cocos2d::Ref* r) : ref(r) { ref->retain(); }
                 ~Hold() { ref->release(); }
             } hold(static_cast<cocos2d::Ref*>(native));
-            std::conditional_t<Keep, Call, CallResult> c(cx, argc, vp, site);
+            std::conditional_t<Keep, Call, CallResult> c(cx, args, vp, site);
             Conv r = attempt(c, self, argc);
             if (r != Conv::Fail) return r == Conv::Ok;
         }
