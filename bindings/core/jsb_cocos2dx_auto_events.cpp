@@ -6,6 +6,7 @@
 #include "jsb_toolkit.h"
 
 #include "jsb_core_engine_types.h"
+#include "ui/UIWidget.h"
 
 using namespace cocos2d;
 using jsb::Chain;
@@ -33,7 +34,8 @@ LV_NATIVE(js_cocos2dx_EventAcceleration_constructor, Construct<EventAcceleration
 LV_NATIVE(js_cocos2dx_EventCustom_constructor, Construct<EventCustom, const std::string&>)
 LV_NATIVE(js_cocos2dx_EventCustom_getEventName, Method<&EventCustom::getEventName>)
 
-// No script class stands for a widget yet: only a paired widget would convert.
+// The widgets are objects paired with ccui widgets (another native fails
+// like a failed conversion).
 LV_NATIVE(js_cocos2dx_EventFocus_constructor, Construct<EventFocus, ui::Widget*, ui::Widget*>)
 
 LV_NATIVE(js_cocos2dx_EventMouse_constructor, Construct<EventMouse, EventMouse::MouseEventType>)

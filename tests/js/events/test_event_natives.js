@@ -9,6 +9,8 @@ const d = cc.Director.getInstance().getEventDispatcher();
 // --- constructors with arguments: [make, error or check]
 const EP = (n) => 'js_cocos2dx_' + n + '_constructor : Error processing arguments';
 const notWidget = new cc.Node();
+const loses = new ccui.Widget();
+const gains = new ccui.Widget();
 const made = [
   [() => new cc.Event(6), (e) => e.getType() === 6 && e instanceof cc.Event],
   [() => new cc.Event('3'), (e) => e.getType() === 3],
@@ -31,6 +33,8 @@ const made = [
   [() => new cc.EventFocus(null, {}), 'Invalid Native Object'],
   // A paired object that is no widget is refused like a failed conversion.
   [() => new cc.EventFocus(notWidget, notWidget), EP('EventFocus')],
+  [() => new cc.EventFocus(loses, gains), (e) => e instanceof cc.EventFocus && e.getType() === 4],
+  [() => new cc.EventFocus(null, gains), EP('EventFocus')],
 ];
 for (const [make, expect] of made) {
   if (typeof expect === 'function') {
