@@ -9,28 +9,14 @@ WORK=$2
 GAME=$(cd "$(dirname "$0")/../../../../game" && pwd)
 NAME=VurivIdudadirud
 fail() { echo "FAIL: $*"; [ -f "$WORK/program.err" ] && sed 's/^/  err: /' "$WORK/program.err"; kill $pid 2>/dev/null; exit 1; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-command -v import >/dev/null || { echo "FAIL: import is missing (imagemagick; scripts/install-deps.sh installs it)"; exit 1; }
+. "$(dirname "$0")/../game_window.sh"
+require_tool xdotool xdotool
+require_tool import imagemagick
 
-rm -rf "$WORK" && mkdir -p "$WORK" && cp -r "$GAME/." "$WORK/game" || { echo "FAIL: cannot prepare $WORK"; exit 1; }
-export XDG_DATA_HOME="$WORK/xdg"
-unset LV_WRITABLE_PATH
-stdbuf -oL -eL "$BIN" "$WORK/game" >"$WORK/program.out" 2>"$WORK/program.err" &
-pid=$!
-
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name "^$NAME\$" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  kill -0 $pid 2>/dev/null || fail "the program ended early"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window named $NAME"
-for _ in $(seq 1 100); do
-  grep -q "sample game: ready" "$WORK/program.err" && break
-  kill -0 $pid 2>/dev/null || fail "the program ended early"
-  sleep 0.1
-done
+copy_game
+start_game "$WORK/program.out" "$WORK/program.err"
+find_game_window
+wait_for_lines "$WORK/program.err" "sample game: ready" 1
 # The game's cc.log lines reach standard error.
 grep -q "^sample game: launch on " "$WORK/program.err" || fail "no launch line on standard error"
 grep -q "^sample game: ready" "$WORK/program.err" || fail "no ready line on standard error"

@@ -10,31 +10,15 @@ WORK=$2
 GAME=$(cd "$(dirname "$0")/../../../../game" && pwd)
 NAME=VurivIdudadirud
 fail() { echo "FAIL: $*"; [ -f "$WORK/program.log" ] && sed 's/^/  log: /' "$WORK/program.log"; kill $pid 2>/dev/null; exit 1; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-command -v import >/dev/null || { echo "FAIL: import is missing (imagemagick; scripts/install-deps.sh installs it)"; exit 1; }
+. "$(dirname "$0")/../game_window.sh"
+require_tool xdotool xdotool
+require_tool import imagemagick
 
-rm -rf "$WORK" && mkdir -p "$WORK" && cp -r "$GAME/." "$WORK/game" || { echo "FAIL: cannot prepare $WORK"; exit 1; }
-boot="$WORK/game/script/jsb_boot.js"
-{ echo "var cc = cc || {}; cc.log = function () { console.log(Array.prototype.join.call(arguments, ' ')); };"
-  cat "$GAME/script/jsb_boot.js"; } >"$boot" || { echo "FAIL: cannot prepare the boot script"; exit 1; }
-export XDG_DATA_HOME="$WORK/xdg"
-unset LV_WRITABLE_PATH
-stdbuf -oL -eL "$BIN" "$WORK/game" >"$WORK/program.log" 2>&1 &
-pid=$!
-
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name "^$NAME\$" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  kill -0 $pid 2>/dev/null || fail "the program ended early"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window named $NAME"
-for _ in $(seq 1 100); do
-  grep -q "sample game: ready" "$WORK/program.log" && break
-  kill -0 $pid 2>/dev/null || fail "the program ended early"
-  sleep 0.1
-done
+copy_game
+log_to_stdout
+start_game "$WORK/program.log" "$WORK/program.log"
+find_game_window
+wait_for_lines "$WORK/program.log" "sample game: ready" 1
 grep -q "sample game: ready" "$WORK/program.log" || fail "the game did not get ready"
 sleep 1.5
 import -window "$window" -depth 8 "$WORK/screenshot.ppm" || fail "no screenshot"

@@ -12,36 +12,14 @@ WORK=$2
 GAME=$(cd "$(dirname "$0")/../../../../game" && pwd)
 NAME=VurivIdudadirud
 fail() { echo "FAIL: $*"; [ -f "$WORK/program.log" ] && sed 's/^/  log: /' "$WORK/program.log"; kill $pid 2>/dev/null; exit 1; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (scripts/install-deps.sh installs it)"; exit 1; }
+. "$(dirname "$0")/../game_window.sh"
+require_tool xdotool xdotool
 
-rm -rf "$WORK" && mkdir -p "$WORK" && cp -r "$GAME/." "$WORK/game" || fail "cannot prepare $WORK"
-# The game logs through cc.log, which the boot script leaves silent: this
-# copy of the game writes it to standard output.
-boot="$WORK/game/script/jsb_boot.js"
-{ echo "var cc = cc || {}; cc.log = function () { console.log(Array.prototype.join.call(arguments, ' ')); };"
-  cat "$GAME/script/jsb_boot.js"; } >"$boot" || fail "cannot prepare the boot script"
-export XDG_DATA_HOME="$WORK/xdg"
-unset LV_WRITABLE_PATH
-# Line-buffered, so the log can be read while the game runs.
-stdbuf -oL -eL "$BIN" "$WORK/game" >"$WORK/program.log" 2>&1 &
-pid=$!
-
-wait_for() {  # pattern count
-  for _ in $(seq 1 100); do
-    [ "$(grep -c "$1" "$WORK/program.log")" -ge "$2" ] && return 0
-    kill -0 $pid 2>/dev/null || fail "the program ended early"
-    sleep 0.1
-  done
-  return 1
-}
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name "^$NAME\$" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  kill -0 $pid 2>/dev/null || fail "the program ended early"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window named $NAME"
+copy_game
+log_to_stdout
+start_game "$WORK/program.log" "$WORK/program.log"
+wait_for() { wait_for_lines "$WORK/program.log" "$1" "$2"; }  # pattern count
+find_game_window
 wait_for "sample game: launch" 1 || fail "the game did not launch"
 sleep 1
 geometry=$(xdotool getwindowgeometry "$window")

@@ -1,0 +1,58 @@
+# Shared steps of the tests that run the sample game in a window under the
+# X server the caller started (xvfb-run). Sourced after the script has set
+# BIN, WORK, GAME, NAME and defined fail(); the game's process id is $pid.
+pid=""
+
+# A tool the test needs, with the package that brings it.
+require_tool() {  # command package
+  command -v "$1" >/dev/null || { echo "FAIL: $1 is missing ($2; scripts/install-deps.sh installs it)"; exit 1; }
+}
+
+# A fresh copy of the game in $WORK/game.
+copy_game() {
+  rm -rf "$WORK" && mkdir -p "$WORK" && cp -r "$GAME/." "$WORK/game" || { echo "FAIL: cannot prepare $WORK"; exit 1; }
+}
+
+# The copy's boot script with cc.log writing to standard output (the
+# game's own boot script leaves it silent).
+log_to_stdout() {
+  local boot="$WORK/game/script/jsb_boot.js"
+  { echo "var cc = cc || {}; cc.log = function () { console.log(Array.prototype.join.call(arguments, ' ')); };"
+    cat "$GAME/script/jsb_boot.js"; } >"$boot" || fail "cannot prepare the boot script"
+}
+
+# Starts the game, line-buffered so its output can be read while it runs:
+# standard output to $1, standard error to $2 (the same file when equal).
+start_game() {  # out err
+  export XDG_DATA_HOME="$WORK/xdg"
+  unset LV_WRITABLE_PATH
+  if [ "$1" = "$2" ]; then
+    stdbuf -oL -eL "$BIN" "$WORK/game" >"$1" 2>&1 &
+  else
+    stdbuf -oL -eL "$BIN" "$WORK/game" >"$1" 2>"$2" &
+  fi
+  pid=$!
+}
+
+# Sets $window to the game's window, waiting up to ten seconds for it.
+find_game_window() {
+  window=""
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --name "^$NAME\$" 2>/dev/null | head -1)
+    [ -n "$window" ] && return 0
+    kill -0 $pid 2>/dev/null || fail "the program ended early"
+    sleep 0.1
+  done
+  fail "no window named $NAME"
+}
+
+# Waits up to ten seconds for the file to hold at least `count` lines
+# matching the pattern; false when it does not.
+wait_for_lines() {  # file pattern count
+  for _ in $(seq 1 100); do
+    [ "$(grep -c "$2" "$1")" -ge "$3" ] && return 0
+    kill -0 $pid 2>/dev/null || fail "the program ended early"
+    sleep 0.1
+  done
+  return 1
+}
