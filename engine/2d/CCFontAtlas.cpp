@@ -7,11 +7,17 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
+#include <set>
 #include <tuple>
 
+#include "base/CCConfiguration.h"
+#include "base/CCConsole.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
@@ -25,7 +31,41 @@
 namespace cocos2d {
 
 namespace {
-const int kMaxAtlasSide = 2048;
+// Shared pages start this high and double as they fill.
+const int kFirstPageHeight = 128;
+
+// The side no page may pass: the GL limit (and the configuration's, which
+// a game may lower).
+int maxPageSide() {
+    static int glLimit = 0;
+    if (glLimit == 0 && GL::contextReady()) {
+        GLint n = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &n);
+        glLimit = n > 0 ? int(n) : -1;
+    }
+    int limit = Configuration::getInstance()->getMaxTextureSize();
+    if (limit <= 0) limit = 2048;
+    if (glLimit > 0) limit = std::min(limit, glLimit);
+    return std::max(16, limit);
+}
+
+// A coverage bitmap shrunk to dw x dh, each pixel the mean of the source
+// pixels under it.
+std::vector<unsigned char> shrinkCoverage(const unsigned char* src, int w, int h, long pitch, int dw, int dh) {
+    std::vector<unsigned char> out(size_t(dw) * size_t(dh), 0);
+    for (int y = 0; y < dh; ++y) {
+        int y0 = int(long(y) * h / dh), y1 = std::max(y0 + 1, int(long(y + 1) * h / dh));
+        for (int x = 0; x < dw; ++x) {
+            int x0 = int(long(x) * w / dw), x1 = std::max(x0 + 1, int(long(x + 1) * w / dw));
+            unsigned long sum = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) sum += src[long(sy) * pitch + sx];
+            out[size_t(y) * size_t(dw) + size_t(x)] =
+                static_cast<unsigned char>(sum / (unsigned long)((y1 - y0) * (x1 - x0)));
+        }
+    }
+    return out;
+}
 
 FT_Library library() {
     static FT_Library lib = nullptr;
@@ -120,7 +160,15 @@ std::shared_ptr<FontAtlas> FontAtlas::get(const std::string& fontFile, float siz
 FontAtlas::~FontAtlas() {
     if (_stroker) FT_Stroker_Done(static_cast<FT_Stroker>(_stroker));
     if (_face) FT_Done_Face(static_cast<FT_Face>(_face));
-    if (_texture) _texture->release();
+    for (auto& page : _pages)
+        if (page && page->texture) page->texture->release();
+}
+
+size_t FontAtlas::livePageBytes() {
+    size_t bytes = 0;
+    for (auto& entry : cache())
+        if (auto atlas = entry.second.lock()) bytes += atlas->pageBytes();
+    return bytes;
 }
 
 bool FontAtlas::open(const std::string& path, int pixelSize) {
@@ -150,61 +198,200 @@ bool FontAtlas::open(const std::string& path, int pixelSize) {
     _lineHeight = float(face->size->metrics.height) / 64.0f;
     // A font that names no line gap: its ascender and descender.
     if (!(_lineHeight > 0)) _lineHeight = _ascender + _descender;
-    _pixels.assign(size_t(_width) * size_t(_height) * 4, 0);
     return true;
 }
 
-bool FontAtlas::place(int w, int h, int* x, int* y) {
-    if (w + 2 > _width) return false;
-    if (_penX + w + 1 > _width) {
-        _penX = 1;
-        _penY += _rowHeight + 1;
-        _rowHeight = 0;
-    }
-    while (_penY + h + 1 > _height) {
-        if (_height * 2 > kMaxAtlasSide) return false;
-        _height *= 2;
-        _pixels.resize(size_t(_width) * size_t(_height) * 4, 0);
-    }
-    *x = _penX;
-    *y = _penY;
-    _penX += w + 1;
-    _rowHeight = std::max(_rowHeight, h);
-    return true;
+int FontAtlas::newPage(int width, int height, bool own) {
+    std::unique_ptr<Page> page(new (std::nothrow) Page());
+    if (!page) return -1;
+    page->width = width;
+    page->height = height;
+    page->own = own;
+    page->pixels.assign(size_t(width) * size_t(height) * 4, 0);
+    for (size_t i = 0; i < _pages.size(); ++i)
+        if (!_pages[i]) {
+            _pages[i] = std::move(page);
+            return int(i);
+        }
+    _pages.push_back(std::move(page));
+    return int(_pages.size() - 1);
 }
 
-bool FontAtlas::store(const unsigned char* coverage, int w, int h, long pitch, FontGlyph& g) {
-    int x = 0, y = 0;
-    if (w <= 0 || h <= 0 || !place(w, h, &x, &y)) return false;
-    for (int row = 0; row < h; ++row) {
+bool FontAtlas::placeOnOpenPage(int w, int h, int* pageIndex, int* x, int* y) {
+    const int side = maxPageSide();
+    const int width = std::min(kPageWidth, side), tallest = std::min(kMaxPageHeight, side);
+    if (w + 2 > width || h + 2 > tallest) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!pageAlive(_openPage)) {
+            _openPage = newPage(width, std::min(kFirstPageHeight, tallest), false);
+            if (_openPage < 0) return false;
+        }
+        Page& page = *_pages[size_t(_openPage)];
+        int penX = page.penX, penY = page.penY, rowHeight = page.rowHeight;
+        if (penX + w + 1 > page.width) {
+            penX = 1;
+            penY += rowHeight + 1;
+            rowHeight = 0;
+        }
+        int height = page.height;
+        while (penY + h + 1 > height && height * 2 <= tallest) height *= 2;
+        if (penY + h + 1 > height) {
+            // Full: the next glyphs go on a new page; this one stays while
+            // labels hold it.
+            _openPage = -1;
+            continue;
+        }
+        if (height != page.height) {
+            page.height = height;
+            page.pixels.resize(size_t(page.width) * size_t(height) * 4, 0);
+        }
+        *pageIndex = _openPage;
+        *x = penX;
+        *y = penY;
+        page.penX = penX + w + 1;
+        page.penY = penY;
+        page.rowHeight = std::max(rowHeight, h);
+        return true;
+    }
+    return false;
+}
+
+bool FontAtlas::store(uint32_t code, const unsigned char* coverage, int w, int h, long pitch, FontGlyph& g) {
+    if (w <= 0 || h <= 0) return false;
+    int pageIndex = -1, x = 1, y = 1;
+    std::vector<unsigned char> shrunk;
+    int sw = w, sh = h;
+    if (!placeOnOpenPage(w, h, &pageIndex, &x, &y)) {
+        // Larger than a shared page: a page of its own, scaled down to the
+        // largest texture when it is larger still.
+        const int side = maxPageSide() - 2;
+        if (w > side || h > side) {
+            double f = std::min(double(side) / w, double(side) / h);
+            sw = std::max(1, std::min(side, int(w * f)));
+            sh = std::max(1, std::min(side, int(h * f)));
+            shrunk = shrinkCoverage(coverage, w, h, pitch, sw, sh);
+            coverage = shrunk.data();
+            pitch = sw;
+        }
+        pageIndex = newPage(sw + 2, sh + 2, true);
+        if (pageIndex < 0) return false;
+    }
+    Page& page = *_pages[size_t(pageIndex)];
+    for (int row = 0; row < sh; ++row) {
         const unsigned char* src = coverage + long(row) * pitch;
-        unsigned char* dst = &_pixels[(size_t(y + row) * size_t(_width) + size_t(x)) * 4];
-        for (int col = 0; col < w; ++col) {
+        unsigned char* dst = &page.pixels[(size_t(y + row) * size_t(page.width) + size_t(x)) * 4];
+        for (int col = 0; col < sw; ++col) {
             unsigned char a = src[col];
             dst[col * 4 + 0] = dst[col * 4 + 1] = dst[col * 4 + 2] = dst[col * 4 + 3] = a;
         }
     }
-    g.texRect = Rect(float(x), float(y), float(w), float(h));
-    _dirty = true;
+    page.codes.push_back(code);
+    page.dirty = true;
+    g.texRect = Rect(float(x), float(y), float(sw), float(sh));
+    g.page = pageIndex;
+    g.inkWidth = float(w);
+    g.inkHeight = float(h);
     return true;
+}
+
+void FontAtlas::freePage(int index) {
+    if (!pageAlive(index)) return;
+    std::unique_ptr<Page> page = std::move(_pages[size_t(index)]);
+    for (uint32_t code : page->codes) {
+        auto it = _glyphs.find(code);
+        if (it != _glyphs.end() && it->second.page == index) {
+            it->second.page = -1;
+            it->second.texRect = Rect::ZERO;
+            it->second.rasterised = false;
+        }
+    }
+    if (page->texture) page->texture->release();
+    if (_openPage == index) _openPage = -1;
+}
+
+void FontAtlas::holdPage(int page) {
+    if (pageAlive(page)) ++_pages[size_t(page)]->holders;
+}
+
+void FontAtlas::releasePage(int page) {
+    if (!pageAlive(page)) return;
+    Page& p = *_pages[size_t(page)];
+    if (p.holders > 0) --p.holders;
+    if (p.holders == 0 && page != _openPage) freePage(page);
+}
+
+void FontAtlas::trim() {
+    for (size_t i = 0; i < _pages.size(); ++i)
+        if (_pages[i] && _pages[i]->holders == 0 && int(i) != _openPage) freePage(int(i));
+}
+
+int FontAtlas::pageWidth(int page) const { return pageAlive(page) ? _pages[size_t(page)]->width : 0; }
+
+int FontAtlas::pageHeight(int page) const { return pageAlive(page) ? _pages[size_t(page)]->height : 0; }
+
+const std::vector<unsigned char>& FontAtlas::pixels(int page) const {
+    static const std::vector<unsigned char> none;
+    return pageAlive(page) ? _pages[size_t(page)]->pixels : none;
+}
+
+size_t FontAtlas::pageBytes() const {
+    size_t bytes = 0;
+    for (auto& page : _pages)
+        if (page) bytes += page->pixels.size();
+    return bytes;
+}
+
+int FontAtlas::livePages() const {
+    int n = 0;
+    for (auto& page : _pages) n += page ? 1 : 0;
+    return n;
+}
+
+void FontAtlas::reportGlyph(uint32_t code, bool missing) {
+    // Once per font file and character, whatever the size or layer.
+    static std::set<std::pair<std::string, uint32_t>> reported;
+    if (code == '\n' || code == '\r' || !reported.insert({_path, code}).second) return;
+    if (missing)
+        log("font \"%s\" has no glyph for U+%04X: its missing-glyph box is drawn", _path.c_str(), unsigned(code));
+    else
+        log("font \"%s\" cannot render U+%04X: it is left out", _path.c_str(), unsigned(code));
 }
 
 const FontGlyph* FontAtlas::glyph(uint32_t code) {
     auto it = _glyphs.find(code);
-    if (it != _glyphs.end()) return &it->second;
+    if (it != _glyphs.end() && it->second.rasterised) return &it->second;
     if (!_face) return nullptr;
+    FontGlyph& g = _glyphs[code];
+    rasterise(code, g);
+    return &g;
+}
+
+void FontAtlas::rasterise(uint32_t code, FontGlyph& g) {
     FT_Face face = static_cast<FT_Face>(_face);
-    FontGlyph g;
+    g = FontGlyph();
+    g.rasterised = true;
     if (_layer == Layer::GLYPHS) {
-        if (FT_Load_Char(face, code, FT_LOAD_RENDER) == 0) {
-            FT_GlyphSlot slot = face->glyph;
-            const FT_Bitmap& bm = slot->bitmap;
-            g.advance = float(slot->advance.x) / 64.0f;
-            g.bearingX = float(slot->bitmap_left);
-            g.bearingY = float(slot->bitmap_top);
-            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) store(bm.buffer, int(bm.width), int(bm.rows), bm.pitch, g);
+        if (FT_Get_Char_Index(face, code) == 0)
+            reportGlyph(code, true);
+        FT_Error error = FT_Load_Char(face, code, FT_LOAD_RENDER);
+        if (error != 0) {
+            // Nothing to draw: it takes no room either.
+            reportGlyph(code, false);
+            return;
         }
-        return &(_glyphs[code] = g);
+        FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.advance = float(slot->advance.x) / 64.0f;
+        g.bearingX = float(slot->bitmap_left);
+        g.bearingY = float(slot->bitmap_top);
+        if (bm.width > 0 && bm.rows > 0) {
+            if (bm.pixel_mode != FT_PIXEL_MODE_GRAY ||
+                !store(code, bm.buffer, int(bm.width), int(bm.rows), bm.pitch, g)) {
+                reportGlyph(code, false);
+                g.advance = 0;
+            }
+        }
+        return;
     }
     FT_Glyph outline = nullptr;
     if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
@@ -221,7 +408,7 @@ const FontGlyph* FontAtlas::glyph(uint32_t code) {
                 if (_layer == Layer::OUTLINE) {
                     g.bearingX = float(bitmap->left);
                     g.bearingY = float(bitmap->top);
-                    store(bm.buffer, w, h, bm.pitch, g);
+                    store(code, bm.buffer, w, h, bm.pitch, g);
                 } else {
                     // The blur spreads by twice its radius: room for it on every side.
                     int radius = std::max(1, (_effectWidth - (_effectWidth + 1) / 2 + 1) / 2);
@@ -234,13 +421,12 @@ const FontGlyph* FontAtlas::glyph(uint32_t code) {
                     blurCoverage(glow, pw, ph, radius);
                     g.bearingX = float(bitmap->left - pad);
                     g.bearingY = float(bitmap->top + pad);
-                    store(glow.data(), pw, ph, pw, g);
+                    store(code, glow.data(), pw, ph, pw, g);
                 }
             }
         }
         FT_Done_Glyph(widened);
     }
-    return &(_glyphs[code] = g);
 }
 
 float FontAtlas::kerning(uint32_t left, uint32_t right) {
@@ -258,18 +444,32 @@ float FontAtlas::kerning(uint32_t left, uint32_t right) {
     return _kerning[key] = amount;
 }
 
-Texture2D* FontAtlas::texture() {
+Texture2D* FontAtlas::texture(int index) {
+    if (!pageAlive(index)) return nullptr;
+    Page& page = *_pages[size_t(index)];
     // A texture made before a GL context existed is made again once one does.
-    bool stale = _texture && _texture->getName() == 0 && GL::contextReady();
-    if (_texture && !_dirty && !stale) return _texture;
+    bool stale = page.texture && page.texture->getName() == 0 && GL::contextReady();
+    if (page.texture && !page.dirty && !stale) return page.texture;
     Image* image = new (std::nothrow) Image();
-    if (!image) return _texture;
-    if (image->initWithRawData(_pixels.data(), _width, _height, 4)) {
-        if (!_texture) _texture = new (std::nothrow) Texture2D();
-        if (_texture && _texture->initWithImage(image, Texture2D::PixelFormat::RGBA8888)) _dirty = false;
+    if (!image) return page.texture;
+    if (image->initWithRawData(page.pixels.data(), page.width, page.height, 4)) {
+        if (!page.texture) page.texture = new (std::nothrow) Texture2D();
+        if (page.texture && page.texture->initWithImage(image, Texture2D::PixelFormat::RGBA8888)) page.dirty = false;
     }
     image->release();
-    return _texture;
+    return page.texture;
 }
+
+void FontPageHold::set(const std::shared_ptr<FontAtlas>& atlas, const std::vector<int>& pages) {
+    std::shared_ptr<FontAtlas> oldAtlas = std::move(_atlas);
+    std::vector<int> oldPages = std::move(_pages);
+    _atlas = atlas;
+    _pages = atlas ? pages : std::vector<int>();
+    for (int page : _pages) atlas->holdPage(page);
+    if (oldAtlas)
+        for (int page : oldPages) oldAtlas->releasePage(page);
+}
+
+void FontPageHold::clear() { set(nullptr, {}); }
 
 } // namespace cocos2d

@@ -155,9 +155,11 @@ public:
     // font lacks give no quad.
     void collectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures);
     // The outline or glow under the glyphs (empty without one, and for bitmap
-    // fonts and character maps), in the same form; the texture is the
-    // effect's own (held by the label).
-    void collectEffectGlyphs(std::vector<GlyphQuad>& quads, Texture2D*& texture);
+    // fonts and character maps), in the same form, from the effect's own
+    // textures (held by the label).
+    void collectEffectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures);
+    // The text as laid out: each letter's line, place and advance.
+    const LabelLayout& getTextLayout() const { return _layout; }
     // Draws the shadow (when enabled), the outline or glow, then the glyphs
     // in the text colour.
     void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
@@ -173,8 +175,9 @@ protected:
     // kinds) and the factor from their pixels to the label's font size.
     FontAtlas* textFont() const;
     float textFontScale() const;
-    // The quads of the text's letters out of one FreeType atlas.
-    void fontGlyphQuads(FontAtlas& atlas, std::vector<GlyphQuad>& quads) const;
+    // The quads of the text's letters out of one FreeType atlas, and the
+    // atlas pages they come from (a quad's texture indexes them).
+    void fontGlyphQuads(FontAtlas& atlas, std::vector<GlyphQuad>& quads, std::vector<int>& pages) const;
     // The width of the outline or glow in the label's units.
     float effectWidth() const;
     void placeLetter(int index, Sprite* sprite) const;
@@ -228,7 +231,10 @@ protected:
     std::vector<GlyphQuad> _drawnGlyphs;
     std::vector<Texture2D*> _drawnTextures;
     std::vector<GlyphQuad> _drawnEffect;
-    Texture2D* _drawnEffectTexture{nullptr};
+    std::vector<Texture2D*> _drawnEffectTextures;
+    // The atlas pages the drawn glyphs and effect come from.
+    FontPageHold _glyphPages;
+    FontPageHold _effectPages;
     Size _drawnBox;
     bool _glyphsDirty{true};
 };

@@ -45,7 +45,9 @@ void Label::dropPageTextures() {
     _drawnTextures.clear();
     _drawnGlyphs.clear();
     _drawnEffect.clear();
-    _drawnEffectTexture = nullptr;
+    _drawnEffectTextures.clear();
+    _glyphPages.clear();
+    _effectPages.clear();
     _glyphsDirty = true;
 }
 
@@ -63,7 +65,8 @@ Texture2D* Label::pageTexture(size_t page) {
     return texture;
 }
 
-void Label::fontGlyphQuads(FontAtlas& atlas, std::vector<GlyphQuad>& quads) const {
+void Label::fontGlyphQuads(FontAtlas& atlas, std::vector<GlyphQuad>& quads, std::vector<int>& pages) const {
+    pages.clear();
     const float scale = textFontScale();
     if (!(scale > 0)) return;
     const float lineHeight = _layout.lineHeight;
@@ -77,21 +80,42 @@ void Label::fontGlyphQuads(FontAtlas& atlas, std::vector<GlyphQuad>& quads) cons
     for (const LabelLetter& letter : _layout.letters) {
         if (letter.code == '\n' || letter.code == ' ') continue;
         const FontGlyph* g = atlas.glyph(letter.code);
-        if (!g || g->texRect.size.width <= 0 || g->texRect.size.height <= 0) continue;
+        if (!g || g->page < 0 || g->texRect.size.width <= 0 || g->texRect.size.height <= 0) continue;
         float baseline = lineTop(letter.line) - std::round((lineHeight - fontHeight) / 2.0f) - ascender;
         GlyphQuad q;
-        q.dest = Rect(letterLeft(letter) + g->bearingX * scale, baseline + (g->bearingY - g->texRect.size.height) * scale,
-                      g->texRect.size.width * scale, g->texRect.size.height * scale);
+        q.dest = Rect(letterLeft(letter) + g->bearingX * scale, baseline + (g->bearingY - g->inkHeight) * scale,
+                      g->inkWidth * scale, g->inkHeight * scale);
         q.src = g->texRect;
-        q.texture = 0;
         if (_clipEnabled && !clipQuad(q, box)) continue;
+        // Few pages per label: a short search beats a map.
+        auto at = std::find(pages.begin(), pages.end(), g->page);
+        q.texture = int(at - pages.begin());
+        if (at == pages.end()) pages.push_back(g->page);
         quads.push_back(q);
     }
 }
 
-void Label::collectEffectGlyphs(std::vector<GlyphQuad>& quads, Texture2D*& texture) {
+// The textures of the pages a label's glyphs come from, the pages then held
+// for the label; glyphs of a page without a texture are dropped.
+static void texturesOfPages(const std::shared_ptr<FontAtlas>& atlas, const std::vector<int>& pages,
+                            std::vector<Label::GlyphQuad>& quads, std::vector<Texture2D*>& textures,
+                            FontPageHold& hold) {
+    textures.clear();
+    bool missing = false;
+    for (int page : pages) {
+        textures.push_back(atlas->texture(page));
+        missing = missing || !textures.back();
+    }
+    if (missing)
+        quads.erase(std::remove_if(quads.begin(), quads.end(),
+                                   [&](const Label::GlyphQuad& q) { return !textures[size_t(q.texture)]; }),
+                    quads.end());
+    hold.set(atlas, pages);
+}
+
+void Label::collectEffectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures) {
     quads.clear();
-    texture = nullptr;
+    textures.clear();
     if (_currLabelEffect != LabelEffect::OUTLINE && _currLabelEffect != LabelEffect::GLOW) return;
     FontAtlas* font = textFont();
     float scale = textFontScale();
@@ -104,9 +128,11 @@ void Label::collectEffectGlyphs(std::vector<GlyphQuad>& quads, Texture2D*& textu
         _effectAtlas = FontAtlas::get(ttf ? _ttfConfig.fontFilePath : _systemFont,
                                       ttf ? _ttfConfig.fontSize : _systemFontSize, layer, width);
     }
-    fontGlyphQuads(*_effectAtlas, quads);
-    if (!quads.empty()) texture = _effectAtlas->texture();
-    if (!texture) quads.clear();
+    std::shared_ptr<FontAtlas> atlas = _effectAtlas;
+    std::vector<int> pages;
+    atlas->trim();
+    fontGlyphQuads(*atlas, quads, pages);
+    texturesOfPages(atlas, pages, quads, textures, _effectPages);
 }
 
 void Label::collectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures) {
@@ -115,16 +141,13 @@ void Label::collectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>
     switch (_currentLabelType) {
     case LabelType::TTF:
     case LabelType::STRING_TEXTURE: {
-        FontAtlas* atlas = textFont();
-        if (!atlas) break;
-        fontGlyphQuads(*atlas, quads);
-        if (!quads.empty()) {
-            Texture2D* texture = atlas->texture();
-            if (texture)
-                textures.push_back(texture);
-            else
-                quads.clear();
-        }
+        if (!textFont()) break;
+        std::shared_ptr<FontAtlas> atlas = _fontAtlas;
+        std::vector<int> pages;
+        // Pages no label holds go first; none go while the glyphs are gathered.
+        atlas->trim();
+        fontGlyphQuads(*atlas, quads, pages);
+        texturesOfPages(atlas, pages, quads, textures, _glyphPages);
         break;
     }
     case LabelType::BMFONT: {
@@ -170,7 +193,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
     if (!renderer) return;
     if (_glyphsDirty || !_drawnBox.equals(getContentSize())) {
         collectGlyphs(_drawnGlyphs, _drawnTextures);
-        collectEffectGlyphs(_drawnEffect, _drawnEffectTexture);
+        collectEffectGlyphs(_drawnEffect, _drawnEffectTextures);
         _drawnBox = getContentSize();
         _glyphsDirty = false;
     }
@@ -198,7 +221,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
              drawnColor(Color3B(_shadowColor.r, _shadowColor.g, _shadowColor.b), float(_shadowColor.a) * opacity, blend));
     }
     if (!_drawnEffect.empty()) {
-        emitLayer(_drawnEffect, {_drawnEffectTexture}, Vec2::ZERO,
+        emitLayer(_drawnEffect, _drawnEffectTextures, Vec2::ZERO,
                   drawnColor(Color3B(_effectColor.r, _effectColor.g, _effectColor.b), float(_effectColor.a) * opacity, blend));
     }
     Color3B tint(GLubyte(_textColor.r * _displayedColor.r / 255), GLubyte(_textColor.g * _displayedColor.g / 255),

@@ -1,11 +1,13 @@
 // Test-only natives on `__labels`: engine state of labels, layers and menus
 // that no bound method reads (label effects, the text a label shows, the
 // corner colours a gradient draws, a LabelTTF's redraw count, an atlas-font
-// item's map, a menu's touch state). Registered by the runner for every VM.
+// item's map, a menu's touch state, the bytes of the font atlases' glyph
+// pages). Registered by the runner for every VM.
 #include "jsb_probes.h"
 #include "ScriptingCore.h"
 #include "js_manual_conversions.h"
 #include "jsb_glue.h"
+#include "2d/CCFontAtlas.h"
 #include "2d/CCLabel.h"
 #include "2d/CCLabelTTF.h"
 #include "2d/CCLayer.h"
@@ -133,7 +135,16 @@ bool P_tracking(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// The bytes of glyph pages every live font atlas holds.
+bool P_atlasBytes(JSContext* cx, unsigned argc, JS::Value* vp) {
+    (void)cx;
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setNumber(double(FontAtlas::livePageBytes()));
+    return true;
+}
+
 const JSFunctionSpec probe_functions[] = {
+    JS_FN("atlasBytes", P_atlasBytes, 0, 0),
     JS_FN("effects", P_effects, 1, 0),     JS_FN("corners", P_corners, 1, 0),
     JS_FN("ttfRedraws", P_ttfRedraws, 1, 0), JS_FN("atlasFont", P_atlasFont, 1, 0),
     JS_FN("tracking", P_tracking, 1, 0),   JS_FN("shown", P_shown, 1, 0),

@@ -40,7 +40,7 @@ TEST(EngineLabelGlyphs, FreeTypeRasterisesTheDefaultFont) {
     int covered = 0;
     for (int y = 0; y < int(a->texRect.size.height); ++y)
         for (int x = 0; x < int(a->texRect.size.width); ++x)
-            covered += atlas->pixels()[(size_t(a->texRect.origin.y + y) * size_t(atlas->width()) +
+            covered += atlas->pixels(a->page)[(size_t(a->texRect.origin.y + y) * size_t(atlas->pageWidth(a->page)) +
                                         size_t(a->texRect.origin.x + x)) * 4 + 3] > 128;
     EXPECT_GT(covered, 20);
     EXPECT_EQ(atlas->glyph('A'), a) << "rasterised once";
@@ -132,7 +132,7 @@ TEST(EngineLabelGlyphs, OutlineAndGlowSurroundTheGlyphs) {
     const FontGlyph* e = glow->glyph('I');
     // The glow fades out: its middle is stronger than its edge.
     auto alpha = [&](int x, int y) {
-        return glow->pixels()[(size_t(e->texRect.origin.y + y) * size_t(glow->width()) + size_t(e->texRect.origin.x + x)) * 4 + 3];
+        return glow->pixels(e->page)[(size_t(e->texRect.origin.y + y) * size_t(glow->pageWidth(e->page)) + size_t(e->texRect.origin.x + x)) * 4 + 3];
     };
     int midY = int(e->texRect.size.height / 2), midX = int(e->texRect.size.width / 2);
     EXPECT_GT(alpha(midX, midY), 200);
