@@ -20,3 +20,14 @@ add_test(NAME js/pixels/gl_drawing
                  $<TARGET_FILE:jsb_test_runner> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/js/pixels/gl_drawing
                  --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/drawing.js)
 set_tests_properties(js/pixels/gl_drawing PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+# Glyph pages (large glyphs, thousands of characters, bounded memory, missing
+# glyphs) and the particle presets and embedded particle images, drawn and
+# read back the same way.
+foreach(name glyph_pages particle_presets)
+  add_test(NAME js/pixels/gl_${name}
+           COMMAND xvfb-run -a -s "-screen 0 640x480x24"
+                   ${CMAKE_COMMAND} -E env LV_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+                   $<TARGET_FILE:jsb_test_runner> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/js/pixels/gl_${name}
+                   --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/${name}.js)
+  set_tests_properties(js/pixels/gl_${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
+endforeach()

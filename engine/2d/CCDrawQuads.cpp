@@ -1,6 +1,8 @@
 #include "2d/CCDrawQuads.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
@@ -83,6 +85,35 @@ Texture2D* whiteTexture() {
         image->release();
     }
     return white;
+}
+
+Texture2D* defaultParticleTexture() {
+    static Texture2D* disc = nullptr;
+    if (!disc) {
+        const int side = 64;
+        std::vector<unsigned char> pixels(size_t(side) * side * 4);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                float dx = (float(x) + 0.5f) / (side / 2.0f) - 1.0f, dy = (float(y) + 0.5f) / (side / 2.0f) - 1.0f;
+                float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+                // Smooth to the rim: no hard edge, most of the light inside.
+                float a = (1.0f - d * d) * (1.0f - d * d);
+                unsigned char v = static_cast<unsigned char>(std::lround(a * 255.0f));
+                unsigned char* p = &pixels[(size_t(y) * side + size_t(x)) * 4];
+                p[0] = p[1] = p[2] = p[3] = v;  // white, premultiplied
+            }
+        Image* image = new (std::nothrow) Image();
+        if (!image) return nullptr;
+        if (image->initWithRawData(pixels.data(), side, side, 4)) {
+            disc = new (std::nothrow) Texture2D();
+            if (disc && !disc->initWithImage(image, Texture2D::PixelFormat::RGBA8888)) {
+                disc->release();
+                disc = nullptr;
+            }
+        }
+        image->release();
+    }
+    return disc;
 }
 
 } // namespace cocos2d

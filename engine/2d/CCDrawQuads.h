@@ -23,5 +23,8 @@ Texture2D* textureOfImageFile(const std::string& path);
 // A one-pixel opaque white texture, for things drawn with no texture of
 // their own.
 Texture2D* whiteTexture();
+// The engine's own particle image: a soft white disc (full at the centre,
+// fading to nothing at the edge), made once; for emitters with no image.
+Texture2D* defaultParticleTexture();
 
 } // namespace cocos2d

@@ -1,6 +1,7 @@
 // The ready-made particle effects: each is a quad emitter with its own
 // values, set by its initWithTotalParticles (init uses its own budget).
 #include "2d/CCParticleExamples.h"
+#include "2d/CCDrawQuads.h"
 #include "base/lv_core_shells.h"
 
 #include <new>
@@ -38,8 +39,11 @@ bool applyPreset(ParticleSystemQuad* system, int numberOfParticles, const Partic
     system->setRotatePerSecondVar(v.rotatePerSecondVar);
     system->setPosVar(v.posVar);
     system->setBlendAdditive(v.blendAdditive);
-    // Enough particles a second to keep the budget full over a life.
-    system->setEmissionRate(v.life > 0.0f ? float(system->getTotalParticles()) / v.life : 0.0f);
+    // Enough particles a second to keep the budget full over a life, or to
+    // emit all of it within a shorter duration (an explosion's 0.1 s).
+    system->setEmissionRate(ParticleSystem::budgetRate(system->getTotalParticles(), v.life, v.duration));
+    // The engine's soft disc until the game gives an image.
+    system->setTexture(defaultParticleTexture());
     return true;
 }
 

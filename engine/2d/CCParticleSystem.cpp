@@ -4,12 +4,19 @@
 #include "2d/CCParticleSystem.h"
 #include "base/lv_core_shells.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 #include "2d/CCDrawQuads.h"
 #include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
 #include "renderer/CCRenderer.h"
 #include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureCache.h"
+#include "base/CCDirector.h"
 
 namespace cocos2d {
 
@@ -34,7 +41,93 @@ int readInt(const ValueMap& dict, const char* key, int fallback = 0) {
 
 float toRadians(float degrees) { return degrees * 0.01745329252f; }
 
+// Standard base64 (whitespace skipped, padding optional); false on any other
+// character.
+bool decodeBase64(const std::string& in, std::vector<unsigned char>* out) {
+    unsigned buffer = 0;
+    int bits = 0;
+    out->clear();
+    out->reserve(in.size() * 3 / 4);
+    for (unsigned char c : in) {
+        int v;
+        if (c >= 'A' && c <= 'Z') v = c - 'A';
+        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9') v = c - '0' + 52;
+        else if (c == '+') v = 62;
+        else if (c == '/') v = 63;
+        else if (c == '=' || c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        else return false;
+        buffer = (buffer << 6) | unsigned(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out->push_back(static_cast<unsigned char>((buffer >> bits) & 0xff));
+        }
+    }
+    return !out->empty();
+}
+
+// gzip or zlib data inflated, at most `limit` bytes (more is refused).
+bool inflateData(const std::vector<unsigned char>& in, size_t limit, std::vector<unsigned char>* out) {
+    z_stream zs{};
+    if (inflateInit2(&zs, 15 + 32) != Z_OK) return false;  // 32: either header
+    zs.next_in = const_cast<Bytef*>(in.data());
+    zs.avail_in = uInt(in.size());
+    out->clear();
+    int rc = Z_OK;
+    unsigned char chunk[16384];
+    while (rc == Z_OK) {
+        zs.next_out = chunk;
+        zs.avail_out = sizeof chunk;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out->insert(out->end(), chunk, chunk + (sizeof chunk - zs.avail_out));
+        if (out->size() > limit) rc = Z_MEM_ERROR;
+        else if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) rc = Z_DATA_ERROR;  // cut short
+    }
+    inflateEnd(&zs);
+    return rc == Z_STREAM_END;
+}
+
+// The image a particle designer embeds: base64 of gzip- or zlib-compressed
+// (or plain) PNG or JPEG bytes. Null when any step fails.
+Texture2D* embeddedTexture(const std::string& data, const std::string& key) {
+    std::vector<unsigned char> bytes, inflated;
+    if (!decodeBase64(data, &bytes)) return nullptr;
+    bool gzip = bytes.size() > 2 && bytes[0] == 0x1f && bytes[1] == 0x8b;
+    bool zlib = bytes.size() > 2 && (bytes[0] & 0x0f) == 8 && ((bytes[0] << 8) | bytes[1]) % 31 == 0;
+    if (gzip || zlib) {
+        // A particle image is small; a bomb stops here.
+        if (!inflateData(bytes, size_t(64) << 20, &inflated)) return nullptr;
+        bytes.swap(inflated);
+    }
+    Image* image = new (std::nothrow) Image();
+    if (!image) return nullptr;
+    Texture2D* texture = nullptr;
+    if (image->initWithImageData(bytes.data(), bytes.size())) {
+        TextureCache* cache = Director::getInstance()->getTextureCache();
+        if (cache && !key.empty()) {
+            texture = cache->addImage(image, key);
+        } else {
+            texture = new (std::nothrow) Texture2D();
+            if (texture && !texture->initWithImage(image)) {
+                texture->release();
+                texture = nullptr;
+            }
+            if (texture) texture->autorelease();
+        }
+    }
+    image->release();
+    return texture;
+}
+
 } // namespace
+
+float ParticleSystem::budgetRate(int totalParticles, float life, float duration) {
+    float span = life;
+    if (duration != DURATION_INFINITY && duration > 0.0f && !(duration >= life)) span = duration;
+    return span > 0.0f && totalParticles > 0 ? float(totalParticles) / span : 0.0f;
+}
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* ret = new (std::nothrow) ParticleSystem();
@@ -87,6 +180,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
     _isActive = true;
     _elapsed = 0.0f;
     _emitCounter = 0.0f;
+    _emittedThisRun = 0;
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     _positionType = PositionType::FREE;
     _emitterMode = Mode::GRAVITY;
@@ -110,7 +204,12 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     std::string dir;
     size_t slash = plistFile.rfind('/');
     if (slash != std::string::npos) dir = plistFile.substr(0, slash + 1);
-    return initWithDictionary(dict, dir);
+    _plistFile = plistFile;
+    _plistPath = path;
+    bool ok = initWithDictionary(dict, dir);
+    _plistFile.clear();
+    _plistPath.clear();
+    return ok;
 }
 
 bool ParticleSystem::initWithDictionary(ValueMap& dictionary) {
@@ -173,14 +272,32 @@ bool ParticleSystem::initWithDictionary(ValueMap& dict, const std::string& dirna
 
     _life = readFloat(dict, "particleLifespan");
     _lifeVar = readFloat(dict, "particleLifespanVariance");
-    _emissionRate = _life > 0.0f ? float(_totalParticles) / _life : 0.0f;
+    _emissionRate = budgetRate(_totalParticles, _life, _duration);
 
     auto tex = dict.find("textureFileName");
     _textureFileName.clear();
     if (tex != dict.end() && tex->second.getType() == Value::Type::STRING && !tex->second.asString().empty())
         _textureFileName = dirname + tex->second.asString();
-    // The image is drawn when it can be read; the name is kept either way.
-    if (Texture2D* texture = textureOfImageFile(_textureFileName)) setTexture(texture);
+    // The image file is drawn when it can be read (the name is kept either
+    // way); else the image the designer embedded; else the engine's disc.
+    Texture2D* texture = nullptr;
+    FileUtils* files = FileUtils::getInstance();
+    if (!_textureFileName.empty() && files->isFileExist(files->fullPathForFilename(_textureFileName)))
+        texture = textureOfImageFile(_textureFileName);
+    auto data = dict.find("textureImageData");
+    bool embedded = data != dict.end() && data->second.getType() == Value::Type::STRING && !data->second.asString().empty();
+    if (!texture && embedded) {
+        texture = embeddedTexture(data->second.asString(), _textureFileName);
+        if (!texture)
+            files->reportUnreadableFile(_plistFile.empty() ? std::string("(dictionary)") : _plistFile, _plistPath,
+                                        "particle file",
+                                        "has an embedded image (textureImageData) that cannot be decoded; the "
+                                        "default particle image is drawn");
+    } else if (!texture && !_textureFileName.empty()) {
+        texture = textureOfImageFile(_textureFileName);  // reports the missing image
+    }
+    if (!texture && (embedded || !_textureFileName.empty())) texture = defaultParticleTexture();
+    if (texture) setTexture(texture);
     return true;
 }
 
@@ -274,6 +391,7 @@ void ParticleSystem::stopSystem() {
 void ParticleSystem::resetSystem() {
     _isActive = true;
     _elapsed = 0.0f;
+    _emittedThisRun = 0;
     for (unsigned i = 0; i < _particleCount; ++i) _particles[i].timeToLive = 0.0f;
 }
 
@@ -294,10 +412,18 @@ void ParticleSystem::update(float dt) {
         if (_particleCount < unsigned(_totalParticles)) _emitCounter += dt;
         while (_particleCount < unsigned(_totalParticles) && _emitCounter > rate) {
             if (!addParticle()) break;
+            ++_emittedThisRun;
             _emitCounter -= rate;
         }
         _elapsed += dt;
-        if (_duration != DURATION_INFINITY && _duration < _elapsed) stopSystem();
+        // (Frame steps summed in floats may fall a hair short of the duration.)
+        if (_duration != DURATION_INFINITY && _duration <= _elapsed + 1e-5f) {
+            // The last frame of a finite run: whatever the rate promised over
+            // the duration and frame steps left out comes now.
+            double promised = std::min(double(_totalParticles), std::floor(double(_emissionRate) * _duration + 0.5));
+            while (double(_emittedThisRun) < promised && addParticle()) ++_emittedThisRun;
+            stopSystem();
+        }
     }
 
     unsigned i = 0;

@@ -36,6 +36,9 @@ public:
     enum class PositionType { FREE, RELATIVE, GROUPED };
     // A duration that never ends; an end size or radius equal to the start.
     static constexpr float DURATION_INFINITY = -1.0f;
+    // The emission rate that keeps a budget: full over a particle's life,
+    // and all of it within a finite duration shorter than a life.
+    static float budgetRate(int totalParticles, float life, float duration);
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1.0f;
     static constexpr float START_RADIUS_EQUAL_TO_END_RADIUS = -1.0f;
     // The most particles one system holds.
@@ -230,6 +233,10 @@ protected:
     bool _isActive{true};
     float _elapsed{0};
     float _emitCounter{0};
+    unsigned int _emittedThisRun{0};  // since the last start or reset
+    // The file being read (for its log lines), while initWithFile runs.
+    std::string _plistFile;
+    std::string _plistPath;
     std::string _textureFileName;
     unsigned int _seed{0x2545F491u};
     float random11();  // -1 .. 1
