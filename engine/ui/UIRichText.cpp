@@ -6,6 +6,7 @@
 
 #include "2d/CCLabel.h"
 #include "2d/CCSprite.h"
+#include "base/CCRefHold.h"
 #include "ui/UICCTextField.h"
 
 namespace cocos2d {
@@ -172,43 +173,86 @@ void RichText::addToLine(Node* renderer) {
     _lines.back().pushBack(renderer);
 }
 
+namespace {
+// The byte where each code point of a UTF-8 text starts (as the labels read
+// it: a malformed byte is a character of its own), and the text's end.
+std::vector<size_t> codePointStarts(const std::string& text) {
+    std::vector<size_t> starts;
+    size_t i = 0, n = text.size();
+    while (i < n) {
+        starts.push_back(i);
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        bool ok = extra >= 0;
+        for (int k = 1; ok && k <= extra; ++k)
+            ok = i + size_t(k) < n && (static_cast<unsigned char>(text[i + size_t(k)]) & 0xC0) == 0x80;
+        i += ok ? size_t(extra) + 1 : 1;
+    }
+    starts.push_back(n);
+    return starts;
+}
+} // namespace
+
+// The text is measured once, in one label; lines are cut where the
+// measured advances reach the room left, so wrapping takes time in
+// proportion to the text.
 void RichText::handleText(RichElementText* element) {
     bool wrap = !_ignoreSize && _customSize.width > 0;
-    std::string text = element->getText();
-    while (true) {
-        Label* label = Label::createWithSystemFont(text, element->getFontName(), element->getFontSize());
-        if (!label) return;
-        label->setColor(element->getColor());
-        label->setOpacity(element->getOpacity());
-        float width = label->getContentSize().width;
-        if (!wrap || width <= _lineLeft) {
-            _lineLeft -= width;
-            addToLine(label);
-            return;
+    const std::string text = element->getText();
+    auto labelOf = [&](const std::string& part) {
+        Label* label = Label::createWithSystemFont(part, element->getFontName(), element->getFontSize());
+        if (label) {
+            label->setColor(element->getColor());
+            label->setOpacity(element->getOpacity());
         }
-        // Cut at the share of the characters that fits (at least one on an
-        // empty line, so every line makes progress).
-        int chars = utf8_length(text);
-        int fit = width > 0 ? int(float(chars) * std::max(0.f, _lineLeft) / width) : chars;
-        if (fit <= 0 && _lines.back().empty()) fit = 1;
-        if (fit > 0) {
-            std::string head = utf8_prefix(text, fit);
-            Label* part = Label::createWithSystemFont(head, element->getFontName(), element->getFontSize());
+        return label;
+    };
+    Label* whole = labelOf(text);
+    if (!whole) return;
+    float width = whole->getContentSize().width;
+    if (!wrap || width <= _lineLeft) {
+        _lineLeft -= width;
+        addToLine(whole);
+        return;
+    }
+    // Advances as measured (kerning included), summed from the start.
+    const std::vector<LabelLetter>& letters = whole->getTextLayout().letters;
+    std::vector<size_t> starts = codePointStarts(text);
+    const size_t count = std::min(letters.size(), starts.size() - 1);
+    std::vector<double> reach(count + 1, 0.0);
+    for (size_t i = 0; i < count; ++i) reach[i + 1] = reach[i] + double(letters[i].width);
+    size_t from = 0;
+    while (from < count) {
+        size_t to = from;
+        while (to < count && reach[to + 1] - reach[from] <= double(_lineLeft)) ++to;
+        // At least one character on an empty line, so every line makes progress.
+        if (to == from && _lines.back().empty()) to = from + 1;
+        if (to > from) {
+            Label* part = to == count && from == 0 ? whole : labelOf(text.substr(starts[from], starts[to] - starts[from]));
             if (part) {
-                part->setColor(element->getColor());
-                part->setOpacity(element->getOpacity());
+                _lineLeft -= part->getContentSize().width;
                 addToLine(part);
             }
-            text = text.substr(head.size());
+            from = to;
+            if (from >= count) return;
         }
         addNewLine();
-        if (text.empty()) return;
     }
 }
 
 void RichText::formatText() {
+    // A layout that runs script (a custom node's onEnter or onExit) and
+    // formats again only marks the text for another pass: the lines being
+    // built stay whole.
+    if (_formatting) {
+        _formatTextDirty = true;
+        return;
+    }
     _formatTextDirty = false;
     if (!_elementRenderersContainer) return;
+    RefHold<RichText> self(this);
+    RefHold<Node> container(_elementRenderersContainer);
+    _formatting = true;
     _elementRenderersContainer->removeAllChildren();
     _lines.clear();
     addNewLine();
@@ -248,6 +292,7 @@ void RichText::formatText() {
         addToLine(renderer);
     }
     placeLines();
+    _formatting = false;
 }
 
 void RichText::placeLines() {
@@ -268,14 +313,19 @@ void RichText::placeLines() {
     // Lines from the top down, each node on the line's baseline.
     float top = _ignoreSize ? height : std::max(height, size.height);
     float y = top;
-    for (size_t i = 0; i < _lines.size(); ++i) {
+    // Adding a node runs its onEnter, which may run script: the lines walked
+    // are a copy (holding their nodes), and a node that script put elsewhere
+    // in the meantime stays there.
+    const std::vector<Vector<Node*>> lines(_lines);
+    for (size_t i = 0; i < lines.size(); ++i) {
         y -= lineHeights[i];
         float x = 0;
-        for (Node* n : _lines[i]) {
+        for (Node* n : lines[i]) {
             n->setAnchorPoint(Vec2::ZERO);
             n->setPosition(Vec2(x, y));
-            _elementRenderersContainer->addChild(n);
-            x += n->getContentSize().width * n->getScaleX();
+            float w = n->getContentSize().width * n->getScaleX();
+            if (!n->getParent()) _elementRenderersContainer->addChild(n);
+            x += w;
         }
         y -= _verticalSpace;
     }

@@ -119,6 +119,7 @@ protected:
     float _lineLeft{0};  // width still free on the current line
     float _verticalSpace{0};
     bool _formatTextDirty{true};
+    bool _formatting{false};  // within formatText
     Node* _elementRenderersContainer{nullptr};
 };
 
