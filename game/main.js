@@ -123,11 +123,31 @@ function buildScene() {
     }
 
     game.walker = buildWalker(scene);
+    addShow(scene, size);
     if (cc.Label && cc.Menu) buildMenu(director, scene, size);
     if (typeof ccui !== 'undefined' && ccui.Layout && ccui.Button && ccui.Slider) buildUiPanel(scene, size);
 
     run.call(director, scene);
     return scene;
+}
+
+// A 300-pixel title behind everything in the top right corner, and an
+// explosion of the preset kind in the top left that goes off every two
+// seconds (slowed a little, so that it stays in its corner).
+function addShow(scene, size) {
+    if (!cc.Label || !cc.ParticleExplosion || !cc.RepeatForever) return;
+    var title = cc.Label.createWithSystemFont('Lv', 'Arial', 300);
+    title.setAnchorPoint(1, 1);
+    title.setPosition(size.width - 10, size.height + 40);
+    title.setColor({ r: 90, g: 170, b: 190 });
+    scene.addChild(title, -1);
+    var boom = cc.ParticleExplosion.create();
+    boom.setPosition(size.width * 0.2, size.height * 0.82);
+    boom.setSpeed(50);
+    boom.setSpeedVar(20);
+    scene.addChild(boom, 5);
+    boom.runAction(cc.RepeatForever.create(cc.Sequence.create([cc.DelayTime.create(2),
+        cc.CallFunc.create(function () { boom.resetSystem(); })])));
 }
 
 // The walker: its bones move through the "walk" movement's key frames while
