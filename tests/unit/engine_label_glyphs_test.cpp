@@ -8,6 +8,7 @@
 
 #include "2d/CCFontAtlas.h"
 #include "2d/CCLabel.h"
+#include "base/CCConfiguration.h"
 #include "platform/CCFileUtils.h"
 #include "renderer/CCTexture2D.h"
 
@@ -177,4 +178,70 @@ TEST(EngineLabelGlyphs, CharacterMapItems) {
     EXPECT_TRUE(quads[0].src.equals(Rect(0, 0, 8, 12)));
     EXPECT_TRUE(quads[1].dest.equals(Rect(8, 0, 8, 12)));
     EXPECT_TRUE(quads[1].src.equals(Rect(72, 0, 8, 12)));
+}
+
+TEST(EngineLabelGlyphs, PagesOpenGrowAndGo) {
+    // Many distinct glyphs fill several pages; one label draws from all of
+    // them, each quad naming its page's texture.
+    auto font = FontAtlas::get("", 200);
+    std::string text;
+    for (uint32_t c = 0x410; c < 0x410 + 64; ++c) text += std::string(1, char(0xC0 | (c >> 6))) + char(0x80 | (c & 0x3F));
+    for (char c = '!'; c <= '~'; ++c) text += c;
+    Held held(Label::createWithSystemFont(text, "", 200));
+    std::vector<Label::GlyphQuad> quads;
+    std::vector<Texture2D*> textures;
+    held.label->collectGlyphs(quads, textures);
+    EXPECT_EQ(quads.size(), size_t(64 + 94));
+    ASSERT_GT(textures.size(), 1u) << "several pages";
+    for (const auto& q : quads) {
+        ASSERT_LT(size_t(q.texture), textures.size());
+        EXPECT_NE(textures[size_t(q.texture)], nullptr);
+    }
+    const size_t busy = font->pageBytes();
+    const int busyPages = font->livePages();
+    // The label moves on to one glyph: the pages it no longer draws from go,
+    // and their glyphs come back when asked for.
+    held.label->setString("z");
+    held.label->collectGlyphs(quads, textures);
+    ASSERT_EQ(textures.size(), 1u);
+    EXPECT_LT(font->livePages(), busyPages);
+    EXPECT_LT(font->pageBytes(), busy / 2);
+    const FontGlyph* again = font->glyph('!');
+    EXPECT_TRUE(again->rasterised);
+    EXPECT_GE(again->page, 0);
+    EXPECT_GT(again->texRect.size.width, 0);
+}
+
+TEST(EngineLabelGlyphs, LargeGlyphsGetPagesOfTheirOwnWithinTheTextureLimit) {
+    // Larger than a shared page: a page of its own size.
+    auto big = FontAtlas::get("", 512);
+    const FontGlyph* W = big->glyph('W');
+    ASSERT_GE(W->page, 0);
+    EXPECT_GT(W->inkWidth, float(FontAtlas::kPageWidth - 2));
+    EXPECT_EQ(big->pageWidth(W->page), int(W->inkWidth) + 2);
+    EXPECT_FLOAT_EQ(W->texRect.size.width, W->inkWidth);
+    // Past the texture limit: scaled down to fit, drawn at the ink's size.
+    Configuration* config = Configuration::getInstance();
+    Value saved = config->getValue("gl.max_texture_size");
+    config->setValue("gl.max_texture_size", Value(128));
+    Held held(Label::createWithSystemFont("M", "", 301));
+    std::vector<Label::GlyphQuad> quads;
+    std::vector<Texture2D*> textures;
+    held.label->collectGlyphs(quads, textures);
+    config->setValue("gl.max_texture_size", saved);
+    auto capped = FontAtlas::get("", 301);
+    const FontGlyph* M = capped->glyph('M');
+    ASSERT_GE(M->page, 0);
+    EXPECT_LE(capped->pageWidth(M->page), 128);
+    EXPECT_LE(capped->pageHeight(M->page), 128);
+    EXPECT_GT(M->inkHeight, 200);
+    EXPECT_LE(M->texRect.size.height, 126);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].dest.size.height, M->inkHeight);
+    EXPECT_FLOAT_EQ(quads[0].src.size.height, M->texRect.size.height);
+    // Its coverage survived the shrinking.
+    int covered = 0;
+    const auto& px = capped->pixels(M->page);
+    for (size_t i = 3; i < px.size(); i += 4) covered += px[i] > 128;
+    EXPECT_GT(covered, 500);
 }
