@@ -8,6 +8,8 @@
 
 #include "jsb_core_engine_types.h"
 
+#include "2d/CCNodeTreeDepth.h"
+
 using namespace cocos2d;
 using jsb::Chain;
 using jsb::Defaults;
@@ -21,6 +23,29 @@ using jsb::StaticChain;
 namespace {
 LV_DEFAULTS(UpIsUnitY, Vec3::UNIT_Y)
 LV_DEFAULTS(ApplyFlags, true)
+
+// The first form of setStencil: a stencil the engine would refuse (one that
+// draws the clipping node again, or makes the tree deeper than the engine's
+// walks go) is a script error; any other call goes on to the real form.
+struct RefuseStencil {
+    template <class C>
+    static jsb::Conv attempt(jsb::Call& c, C* self, unsigned argc) {
+        if (argc == 0 || !c.args[0].isObject()) return jsb::Conv::Fail;
+        Node* stencil = nullptr;
+        if (c.native<Node>(c.args[0], &stencil) != jsb::Native::Ok || !stencil) return jsb::Conv::Fail;
+        switch (stencilRefusal(self, stencil)) {
+        case StencilRefusal::Cycle:
+            JS_ReportErrorUTF8(c.cx, "setStencil: the clipping node would be drawn inside its own stencil");
+            return jsb::Conv::Abort;
+        case StencilRefusal::TooDeep:
+            JS_ReportErrorUTF8(c.cx, "setStencil: the tree would be deeper than %d levels", kMaxNodeTreeDepth);
+            return jsb::Conv::Abort;
+        case StencilRefusal::None:
+            break;
+        }
+        return jsb::Conv::Fail;
+    }
+};
 }
 
 // --- cc.AtlasNode
@@ -64,7 +89,7 @@ LV_NATIVE(js_cocos2dx_Camera_getVisitingCamera, Static<&Camera::getVisitingCamer
 
 LV_NATIVE(js_cocos2dx_ClippingNode_hasContent, Method<&ClippingNode::hasContent>)
 LV_NATIVE(js_cocos2dx_ClippingNode_setInverted, Method<&ClippingNode::setInverted>)
-LV_NATIVE(js_cocos2dx_ClippingNode_setStencil, Method<&ClippingNode::setStencil>)
+LV_NATIVE(js_cocos2dx_ClippingNode_setStencil, Chain<ClippingNode, RefuseStencil, Form<&ClippingNode::setStencil>>)
 LV_NATIVE(js_cocos2dx_ClippingNode_getAlphaThreshold, Method<&ClippingNode::getAlphaThreshold>)
 LV_NATIVE(js_cocos2dx_ClippingNode_init,
           Chain<ClippingNode, Form<sel<bool()>(&ClippingNode::init)>, Form<sel<bool(Node*)>(&ClippingNode::init)>>)

@@ -26,7 +26,8 @@ namespace {
 LV_DEFAULTS(CleanupTrue, true)
 
 // The first form of addChild: a child that would make the tree deeper than
-// the engine's walks go is refused with a script error (the engine itself
+// the engine's walks go, or draw a clipping node inside its own stencil, is
+// refused with a script error (the engine itself
 // only logs its refusals); any other call goes on to the real forms.
 struct RefuseTooDeep {
     template <class C>
@@ -37,6 +38,12 @@ struct RefuseTooDeep {
         // An ancestor is refused by the engine as a cycle, whatever the depth.
         for (const Node* n = self; n; n = n->getParent())
             if (n == child) return jsb::Conv::Fail;
+        // So is a child whose stencils would draw this node again, but that
+        // one is a script error, as setStencil's is.
+        if (anyStencilInUse() && nodeWalkReaches(child, self)) {
+            JS_ReportErrorUTF8(c.cx, "addChild: the clipping node would be drawn inside its own stencil");
+            return jsb::Conv::Abort;
+        }
         if (!nodeTreeWouldBeTooDeep(self, child)) return jsb::Conv::Fail;
         JS_ReportErrorUTF8(c.cx, "addChild: the tree would be deeper than %d levels", kMaxNodeTreeDepth);
         return jsb::Conv::Abort;

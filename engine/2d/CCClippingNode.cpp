@@ -4,8 +4,12 @@
 
 #include <GL/glew.h>
 
+#include <unordered_map>
 #include <vector>
 
+#include "2d/CCNodeTreeDepth.h"
+#include "base/CCConsole.h"
+#include "base/CCRefHold.h"
 #include "base/lv_core_shells.h"
 #include "renderer/CCClipRect.h"
 #include "renderer/CCRenderer.h"
@@ -32,8 +36,45 @@ ClippingNode* ClippingNode::create(Node* stencil) {
     return nullptr;
 }
 
+namespace {
+// Which clipping nodes draw each stencil: the way up from a stencil, which
+// the depth and cycle checks of the tree need (a stencil has no parent for
+// being one). Entries go with the clipping node's stencil; never destroyed,
+// so clipping nodes freed at exit still find it.
+std::unordered_multimap<const Node*, const Node*>& stencilUsers() {
+    static auto* users = new std::unordered_multimap<const Node*, const Node*>();
+    return *users;
+}
+
+void forgetStencilUser(const Node* stencil, const Node* clip) {
+    auto& users = stencilUsers();
+    auto range = users.equal_range(stencil);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == clip) {
+            users.erase(it);
+            return;
+        }
+    }
+}
+} // namespace
+
+bool anyStencilInUse() { return !stencilUsers().empty(); }
+
+void clippingNodesDrawing(const Node* node, std::vector<const Node*>& out) {
+    auto range = stencilUsers().equal_range(node);
+    for (auto it = range.first; it != range.second; ++it) out.push_back(it->second);
+}
+
+Node* stencilOf(const Node* node) {
+    auto* clip = dynamic_cast<const ClippingNode*>(node);
+    return clip ? clip->getStencil() : nullptr;
+}
+
 ClippingNode::~ClippingNode() {
-    if (_stencil) _stencil->release();
+    if (_stencil) {
+        forgetStencilUser(_stencil, this);
+        _stencil->release();
+    }
 }
 
 bool ClippingNode::init() { return init(nullptr); }
@@ -42,13 +83,34 @@ bool ClippingNode::init(Node* stencil) {
     setStencil(stencil);
     _alphaThreshold = 1;
     _inverted = false;
-    return true;
+    return _stencil == stencil;
 }
 
+// A stencil is drawn as a child is: one that would draw this node again
+// (this node, an ancestor, a node whose stencils lead back here) or make the
+// tree deeper than the walks go is refused, and the old stencil stays.
 void ClippingNode::setStencil(Node* value) {
-    if (value) value->retain();
-    if (_stencil) _stencil->release();
+    if (value == _stencil) return;
+    switch (stencilRefusal(this, value)) {
+    case StencilRefusal::Cycle:
+        log("ClippingNode::setStencil: a clipping node cannot be drawn inside its own stencil");
+        return;
+    case StencilRefusal::TooDeep:
+        log("ClippingNode::setStencil: the tree would be deeper than %d levels", kMaxNodeTreeDepth);
+        return;
+    case StencilRefusal::None:
+        break;
+    }
+    if (value) {
+        value->retain();
+        stencilUsers().emplace(value, this);
+    }
+    Node* old = _stencil;
     _stencil = value;
+    if (old) {
+        forgetStencilUser(old, this);
+        old->release();
+    }
 }
 
 namespace {
@@ -80,10 +142,14 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, unsign
         return;
     }
     Mat4 transform = parentTransform * getNodeToParentTransform();
-    Node* stencil = _stencil;
+    // The stencil's drawing can flush the renderer and so run script, which
+    // may set another stencil or drop this node: both are held until the
+    // children have been visited.
+    RefHold<ClippingNode> self(this);
+    RefHold<Node> stencil(_stencil);
     addStencilPasses(
         renderer, transform, _globalZOrder, _inverted, _alphaThreshold,
-        [&]() { stencil->visit(renderer, transform, parentFlags); },
+        [&]() { stencil.get()->visit(renderer, transform, parentFlags); },
         [&]() { Node::visit(renderer, parentTransform, parentFlags); }, nullptr);
 }
 

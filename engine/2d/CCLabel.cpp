@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "2d/CCSprite.h"
+#include "base/CCRefHold.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
 #include "renderer/CCTexture2D.h"
@@ -333,16 +334,25 @@ void Label::updateContent() {
     float height = _labelHeight > 0 ? _labelHeight : _layout.lineHeight * float(_layout.lineCount());
     if (_originalUTF8String.empty() && _labelWidth <= 0 && _labelHeight <= 0) width = height = 0;
     setContentSize(Size(width, height));
-    // Letters handed out follow the text; those past its end go.
-    for (auto it = _letters.begin(); it != _letters.end();) {
-        if (it->first < int(_layout.letters.size()) && _layout.letters[size_t(it->first)].code != '\n') {
-            placeLetter(it->first, it->second);
-            ++it;
-        } else {
-            if (it->second->getParent() == this) removeChild(it->second, true);
-            it->second->release();
-            it = _letters.erase(it);
+    // Letters handed out follow the text; those past its end go. A letter
+    // leaving runs its exit handlers, which may set the text again (and so
+    // come back here): each one is out of the map before it is removed, and
+    // the walk goes on from the next index, read again from the map and the
+    // text as they are then.
+    RefHold<Label> self(this);
+    for (int next = 0;;) {
+        auto it = _letters.lower_bound(next);
+        if (it == _letters.end()) break;
+        const int index = it->first;
+        next = index + 1;
+        if (index < int(_layout.letters.size()) && _layout.letters[size_t(index)].code != '\n') {
+            placeLetter(index, it->second);
+            continue;
         }
+        Sprite* letter = it->second;
+        _letters.erase(it);
+        if (letter->getParent() == this) removeChild(letter, true);
+        letter->release();
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "2d/CCActionManager.h"
 #include "2d/CCCamera.h"
@@ -338,21 +340,86 @@ void Node::setRotationSkewY(float rotationY) { _rotationZ_Y = rotationY; markTra
 
 // --- children
 
+namespace {
+// Levels from the farthest root whose drawing reaches `node` down to it (the
+// node itself is one), up through parents and through the clipping nodes
+// that draw a stencil. Anything past the limit comes back as the limit plus
+// one: the answer is only ever compared with the limit. `below` counts the
+// levels climbed so far, so the climb stops there too.
+int levelsAboveThrough(const Node* node, std::unordered_map<const Node*, int>& memo, int below) {
+    if (below > kMaxNodeTreeDepth) return kMaxNodeTreeDepth + 1;
+    auto found = memo.find(node);
+    if (found != memo.end()) return found->second;
+    memo[node] = kMaxNodeTreeDepth + 1;  // met again on its own way up: a cycle, too deep
+    int best = 0;
+    if (const Node* parent = node->getParent()) best = levelsAboveThrough(parent, memo, below + 1);
+    std::vector<const Node*> clips;
+    clippingNodesDrawing(node, clips);
+    for (const Node* clip : clips) {
+        if (best > kMaxNodeTreeDepth) break;
+        best = std::max(best, levelsAboveThrough(clip, memo, below + 1));
+    }
+    const int levels = std::min(best + 1, kMaxNodeTreeDepth + 1);
+    memo[node] = levels;
+    return levels;
+}
+
+int levelsAbove(const Node* node) {
+    if (!anyStencilInUse()) {
+        int depth = 0;
+        for (const Node* n = node; n && depth <= kMaxNodeTreeDepth; n = n->getParent()) ++depth;
+        return depth;
+    }
+    std::unordered_map<const Node*, int> memo;
+    return levelsAboveThrough(node, memo, 0);
+}
+} // namespace
+
 bool nodeTreeWouldBeTooDeep(const Node* parent, const Node* child) {
-    int depth = 0;  // levels from the root down to the parent
-    for (const Node* n = parent; n && depth <= kMaxNodeTreeDepth; n = n->getParent()) ++depth;
-    const int room = kMaxNodeTreeDepth - depth;
+    const int room = kMaxNodeTreeDepth - levelsAbove(parent);
     if (room < 1) return true;
-    // The child's own levels, given up on as soon as they are too many (so a
-    // cycle, were there one, ends the walk too).
+    // The child's own levels (its children and stencils), given up on as
+    // soon as they are too many (so a cycle, were there one, ends the walk
+    // too).
+    const bool stencils = anyStencilInUse();
     std::vector<std::pair<const Node*, int>> pending{{child, 1}};
     while (!pending.empty()) {
         auto [n, level] = pending.back();
         pending.pop_back();
         if (level > room) return true;
         for (const Node* c : n->getChildren()) pending.emplace_back(c, level + 1);
+        if (stencils)
+            if (const Node* stencil = stencilOf(n)) pending.emplace_back(stencil, level + 1);
     }
     return false;
+}
+
+bool nodeWalkReaches(const Node* root, const Node* target) {
+    if (!root || !target) return false;
+    // Through children alone: the root is the target or one of its ancestors.
+    for (const Node* n = target; n; n = n->getParent())
+        if (n == root) return true;
+    if (!anyStencilInUse()) return false;
+    std::unordered_set<const Node*> seen{root};
+    std::vector<const Node*> pending{root};
+    auto reach = [&](const Node* n) {
+        if (seen.insert(n).second) pending.push_back(n);
+    };
+    while (!pending.empty()) {
+        const Node* n = pending.back();
+        pending.pop_back();
+        if (n == target) return true;
+        for (const Node* c : n->getChildren()) reach(c);
+        if (const Node* stencil = stencilOf(n)) reach(stencil);
+    }
+    return false;
+}
+
+StencilRefusal stencilRefusal(const Node* clip, const Node* stencil) {
+    if (!clip || !stencil) return StencilRefusal::None;
+    if (nodeWalkReaches(stencil, clip)) return StencilRefusal::Cycle;
+    if (nodeTreeWouldBeTooDeep(clip, stencil)) return StencilRefusal::TooDeep;
+    return StencilRefusal::None;
 }
 
 bool Node::canAdopt(Node* child) const {
@@ -369,6 +436,10 @@ bool Node::canAdopt(Node* child) const {
             log("Node::addChild: a node cannot be its own descendant");
             return false;
         }
+    }
+    if (anyStencilInUse() && nodeWalkReaches(child, this)) {
+        log("Node::addChild: a clipping node cannot be drawn inside its own stencil");
+        return false;
     }
     if (nodeTreeWouldBeTooDeep(this, child)) {
         log("Node::addChild: the tree would be deeper than %d levels", kMaxNodeTreeDepth);
@@ -673,6 +744,9 @@ void Node::prefetchForVisit() const {
 }
 
 void Node::visit() {
+    // Called by scripts and by engine code holding nothing: the walk may run
+    // script that drops this node's last owner.
+    RefHold<Node> self(this);
     Mat4 parent = _parent ? _parent->getNodeToWorldTransform() : Mat4::IDENTITY;
     // Drawn by the director's renderer: between a render texture's begin and
     // end, that is the render texture's target.

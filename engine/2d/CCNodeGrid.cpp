@@ -6,6 +6,7 @@
 #include "2d/CCRenderTexture.h"
 #include "2d/CCSprite.h"
 #include "base/CCDirector.h"
+#include "base/CCRefHold.h"
 #include "base/lv_core_shells.h"
 #include "renderer/CCRenderer.h"
 #include "renderer/CCTexture2D.h"
@@ -58,16 +59,26 @@ void cocos2d::NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, u
         if (_gridTexture) _gridTexture->release();
         _gridTexture = texture;
     }
+    // The capture flushes the renderer around the walk, which runs script
+    // drawing: it may drop this node, take its grid away or set another, or
+    // visit this node again (which can make a new texture). What is used
+    // after the walk is held, and the grid is read again after it.
+    RefHold<NodeGrid> self(this);
+    RefHold<RenderTexture> capture(_gridTexture);
     // The node as it would be drawn, into the texture...
-    _gridTexture->beginWithClear(0, 0, 0, 0);
+    capture.get()->beginWithClear(0, 0, 0, 0);
     Node::visit(renderer, parentTransform, parentFlags);
-    _gridTexture->end();
-    // ...then the mesh over the window, in world space.
-    Texture2D* texture = _gridTexture->getSprite()->getTexture();
+    capture.get()->end();
+    // ...then the mesh over the window, in world space, when there is still
+    // a grid to show it through.
+    RefHold<GridBase> grid(_nodeGrid);
+    if (!grid.get() || !grid.get()->isActive()) return;
+    Sprite* shown = capture.get()->getSprite();
+    Texture2D* texture = shown ? shown->getTexture() : nullptr;
     GLuint name = texture ? texture->getName() : 0;
     std::vector<V3F_C4B_T2F> verts;
     std::vector<unsigned short> indices;
-    _nodeGrid->mesh(verts, indices, Size(float(w), float(h)));
+    grid.get()->mesh(verts, indices, Size(float(w), float(h)));
     if (!name || indices.empty()) return;
     // The mesh is in pixels; world points may be fewer (a content scale).
     Size points = director->getWinSize();

@@ -6,6 +6,7 @@
 
 #include "2d/CCSprite.h"
 #include "base/CCDirector.h"
+#include "base/CCRefHold.h"
 #include "base/lv_core_shells.h"
 #include "renderer/CCRenderer.h"
 #include "renderer/CCPixelTransfer.h"
@@ -224,17 +225,26 @@ void RenderTexture::end() {
 void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
     if (!_visible) return;
     ++_visitCount;
+    // begin and end flush the renderer, which runs script drawing queued
+    // before: it may drop this node, change or free its children, give it a
+    // new sprite. This node and each child are held while used, and the
+    // children are followed by index, read again after each visit.
+    RefHold<RenderTexture> self(this);
     Mat4 transform = parentTransform * getNodeToParentTransform();
     if (_autoDraw && renderer) {
         // The children are drawn into the texture (cleared as the flags say),
         // in world space, then the texture is shown.
         beginDrawing(true);
         sortAllChildren();
-        for (Node* child : getChildren()) child->visit(renderer, transform, parentFlags);
+        for (size_t i = 0; i < size_t(_children.size()); ++i) {
+            RefHold<Node> child(_children.at(ssize_t(i)));
+            if (child.get()) child.get()->visit(renderer, transform, parentFlags);
+        }
         end();
     }
     ensureFramebuffer();
-    if (_sprite && renderer) _sprite->visit(renderer, transform, parentFlags);
+    RefHold<Sprite> sprite(_sprite);
+    if (sprite.get() && renderer) sprite.get()->visit(renderer, transform, parentFlags);
 }
 
 bool RenderTexture::readPixels(std::vector<unsigned char>& out) {

@@ -17,6 +17,7 @@
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionTiledGrid.h"
 #include "base/CCDirector.h"
+#include "base/CCRefHold.h"
 
 namespace cocos2d {
 
@@ -252,11 +253,15 @@ void TransitionScene::draw(Renderer* renderer, const Mat4& transform, unsigned i
     if (!drawsScenes()) return;
     if (std::find(s_drawing.begin(), s_drawing.end(), this) != s_drawing.end()) return;
     s_drawing.push_back(this);
-    Scene* first = _isInSceneOnTop ? _outScene : _inScene;
-    Scene* second = _isInSceneOnTop ? _inScene : _outScene;
-    Node* shown = _gridProxy && _gridProxy->getParent() == this ? _gridProxy->getTarget() : nullptr;
-    if (first && first != shown) first->visit(renderer, transform, flags);
-    if (second && second != shown) second->visit(renderer, transform, flags);
+    // The first scene's walk can run script (a flush of the renderer), which
+    // may start the transition again with other scenes or drop this one:
+    // both scenes and this node are held until the second has been drawn.
+    RefHold<TransitionScene> self(this);
+    RefHold<Scene> first(_isInSceneOnTop ? _outScene : _inScene);
+    RefHold<Scene> second(_isInSceneOnTop ? _inScene : _outScene);
+    RefHold<Node> shown(_gridProxy && _gridProxy->getParent() == this ? _gridProxy->getTarget() : nullptr);
+    if (first.get() && first.get() != shown.get()) first.get()->visit(renderer, transform, flags);
+    if (second.get() && second.get() != shown.get()) second.get()->visit(renderer, transform, flags);
     s_drawing.pop_back();
 }
 
@@ -460,11 +465,14 @@ void TransitionCrossFade::startTransition() {
     RenderTexture* outTexture = RenderTexture::create(int(s.width), int(s.height));
     if (!layer || !inTexture || !outTexture) return;
     // Each scene drawn once into its texture; the textures stand for them.
+    // The flushes run script, which may start this transition again with
+    // other scenes: the scenes are held and read again after each flush.
+    RefHold<TransitionCrossFade> self(this);
     inTexture->begin();
-    _inScene->visit();
+    if (RefHold<Scene> scene(_inScene); scene.get()) scene.get()->visit();
     inTexture->end();
     outTexture->begin();
-    _outScene->visit();
+    if (RefHold<Scene> scene(_outScene); scene.get()) scene.get()->visit();
     outTexture->end();
     inTexture->setOpacity(255);
     outTexture->setOpacity(255);

@@ -8,6 +8,7 @@
 #include "2d/CCSprite.h"
 #include "actions/CCActionProgressTimer.h"
 #include "base/CCDirector.h"
+#include "base/CCRefHold.h"
 #include "base/lv_autoreleased.h"
 
 namespace cocos2d {
@@ -94,14 +95,18 @@ void TransitionProgress::startTransition() {
     RenderTexture* texture = RenderTexture::create(int(s.width), int(s.height));
     if (!texture || !_sceneToBeModified) return;
     // The changing scene is drawn once; the timer shows that picture.
+    // The flushes run script, which may start this transition again with
+    // other scenes: this node and the scene drawn are held throughout.
+    RefHold<TransitionProgress> self(this);
+    RefHold<Scene> scene(_sceneToBeModified);
     texture->beginWithClear(0.0f, 0.0f, 0.0f, 1.0f);
-    _sceneToBeModified->visit();
+    scene.get()->visit();
     texture->end();
     ProgressTimer* node = progressTimerNodeWithRenderTexture(texture);
     if (!node) return;
     if (_sceneToBeModified == _outScene)
         hideOutShowIn();
-    else
+    else if (_inScene)
         _inScene->setVisible(false);
     node->setPercentage(_from);
     addChild(node, 2, kSceneRadial);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include "2d/CCActionManager.h"
 #include "2d/CCNode.h"
+#include "2d/CCScene.h"
+#include "base/CCRefHold.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCConfiguration.h"
 #include "base/CCConsole.h"
@@ -351,8 +353,14 @@ void Director::drawScene() {
         view->clearFrame();
     }
     if (_renderer) _renderer->resetStats();
-    if (_runningScene && _sceneHooks) _sceneHooks->render(_runningScene);
-    if (_notificationNode) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+    {
+        // The walk can run script (a render texture or grid flushes the
+        // renderer), which may end the director or drop either node.
+        RefHold<Scene> scene(_runningScene);
+        if (scene.get() && _sceneHooks) _sceneHooks->render(scene.get());
+        RefHold<Node> notification(_notificationNode);
+        if (notification.get()) notification.get()->visit(_renderer, Mat4::IDENTITY, 0);
+    }
     // Everything visited is drawn now (or dropped when there is no GL).
     if (_renderer) _renderer->render();
     if (view) {

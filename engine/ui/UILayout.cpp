@@ -10,6 +10,7 @@
 #include "2d/CCDrawNode.h"
 #include "2d/CCLayer.h"
 #include "2d/CCSprite.h"
+#include "base/CCRefHold.h"
 #include "renderer/CCClipRect.h"
 #include "renderer/CCRenderer.h"
 #include "ui/UILayoutParameter.h"
@@ -277,10 +278,13 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int
     _clippingStencil->clear();
     _clippingStencil->drawSolidRect(Vec2::ZERO, Vec2(_contentSize.width, _contentSize.height),
                                     Color4F(1, 1, 1, 1));
-    DrawNode* stencil = _clippingStencil;
+    // The children's walk can run script (a flush of the renderer) that
+    // drops this layout: it and its stencil are held until the passes end.
+    RefHold<Layout> self(this);
+    RefHold<DrawNode> stencil(_clippingStencil);
     ClippingNode::addStencilPasses(
         renderer, transform, _globalZOrder, false, 1.0f,
-        [&]() { stencil->visit(renderer, transform, parentFlags); },
+        [&]() { stencil.get()->visit(renderer, transform, parentFlags); },
         [&]() { Widget::visit(renderer, parentTransform, parentFlags); }, &bounds);
 }
 
