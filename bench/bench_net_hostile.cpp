@@ -314,8 +314,18 @@ int sioPings(long seconds, size_t payload) {
 // XMLHttpRequest's native: the longest frame of the exchange, then one
 // response of that many fields parsed directly (past the client's bound).
 int headerFields(long fields) {
+    // Names as short as they come (base 36, empty values): the most fields
+    // libcurl's 300 KiB header limit lets through.
+    auto name = [](long i) {
+        std::string n;
+        do {
+            n.insert(n.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36]);
+            i /= 36;
+        } while (i);
+        return "f" + n;
+    };
     std::string head = "HTTP/1.1 200 OK\r\n";
-    for (long i = 0; i < fields; ++i) head += "h" + std::to_string(i) + ": v\r\n";
+    for (long i = 0; i < fields; ++i) head += name(i) + ":\r\n";
     head += "Content-Length: 2\r\n\r\nok";
     Peer peer([&head](int fd, std::atomic<bool>&) {
         readRequest(fd);
@@ -357,7 +367,7 @@ int headerFields(long fields) {
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - p0).count();
     std::string v;
     printf("  the same %ld fields given to the parser directly: %.2f ms (last field found: %s)\n", fields, ms,
-           direct->findResponseHeader("h" + std::to_string(fields - 1), &v) ? "yes" : "no");
+           direct->findResponseHeader(name(fields - 1), &v) ? "yes" : "no");
     resp->release();
     req2->release();
     direct->release();

@@ -100,7 +100,7 @@ const RAW = {
     const piece = frame(0, Buffer.alloc(65536, 98), { fin: false });
     endless(s, frame(1, 'a', { fin: false }), () => piece);
   },
-  drop: (s) => s.destroy(),
+  drop: (s) => s.end(),
   nonreader: (s) => s.pause(),
 };
 const lastClose = {};
