@@ -3,8 +3,12 @@
 // exchange reads a body that never ends and while it reads a gzip bomb (both
 // stopped by the response size limit; and an endless body under the largest
 // limit, stopped by a 2 s time-out), and the longest frame while a
-// WebSocket server floods the client with small text messages. Each scenario
-// runs in a child process of its own so that its peak memory is its own.
+// WebSocket server floods the client with small text messages; the peak
+// memory while a Socket.IO server sends pings (1 MiB, and small ones as fast
+// as it can) and never reads the answers; the longest frame while
+// XMLHttpRequest responses with many header fields are delivered. Each
+// scenario runs in a child process of its own so that its peak memory is
+// its own.
 // Frames are the scheduler's update as the director's loop runs it, driven
 // here from C++ with a fixed delta; nothing draws. Nothing here is a test.
 #include <arpa/inet.h>
@@ -30,7 +34,9 @@
 #include "base/CCAutoreleasePool.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
+#include "bindings/network/XMLHTTPRequest.h"
 #include "network/HttpClient.h"
+#include "network/SocketIO.h"
 #include "network/WebSocket.h"
 
 using namespace cocos2d;
@@ -231,6 +237,144 @@ int flood(long seconds) {
     return 0;
 }
 
+// The server side of the opening handshake; false when it failed.
+bool acceptWebSocket(int fd) {
+    std::string req = readRequest(fd);
+    size_t k = req.find("Sec-WebSocket-Key: ");
+    if (k == std::string::npos) return false;
+    std::string key = req.substr(k + 19, req.find("\r\n", k) - k - 19) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    unsigned char sha[20];
+    lws_SHA1(reinterpret_cast<const unsigned char*>(key.data()), key.size(), sha);
+    char accept[64];
+    lws_b64_encode_string(reinterpret_cast<const char*>(sha), 20, accept, sizeof accept);
+    std::string head = std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                   "Sec-WebSocket-Accept: ") + accept + "\r\n\r\n";
+    return sendAll(fd, head.data(), head.size());
+}
+
+// One unmasked text frame.
+std::string textFrame(const std::string& text) {
+    std::string f(1, '\x81');
+    uint64_t n = text.size();
+    if (n < 126) {
+        f += char(n);
+    } else if (n < 65536) {
+        f += char(126);
+        f += char(n >> 8);
+        f += char(n & 255);
+    } else {
+        f += char(127);
+        for (int i = 7; i >= 0; --i) f += char((n >> (8 * i)) & 255);
+    }
+    return f + text;
+}
+
+struct SioRecorder : SocketIO::SIODelegate {
+    std::vector<std::string> events;
+    void onConnect(SIOClient*) override { events.push_back("connect"); }
+    void onMessage(SIOClient*, const std::string&) override {}
+    void onClose(SIOClient*) override { events.push_back("disconnect"); }
+    void onError(SIOClient*, const std::string& e) override { events.push_back("error:" + e); }
+};
+
+// A Socket.IO server that opens, accepts the namespace, then sends pings of
+// the given payload as fast as the connection takes them and never reads.
+int sioPings(long seconds, size_t payload) {
+    Peer peer([payload](int fd, std::atomic<bool>& stop) {
+        if (!acceptWebSocket(fd)) return;
+        std::string open = textFrame("0{\"sid\":\"b\",\"upgrades\":[],\"pingInterval\":25000,\"pingTimeout\":20000,"
+                                     "\"maxPayload\":1000000}") + textFrame("40{\"sid\":\"n\"}");
+        if (!sendAll(fd, open.data(), open.size())) return;
+        std::string pings;
+        std::string one = textFrame("2" + std::string(payload, 'p'));
+        while (pings.size() < (1u << 20)) pings += one;
+        while (!stop && sendAll(fd, pings.data(), pings.size())) {
+        }
+    });
+    SioRecorder rec;
+    long before = peakKiB();
+    SocketIO::connect(rec, "ws://127.0.0.1:" + std::to_string(peer.port) + "/");
+    auto t0 = Clock::now();
+    double endedAt = -1;
+    while (Clock::now() - t0 < std::chrono::seconds(seconds)) {
+        frame();
+        if (endedAt < 0 && !rec.events.empty() && rec.events.back() == "disconnect")
+            endedAt = std::chrono::duration<double>(Clock::now() - t0).count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    std::string events;
+    for (const std::string& e : rec.events) events += (events.empty() ? "" : ", ") + e;
+    printf("Socket.IO pings of %zu bytes, never read, %ld s: events [%s]", payload, seconds, events.c_str());
+    if (endedAt >= 0) printf(" (disconnect after %.2f s)", endedAt);
+    printf("; peak memory %.1f MiB (%.1f MiB before)\n", peakKiB() / 1024.0, before / 1024.0);
+    return 0;
+}
+
+// Responses with `fields` distinct header fields, delivered to an
+// XMLHttpRequest's native: the longest frame of the exchange, then one
+// response of that many fields parsed directly (past the client's bound).
+int headerFields(long fields) {
+    // Names as short as they come (base 36, empty values): the most fields
+    // libcurl's 300 KiB header limit lets through.
+    auto name = [](long i) {
+        std::string n;
+        do {
+            n.insert(n.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36]);
+            i /= 36;
+        } while (i);
+        return "f" + n;
+    };
+    std::string head = "HTTP/1.1 200 OK\r\n";
+    for (long i = 0; i < fields; ++i) head += name(i) + ":\r\n";
+    head += "Content-Length: 2\r\n\r\nok";
+    Peer peer([&head](int fd, std::atomic<bool>&) {
+        readRequest(fd);
+        sendAll(fd, head.data(), head.size());
+    });
+    auto* xhr = new MinXmlHttpRequest(nullptr);
+    auto* req = new HttpRequest();
+    req->setRequestType(HttpRequest::Type::GET);
+    req->setUrl("http://127.0.0.1:" + std::to_string(peer.port) + "/many");
+    req->setResponseCallback(xhr, httpresponse_selector(MinXmlHttpRequest::handleResponse));
+    HttpClient::getInstance()->send(req);
+    req->release();
+    double longest = 0;
+    auto t0 = Clock::now();
+    while (HttpClient::getInstance()->pendingCount() > 0 && Clock::now() - t0 < std::chrono::seconds(60)) {
+        auto f0 = Clock::now();
+        frame();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    printf("response with %ld header fields (%.0f KiB): readyState %d, status %d, %s; longest frame %.2f ms\n",
+           fields, head.size() / 1024.0, xhr->readyState(), xhr->status(),
+           xhr->errorFlag() ? "a network error" : "delivered", longest);
+
+    // The same fields straight into the native's parser.
+    auto* direct = new MinXmlHttpRequest(nullptr);
+    auto* req2 = new HttpRequest();
+    auto* resp = new HttpResponse(req2);
+    std::string lines = head.substr(0, head.find("\r\n\r\n"));
+    std::vector<char> bytes;
+    for (char c : lines)
+        if (c != '\r') bytes.push_back(c);
+    bytes.push_back('\n');
+    resp->setResponseHeader(std::move(bytes));
+    resp->setResponseCode(200);
+    resp->setSucceed(true);
+    auto p0 = Clock::now();
+    direct->handleResponse(nullptr, resp);
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - p0).count();
+    std::string v;
+    printf("  the same %ld fields given to the parser directly: %.2f ms (last field found: %s)\n", fields, ms,
+           direct->findResponseHeader(name(fields - 1), &v) ? "yes" : "no");
+    resp->release();
+    req2->release();
+    direct->release();
+    xhr->release();
+    return 0;
+}
+
 template <class F>
 void inChild(F run) {
     fflush(stdout);
@@ -251,17 +395,24 @@ int main(int argc, char** argv) {
         {"LIMIT", "the response size limit in MiB", 256},
         {"BOMB", "what the gzip bomb decodes to, in MiB", 1024},
         {"SECONDS", "how long the WebSocket flood lasts", 5},
+        {"PING_SECONDS", "how long each Socket.IO ping scenario lasts", 30},
+        {"FIELDS", "header fields of the largest response", 42415},
     };
     int rc = bench::parseArgs(argc, argv, "bench_net_hostile",
-                              "Peak memory of an endless body and a gzip bomb, longest frame of a WebSocket flood "
-                              "(loopback peers of its own).",
+                              "Peak memory of an endless body, a gzip bomb and Socket.IO ping floods, longest frame "
+                              "of a WebSocket flood and of many header fields (loopback peers of its own).",
                               numbers);
     if (rc >= 0) return rc;
     long limit = numbers[0].value, bombMiB = numbers[1].value, seconds = numbers[2].value;
+    long pingSeconds = numbers[3].value, fields = numbers[4].value;
     inChild([&] { return endlessBody(limit, 0); });
     // The largest limit a game can set: the time-out ends the exchange.
     inChild([&] { return endlessBody(2047, 2000); });
     inChild([&] { return gzipBomb(limit, bombMiB); });
     inChild([&] { return flood(seconds); });
+    inChild([&] { return sioPings(pingSeconds, 1u << 20); });
+    inChild([&] { return sioPings(pingSeconds, 60); });
+    inChild([&] { return headerFields(long(HttpClient::kMaxResponseHeaderFields) - 1); });
+    inChild([&] { return headerFields(fields); });
     return 0;
 }

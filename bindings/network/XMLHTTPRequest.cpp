@@ -1,5 +1,6 @@
 #include "XMLHTTPRequest.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -201,6 +202,7 @@ bool MinXmlHttpRequest::send(JSContext* cx, const JS::CallArgs& args) {
         return false;
     }
     _httpHeader.clear();
+    _httpHeaderIndex.clear();
     _errorFlag = false;
     if (!body.empty() && (_meth == "post" || _meth == "POST" || _meth == "put" || _meth == "PUT"))
         _httpRequest->setRequestData(body.data(), body.size());
@@ -279,12 +281,15 @@ void MinXmlHttpRequest::parseHeaderLine(const std::string& line) {
     // with a comma, as the HTTP rules say, under the name as first received;
     // Set-Cookie values cannot be joined that way and stay fields of their own.
     if (!sameFieldName(name, "Set-Cookie")) {
-        for (auto& kv : _httpHeader) {
-            if (!sameFieldName(kv.first, name)) continue;
+        std::string key = name;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        auto found = _httpHeaderIndex.find(key);
+        if (found != _httpHeaderIndex.end()) {
             size_t text = value.find_first_not_of(" \t");
-            kv.second += ", " + (text == std::string::npos ? std::string() : value.substr(text));
+            _httpHeader[found->second].second += ", " + (text == std::string::npos ? std::string() : value.substr(text));
             return;
         }
+        _httpHeaderIndex.emplace(std::move(key), _httpHeader.size());
     }
     _httpHeader.emplace_back(std::move(name), std::move(value));
 }
@@ -294,9 +299,17 @@ void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* respons
     if (_isAborted || exchange != _exchange) return;
 
     if (!response->isSucceed() && response->getResponseCode() == 0) {
+        // A failure without any status (no connection, a time-out, a body
+        // over the limit, a response cut short) still ends the exchange for
+        // the script, as on the web: readyState 4 with status 0, the error
+        // flag set, no body, one call of onreadystatechange.
         _errorFlag = true;
         _status = 0;
         _statusText.clear();
+        _readyState = 4;
+        _data.clear();
+        _hasData = false;
+        complete();
         return;
     }
 
@@ -326,6 +339,10 @@ void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* respons
     response->getResponseData()->clear();
     _hasData = true;
 
+    complete();
+}
+
+void MinXmlHttpRequest::complete() {
     // Script hears of it only while this object is paired in a live VM.
     if (_generation != js_roots_generation()) return;
     ScriptingCore* sc = ScriptingCore::getInstance();

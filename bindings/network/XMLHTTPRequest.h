@@ -61,6 +61,9 @@ public:
 
 private:
     void orphan();
+    // The end of an exchange as the script sees it: readyState 4 and one
+    // call of onreadystatechange.
+    void complete();
 
     std::string _url;
     JSContext* _cx;
@@ -79,6 +82,9 @@ private:
     bool _errorFlag = false;
     // The response's header fields in the order received, as valid UTF-8.
     std::vector<std::pair<std::string, std::string>> _httpHeader;
+    // Where each field of _httpHeader is, by its lower-cased name (fields
+    // other than Set-Cookie are found here, never by a walk of the list).
+    std::unordered_map<std::string, size_t> _httpHeaderIndex;
     std::unordered_map<std::string, std::string> _requestHeader;
     bool _isAborted = false;
 

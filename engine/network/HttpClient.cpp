@@ -37,6 +37,8 @@ struct Exchange {
     // The blank line after the current response's header has been seen:
     // lines now are trailers (after a chunked body), not response headers.
     bool headerEnded = false;
+    // Header fields of the current response, continuation lines not counted.
+    size_t fieldCount = 0;
     std::vector<char> header;
     std::vector<char> data;
     std::string error;
@@ -200,6 +202,7 @@ size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
         ex->headerLines.push_back(line);
         ex->expectStatusLine = false;
         ex->headerEnded = false;
+        ex->fieldCount = 0;
         ex->coding = Exchange::Coding::IDENTITY;
         ex->resetDecoder();
         ex->data.clear();
@@ -215,6 +218,10 @@ size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
         if (ex->headerLines.size() > 1 && text != std::string::npos)
             ex->headerLines.back() += " " + line.substr(text);
         return len;
+    }
+    if (++ex->fieldCount > HttpClient::kMaxResponseHeaderFields) {
+        ex->failure = "more than " + std::to_string(HttpClient::kMaxResponseHeaderFields) + " response header fields";
+        return 0;
     }
     ex->headerLines.push_back(line);
     if (strncasecmp(line.c_str(), "Content-Encoding:", 17) == 0) {
@@ -313,6 +320,12 @@ void perform(Exchange& ex) {
     ex.code = code;
     if (rc == CURLE_OK && ex.coding != Exchange::Coding::IDENTITY && (!ex.zHead.empty() || (ex.zReady && !ex.zEnded))) {
         ex.failure = "truncated compressed response body";
+        rc = CURLE_PARTIAL_FILE;
+    }
+    // A connection closed inside the header (before its blank line) is
+    // taken by libcurl for a response without a body.
+    if (rc == CURLE_OK && !ex.headerEnded) {
+        ex.failure = "response cut inside its header";
         rc = CURLE_PARTIAL_FILE;
     }
     if (rc == CURLE_FILESIZE_EXCEEDED) ex.failure = tooLargeMessage(ex.maxResponseSize);

@@ -6,7 +6,9 @@
 // bodies are asked for and decoded (the response holds the decoded bytes; a
 // compressed stream cut short fails the exchange); a body larger than the
 // size limit fails the exchange as soon as it passes the limit. Header lines
-// folded onto a continuation line arrive joined; trailers are dropped.
+// folded onto a continuation line arrive joined; trailers are dropped. A
+// response cut inside its header, or with more header fields than the bound,
+// fails the exchange.
 #include <atomic>
 #include <cstdint>
 #include <condition_variable>
@@ -46,6 +48,11 @@ public:
     static constexpr uint64_t kDefaultMaxResponseSize = 256u * 1024u * 1024u;
     void setMaxResponseSize(uint64_t bytes) { _maxResponseSize = bytes; }
     uint64_t getMaxResponseSize() const { return _maxResponseSize; }
+
+    // A response with more header fields than this (continuation lines not
+    // counted) fails like a network error, as does one whose header never
+    // ended.
+    static constexpr size_t kMaxResponseHeaderFields = 1000;
 
     // Number of exchanges started and not yet delivered.
     int pendingCount() const { return _pending->load(); }

@@ -39,6 +39,9 @@ public:
 
 private:
     void handleSocketPacket(const std::string& packet);
+    // The server broke the protocol: every client gets error, then the
+    // connection closes (and each client its disconnect).
+    void protocolError(const char* why);
     void shutdown();
 
     std::string _key;
@@ -69,6 +72,18 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
     for (size_t i = 0; i < n; ++i)
         if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
     return true;
+}
+
+// A server ping's payload, at most (a live one sends none, or "probe").
+const size_t kMaxPingPayload = 64;
+
+// Event names of the client's own life, never taken from the server.
+bool isReservedEventName(const std::string& name) {
+    static const char* const kReserved[] = {"connect",       "connect_error", "disconnect",    "disconnecting",
+                                            "error",         "newListener",   "removeListener"};
+    for (const char* r : kReserved)
+        if (name == r) return true;
+    return false;
 }
 
 std::string namespacePart(const std::string& path) { return path == "/" ? std::string() : path + ","; }
@@ -221,9 +236,21 @@ void SIOClientImpl::onMessage(WebSocket* ws, const WebSocket::Data& data) {
         _ws->close();
         break;
     case '2': // ping: answer at once
+        // A live server's ping carries nothing, or "probe": a long payload
+        // only makes us echo bytes back.
+        if (text.size() - 1 > kMaxPingPayload) {
+            protocolError("ping with a payload over 64 bytes");
+            break;
+        }
         _ws->send("3" + text.substr(1));
         break;
     case '4':
+        // The Engine.IO open comes first; a namespace packet before it
+        // would connect clients whose packets cannot be sent yet.
+        if (!_eioOpen) {
+            protocolError("socket.io packet before the Engine.IO open");
+            break;
+        }
         handleSocketPacket(text.substr(1));
         break;
     default: // pong, noop, upgrade: nothing to do on this transport
@@ -292,6 +319,12 @@ void SIOClientImpl::handleSocketPacket(const std::string& packet) {
             for (rapidjson::SizeType k = 1; k < doc.Size(); ++k) args.PushBack(doc[k], doc.GetAllocator());
             data = toJson(args);
         }
+        if (isReservedEventName(name)) {
+            // These name the client's own events: a server event of that
+            // name must not pass for a connect, a disconnect or an error.
+            log("SocketIO: event \"%s\" from the server dropped (a reserved name)", name.c_str());
+            break;
+        }
         if (!delegate) break;
         if (name == "message")
             delegate->onMessage(client, data);
@@ -318,6 +351,15 @@ void SIOClientImpl::handleSocketPacket(const std::string& packet) {
     default: // acks are not requested by this client
         break;
     }
+}
+
+void SIOClientImpl::protocolError(const char* why) {
+    if (_shuttingDown) return;
+    log("SocketIO: %s from \"%s\"; connection closed", why, _wsUrl.c_str());
+    std::vector<SIOClient*> clients = _clients;
+    for (SIOClient* c : clients)
+        if (!c->_closed && c->_delegate) c->_delegate->onError(c, "protocol error");
+    shutdown();
 }
 
 void SIOClientImpl::onError(WebSocket* ws, const WebSocket::ErrorCode& error) {

@@ -3,6 +3,11 @@
 // engine's WebSocket (websocket transport only). One connection per host and
 // port; one SIOClient per namespace on it. Everything runs on the main thread:
 // delegate calls come from the director's loop.
+// A server that breaks the protocol (a socket.io packet before the Engine.IO
+// open, a ping with a payload over 64 bytes) gets every client an error,
+// then its disconnect; server events named like the client's own events
+// (connect, connect_error, disconnect, disconnecting, error, newListener,
+// removeListener) are dropped with a log line.
 #include <string>
 #include <unordered_map>
 #include <vector>

@@ -22,6 +22,9 @@ std::unordered_set<WebSocket*>& liveSockets() {
     return set;
 }
 const char* const kProtocolName = "lumiverk-ws";
+// What one queued message costs beyond its bytes, counted against the
+// sending bound (so that many tiny messages are bounded too).
+const size_t kQueuedMessageCost = 64;
 // A message larger than this is refused (the connection is dropped).
 const size_t kMaxMessageSize = 64u * 1024u * 1024u;
 
@@ -61,6 +64,45 @@ bool hasControlOrSpace(const std::string& s) {
     for (unsigned char c : s)
         if (c <= 0x20 || c == 0x7f) return true;
     return false;
+}
+
+bool isUtf8(const char* s, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t more;
+        uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xc2 && c <= 0xdf) {
+            more = 1, cp = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            more = 2, cp = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            more = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= n) return false;
+        for (size_t k = 1; k <= more; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        if ((more == 2 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) ||
+            (more == 3 && (cp < 0x10000 || cp > 0x10ffff)))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// Close codes a server may send: the defined ones and those of the
+// registered (3000-3999) and private (4000-4999) ranges. 1005, 1006 and 1015
+// must never be on the wire.
+bool isValidCloseCode(unsigned code) {
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
 }
 
 } // namespace
@@ -116,7 +158,9 @@ void WebSocket::post(std::function<void(WebSocket*)> fn) {
 }
 
 void WebSocket::postErrorAndClose(ErrorCode code) {
+    // A failed connection is closed when its error is told, as on the web.
     post([code](WebSocket* ws) {
+        ws->_readyState = State::CLOSED;
         if (ws->_delegate) ws->_delegate->onError(ws, code);
     });
     post([](WebSocket* ws) {
@@ -217,8 +261,22 @@ void WebSocket::send(const unsigned char* binaryMsg, unsigned int len) { send(bi
 
 void WebSocket::send(const unsigned char* bytes, unsigned int len, bool binary) {
     if (_readyState != State::OPEN && _readyState != State::CONNECTING) return;
+    if (_failRequested.load()) return;
     {
         std::lock_guard<std::mutex> guard(_lock);
+        if (_outgoingBytes + len + kQueuedMessageCost > kMaxSendBufferBytes) {
+            // A peer that does not read (or a game that sends faster than
+            // the network takes it) must not grow our memory without end.
+            log("WebSocket: more than %u bytes waiting to be sent to \"%s\"; connection dropped",
+                static_cast<unsigned>(kMaxSendBufferBytes), _url.c_str());
+            _outgoing.clear();
+            _outgoingBytes = 0;
+            _failRequested.store(true);
+            _readyState = State::CLOSING;
+            if (_context) lws_cancel_service(_context);
+            return;
+        }
+        _outgoingBytes += len + kQueuedMessageCost;
         Outgoing out;
         if (bytes && len) out.data.assign(bytes, bytes + len);
         out.binary = binary;
@@ -266,6 +324,9 @@ void WebSocket::serviceThread() {
     _connectTimer.reset(new DeadlineTimer{});
     _connectTimer->owner = this;
     _connectTimer->fire = &WebSocket::onConnectDeadline;
+    _closeTimer.reset(new DeadlineTimer{});
+    _closeTimer->owner = this;
+    _closeTimer->fire = &WebSocket::onCloseDeadline;
     _receiveTimer.reset(new DeadlineTimer{});
     _receiveTimer->owner = this;
     _receiveTimer->fire = &WebSocket::onReceiveDeadline;
@@ -296,9 +357,17 @@ void WebSocket::serviceThread() {
     while (!_finished && !_stop.load()) {
         if (lws_service(ctx, 0) < 0) break;
         if (_closeRequested.load() && !_established) _finished = true;
+        if (_failRequested.load()) {
+            _errorSeen = true;
+            _finished = true;
+        }
     }
+    // A connection that ended without a close frame from the server, and
+    // that the game did not close, was lost or broken by the server.
+    if (_established && !_peerClosed && !_closeRequested.load() && !_stop.load()) _errorSeen = true;
 
     lws_sul_cancel(&_connectTimer->sul);
+    lws_sul_cancel(&_closeTimer->sul);
     lws_sul_cancel(&_receiveTimer->sul);
     {
         std::lock_guard<std::mutex> guard(_lock);
@@ -327,6 +396,24 @@ void WebSocket::onConnectDeadline() {
     _finished = true;
     // Timers run before the service loop's wait: wake it, or it waits on.
     lws_cancel_service(_serviceContext);
+}
+
+void WebSocket::onCloseDeadline() {
+    if (_finished) return;
+    log("WebSocket: closing \"%s\" took longer than %d s; connection dropped", _url.c_str(), kCloseTimeoutSecs);
+    _finished = true;
+    lws_cancel_service(_serviceContext);
+}
+
+// Service thread: ends the connection for a protocol error of the server,
+// telling it why when the connection still allows it.
+int WebSocket::failConnection(struct lws* wsi, int code, const char* why) {
+    log("WebSocket: %s from \"%s\"; connection failed (%d)", why, _url.c_str(), code);
+    _errorSeen = true;
+    _rx.clear();
+    _rxFrames = 0;
+    lws_close_reason(wsi, static_cast<enum lws_close_status>(code), nullptr, 0);
+    return -1;
 }
 
 void WebSocket::setReceiveTimeout(int ms) {
@@ -402,14 +489,16 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
     case LWS_CALLBACK_CLIENT_RECEIVE: {
         armReceiveTimer();
         if (_rx.empty()) _rxBinary = lws_frame_is_binary(wsi) != 0;
-        if (_rx.size() + len > kMaxMessageSize) {
-            log("WebSocket: message over %u bytes refused", static_cast<unsigned>(kMaxMessageSize));
-            _rx.clear();
-            return -1;
-        }
+        if (_rx.size() + len > kMaxMessageSize)
+            return failConnection(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, "message over 64 MiB");
+        if (lws_remaining_packet_payload(wsi) == 0 && ++_rxFrames > kMaxMessageFrames)
+            return failConnection(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, "message in too many frames");
         const char* bytes = static_cast<const char*>(in);
         if (len) _rx.insert(_rx.end(), bytes, bytes + len);
         if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
+            _rxFrames = 0;
+            if (!_rxBinary && !isUtf8(_rx.data(), _rx.size()))
+                return failConnection(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD, "text message that is not UTF-8");
             auto message = std::make_shared<std::vector<char>>();
             message->swap(_rx);
             bool binary = _rxBinary;
@@ -428,6 +517,8 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
                 WebSocket* ws = token->owner;
                 if (!ws) return;
                 if (token->rxPaused.load() && !overQueueBound(*token, 2)) ws->wake();
+                // The game closed the socket: what still arrives is dropped.
+                if (ws->_closeRequested.load() || ws->_failRequested.load()) return;
                 Data data;
                 // One NUL after the bytes, so text can be read as a C string.
                 message->push_back('\0');
@@ -449,6 +540,7 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
             if (!_outgoing.empty()) {
                 out = std::move(_outgoing.front());
                 _outgoing.pop_front();
+                _outgoingBytes -= out.data.size() + kQueuedMessageCost;
                 have = true;
             }
             more = !_outgoing.empty();
@@ -468,7 +560,32 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
         }
         break;
     }
+    case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: {
+        // The server's close frame: a code it may not send, a one-byte body
+        // or a reason that is not UTF-8 is a protocol error, never echoed.
+        _peerClosed = true;
+        const auto* body = static_cast<const unsigned char*>(in);
+        if (len == 1) return failConnection(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR, "close frame of one byte");
+        if (len >= 2) {
+            unsigned code = (unsigned(body[0]) << 8) | body[1];
+            if (!isValidCloseCode(code)) {
+                char why[64];
+                snprintf(why, sizeof why, "close code %u", code);
+                return failConnection(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR, why);
+            }
+            if (!isUtf8(reinterpret_cast<const char*>(body) + 2, len - 2))
+                return failConnection(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD, "close reason that is not UTF-8");
+        }
+        break;
+    }
     case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
+        if (_closeRequested.load() && _established && !_closeTimerArmed) {
+            // A server that never answers the close, or never reads what
+            // is queued before it, does not keep the socket for ever.
+            _closeTimerArmed = true;
+            lws_sul_schedule(_serviceContext, 0, &_closeTimer->sul, &DeadlineTimer::callback,
+                             static_cast<lws_usec_t>(kCloseTimeoutSecs) * LWS_USEC_PER_SEC);
+        }
         if (_receiveTimeoutChanged.exchange(false)) armReceiveTimer();
         if (_wsi && _token->rxPaused.load() && !overQueueBound(*_token, 2)) {
             _token->rxPaused.store(false);

@@ -3,6 +3,10 @@
 // its connection on a service thread of its own; every event reaches the
 // delegate on the main thread through the director's loop. The delegate may
 // delete the socket inside onClose, which is always the last event.
+// A server's protocol error (a close code or close frame the rules forbid,
+// text that is not UTF-8, a message too large or in too many frames) fails
+// the connection: onError, then onClose; so does a connection lost without
+// the closing handshake.
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -51,11 +55,15 @@ public:
     // still gets onError and onClose.
     bool init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols = nullptr);
 
-    // Queue one message (the bytes are copied). Dropped once closing.
+    // Queue one message (the bytes are copied). Dropped once closing. A
+    // message that would put more than kMaxSendBufferBytes in the queue is
+    // not queued: the connection fails (onError, then onClose).
     void send(const std::string& message);
     void send(const unsigned char* binaryMsg, unsigned int len);
 
-    // Starts the closing handshake; onClose follows.
+    // Starts the closing handshake; onClose follows, within
+    // kCloseTimeoutSecs even when the server does not answer or does not
+    // read what is still queued. No onMessage is delivered after it.
     void close();
 
     // How long the connection and its handshake may take, in seconds (10
@@ -74,6 +82,12 @@ public:
     // network) until the main thread has taken half of them.
     static constexpr size_t kMaxQueuedMessageBytes = 8u * 1024u * 1024u;
     static constexpr size_t kMaxQueuedMessages = 4096;
+    // Bytes of messages waiting to be sent, at most (each message counts
+    // 64 bytes more than its length).
+    static constexpr size_t kMaxSendBufferBytes = 8u * 1024u * 1024u;
+    // Frames one message may come in, at most (its bytes are bounded too).
+    static constexpr size_t kMaxMessageFrames = 65536;
+    static constexpr int kCloseTimeoutSecs = 3;
 
     State getReadyState() const { return _readyState; }
     const std::string& getUrl() const { return _url; }
@@ -109,6 +123,8 @@ private:
     void send(const unsigned char* bytes, unsigned int len, bool binary);
     void onConnectDeadline();
     void onReceiveDeadline();
+    void onCloseDeadline();
+    int failConnection(struct lws* wsi, int code, const char* why);
     void armReceiveTimer();
     static bool overQueueBound(const Token& token, size_t divisor);
 
@@ -130,7 +146,10 @@ private:
     std::mutex _lock;               // guards _context, _outgoing
     struct lws_context* _context = nullptr;
     std::deque<Outgoing> _outgoing;
+    size_t _outgoingBytes = 0;
     std::atomic<bool> _stop{false};
+    // The queue overflowed: the service thread fails the connection.
+    std::atomic<bool> _failRequested{false};
     std::atomic<bool> _closeRequested{false};
     int _connectTimeoutSecs = 10;
     std::atomic<int> _receiveTimeoutMs{0};
@@ -142,11 +161,15 @@ private:
     bool _finished = false;
     bool _errorSeen = false;
     bool _timedOut = false;
+    bool _peerClosed = false;  // the server's close frame arrived
+    bool _closeTimerArmed = false;
+    size_t _rxFrames = 0;
     // Timers of the service loop: the connect deadline and the receive
     // deadline.
     struct DeadlineTimer;
     std::unique_ptr<DeadlineTimer> _connectTimer;
     std::unique_ptr<DeadlineTimer> _receiveTimer;
+    std::unique_ptr<DeadlineTimer> _closeTimer;
     struct lws_context* _serviceContext = nullptr;
     std::vector<char> _rx;
     bool _rxBinary = false;

@@ -39,6 +39,12 @@ Hostile routes (what a server the game does not control can send):
   /trailers        chunked body "trailed" with trailers X-Trailer and
                    Content-Type after it
   /deepjson?n=<n>  200 application/json, arrays nested n levels
+  /cutheader[?at=status|blank]  closes the connection inside the header:
+                   after "Content-Le" (default), inside the status line, or
+                   after every field but before the blank line
+  /cutbody         Content-Length 100, then 10 bytes and the close
+  /manyheaders?n=<n>  200 with n distinct fields X-Field-<i> (and Server, Date,
+                   Content-Type, Content-Length)
 Prints "PORT <n>" once listening on 127.0.0.1 when run as a program.
 """
 import gzip
@@ -243,6 +249,21 @@ class Handler(BaseHTTPRequestHandler):
         elif path == "/deepjson":
             n = int(query.get("n", ["1000"])[0])
             self._send(200, "[" * n + "]" * n, "application/json")
+        elif path == "/cutheader":
+            at = query.get("at", [""])[0]
+            if at == "status":
+                self.wfile.write(b"HTTP/1.1 2")
+            elif at == "blank":
+                self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nX-Last: yes\r\n")
+            else:
+                self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Le")
+            self.close_connection = True
+        elif path == "/cutbody":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789")
+            self.close_connection = True
+        elif path == "/manyheaders":
+            n = int(query.get("n", ["10"])[0])
+            self._send(200, "many", extra=[("X-Field-%d" % i, "v") for i in range(n)])
         elif path == "/redirect":
             self._send(302, "moved", extra=[("Location", query.get("to", ["/text"])[0])])
         else:

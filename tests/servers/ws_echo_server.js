@@ -15,6 +15,17 @@
 //                    100 000 levels (and one as an object 300 000 levels deep),
 //                    then the event "after" with 1
 //   mode=pinger      pings every 1000 ms as a live server does
+//   mode=early       sends the namespace connect "40" before the open packet
+//   mode=reserved    after the namespace, sends events named connect,
+//                    disconnect, error, connect_error, then "after" with 1
+//   mode=bigping     after the namespace, stops reading and sends pings with
+//                    a 1 MiB payload every 10 ms
+//   mode=slowns      accepts the namespace 300 ms late, then sends "got" with
+//                    the list of every packet the client sent before
+// Paths under /raw/<name> play a server that breaks the WebSocket rules
+// (handshake done by hand, frames written raw), see RAW below; the text
+// command "lastclose:<name>" answers the close code the client sent to the
+// last /raw/<name> connection ("none" when it sent no close frame).
 // Prints "PORT <n>" once listening on 127.0.0.1.
 'use strict';
 const http = require('http');
@@ -29,8 +40,105 @@ const wss = new WebSocketServer({
   handleProtocols: (protocols) => (protocols.size ? protocols.values().next().value : false),
 });
 
+// --- raw frames
+function frame(opcode, payload, opts) {
+  opts = opts || {};
+  const body = Buffer.isBuffer(payload) ? payload : Buffer.from(payload || '', 'utf8');
+  const fin = opts.fin === false ? 0 : 0x80;
+  const rsv = opts.rsv || 0;
+  let head;
+  if (body.length < 126) head = Buffer.from([fin | rsv | opcode, body.length]);
+  else if (body.length < 65536) head = Buffer.from([fin | rsv | opcode, 126, body.length >> 8, body.length & 255]);
+  else {
+    head = Buffer.alloc(10);
+    head[0] = fin | rsv | opcode;
+    head[1] = 127;
+    head.writeUInt32BE(body.length, 6);
+  }
+  if (opts.mask) {
+    head[1] |= 0x80;
+    const key = Buffer.from([1, 2, 3, 4]);
+    const masked = Buffer.from(body.map((b, i) => b ^ key[i % 4]));
+    return Buffer.concat([head, key, masked]);
+  }
+  return Buffer.concat([head, body]);
+}
+function closeFrame(code, reason) {
+  const r = Buffer.isBuffer(reason) ? reason : Buffer.from(reason || '', 'utf8');
+  const b = Buffer.alloc(2 + r.length);
+  b.writeUInt16BE(code, 0);
+  r.copy(b, 2);
+  return frame(8, b);
+}
+// Writes frames for ever (until the client goes), each from make().
+function endless(socket, first, make) {
+  socket.write(first);
+  const pump = () => {
+    while (!socket.destroyed && socket.write(make())) { /* until the buffer is full */ }
+    if (!socket.destroyed) socket.once('drain', pump);
+  };
+  pump();
+}
+const RAW = {
+  masked: (s) => s.write(frame(1, 'hi', { mask: true })),
+  badutf8: (s) => s.write(frame(1, Buffer.from([0x68, 0xff, 0xfe]))),
+  badutf8frag: (s) => s.write(Buffer.concat([frame(1, 'ok', { fin: false }), frame(0, Buffer.from([0xc3]))])),
+  surrogate: (s) => s.write(frame(1, Buffer.from([0xed, 0xa0, 0x80]))),
+  code5000: (s) => s.write(closeFrame(5000, 'big')),
+  code1005: (s) => s.write(closeFrame(1005, '')),
+  code999: (s) => s.write(closeFrame(999, '')),
+  code2000: (s) => s.write(closeFrame(2000, '')),
+  badreason: (s) => s.write(closeFrame(1000, Buffer.from([0xff]))),
+  onebyte: (s) => s.write(frame(8, Buffer.from([3]))),
+  valid4001: (s) => s.write(closeFrame(4001, 'bye')),
+  afterclose: (s) => s.write(Buffer.concat([frame(1, 'before'), closeFrame(1000, ''), frame(1, 'late')])),
+  rsv: (s) => s.write(frame(1, 'r', { rsv: 0x40 })),
+  badopcode: (s) => s.write(frame(3, 'x')),
+  bigping: (s) => s.write(frame(9, Buffer.alloc(126, 120))),
+  endless: (s) => endless(s, frame(1, 'a', { fin: false }), () => frame(0, '', { fin: false })),
+  endlessbig: (s) => {
+    const piece = frame(0, Buffer.alloc(65536, 98), { fin: false });
+    endless(s, frame(1, 'a', { fin: false }), () => piece);
+  },
+  drop: (s) => s.end(),
+  nonreader: (s) => s.pause(),
+};
+const lastClose = {};
+function playRaw(req, socket, name) {
+  const accept = require('crypto').createHash('sha1')
+    .update(req.headers['sec-websocket-key'] + '258EAFA5-E914-47DA-95CA-C5AB0DC85B11').digest('base64');
+  socket.write('HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n' +
+               'Sec-WebSocket-Accept: ' + accept + '\r\n\r\n');
+  socket.on('error', () => {});
+  lastClose[name] = 'none';
+  let input = Buffer.alloc(0);
+  socket.on('data', (d) => {
+    // Only the client's close frame matters here (client frames are masked).
+    input = Buffer.concat([input, d]);
+    while (input.length >= 6) {
+      const opcode = input[0] & 15;
+      let len = input[1] & 127, at = 2;
+      if (len === 126) { if (input.length < 4) return; len = input.readUInt16BE(2); at = 4; }
+      else if (len === 127) { if (input.length < 10) return; len = input.readUInt32BE(6); at = 10; }
+      if (input.length < at + 4 + len) return;
+      const key = input.slice(at, at + 4);
+      const body = Buffer.from(input.slice(at + 4, at + 4 + len).map((b, i) => b ^ key[i % 4]));
+      input = input.slice(at + 4 + len);
+      if (opcode === 8) {
+        lastClose[name] = body.length >= 2 ? String(body.readUInt16BE(0)) : 'empty';
+        socket.end();
+      }
+    }
+  });
+  (RAW[name] || ((s) => s.destroy()))(socket);
+}
+
 const hung = [];
 server.on('upgrade', (req, socket, head) => {
+  if (req.url.startsWith('/raw/')) {
+    playRaw(req, socket, req.url.slice(5).split('?')[0]);
+    return;
+  }
   if (req.url.startsWith('/hang')) {
     hung.push(socket); // never answered; closed when the client gives up
     socket.on('error', () => {});
@@ -46,12 +154,31 @@ server.on('upgrade', (req, socket, head) => {
 
 function playSocketIO(ws, mode) {
   let timer = null;
+  const received = [];
+  if (mode === 'early') ws.send('40{"sid":"early"}');
   ws.send('0' + JSON.stringify({ sid: 'hostile', upgrades: [], pingInterval: 1000, pingTimeout: 1000,
                                  maxPayload: 1000000 }));
   ws.on('message', (data) => {
     const text = data.toString('utf8');
+    received.push(text);
     if (text !== '40') return;
+    if (mode === 'slowns') {
+      setTimeout(() => {
+        ws.send('40{"sid":"ns"}');
+        setTimeout(() => ws.send('42' + JSON.stringify(['got', received])), 300);
+      }, 300);
+      return;
+    }
     ws.send('40{"sid":"ns"}');
+    if (mode === 'reserved') {
+      for (const name of ['connect', 'disconnect', 'error', 'connect_error', 'disconnecting', 'newListener'])
+        ws.send('42' + JSON.stringify([name, 'from the server']));
+      ws.send('42["after",1]');
+    } else if (mode === 'bigping') {
+      ws._socket.pause();
+      const ping = '2' + 'p'.repeat(1 << 20);
+      timer = setInterval(() => ws.send(ping), 10);
+    }
     if (mode === 'deep') {
       const n = 100000;
       ws.send('42["deep",' + '['.repeat(n) + ']'.repeat(n) + ']');
@@ -75,6 +202,10 @@ wss.on('connection', (ws, req) => {
       const text = data.toString('utf8');
       if (text.startsWith('close:')) {
         ws.close(parseInt(text.slice(6), 10) || 1000, 'bye');
+        return;
+      }
+      if (text.startsWith('lastclose:')) {
+        ws.send(String(lastClose[text.slice(10)]));
         return;
       }
       if (text === 'protocol?') {

@@ -214,3 +214,40 @@ TEST(HttpClient, UrlAndHeaderChecks) {
 }
 
 } // namespace
+
+namespace {
+
+// Responses cut inside their header, or with more header fields than the
+// bound, fail like a network error (code 0, a reason); at the bound they
+// arrive whole.
+TEST(HttpClient, CutHeadersAndTooManyFieldsFail) {
+    NET_REQUIRE_HTTP(port);
+    const size_t bound = HttpClient::kMaxResponseHeaderFields;
+    struct Row {
+        std::string path;
+        const char* error;  // null: a 200 response
+    } rows[] = {
+        {"/cutheader", "response cut inside its header"},
+        {"/cutheader?at=blank", "response cut inside its header"},
+        {"/cutheader?at=status", nullptr},  // no status line: libcurl's own failure
+        {"/manyheaders?n=" + std::to_string(bound - 4), nullptr},
+        {"/manyheaders?n=" + std::to_string(bound - 3), "more than 1000 response header fields"},
+    };
+    for (const Row& row : rows) {
+        Result r = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + row.path);
+        ASSERT_TRUE(r.done) << row.path;
+        bool fails = row.error || row.path.find("status") != std::string::npos;
+        if (fails) {
+            EXPECT_EQ(r.code, 0) << row.path;
+            EXPECT_FALSE(r.succeed) << row.path;
+            EXPECT_TRUE(r.body.empty()) << row.path;
+            if (row.error) EXPECT_EQ(r.error, row.error) << row.path;
+            else EXPECT_FALSE(r.error.empty()) << row.path;
+        } else {
+            EXPECT_EQ(r.code, 200) << row.path;
+            EXPECT_EQ(r.body, "many") << row.path;
+        }
+    }
+}
+
+} // namespace

@@ -25,10 +25,14 @@ function newXhr() {
 const URLS = () => [NET.http + '/text', NET.http + '/slow?ms=10', NET.http + '/echo', NET.http + '/gzip',
                     NET.http + '/folded', 'http://127.0.0.1:' + NET.refused + '/', 'file:///etc/hostname', '',
                     NET.http + '/truncgzip', NET.http + '/gzipbomb?mb=1', NET.http + '/dupstatus', NET.http + '/latin1',
-                    NET.http + '/repeated', NET.http + '/trailers', NET.http + '/deepjson?n=100000'];
-const SOCKET_URLS = () => [NET.ws, 'ws://127.0.0.1:' + NET.refused + '/', 'ws://a', 'nonsense'];
+                    NET.http + '/repeated', NET.http + '/trailers', NET.http + '/deepjson?n=100000',
+                    NET.http + '/cutheader', NET.http + '/cutbody', NET.http + '/manyheaders?n=2000'];
+const SOCKET_URLS = () => [NET.ws, 'ws://127.0.0.1:' + NET.refused + '/', 'ws://a', 'nonsense',
+                           NET.ws + '/raw/badutf8', NET.ws + '/raw/code5000', NET.ws + '/raw/afterclose',
+                           NET.ws + '/raw/nonreader'];
 const SIO_URLS = () => [NET.sio, NET.sio + '/chat', NET.sio + '/locked', 'ws://127.0.0.1:' + NET.refused + '/',
-                        NET.ws + '/?mode=deep'];
+                        NET.ws + '/?mode=deep', NET.ws + '/?mode=early', NET.ws + '/?mode=reserved',
+                        NET.ws + '/?mode=bigping'];
 
 // One destructive step on some object in use.
 function havoc() {

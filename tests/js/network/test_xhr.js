@@ -30,19 +30,25 @@ function exchange(method, path, setup) {
   });
 }
 
-// Starts an exchange that must never call back; resolves once its native has
-// ended (the engine delivered the failure and dropped it).
-async function expectNoCallback(url, setup, seconds) {
+// Starts an exchange that must fail below HTTP: the callback runs once, at
+// readyState 4 with status 0, an empty statusText and no body (the web's
+// network error); resolves with how long it took once the native has ended.
+async function expectFailure(url, setup, seconds) {
   const x = new XMLHttpRequest();
-  let called = false;
+  const calls = [];
   x.open('GET', url);
-  x.onreadystatechange = function () { called = true; };
+  x.onreadystatechange = function () {
+    x.responseType = 'arraybuffer';
+    const buffer = x.response;
+    x.responseType = 'text';
+    calls.push([x.readyState, x.status, x.statusText, x.responseText, buffer, x.getAllResponseHeaders()]);
+  };
   if (setup) setup(x);
   x.send();
   assertEq(x.readyState, 1);
   const t0 = Date.now();
   await waitFor(() => nativeGone(x, 'readyState'), seconds || 10, 'the failed exchange of ' + url);
-  assert(!called, 'no callback for ' + url);
+  assertEq(calls, [[4, 0, '', '', null, '']], 'one callback, a network error, for ' + url);
   assertThrows(() => x.status, 'Invalid getter call for property status');
   return Date.now() - t0;
 }
@@ -177,13 +183,14 @@ runTest(async function () {
   assertEq(Array.from(new Uint8Array(bin.response)), [97, 98, 0, 99, 100, 255]);
   assertEq(bin.responseText, 'ab');
 
-  // --- failures: no callback, no status; the native ends after delivery
-  await expectNoCallback('http://127.0.0.1:' + NET.refused + '/');
-  await expectNoCallback('file:///etc/passwd');
-  await expectNoCallback('ftp://127.0.0.1:' + NET.refused + '/');
-  await expectNoCallback(NET.http + '/redirect?to=file:///etc/passwd');
-  await expectNoCallback(NET.http + '/echo', (x) => x.open('HEAD', NET.http + '/echo'));
-  const took = await expectNoCallback(NET.http + '/slow?ms=4000', (x) => { x.timeout = 300; });
+  // --- failures below HTTP: readyState 4, status 0, one callback; the native
+  // ends after delivery
+  await expectFailure('http://127.0.0.1:' + NET.refused + '/');
+  await expectFailure('file:///etc/passwd');
+  await expectFailure('ftp://127.0.0.1:' + NET.refused + '/');
+  await expectFailure(NET.http + '/redirect?to=file:///etc/passwd');
+  await expectFailure(NET.http + '/echo', (x) => x.open('HEAD', NET.http + '/echo'));
+  const took = await expectFailure(NET.http + '/slow?ms=4000', (x) => { x.timeout = 300; });
   assert(took < 3000, 'the time-out ended the exchange early (' + took + ' ms)');
 
   // --- abort: a late completion is ignored, also after a new open

@@ -1,31 +1,41 @@
 // XMLHttpRequest against a server that lies: bodies past the size limit
 // (sized, chunked, endless, decompressing to far more), compressed streams
-// cut short or corrupt, doubled status lines, header bytes that are not
-// UTF-8, repeated fields and trailers.
+// cut short or corrupt, responses cut inside their header or body, too many
+// header fields, doubled status lines, header bytes that are not UTF-8,
+// repeated fields and trailers. Each failure reaches the script as one
+// callback at readyState 4 with status 0.
 require('network/net_util.js');
 
 const DEFAULT_LIMIT = 256 * 1024 * 1024;
 
 // One exchange: resolves with what the callback saw, or with {failed: true}
-// when the exchange ended without a callback (a network error).
+// when the exchange ended in a network error (one callback at readyState 4
+// with status 0 and no body).
 async function fetch(path, setup) {
   const x = new XMLHttpRequest();
-  let seen = null;
+  let seen = null, calls = 0;
   x.open('GET', NET.http + path);
   x.onreadystatechange = function () {
-    seen = { status: x.status, statusText: x.statusText, text: x.responseText, all: x.getAllResponseHeaders(),
+    calls++;
+    seen = { readyState: x.readyState, status: x.status, statusText: x.statusText, text: x.responseText, all: x.getAllResponseHeaders(),
              header: {} };
     for (const n of ['X-Name', 'X-Plain', 'X-Utf8', 'X-Dup', 'x-dup', 'Set-Cookie', 'X-Trailer', 'Content-Type'])
       seen.header[n] = x.getResponseHeader(n);
     x.responseType = 'arraybuffer';
-    seen.bytes = x.response.byteLength;
+    seen.bytes = x.response ? x.response.byteLength : null;
     x.responseType = 'json';
     seen.json = x.response;
   };
   if (setup) setup(x);
   x.send();
-  await waitFor(() => seen || nativeGone(x, 'readyState'), 60, path);
-  return seen || { failed: true };
+  await waitFor(() => nativeGone(x, 'readyState'), 60, path);
+  assertEq(calls, 1, 'one callback for ' + path);
+  if (seen.status === 0) {
+    assertEq([seen.readyState, seen.statusText, seen.text, seen.bytes, seen.all], [4, '', '', null, ''],
+             'a network error for ' + path);
+    return { failed: true };
+  }
+  return seen;
 }
 
 runTest(async function () {
@@ -82,8 +92,8 @@ runTest(async function () {
   XMLHttpRequest.maxResponseSize = 4096;
   late.send();
   XMLHttpRequest.maxResponseSize = DEFAULT_LIMIT;
-  await waitFor(() => lateSeen !== null || nativeGone(late, 'readyState'), 30, 'late');
-  assertEq(lateSeen, null, 'the limit at send applies');
+  await waitFor(() => lateSeen !== null, 30, 'late');
+  assertEq(lateSeen, 0, 'the limit at send applies');
 
   // --- the status line and header bytes
   const dup = await fetch('/dupstatus');
@@ -103,6 +113,28 @@ runTest(async function () {
   assertEq([tr.status, tr.text, tr.header['X-Trailer'], tr.header['Content-Type']],
            [200, 'trailed', null, ' text/plain'], 'trailers are no response headers');
   assert(tr.all.indexOf('evil') < 0, tr.all);
+
+  // --- responses cut short or with too many header fields fail as network
+  // errors; up to the bound, every field arrives
+  const cuts = [
+    // [path, fields expected or null for a failed exchange]
+    ['/cutheader', null],             // closed inside "Content-Le"
+    ['/cutheader?at=status', null],    // closed inside the status line
+    ['/cutheader?at=blank', null],     // every field, but no blank line
+    ['/cutbody', null],                // Content-Length 100, 10 bytes sent
+    ['/manyheaders?n=996', 996],       // 1000 fields with Server, Date, Content-Type and -Length
+    ['/manyheaders?n=997', null],      // one past the bound
+    ['/manyheaders?n=40000', null],
+  ];
+  for (const [path, fields] of cuts) {
+    const r = await fetch(path);
+    if (fields === null) {
+      assertEq(r, { failed: true }, path);
+    } else {
+      assertEq(r.status, 200, path);
+      assertEq(r.all.split('\n').filter((l) => /^X-Field-/.test(l)).length, fields, path);
+    }
+  }
 
   // --- a JSON body nested far too deep for a recursive reader
   const deep = await fetch('/deepjson?n=200000');

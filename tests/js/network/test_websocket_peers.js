@@ -1,0 +1,133 @@
+// WebSocket against servers that break the rules, each a loopback peer that
+// writes its frames by hand: a protocol error (forbidden close code or close
+// frame, text that is not UTF-8, reserved bits, an unknown opcode, a control
+// frame too long, one message in endless frames) fails the connection with
+// onerror before onclose and never delivers the bad message; a connection
+// lost without the closing handshake does too. Sends past the sending bound
+// fail the connection instead of growing memory; close() ends within its
+// deadline even with data queued to a peer that never reads; no onmessage
+// arrives after close().
+require('network/net_util.js');
+
+// Opens a socket to a raw peer; resolves with its events once closed.
+async function raw(name, seconds) {
+  const events = [];
+  const ws = new WebSocket(NET.ws + '/raw/' + name);
+  ws.onopen = () => events.push('open');
+  ws.onmessage = (e) => events.push('message:' + e.data);
+  ws.onerror = () => events.push('error');
+  ws.onclose = () => events.push('close');
+  await waitFor(() => events.indexOf('close') >= 0, seconds || 20, 'close from /raw/' + name);
+  await settle(0.1);
+  return events;
+}
+
+// The close code our client sent to the last /raw/<name> connection.
+async function closeCodeSentTo(name) {
+  let answer = null;
+  const ws = new WebSocket(NET.ws);
+  ws.onopen = () => ws.send('lastclose:' + name);
+  ws.onmessage = (e) => { answer = e.data; ws.close(); };
+  await waitFor(() => answer !== null, 10, 'lastclose of ' + name);
+  return answer;
+}
+
+runTest(async function () {
+  __test.takeLog();
+  const failed = ['open', 'error', 'close'];
+  const rows = [
+    // [peer, events, close code our client sends back ('none': no close frame)]
+    ['badutf8', failed, '1007'],
+    ['badutf8frag', failed, '1007'],
+    ['surrogate', failed, '1007'],
+    ['code5000', failed, null],
+    ['code1005', failed, null],
+    ['code999', failed, null],
+    ['code2000', failed, null],
+    ['badreason', failed, null],
+    ['onebyte', failed, null],
+    ['rsv', failed, null],
+    ['badopcode', failed, null],
+    ['bigping', failed, null],
+    ['endless', failed, null],
+    ['endlessbig', failed, null],
+    ['drop', failed, 'none'],
+    ['valid4001', ['open', 'close'], '4001'],
+    ['afterclose', ['open', 'message:before', 'close'], '1000'],
+  ];
+  for (const [name, expected, code] of rows) {
+    assertEq(await raw(name, 60), expected, name);
+    const sent = await closeCodeSentTo(name);
+    if (code !== null) assertEq(sent, code, 'close code sent for ' + name);
+    // A forbidden code or reason is never echoed.
+    assert(sent !== '5000' && sent !== '1005' && sent !== '999' && sent !== '2000', name + ' echoed ' + sent);
+  }
+
+  // --- sends past the bound to a peer that never reads: error, then close;
+  // send itself never throws
+  {
+    const events = [];
+    const ws = new WebSocket(NET.ws + '/raw/nonreader');
+    ws.onopen = () => events.push('open');
+    ws.onerror = () => events.push('error:' + ws.readyState);
+    ws.onclose = () => events.push('close:' + ws.readyState);
+    await waitFor(() => events.length > 0, 10, 'open of the non-reader');
+    const mib = new Uint8Array(1 << 20);
+    let sent = 0;
+    while (sent < 100 && events.length === 1) {
+      ws.send(mib);
+      sent++;
+      await netFrame();
+    }
+    await waitFor(() => events.length === 3, 20, 'the failure');
+    assertEq(events, ['open', 'error:3', 'close:3']);
+    assert(sent < 100, 'failed before 100 MiB were taken: ' + sent);
+  }
+  // One string far over the bound fails at once.
+  {
+    const events = [];
+    const ws = new WebSocket(NET.ws);
+    ws.onopen = () => events.push('open');
+    ws.onerror = () => events.push('error');
+    ws.onclose = () => events.push('close');
+    await waitFor(() => events.length > 0, 10, 'open');
+    ws.send('x'.repeat(100 * 1000 * 1000));
+    assertEq(ws.readyState, WebSocket.CLOSING, 'failing at once');
+    ws.send('dropped');
+    await waitFor(() => events.length === 3, 20, 'the failure');
+    assertEq(events, ['open', 'error', 'close']);
+  }
+
+  // --- close() with data queued to a peer that never reads ends in time
+  {
+    const events = [];
+    const ws = new WebSocket(NET.ws + '/raw/nonreader');
+    ws.onopen = () => events.push('open');
+    ws.onerror = () => events.push('error');
+    ws.onclose = () => events.push('close');
+    await waitFor(() => events.length > 0, 10, 'open of the non-reader');
+    const chunk = new Uint8Array(512 * 1024);
+    for (let i = 0; i < 12; i++) ws.send(chunk);   // 6 MiB: within the bound
+    await settle(0.5);
+    const t0 = Date.now();
+    ws.close();
+    await waitFor(() => events.indexOf('close') >= 0, 15, 'close with data queued');
+    assert(Date.now() - t0 < 6000, 'closed within the deadline: ' + (Date.now() - t0) + ' ms');
+    assertEq(events, ['open', 'close']);
+  }
+
+  // --- no onmessage after close(), even with a flood on its way
+  {
+    let after = 0, closed = false, calls = 0;
+    const ws = new WebSocket(NET.ws);
+    ws.onopen = () => ws.send('flood:20000');
+    ws.onmessage = () => { calls++; if (closed) after++; else { closed = true; ws.close(); } };
+    ws.onclose = () => { closed = 'done'; };
+    await waitFor(() => closed === 'done', 20, 'close during a flood');
+    assertEq([calls, after], [1, 0], 'one message, none after close()');
+  }
+  const log = __test.takeLog();
+  assert(log.some((l) => /not UTF-8/.test(l)) && log.some((l) => /close code 5000/.test(l)) &&
+         log.some((l) => /waiting to be sent/.test(l)), 'failures are logged: ' + log.join('\n'));
+  assertEq(__test.takeReportedErrors(), []);
+});
