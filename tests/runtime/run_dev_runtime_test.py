@@ -662,12 +662,9 @@ def test_browser(ports, proc):
     debugger_body = ("eval lv._createDirectory('marks/from_page')\n"
                      "eval require('%s')\n" % victim).encode()
     frame = dc.part("evil.js", b"lv._createDirectory('marks/evil');\n", 1, 1, 1)
-    # [server, port, what the page sends]: each as a POST, a GET with the
-    # body after it, a WebSocket handshake, and header lines without a
-    # request line.
-    rows = [("console", ports[0], console_body), ("debugger", ports[2], debugger_body),
-            ("upload", ports[1], b"x" * 12 * 40 + frame)]
-    for name, port, body in rows:
+    # What a page sends to one server: a POST, a WebSocket handshake, a
+    # request for an absolute address, and header lines without a request line.
+    def page_requests(name, port, body):
         answers = [http_post(port, body),
                    http_post(port, body, "/x?y", "Upgrade: websocket\r\nConnection: Upgrade\r\n"),
                    http_post(port, body, "http://127.0.0.1/")]
@@ -684,9 +681,24 @@ def test_browser(ports, proc):
         for got in answers:
             check(b"getversion" not in got and b"Unknown command" not in got and b"RuntimeSend:" not in got,
                   "%s answers nothing to a page: %r" % (name, got[:200]))
+
+    # The console first, while the game waits to be started.
+    page_requests("console", ports[0], console_body)
     time.sleep(1.0)
     check(not os.path.exists(os.path.join(marks, "main")) and not os.path.exists(os.path.join(marks, "boot")),
           "a page's request did not start the game")
+    # The debugger and the upload server with the game running.
+    c = dc.Console(ports[0])
+    _, _, reply = c.request({"cmd": "start-logic"})
+    check(reply.get("code") == 0, "start-logic: %r" % reply)
+    ticks = os.path.join(marks, "tick")
+    check(wait_until(lambda: os.path.isdir(ticks) and len(os.listdir(ticks)) >= 3), "the game ticks")
+    page_requests("debugger", ports[2], debugger_body)
+    page_requests("upload", ports[1], b"x" * 12 * 40 + frame)
+    d = dc.Debugger(ports[2])
+    check(d.read() == {"event": "connected"}, "the debugger's own client is greeted")
+    check(d.command("eval 6 * 7").get("value") == "42", "the debugger's own client is served")
+    d.close()
     check(not os.path.exists(os.path.join(marks, "from_page")), "a page's eval did not run")
     check(not os.path.exists(os.path.join(up, "evil.js")), "a page's upload wrote nothing")
     check(open(victim).read() == "keep", "nothing outside changed")
@@ -694,7 +706,7 @@ def test_browser(ports, proc):
     for line in ["Console: closed connection", "Debugger: dropped the client: it sent an HTTP request",
                  "FileServer: dropped 127.0.0.1"]:
         check(line in err, "logged: %s" % line)
-    check(err.count("it sent an HTTP request") >= 9, "one line per page connection")
+    check(err.count("it sent an HTTP request") >= 12, "one line per page connection")
 
     # An upload client whose first block is not the marker is dropped.
     s = dc.connect(ports[1])
@@ -708,9 +720,10 @@ def test_browser(ports, proc):
 
     # The development client still works, and the console refuses script
     # names that lead outside the game folder and the upload directory.
-    c = dc.Console(ports[0])
     _, _, reply = c.request({"cmd": "getversion", "seq": 1})
     check(reply.get("seq") == 1, "the console answers its own client: %r" % reply)
+    with open(os.path.join(WORK, "game", "okmark.js"), "w") as f:
+        f.write("lv._createDirectory('marks/okmark');\n")
     outside_js = os.path.join(WORK, "outside.js")
     open(outside_js, "w").write("lv._createDirectory('marks/outside_ran');\n")
     os.makedirs(marks, exist_ok=True)
@@ -721,14 +734,14 @@ def test_browser(ports, proc):
         for bad in [outside_js, rel, "../outside.js", "a/../../outside.js", "linked.js", "a\\..\\x.js"]:
             if cmd == "remove" and bad == "linked.js":
                 continue  # remove deletes the link itself, never its target
-            _, text, reply = c.request({"cmd": cmd, key: ["main.js", bad]})
+            _, text, reply = c.request({"cmd": cmd, key: ["okmark.js", bad]})
             check(reply.get("code") == 1 and reply.get("body", {}).get(bad) == 2,
                   "%s refuses %r: %s" % (cmd, bad, text))
     check(not os.path.exists(os.path.join(marks, "outside_ran")), "no script outside the game ran")
-    check(not os.path.exists(os.path.join(marks, "main")), "a refused reload runs none of its names")
+    check(not os.path.exists(os.path.join(marks, "okmark")), "a refused reload runs none of its names")
     check(open(outside_js).read().startswith("lv."), "the outside script is untouched")
-    _, _, reply = c.request({"cmd": "reload", "modulefiles": ["main.js"]})
-    check(reply == {"cmd": "reload", "body": {}, "code": 0} and os.path.isdir(os.path.join(marks, "main")),
+    _, _, reply = c.request({"cmd": "reload", "modulefiles": ["okmark.js"]})
+    check(reply == {"cmd": "reload", "body": {}, "code": 0} and os.path.isdir(os.path.join(marks, "okmark")),
           "a name inside the game still reloads: %r" % reply)
     c.close()
     check(proc.poll() is None, "the program still runs")

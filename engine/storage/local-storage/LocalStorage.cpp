@@ -33,6 +33,9 @@ int s_busyTimeoutMs = 5000;
 // game is opened again there.
 std::string s_path;
 bool s_reopening = false;
+// The store went away and could not be opened again: every call tries once
+// more (its folder may be back).
+bool s_lost = false;
 std::string s_lastError;
 // Why the last open failed ("" when none failed or one succeeded since).
 std::string s_openError;
@@ -229,7 +232,20 @@ bool storeInPlace() {
 // every later write into a file nobody will read again. It is closed and a
 // new store opened at the path (logged once each time it happens).
 bool ensureInPlace() {
-    if (!s_db) return requireOpen();
+    if (!s_db) {
+        if (s_lost && !s_path.empty()) {
+            std::string path = s_path;
+            s_reopening = true;
+            bool ok = localStorageInit(path);
+            s_reopening = false;
+            if (ok) {
+                cocos2d::log("localStorage: %s is open again", path.c_str());
+                return true;
+            }
+            s_lost = true;
+        }
+        return requireOpen();
+    }
     if (storeInPlace() || s_reopening) return true;
     std::string path = s_path;
     cocos2d::log("localStorage: %s was deleted or moved while the game ran; a new store is opened there",
@@ -249,6 +265,7 @@ bool ensureInPlace() {
     bool ok = localStorageInit(path);
     s_reopening = false;
     if (!ok) {
+        s_lost = true;
         s_lastError = "the store was deleted or moved and cannot be opened again (" + s_openError + ")";
         return false;
     }
@@ -282,11 +299,13 @@ bool localStorageInit(const std::string& fullpath) {
     }
     if (readOnly) cocos2d::log("localStorage: %s cannot be written; opened read-only", fullpath.c_str());
     s_path = fullpath;
+    s_lost = false;
     s_lastError.clear();
     return true;
 }
 
 void localStorageFree() {
+    if (!s_reopening) s_lost = false;
     if (!s_db) return;
     finalizeAll();
     sqlite3_close(s_db);
