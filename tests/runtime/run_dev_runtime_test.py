@@ -712,7 +712,11 @@ def test_browser(ports, proc):
     s = dc.connect(ports[1])
     s.settimeout(10)
     s.sendall(b"z" * 12 + dc.part("after_junk.txt", b"x", 1, 1, 1))
-    check(s.recv(100) == b"", "a client starting with junk is dropped")
+    try:
+        got = s.recv(100)
+    except ConnectionResetError:  # closed with the client's bytes unread
+        got = b""
+    check(got == b"", "a client starting with junk is dropped")
     s.close()
     check(not os.path.exists(os.path.join(up, "after_junk.txt")), "nothing of it is written")
     check("its first block is not \"RuntimeSend:\"" in open(os.path.join(WORK, "program.err")).read(),
