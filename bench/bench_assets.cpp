@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
     char dir[] = "/tmp/bench_assets_XXXXXX";
     if (!mkdtemp(dir)) return 1;
     std::string writable = std::string(dir) + "/";
+    if (!Director::getInstance()->getEventDispatcher()) {
+        auto* dispatcher = new EventDispatcher();
+        Director::getInstance()->setEventDispatcher(dispatcher);
+        dispatcher->release();
+    }
     FileUtils::getInstance()->setWritablePath(writable);
 
     std::string body = "{\"version\":\"2\",\"packageUrl\":\"http://127.0.0.1:1/\",\"assets\":{";
