@@ -16,6 +16,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "bench_args.h"
 #include "base/CCAutoreleasePool.h"
@@ -115,17 +117,24 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     double longest = 0;
     long frames = 0;
+    std::vector<std::pair<double, long>> slow;  // (ms, frame)
     while (!done && Clock::now() - t0 < std::chrono::seconds(300)) {
         auto f0 = Clock::now();
         Director::getInstance()->getScheduler()->update(1.0f / 60);
         PoolManager::getInstance()->getCurrentPool()->clear();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - f0).count();
+        longest = std::max(longest, ms);
+        slow.emplace_back(ms, frames);
         ++frames;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     double total = std::chrono::duration<double>(Clock::now() - t0).count();
     printf("assets: %ld\nframes: %ld\nevents: %ld\nlongest frame: %.1f ms\nwhole update: %.2f s%s\n", assets, frames,
            events, longest, total, done ? "" : " (not finished)");
+    std::sort(slow.rbegin(), slow.rend());
+    printf("longest frames:");
+    for (size_t i = 0; i < slow.size() && i < 4; ++i) printf(" %.1f ms (frame %ld)", slow[i].first, slow[i].second);
+    printf("\n");
     peer.join();
     am->release();
     std::string rm = "rm -rf '" + std::string(dir) + "'";

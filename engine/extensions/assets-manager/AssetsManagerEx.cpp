@@ -374,7 +374,9 @@ void AssetsManagerEx::settleVersion(void (AssetsManagerEx::*next)()) {
         return;
     }
     _state = State::NEED_UPDATE;
-    if (_waitToUpdate)
+    if (_waitToUpdate && next == &AssetsManagerEx::startUpdate)
+        continueNextFrame(&AssetsManagerEx::startUpdateIfWaiting);  // reading a long manifest took this frame
+    else if (_waitToUpdate)
         (this->*next)();
     else
         dispatchUpdateEvent(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND);
@@ -432,6 +434,11 @@ void AssetsManagerEx::onError(const Downloader::Error& error) {
         assetDone(error.customId, false);
     }
     release();
+}
+
+void AssetsManagerEx::startUpdateIfWaiting() {
+    // Nothing else started the update meanwhile.
+    if (_state == State::NEED_UPDATE && _waitToUpdate) startUpdate();
 }
 
 void AssetsManagerEx::startUpdate() {

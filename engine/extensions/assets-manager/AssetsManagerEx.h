@@ -97,6 +97,7 @@ private:
     void settleVersion(void (AssetsManagerEx::*next)());
     void resumeFrom(Manifest* remote);
     void startUpdate();
+    void startUpdateIfWaiting();
     void startPass(const std::vector<std::string>& keys);
     void downloadNext();
     void assetDone(const std::string& key, bool ok);
