@@ -94,6 +94,15 @@ int main(int argc, char** argv) {
         body += "\"packed/" + std::to_string(i) + ".zip\":{\"md5\":\"\",\"compressed\":true,\"size\":10}";
     }
     body += "}}";
+    // The manifest read alone, as the manager reads it once fetched.
+    {
+        auto* m = new Manifest();
+        auto r0 = Clock::now();
+        m->parseContent(body);
+        printf("reading the manifest alone: %.1f ms\n",
+               std::chrono::duration<double, std::milli>(Clock::now() - r0).count());
+        m->release();
+    }
     std::thread peer;
     int port = serveOnce(body, peer);
     std::ofstream(writable + "local.manifest")
