@@ -28,6 +28,7 @@
 #include "js_roots.h"
 #include "js_type_registry.h"
 #include "base/CCDirector.h"
+#include "base/ccHttpGuard.h"
 #include "base/CCRef.h"
 #include "base/CCScheduler.h"
 #include "base/CCScriptSupport.h"
@@ -668,20 +669,33 @@ void serveDebuggerClient(int client, uint64_t connection) {
         if (got <= 0) break;
         const char* at = buf.data();
         const char* end = at + got;
+        bool http = false;
         while (at < end) {
             const char* nl = static_cast<const char*>(memchr(at, '\n', size_t(end - at)));
             if (!nl) {
                 line.append(at, end);
                 break;
             }
-            if (line.empty()) {
-                queueDebuggerLine(connection, at, size_t(nl + 1 - at));
-            } else {
+            const char* whole = at;
+            size_t size = size_t(nl + 1 - at);
+            if (!line.empty()) {
                 line.append(at, nl + 1);
-                queueDebuggerLine(connection, line.data(), line.size());
-                line.clear();
+                whole = line.data();
+                size = line.size();
             }
+            // A page in a browser reaches this port too: its request never
+            // reaches the script.
+            if (cocos2d::lineLooksLikeHttp(whole, size)) {
+                http = true;
+                break;
+            }
+            queueDebuggerLine(connection, whole, size);
+            line.clear();
             at = nl + 1;
+        }
+        if (http) {
+            cocos2d::log("Debugger: dropped the client: it sent an HTTP request (a web page cannot drive the debugger)");
+            break;
         }
         if (line.size() > kDebuggerMaxLine) {
             cocos2d::log("Debugger: dropped the client: a line longer than %zu bytes", kDebuggerMaxLine);

@@ -61,6 +61,20 @@ if(TARGET jsb_test_runner)
   set_tests_properties(js/network/storage_contention PROPERTIES TIMEOUT 240)
 
   # A store file that cannot be opened: a directory in its place.
+  # A store deleted while the game runs: the writes after it are read by the
+  # next start.
+  set(LV_DELETED_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_deleted)
+  add_test(NAME js/network/storage_deleted
+           COMMAND sh -c "rm -rf '${LV_DELETED_WORK}' && \"$0\" --workdir '${LV_DELETED_WORK}' --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_deleted_write.js' && \"$0\" --workdir '${LV_DELETED_WORK}' --reuse-workdir --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_deleted_read.js'"
+                   $<TARGET_FILE:jsb_test_runner>)
+  set_tests_properties(js/network/storage_deleted PROPERTIES TIMEOUT 120)
+
+  add_test(NAME js/network/storage_legacy
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_legacy.sh
+                   $<TARGET_FILE:jsb_test_runner> ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_legacy
+                   ${CMAKE_CURRENT_SOURCE_DIR}/js)
+  set_tests_properties(js/network/storage_legacy PROPERTIES TIMEOUT 120)
+
   set(LV_UNOPENABLE_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_unopenable)
   add_test(NAME js/network/storage_unopenable
            COMMAND sh -c "rm -rf '${LV_UNOPENABLE_WORK}' && mkdir -p '${LV_UNOPENABLE_WORK}/writable/jsb.sqlite' && \"$0\" --workdir '${LV_UNOPENABLE_WORK}' --reuse-workdir --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_unopenable.js'"

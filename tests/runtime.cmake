@@ -7,7 +7,7 @@ add_test(NAME runtime/upload_fuzz COMMAND runtime_upload_fuzz WORKING_DIRECTORY 
 set_tests_properties(runtime/upload_fuzz PROPERTIES TIMEOUT 300)
 
 if(TARGET lumiverk)
-  foreach(mode upload console debugger hostile noports)
+  foreach(mode upload console debugger hostile browser noports)
     add_test(NAME runtime/dev_${mode}
              COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
                      python3 ${CMAKE_CURRENT_SOURCE_DIR}/runtime/run_dev_runtime_test.py

@@ -116,30 +116,49 @@ std::string runtimeCommandReply(const std::string& args, ConsoleCommand* command
     ScriptingCore* sc = ScriptingCore::getInstance();
     FileServer* server = command && command->fileServer() ? command->fileServer() : FileServer::instance();
     std::vector<std::string> list;
+    // Every script name a command takes stays inside the game folder or the
+    // upload directory; a command with a refused name runs none of its names
+    // and answers code 1 with the refused ones marked 2.
+    auto refuseNames = [&](const char* what) {
+        bool refused = false;
+        for (auto& name : list) {
+            std::string refusal = scriptNameRefusal(name, server->getWritePath());
+            if (refusal.empty()) continue;
+            cocos2d::log("%s: refused the name \"%s\" (%s)", what, name.c_str(), refusal.c_str());
+            if (!body.HasMember(name.c_str())) body.AddMember(text(name, alloc), rapidjson::Value(2), alloc);
+            refused = true;
+        }
+        if (refused) {
+            hasBody = true;
+            code = 1;
+        }
+        return refused;
+    };
     if (cmd == "start-logic") {
         code = runBootAndEntryScripts() ? 0 : 1;
     } else if (cmd == "clearcompile") {
         if (stringList(request, "modulefiles", list) && !list.empty()) {
-            for (auto& name : list) sc->forgetCompiledScript(name.c_str());
+            if (!refuseNames("clearcompile"))
+                for (auto& name : list) sc->forgetCompiledScript(name.c_str());
         } else {
             sc->forgetCompiledScripts();
         }
     } else if (cmd == "precompile") {
         stringList(request, "modulefiles", list);
-        if (sc->isRunning()) {
+        if (!refuseNames("precompile") && sc->isRunning()) {
             JS::RootedObject global(sc->context, sc->globalObject);
             for (auto& name : list) sc->compileScriptFile(name.c_str(), global, sc->context);
         }
     } else if (cmd == "reload") {
-        if (stringList(request, "modulefiles", list)) {
+        if (!stringList(request, "modulefiles", list)) {
+            purgeCachesAndRunScript("");
+        } else if (!refuseNames("reload")) {
             hasBody = true;
             if (list.empty()) list.push_back("");
             for (auto& name : list)
                 if (!purgeCachesAndRunScript(name))
                     body.AddMember(text(name.empty() ? AppConfig::getInstance()->getEntryFile() : name, alloc), rapidjson::Value(1),
                                    alloc);
-        } else {
-            purgeCachesAndRunScript("");
         }
     } else if (cmd == "getversion") {
         hasBody = true;
@@ -162,6 +181,7 @@ std::string runtimeCommandReply(const std::string& args, ConsoleCommand* command
                 std::string refusal = refusalOf(name);
                 if (!refusal.empty()) {
                     cocos2d::log("remove: refused the name \"%s\" (%s)", name.c_str(), refusal.c_str());
+                    code = 1;
                     if (!body.HasMember(name.c_str())) body.AddMember(text(name, alloc), rapidjson::Value(2), alloc);
                     continue;
                 }

@@ -160,10 +160,26 @@ void FileServer::serveClient(int client) {
     _receiveFailureName.clear();
     std::string payload;
     std::vector<unsigned char> headerBytes;
+    bool firstBlock = true;
     while (!_receiveEnd) {
         char marker[kMarkerSize];
         if (!recvExactly(client, marker, kMarkerSize)) return;
-        if (memcmp(marker, kMarker, kMarkerSize) != 0) continue;  // next 12 bytes
+        if (memcmp(marker, kMarker, kMarkerSize) != 0) {
+            // A client starts with a frame. A page in a browser can reach this
+            // port with a plain request: it is dropped before anything it
+            // sent is read as a frame.
+            if (firstBlock) {
+                std::string line(marker, kMarkerSize);
+                bool http = line.find(" /") != std::string::npos || line.find(" *") != std::string::npos ||
+                            line.find(" http") != std::string::npos;
+                cocos2d::log("FileServer: dropped %s: %s", peerName(client).c_str(),
+                             http ? "it sent an HTTP request (a web page cannot upload files)"
+                                  : "its first block is not \"RuntimeSend:\"");
+                return;
+            }
+            continue;  // next 12 bytes
+        }
+        firstBlock = false;
         unsigned char lengths[4];
         if (!recvExactly(client, lengths, sizeof lengths)) return;
         uint16_t headerLength = readLE16(lengths + 2);
@@ -347,9 +363,21 @@ void FileServer::replyLoop() {
 void FileServer::sendReply(const PendingReply& reply) {
     std::string message = reply.message.SerializePartialAsString();
     if (16 + message.size() > kMaxReplyFrame) {
-        cocos2d::log("FileServer: the reply for a path of %zu bytes exceeds the %zu-byte frame; not sent",
-                     reply.message.path().size(), kMaxReplyFrame);
-        return;
+        // The client still hears the result: the path is cut (between UTF-8
+        // characters) until the frame fits.
+        FileSendComplete cut = reply.message;
+        std::string path = cut.path();
+        size_t excess = 16 + message.size() - kMaxReplyFrame;
+        size_t keep = path.size() > excess ? path.size() - excess : 0;
+        for (;;) {
+            while (keep > 0 && (static_cast<unsigned char>(path[keep]) & 0xC0) == 0x80) --keep;
+            cut.set_path(path.substr(0, keep));
+            message = cut.SerializePartialAsString();
+            if (16 + message.size() <= kMaxReplyFrame || keep == 0) break;
+            --keep;
+        }
+        cocos2d::log("FileServer: the reply for a path of %zu bytes is cut to %zu bytes to fit the %zu-byte frame",
+                     path.size(), keep, kMaxReplyFrame);
     }
     std::string frame(kMarker, kMarkerSize);
     frame += char(2);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/CCConsole.h"
+#include "platform/CCFileUtils.h"
 #include "platform/lv_platform.h"
 
 namespace runtime {
@@ -211,9 +212,33 @@ std::string refusalOf(const std::string& name) {
     std::vector<std::string> parts = componentsOf(name);
     for (const std::string& part : parts)
         if (part == "..") return "leads out of the upload directory";
+    if (parts.size() > kMaxPathLevels) return "deeper than " + std::to_string(kMaxPathLevels) + " levels";
     const std::string& last = parts.back();
     if (last.empty() || last == ".") return "names no file";
     return "";
+}
+
+namespace {
+
+bool insideDirectory(const char* real, const std::string& dir) {
+    char root[PATH_MAX];
+    if (dir.empty() || !realpath(dir.c_str(), root)) return false;
+    size_t n = strlen(root);
+    return strncmp(real, root, n) == 0 && (real[n] == '/' || real[n] == '\0' || (n > 0 && root[n - 1] == '/'));
+}
+
+} // namespace
+
+std::string scriptNameRefusal(const std::string& name, const std::string& uploadDir) {
+    std::string refusal = refusalOf(name);
+    if (!refusal.empty()) return refusal;
+    // The search path may hold other folders (and links may lead out): the
+    // file found must be the game's or an upload.
+    std::string full = cocos2d::FileUtils::getInstance()->fullPathForFilename(name);
+    char real[PATH_MAX];
+    if (full.empty() || !realpath(full.c_str(), real)) return "";  // not found: reported as not run
+    if (insideDirectory(real, ".") || insideDirectory(real, uploadDir)) return "";
+    return "found outside the game folder and the upload directory";
 }
 
 int openUnder(const std::string& root, const std::string& name, int flags, bool createDirs) {

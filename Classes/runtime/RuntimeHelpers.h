@@ -37,10 +37,20 @@ int boundPort(int socket);
 // The peer of an accepted socket as "address:port".
 std::string peerName(int socket);
 
+// The most components (folders and the file's name) a name may have.
+constexpr size_t kMaxPathLevels = 32;
+
 // Why a name that should stay inside the upload directory is refused: empty,
-// absolute, with a NUL, a backslash or a ".." component, or a final component
-// that names no file. Empty when the name is acceptable.
+// absolute, with a NUL, a backslash or a ".." component, deeper than
+// kMaxPathLevels, or a final component that names no file. Empty when the
+// name is acceptable.
 std::string refusalOf(const std::string& name);
+
+// Why a script name a console command takes (reload, precompile,
+// clearcompile) is refused: refusalOf's reasons, or a file that the search
+// path finds outside the game folder and the upload directory (a link
+// leading out). Empty when the name is acceptable.
+std::string scriptNameRefusal(const std::string& name, const std::string& uploadDir);
 
 // Opens the file at name under the directory root, refusing any component
 // that is a symbolic link and any name refusalOf rejects (errno EACCES).

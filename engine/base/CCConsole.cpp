@@ -1,5 +1,6 @@
 #include "base/CCConsole.h"
 #include "base/ccUTF8.h"
+#include "base/ccHttpGuard.h"
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -52,6 +53,41 @@ void log(const char* format, ...) {
 
 namespace cocos2d {
 
+
+namespace {
+
+bool isTokenChar(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           (c != 0 && strchr("!#$%&'*+-.^_`|~", c) != nullptr);
+}
+
+bool startsWithNoCase(const char* text, size_t size, const char* prefix) {
+    size_t n = strlen(prefix);
+    if (size < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (c != static_cast<unsigned char>(prefix[i])) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool lineLooksLikeHttp(const char* line, size_t size) {
+    if (startsWithNoCase(line, size, "host:") || startsWithNoCase(line, size, "origin:")) return true;
+    // METHOD SP request-target SP "HTTP/": the target of a browser's request
+    // is a path ("/x"), "*", or an absolute address ("http://...").
+    size_t i = 0;
+    while (i < size && isTokenChar(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == 0 || i >= size || line[i] != ' ') return false;
+    size_t target = ++i;
+    while (i < size && line[i] != ' ' && line[i] != '\r' && line[i] != '\n') ++i;
+    if (i == target || i >= size || line[i] != ' ') return false;
+    std::string first(line + target, i - target);
+    if (first[0] != '/' && first != "*" && first.find("://") == std::string::npos) return false;
+    return startsWithNoCase(line + i + 1, size - i - 1, "http/");
+}
 
 Console* Director::getConsole() {
     if (!_console) _console = new Console();
@@ -279,6 +315,17 @@ void Console::loop() {
                 }
             }
             for (auto& line : lines) {
+                if (lineLooksLikeHttp(line)) {
+                    log("Console: closed connection %llu: it sent an HTTP request (a web page cannot drive the console)",
+                        static_cast<unsigned long long>(id));
+                    std::lock_guard<std::mutex> lock(_clientsMutex);
+                    auto it = _clients.find(id);
+                    if (it != _clients.end()) {
+                        it->second.closing = true;
+                        it->second.out.clear();
+                    }
+                    break;
+                }
                 if (!runLine(id, line)) {
                     std::lock_guard<std::mutex> lock(_clientsMutex);
                     auto it = _clients.find(id);

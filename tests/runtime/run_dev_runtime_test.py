@@ -4,7 +4,7 @@ development client: uploads, console commands, the debugger, and a normal
 start-up that must open no port.
 
 usage: run_dev_runtime_test.py PROGRAM WORKDIR MODE
-MODE: upload | console | debugger | hostile | noports"""
+MODE: upload | console | debugger | hostile | browser | noports"""
 import json
 import os
 import random
@@ -178,11 +178,30 @@ def test_upload(ports, proc):
     check(r.path == "good_after_bad.txt" and r.result == 0, "part 2 after a failed part is dropped: %r" % r)
     check(not os.path.exists(os.path.join(up, "bad.z")), "nothing written for a failed inflation")
 
-    # A reply that would not fit in the 1024-byte frame is dropped, not overflowed.
-    s.sendall(dc.part("p" * 1100, b"x", 1, 1, 1))
+    # A reply that would not fit in the 1024-byte frame is cut to fit, its
+    # result kept; the next reply follows it.
+    for name, result, error in [(("p" * 200 + "/") * 5 + "f.txt", 0, 0), (("\u00e9" * 100 + "/") * 5 + "f", 0, 0),
+                                ("r" * 1200 + "/../x", 3, 13)]:
+        s.sendall(dc.part(name, b"x", 1, 1, 1))
+        r = dc.read_reply(s)
+        check(len(r.raw) <= 1024 and name.encode().startswith(r.path.encode()) and len(r.path.encode()) > 900 and
+              (r.result, r.error_code) == (result, error), "an over-long reply is cut to fit: %r" % r)
     s.sendall(dc.part("after_long.txt", b"x", 1, 1, 1))
     r = dc.read_reply(s)
-    check(r.path == "after_long.txt", "the over-long reply is dropped: %r" % r)
+    check(r.path == "after_long.txt", "the reply after a cut one: %r" % r)
+
+    # Names deeper than 32 levels are refused (result 3); 32 levels are written.
+    for depth, result in [(32, 0), (33, 3), (600, 3)]:
+        name = "/".join(["d"] * (depth - 1) + ["f.txt"])
+        s.sendall(dc.part(name, b"deep", 1, 1, 1))
+        r = dc.read_reply(s)
+        check((r.result, r.error_code) == (result, 13 if result else 0), "a name %d levels deep: %r" % (depth, r))
+    levels = 0
+    walk = up
+    while os.path.isdir(os.path.join(walk, "d")):
+        walk = os.path.join(walk, "d")
+        levels += 1
+    check(levels == 31, "no folder is made for a refused deep name (%d levels)" % levels)
 
     # Hostile names: refused with result 3 and EACCES, nothing outside changes.
     outside = os.path.join(WORK, "outside")
@@ -347,7 +366,7 @@ def test_console(ports, proc):
     _, _, reply = c.request({"cmd": "remove", "files": ["broken.js", "nothing.js", rel_outside, outside,
                                                         "uplink/outside_remove.txt", 7, ""]})
     check(reply == {"cmd": "remove", "body": {"nothing.js": 1, rel_outside: 2, outside: 2,
-                                               "uplink/outside_remove.txt": 2, "": 2}, "code": 0},
+                                               "uplink/outside_remove.txt": 2, "": 2}, "code": 1},
           "remove: %r" % reply)
     check(not os.path.exists(os.path.join(up, "broken.js")), "remove deleted the upload")
     check(open(outside).read() == "keep", "remove touched nothing outside")
@@ -611,6 +630,127 @@ def test_hostile(ports, proc):
     check(proc.poll() is None, "the program survived every hostile client")
 
 
+def http_post(port, body, path="/", extra=""):
+    """What a page's fetch(url, {method:'POST', mode:'no-cors', body}) sends;
+    the bytes the server sent back before it closed."""
+    s = dc.connect(port)
+    s.settimeout(10)
+    req = ("POST %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nOrigin: http://evil.example\r\n%s"
+           "Content-Type: text/plain;charset=UTF-8\r\nContent-Length: %d\r\n\r\n" % (path, port, extra, len(body)))
+    s.sendall(req.encode() + body)
+    got = b""
+    try:
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            got += chunk
+    except OSError:
+        pass
+    s.close()
+    return got
+
+
+def test_browser(ports, proc):
+    """A web page the developer opens can reach the loopback servers: none of
+    what it sends runs; the console refuses script names outside the game."""
+    up = upload_dir()
+    marks = os.path.join(WORK, "game", "marks")
+    victim = os.path.join(WORK, "victim.txt")
+    open(victim, "w").write("keep")
+    console_body = ('sendrequest {"cmd":"start-logic"}\nsendrequest {"cmd":"getversion","seq":1}\n').encode()
+    debugger_body = ("eval lv._createDirectory('marks/from_page')\n"
+                     "eval require('%s')\n" % victim).encode()
+    frame = dc.part("evil.js", b"lv._createDirectory('marks/evil');\n", 1, 1, 1)
+    # What a page sends to one server: a POST, a WebSocket handshake, a
+    # request for an absolute address, and header lines without a request line.
+    def page_requests(name, port, body):
+        answers = [http_post(port, body),
+                   http_post(port, body, "/x?y", "Upgrade: websocket\r\nConnection: Upgrade\r\n"),
+                   http_post(port, body, "http://127.0.0.1/")]
+        # Header lines alone (a request line split away) close it too.
+        s = dc.connect(port)
+        s.settimeout(10)
+        s.sendall(b"Origin: http://evil.example\r\n" + body)
+        try:
+            while s.recv(65536):
+                pass
+        except OSError:
+            pass
+        s.close()
+        for got in answers:
+            check(b"getversion" not in got and b"Unknown command" not in got and b"RuntimeSend:" not in got,
+                  "%s answers nothing to a page: %r" % (name, got[:200]))
+
+    # The console first, while the game waits to be started.
+    page_requests("console", ports[0], console_body)
+    time.sleep(1.0)
+    check(not os.path.exists(os.path.join(marks, "main")) and not os.path.exists(os.path.join(marks, "boot")),
+          "a page's request did not start the game")
+    # The debugger and the upload server with the game running.
+    c = dc.Console(ports[0])
+    _, _, reply = c.request({"cmd": "start-logic"})
+    check(reply.get("code") == 0, "start-logic: %r" % reply)
+    ticks = os.path.join(marks, "tick")
+    check(wait_until(lambda: os.path.isdir(ticks) and len(os.listdir(ticks)) >= 3), "the game ticks")
+    page_requests("debugger", ports[2], debugger_body)
+    page_requests("upload", ports[1], b"x" * 12 * 40 + frame)
+    d = dc.Debugger(ports[2])
+    check(d.read() == {"event": "connected"}, "the debugger's own client is greeted")
+    check(d.command("eval 6 * 7").get("value") == "42", "the debugger's own client is served")
+    d.close()
+    check(not os.path.exists(os.path.join(marks, "from_page")), "a page's eval did not run")
+    check(not os.path.exists(os.path.join(up, "evil.js")), "a page's upload wrote nothing")
+    check(open(victim).read() == "keep", "nothing outside changed")
+    err = open(os.path.join(WORK, "program.err")).read()
+    for line in ["Console: closed connection", "Debugger: dropped the client: it sent an HTTP request",
+                 "FileServer: dropped 127.0.0.1"]:
+        check(line in err, "logged: %s" % line)
+    check(err.count("it sent an HTTP request") >= 12, "one line per page connection")
+
+    # An upload client whose first block is not the marker is dropped.
+    s = dc.connect(ports[1])
+    s.settimeout(10)
+    s.sendall(b"z" * 12 + dc.part("after_junk.txt", b"x", 1, 1, 1))
+    try:
+        got = s.recv(100)
+    except ConnectionResetError:  # closed with the client's bytes unread
+        got = b""
+    check(got == b"", "a client starting with junk is dropped")
+    s.close()
+    check(not os.path.exists(os.path.join(up, "after_junk.txt")), "nothing of it is written")
+    check("its first block is not \"RuntimeSend:\"" in open(os.path.join(WORK, "program.err")).read(),
+          "the junk client is logged")
+
+    # The development client still works, and the console refuses script
+    # names that lead outside the game folder and the upload directory.
+    _, _, reply = c.request({"cmd": "getversion", "seq": 1})
+    check(reply.get("seq") == 1, "the console answers its own client: %r" % reply)
+    with open(os.path.join(WORK, "game", "okmark.js"), "w") as f:
+        f.write("lv._createDirectory('marks/okmark');\n")
+    outside_js = os.path.join(WORK, "outside.js")
+    open(outside_js, "w").write("lv._createDirectory('marks/outside_ran');\n")
+    os.makedirs(marks, exist_ok=True)
+    os.symlink(outside_js, os.path.join(WORK, "game", "linked.js"))
+    rel = os.path.relpath(outside_js, os.path.join(WORK, "game"))
+    for cmd, key in [("reload", "modulefiles"), ("precompile", "modulefiles"), ("clearcompile", "modulefiles"),
+                     ("remove", "files")]:
+        for bad in [outside_js, rel, "../outside.js", "a/../../outside.js", "linked.js", "a\\..\\x.js"]:
+            if cmd == "remove" and bad == "linked.js":
+                continue  # remove deletes the link itself, never its target
+            _, text, reply = c.request({"cmd": cmd, key: ["okmark.js", bad]})
+            check(reply.get("code") == 1 and reply.get("body", {}).get(bad) == 2,
+                  "%s refuses %r: %s" % (cmd, bad, text))
+    check(not os.path.exists(os.path.join(marks, "outside_ran")), "no script outside the game ran")
+    check(not os.path.exists(os.path.join(marks, "okmark")), "a refused reload runs none of its names")
+    check(open(outside_js).read().startswith("lv."), "the outside script is untouched")
+    _, _, reply = c.request({"cmd": "reload", "modulefiles": ["okmark.js"]})
+    check(reply == {"cmd": "reload", "body": {}, "code": 0} and os.path.isdir(os.path.join(marks, "okmark")),
+          "a name inside the game still reloads: %r" % reply)
+    c.close()
+    check(proc.poll() is None, "the program still runs")
+
+
 def test_noports(ports):
     game = make_game(ports)
     proc = start(game, [])
@@ -647,7 +787,7 @@ def main():
         try:
             dc.Console(ports[0]).close()  # up
             {"upload": test_upload, "console": test_console, "debugger": test_debugger,
-             "hostile": test_hostile}[MODE](ports, proc)
+             "hostile": test_hostile, "browser": test_browser}[MODE](ports, proc)
         except Exception as e:  # noqa: BLE001
             import traceback
             traceback.print_exc()

@@ -113,11 +113,20 @@ TEST(UploadServer, fuzz_random_frames) {
         for (auto& c : s) c = char(rng() & 0xff);
         return s;
     };
-    const char* names[] = {"a.js", "../x", "/abs", "d/../../y", "ok/z.bin", "", "a\\b", "p"};
+    // Names whose replies do not fit the frame (cut to fit) and names deeper
+    // than the limit are among them.
+    std::string longName, deepName;
+    for (int i = 0; i < 6; ++i) longName += std::string(200, char('a' + i)) + "/";
+    longName += "\xc3\xa9\xc3\xa9.txt";
+    for (int i = 0; i < 600; ++i) deepName += "d/";
+    deepName += "f";
+    const std::string names[] = {"a.js", "../x", "/abs", "d/../../y", "ok/z.bin", "", longName, deepName};
     for (int round = 0; round < 40; ++round) {
         int s = connectTo(port);
         ASSERT_GE(s, 0);
-        std::string stream;
+        // A client opens with a frame (one that does not is dropped at once,
+        // tested as well every fourth round).
+        std::string stream = round % 4 == 3 ? std::string() : frame(header("lead.txt", 1, 4, 0), "lead");
         for (int k = 0; k < 6; ++k) {
             switch (rng() % 6) {
             case 0:  // plain noise

@@ -2,12 +2,15 @@
 
 #include <openssl/evp.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
+#include "base/CCScheduler.h"
 #include "platform/CCFileUtils.h"
 
 namespace cocos2d {
@@ -82,9 +85,26 @@ std::string resolveStorage(const std::string& path) {
     std::string rest = full.size() > 1 ? full.substr(1) : std::string();
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
     if (!rest.empty() && !Manifest::isSafeRelativePath(rest)) return std::string();
-    if (full.empty() || full.back() != '/') full += '/';
-    return full;
+    // Without "." and empty components, so that the writable folder itself
+    // is known under any spelling.
+    bool absolute = !full.empty() && full[0] == '/';
+    std::string clean = absolute ? "/" : "";
+    size_t start = absolute ? 1 : 0;
+    while (start < full.size()) {
+        size_t slash = full.find('/', start);
+        if (slash == std::string::npos) slash = full.size();
+        std::string part = full.substr(start, slash - start);
+        if (!part.empty() && part != ".") clean += part + "/";
+        start = slash + 1;
+    }
+    // The writable folder holds the game's store (jsb.sqlite and its log)
+    // and its other files: an update never writes or removes there.
+    if (clean == writable) return std::string();
+    return clean;
 }
+
+// The files of the game's own store, beside which no asset may land.
+const char* const kStoreFiles[] = {"jsb.sqlite", "jsb.sqlite-wal", "jsb.sqlite-shm", "jsb.sqlite-journal"};
 
 std::string dirOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -92,6 +112,35 @@ std::string dirOf(const std::string& path) {
 }
 
 } // namespace
+
+std::string AssetsManagerEx::reservedReason(const std::string& key) const {
+    std::string writable = FileUtils::getInstance()->getWritablePath();
+    if (!writable.empty() && writable.back() != '/') writable += '/';
+    std::string target = _storagePath + key;
+    for (const char* store : kStoreFiles)
+        if (target == writable + store) return "would replace the game's store";
+    for (const char* own : {MANIFEST_FILENAME, VERSION_FILENAME, kRemoteManifestFile, kResumeFile})
+        if (key == own) return "would replace the manager's own manifest";
+    if (!_localManifestPath.empty() && target == _localManifestPath) return "would replace the local manifest";
+    return std::string();
+}
+
+void AssetsManagerEx::removeOwnFiles(const Manifest* manifest, bool onlyFetched) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::set<std::string> dirs;
+    for (const auto& kv : manifest->getAssets()) {
+        if (onlyFetched && kv.second.downloadState != Manifest::DownloadState::SUCCESSED) continue;
+        if (!Manifest::isSafeRelativePath(kv.first) || !reservedReason(kv.first).empty()) continue;
+        std::string target = _storagePath + kv.first;
+        fu->removeFile(target);
+        std::remove((target + kPartSuffix).c_str());
+        for (std::string dir = dirOf(kv.first); !dir.empty(); dir = dirOf(dir.substr(0, dir.size() - 1)))
+            dirs.insert(dir);
+    }
+    // Folders the downloads made go when nothing else is left in them,
+    // deepest first.
+    for (auto it = dirs.rbegin(); it != dirs.rend(); ++it) rmdir((_storagePath + *it).c_str());
+}
 
 AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::string& storagePath)
     : _manifestUrl(manifestUrl), _downloader(std::make_shared<Downloader>()) {
@@ -104,27 +153,42 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     _localManifest = new Manifest();
     _storagePath = resolveStorage(storagePath);
     if (_storagePath.empty()) {
-        log("AssetsManagerEx: storage path \"%s\" refused (outside the writable path)", storagePath.c_str());
+        log("AssetsManagerEx: storage path \"%s\" refused (outside the writable path, or the writable path itself)",
+            storagePath.c_str());
         return;
     }
     FileUtils* fu = FileUtils::getInstance();
     fu->createDirectory(_storagePath);
+    _localManifestPath = fu->fullPathForFilename(manifestUrl);
     _localManifest->parse(manifestUrl);
+    _bundledVersion = _localManifest->isLoaded() ? _localManifest->getVersion() : std::string();
     // A manifest saved by an earlier update holds what the storage has.
     std::string cachedPath = _storagePath + MANIFEST_FILENAME;
     if (fu->isFileExist(cachedPath)) {
         auto* cached = new Manifest();
-        if (cached->parse(cachedPath) &&
-            (!_localManifest->isLoaded() ||
-             Manifest::compareVersions(cached->getVersion(), _localManifest->getVersion()) >= 0)) {
+        bool parsed = cached->parse(cachedPath);
+        if (parsed && (!_localManifest->isLoaded() ||
+                       Manifest::compareVersions(cached->getVersion(), _localManifest->getVersion()) >= 0)) {
             _localManifest->release();
             _localManifest = cached;
             prependSearchPaths(_localManifest);
         } else {
-            // The application ships something newer: the old files go.
+            // The application ships something newer: the files the old
+            // update fetched go, one by one from its list. The folder and
+            // anything else in it stay.
+            if (parsed) {
+                log("AssetsManagerEx: the bundled version %s is newer than the downloaded %s; its files are removed",
+                    _bundledVersion.c_str(), cached->getVersion().c_str());
+                removeOwnFiles(cached, false);
+            } else {
+                log("AssetsManagerEx: %s cannot be read; the update is fetched again", cachedPath.c_str());
+            }
             cached->release();
-            fu->removeDirectory(_storagePath);
-            fu->createDirectory(_storagePath);
+            auto* resume = new Manifest();
+            if (resume->parse(_storagePath + kResumeFile)) removeOwnFiles(resume, true);
+            resume->release();
+            for (const char* own : {MANIFEST_FILENAME, kRemoteManifestFile, kResumeFile})
+                fu->removeFile(_storagePath + own);
         }
     }
 }
@@ -159,6 +223,13 @@ void AssetsManagerEx::setRemoteManifest(Manifest* manifest) {
 }
 
 void AssetsManagerEx::startTransfer(const std::string& url, const std::string& path, const std::string& id) {
+    // Updates carry no signature: over plain http anyone on the way can
+    // hand the game its scripts. Said once per manager.
+    if (!_toldPlainHttp && url.compare(0, 7, "http://") == 0) {
+        _toldPlainHttp = true;
+        log("AssetsManagerEx: %s is fetched over plain http: anyone on the network path can change the update",
+            url.c_str());
+    }
     if (!_inFlight) {
         _inFlight = true;
         retain();
@@ -262,6 +333,15 @@ void AssetsManagerEx::onVersionLoaded() {
 void AssetsManagerEx::onManifestLoaded() {
     auto* remote = new Manifest();
     bool ok = remote->parse(_storagePath + kRemoteManifestFile);
+    if (ok) {
+        for (const auto& kv : remote->getAssets()) {
+            std::string reason = reservedReason(kv.first);
+            if (reason.empty()) continue;
+            log("Manifest: asset \"%s\" refused (%s)", kv.first.c_str(), reason.c_str());
+            ok = false;
+            break;
+        }
+    }
     if (!ok) {
         remote->release();
         FileUtils::getInstance()->removeFile(_storagePath + kRemoteManifestFile);
@@ -278,14 +358,25 @@ void AssetsManagerEx::onManifestLoaded() {
 }
 
 void AssetsManagerEx::settleVersion(void (AssetsManagerEx::*next)()) {
-    if (_localManifest->versionEquals(_remoteManifest)) {
+    // Only a newer version is applied: a remote that offers the installed
+    // one, or an older one than installed or bundled, changes nothing.
+    const std::string& remote = _remoteManifest->getVersion();
+    const std::string& installed = _localManifest->getVersion();
+    bool older = Manifest::compareVersions(remote, installed) < 0 ||
+                 (!_bundledVersion.empty() && Manifest::compareVersions(remote, _bundledVersion) < 0);
+    if (older)
+        log("AssetsManagerEx: the remote version %s is older than the installed %s; not applied", remote.c_str(),
+            Manifest::compareVersions(installed, _bundledVersion) >= 0 ? installed.c_str() : _bundledVersion.c_str());
+    if (older || _localManifest->versionEquals(_remoteManifest) || Manifest::compareVersions(remote, installed) == 0) {
         _state = State::UP_TO_DATE;
         _waitToUpdate = false;
         dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ALREADY_UP_TO_DATE);
         return;
     }
     _state = State::NEED_UPDATE;
-    if (_waitToUpdate)
+    if (_waitToUpdate && next == &AssetsManagerEx::startUpdate)
+        continueNextFrame(&AssetsManagerEx::startUpdateIfWaiting);  // reading a long manifest took this frame
+    else if (_waitToUpdate)
         (this->*next)();
     else
         dispatchUpdateEvent(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND);
@@ -345,10 +436,16 @@ void AssetsManagerEx::onError(const Downloader::Error& error) {
     release();
 }
 
+void AssetsManagerEx::startUpdateIfWaiting() {
+    // Nothing else started the update meanwhile.
+    if (_state == State::NEED_UPDATE && _waitToUpdate) startUpdate();
+}
+
 void AssetsManagerEx::startUpdate() {
     _waitToUpdate = false;
     _failed.clear();
     _deleted.clear();
+    _deletedNext = 0;
     std::vector<std::string> keys;
     for (const auto& kv : _localManifest->genDiff(_remoteManifest)) {
         if (kv.second.type == Manifest::DiffType::DELETED) {
@@ -386,8 +483,23 @@ void AssetsManagerEx::startPass(const std::vector<std::string>& keys) {
     downloadNext();
 }
 
+void AssetsManagerEx::continueNextFrame(void (AssetsManagerEx::*step)()) {
+    // The manager stays alive until the step has run (or the scheduler drops
+    // it, at a reset).
+    retain();
+    std::shared_ptr<AssetsManagerEx> hold(this, [](AssetsManagerEx* m) { m->release(); });
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([hold, step]() { (hold.get()->*step)(); });
+}
+
 void AssetsManagerEx::downloadNext() {
+    unsigned handled = 0;
     while (_next < _queue.size()) {
+        // A long list of assets that need no transfer is worked through a
+        // bounded number a frame.
+        if (++handled > kAssetsPerFrame) {
+            continueNextFrame(&AssetsManagerEx::downloadNext);
+            return;
+        }
         const std::string key = _queue[_next++];
         const auto& assets = _remoteManifest->getAssets();
         auto it = assets.find(key);
@@ -452,8 +564,18 @@ void AssetsManagerEx::finishPass() {
                             std::to_string(_failed.size()) + " asset(s) failed");
         return;
     }
-    for (const std::string& key : _deleted) fu->removeFile(_storagePath + key);
+    // Assets the new version drops go, a bounded number a frame.
+    unsigned removed = 0;
+    while (_deletedNext < _deleted.size()) {
+        if (++removed > kAssetsPerFrame) {
+            continueNextFrame(&AssetsManagerEx::finishPass);
+            return;
+        }
+        const std::string& key = _deleted[_deletedNext++];
+        if (reservedReason(key).empty()) fu->removeFile(_storagePath + key);
+    }
     _deleted.clear();
+    _deletedNext = 0;
     _remoteManifest->saveToFile(_storagePath + MANIFEST_FILENAME);
     fu->removeFile(_storagePath + kRemoteManifestFile);
     fu->removeFile(_storagePath + kResumeFile);

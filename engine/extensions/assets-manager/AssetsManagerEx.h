@@ -22,8 +22,12 @@
 // While a transfer is in flight the manager keeps itself alive.
 //
 // The storage path is relative to the writable path, or an absolute path
-// inside it; one that names a ".." component (or lies elsewhere) is refused,
-// and such a manager reports ERROR_NO_LOCAL_MANIFEST to every request.
+// inside it; one that names a ".." component (or lies elsewhere), and the
+// writable path itself (which holds the game's store), are refused, and such
+// a manager reports ERROR_NO_LOCAL_MANIFEST to every request. Only a remote
+// version newer than the installed and the bundled one is applied; a bundled
+// version newer than the downloaded one removes the downloaded files one by
+// one from their manifest, never the storage folder.
 #include <memory>
 #include <set>
 #include <string>
@@ -93,19 +97,34 @@ private:
     void settleVersion(void (AssetsManagerEx::*next)());
     void resumeFrom(Manifest* remote);
     void startUpdate();
+    void startUpdateIfWaiting();
     void startPass(const std::vector<std::string>& keys);
     void downloadNext();
     void assetDone(const std::string& key, bool ok);
     void finishPass();
     void prependSearchPaths(const Manifest* manifest);
+    // Why an asset key may not be written: it would replace the game's
+    // store or a manifest the manager uses. Empty when it may.
+    std::string reservedReason(const std::string& key) const;
+    // Removes the files a manifest lists from the storage (only those it
+    // fetched, when asked), and the folders they leave empty.
+    void removeOwnFiles(const Manifest* manifest, bool onlyFetched);
+    // Runs step in the next frame, the manager kept alive until then.
+    void continueNextFrame(void (AssetsManagerEx::*step)());
     void setRemoteManifest(Manifest* manifest);
 
+    // Assets that need no transfer, or removals, handled in one frame.
+    static constexpr unsigned kAssetsPerFrame = 256;
+
     std::string _manifestUrl;
+    std::string _localManifestPath;
+    std::string _bundledVersion;
     std::string _storagePath;
     std::string _eventName;
     State _state = State::UNCHECKED;
     bool _waitToUpdate = false;
     bool _inFlight = false;
+    bool _toldPlainHttp = false;
     Manifest* _localManifest = nullptr;
     Manifest* _remoteManifest = nullptr;
     std::shared_ptr<Downloader> _downloader;
@@ -115,6 +134,7 @@ private:
     size_t _done = 0;
     std::set<std::string> _failed;
     std::vector<std::string> _deleted;
+    size_t _deletedNext = 0;
     long _totalBytes = 0;
     long _doneBytes = 0;
 };

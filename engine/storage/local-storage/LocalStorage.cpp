@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/CCConsole.h"
@@ -28,6 +29,13 @@ sqlite3_stmt* s_getStmt = nullptr;
 sqlite3_stmt* s_removeStmt = nullptr;
 sqlite3_stmt* s_clearStmt = nullptr;
 int s_busyTimeoutMs = 5000;
+// The path the open store was opened at: a store deleted or moved under the
+// game is opened again there.
+std::string s_path;
+bool s_reopening = false;
+// The store went away and could not be opened again: every call tries once
+// more (its folder may be back).
+bool s_lost = false;
 std::string s_lastError;
 // Why the last open failed ("" when none failed or one succeeded since).
 std::string s_openError;
@@ -209,6 +217,63 @@ bool openStore(const std::string& fullpath, bool readOnly, bool immutable = fals
 
 } // namespace
 
+namespace {
+
+// True while the open store is still the file at its path. SQLite compares
+// the file's identity with what lies at the path now (a deleted file, or one
+// moved away or replaced, is no longer there).
+bool storeInPlace() {
+    int moved = 0;
+    if (sqlite3_file_control(s_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return true;
+    return moved == 0;
+}
+
+// Before a call: a store deleted or moved while the game runs would take
+// every later write into a file nobody will read again. It is closed and a
+// new store opened at the path (logged once each time it happens).
+bool ensureInPlace() {
+    if (!s_db) {
+        if (s_lost && !s_path.empty()) {
+            std::string path = s_path;
+            s_reopening = true;
+            bool ok = localStorageInit(path);
+            s_reopening = false;
+            if (ok) {
+                cocos2d::log("localStorage: %s is open again", path.c_str());
+                return true;
+            }
+            s_lost = true;
+        }
+        return requireOpen();
+    }
+    if (storeInPlace() || s_reopening) return true;
+    std::string path = s_path;
+    cocos2d::log("localStorage: %s was deleted or moved while the game ran; a new store is opened there",
+                 path.c_str());
+    s_reopening = true;
+    // The old store's log is emptied into it first: a log left at the path
+    // would otherwise be read into whatever store is opened there.
+    sqlite3_wal_checkpoint_v2(s_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    localStorageFree();
+    // SQLite keeps the log of a store that has moved: with no store left at
+    // the path, its log and index there would be read into the new one.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        unlink((path + "-wal").c_str());
+        unlink((path + "-shm").c_str());
+    }
+    bool ok = localStorageInit(path);
+    s_reopening = false;
+    if (!ok) {
+        s_lost = true;
+        s_lastError = "the store was deleted or moved and cannot be opened again (" + s_openError + ")";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool localStorageInit(const std::string& fullpath) {
     localStorageFree();
     s_openError.clear();
@@ -233,11 +298,14 @@ bool localStorageInit(const std::string& fullpath) {
         return false;
     }
     if (readOnly) cocos2d::log("localStorage: %s cannot be written; opened read-only", fullpath.c_str());
+    s_path = fullpath;
+    s_lost = false;
     s_lastError.clear();
     return true;
 }
 
 void localStorageFree() {
+    if (!s_reopening) s_lost = false;
     if (!s_db) return;
     finalizeAll();
     sqlite3_close(s_db);
@@ -256,13 +324,9 @@ void localStorageSetBusyTimeout(int ms) {
 
 int localStorageGetBusyTimeout() { return s_busyTimeoutMs; }
 
-bool localStorageSetItem(const std::string& key, const std::string& value) {
-    if (!requireOpen()) return false;
-    s_lastError.clear();
-    if (!fitsSqlite(key) || !fitsSqlite(value)) {
-        fail("setItem", "key or value too long");
-        return false;
-    }
+namespace {
+
+bool setOnce(const std::string& key, const std::string& value) {
     if (!bindBytes(s_setStmt, 1, key) || !bindBytes(s_setStmt, 2, value)) {
         failSqlite("setItem");
         sqlite3_clear_bindings(s_setStmt);
@@ -271,9 +335,27 @@ bool localStorageSetItem(const std::string& key, const std::string& value) {
     return runToDone(s_setStmt, "setItem");
 }
 
+} // namespace
+
+bool localStorageSetItem(const std::string& key, const std::string& value) {
+    if (!ensureInPlace()) return false;
+    s_lastError.clear();
+    if (!fitsSqlite(key) || !fitsSqlite(value)) {
+        fail("setItem", "key or value too long");
+        return false;
+    }
+    if (!setOnce(key, value)) return false;
+    if (storeInPlace()) return true;
+    // Deleted or moved while this write ran: it went to the old file. Once
+    // more into a new store at the path, else the write is reported lost.
+    if (ensureInPlace() && setOnce(key, value) && storeInPlace()) return true;
+    if (s_lastError.empty()) fail("setItem", "the store was deleted or moved during the write");
+    return false;
+}
+
 bool localStorageGetItem(const std::string& key, std::string* out) {
     if (out) out->clear();
-    if (!requireOpen()) return false;
+    if (!ensureInPlace()) return false;
     s_lastError.clear();
     if (!fitsSqlite(key)) return false; // no such key can have been stored
     if (!bindBytes(s_getStmt, 1, key)) {
@@ -298,7 +380,7 @@ bool localStorageGetItem(const std::string& key, std::string* out) {
 }
 
 bool localStorageRemoveItem(const std::string& key) {
-    if (!requireOpen()) return false;
+    if (!ensureInPlace()) return false;
     s_lastError.clear();
     if (!fitsSqlite(key)) return true; // never stored
     if (!bindBytes(s_removeStmt, 1, key)) {
@@ -310,7 +392,7 @@ bool localStorageRemoveItem(const std::string& key) {
 }
 
 bool localStorageClear() {
-    if (!requireOpen()) return false;
+    if (!ensureInPlace()) return false;
     s_lastError.clear();
     return runToDone(s_clearStmt, "clear");
 }
