@@ -123,8 +123,8 @@ function buildScene() {
     }
 
     game.walker = buildWalker(scene);
-    addShow(scene, size);
     if (cc.Label && cc.Menu) buildMenu(director, scene, size);
+    addShow(scene, size);
     if (typeof ccui !== 'undefined' && ccui.Layout && ccui.Button && ccui.Slider) buildUiPanel(scene, size);
 
     run.call(director, scene);
@@ -135,7 +135,7 @@ function buildScene() {
 // explosion of the preset kind in the top left that goes off every two
 // seconds (slowed a little, so that it stays in its corner).
 function addShow(scene, size) {
-    if (!cc.Label || !cc.ParticleExplosion || !cc.RepeatForever) return;
+    if (!cc.Label || !cc.ParticleExplosion) return;
     var title = cc.Label.createWithSystemFont('Lv', 'Arial', 300);
     title.setAnchorPoint(1, 1);
     title.setPosition(size.width - 10, size.height + 40);
@@ -146,8 +146,7 @@ function addShow(scene, size) {
     boom.setSpeed(50);
     boom.setSpeedVar(20);
     scene.addChild(boom, 5);
-    boom.runAction(cc.RepeatForever.create(cc.Sequence.create([cc.DelayTime.create(2),
-        cc.CallFunc.create(function () { boom.resetSystem(); })])));
+    boom.schedule(function () { boom.resetSystem(); }, 2);
 }
 
 // The walker: its bones move through the "walk" movement's key frames while

@@ -21,6 +21,7 @@
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
+#include "renderer/CCPixelTransfer.h"
 #include "renderer/CCTexture2D.h"
 #include "renderer/ccGLStateCache.h"
 
@@ -31,8 +32,10 @@
 namespace cocos2d {
 
 namespace {
-// Shared pages start this high and double as they fill.
-const int kFirstPageHeight = 128;
+// Shared pages are made at their full height: a page's texture is then
+// updated in place as glyphs are added (a new texture would leave the glyphs
+// already queued for drawing this frame with a deleted one).
+const int kFirstPageHeight = FontAtlas::kMaxPageHeight;
 
 // The side no page may pass: the GL limit (and the configuration's, which
 // a game may lower).
@@ -450,6 +453,24 @@ Texture2D* FontAtlas::texture(int index) {
     // A texture made before a GL context existed is made again once one does.
     bool stale = page.texture && page.texture->getName() == 0 && GL::contextReady();
     if (page.texture && !page.dirty && !stale) return page.texture;
+    if (page.texture && !stale && page.texture->getName() != 0 && page.texture->getPixelsWide() == page.width &&
+        page.texture->getPixelsHigh() == page.height) {
+        // New glyphs into the same GL texture, premultiplied as the texture
+        // first took its pixels.
+        std::vector<unsigned char> data(page.pixels);
+        for (size_t i = 0; i + 3 < data.size(); i += 4) {
+            unsigned a = data[i + 3];
+            for (int c = 0; c < 3; ++c) data[i + size_t(c)] = static_cast<unsigned char>(data[i + size_t(c)] * a / 255);
+        }
+        glBindTexture(GL_TEXTURE_2D, page.texture->getName());
+        {
+            PixelTransferScope transfer;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.width, page.height, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        page.dirty = false;
+        return page.texture;
+    }
     Image* image = new (std::nothrow) Image();
     if (!image) return page.texture;
     if (image->initWithRawData(page.pixels.data(), page.width, page.height, 4)) {

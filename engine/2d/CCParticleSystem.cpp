@@ -279,7 +279,8 @@ bool ParticleSystem::initWithDictionary(ValueMap& dict, const std::string& dirna
     if (tex != dict.end() && tex->second.getType() == Value::Type::STRING && !tex->second.asString().empty())
         _textureFileName = dirname + tex->second.asString();
     // The image file is drawn when it can be read (the name is kept either
-    // way); else the image the designer embedded; else the engine's disc.
+    // way); else the image the designer embedded, or the engine's disc when
+    // that cannot be decoded.
     Texture2D* texture = nullptr;
     FileUtils* files = FileUtils::getInstance();
     if (!_textureFileName.empty() && files->isFileExist(files->fullPathForFilename(_textureFileName)))
@@ -296,7 +297,7 @@ bool ParticleSystem::initWithDictionary(ValueMap& dict, const std::string& dirna
     } else if (!texture && !_textureFileName.empty()) {
         texture = textureOfImageFile(_textureFileName);  // reports the missing image
     }
-    if (!texture && (embedded || !_textureFileName.empty())) texture = defaultParticleTexture();
+    if (!texture && embedded) texture = defaultParticleTexture();
     if (texture) setTexture(texture);
     return true;
 }

@@ -213,9 +213,10 @@ TEST(EngineLabelGlyphs, PagesOpenGrowAndGo) {
 }
 
 TEST(EngineLabelGlyphs, LargeGlyphsGetPagesOfTheirOwnWithinTheTextureLimit) {
-    // Larger than a shared page: a page of its own size.
+    // Larger than a shared page (a long arrow, wider than 1.5 em): a page
+    // of its own size.
     auto big = FontAtlas::get("", 512);
-    const FontGlyph* W = big->glyph('W');
+    const FontGlyph* W = big->glyph(0x27F7);
     ASSERT_GE(W->page, 0);
     EXPECT_GT(W->inkWidth, float(FontAtlas::kPageWidth - 2));
     EXPECT_EQ(big->pageWidth(W->page), int(W->inkWidth) + 2);

@@ -21,12 +21,12 @@ function item(text) {
   await runFrames(2);
   const first = cc.game.scene;
   assert(director.getRunningScene() === first, 'the first scene runs');
-  assertEq(labelsOf(first), ['Lumiverk', 'Press Start']);
+  assertEq(labelsOf(first), ['Lv', 'Lumiverk', 'Press Start'], 'the big title behind, the menu title and the status');
   assertEq(cc.game.menu.getChildren().length, 3, 'Start, Stop, Next scene');
 
   __core4.activate(item('Start'));
   await runFrames(2);
-  assertEq(labelsOf(first)[1], 'Dancing');
+  assertEq(labelsOf(first)[2], 'Dancing');
   const dancer = first.getChildren().filter((c) => c.getNumberOfRunningActions() > 0);
   assertEq(dancer.length, 1, 'the dancer moves');
   const start = dancer[0].getPosition();
@@ -34,11 +34,11 @@ function item(text) {
   const moved = dancer[0].getPosition();
   assert(moved.x !== start.x || moved.y !== start.y, 'the dancer has moved');
   // One round is two curves of 1.2 s.
-  await waitUntil(() => labelsOf(first)[1] === 'Round 1', 240);
+  await waitUntil(() => labelsOf(first)[2] === 'Round 1', 240);
 
   __core4.activate(item('Stop'));
   assertEq(dancer[0].getNumberOfRunningActions(), 0, 'Stop stops the dancer');
-  assertEq(labelsOf(first)[1], 'Stopped after 1 rounds');
+  assertEq(labelsOf(first)[2], 'Stopped after 1 rounds');
 
   if (typeof director.pushScene === 'function') {
     __core4.activate(item('Next scene'));

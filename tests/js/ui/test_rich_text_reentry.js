@@ -15,8 +15,8 @@ const size = (width, height) => ({ width, height });
   const rows = [
     ['formats again on enter', (rt) => ({ enter: () => rt.formatText() })],
     ['formats again on exit', (rt) => ({ exit: () => rt.formatText() })],
-    ['removes every element and formats on enter', (rt) => ({ enter: () => { while (rt.getElements().length) rt.removeElement(0); rt.formatText(); } })],
-    ['pushes an element and formats on enter', (rt) => ({ enter: () => { if (rt.getElements().length < 12) rt.pushBackElement(ccui.RichElementText.create(9, RED, 255, 'more text', 'Arial', 14)); rt.formatText(); } })],
+    ['removes every element and formats on enter', (rt) => ({ enter: () => { for (let i = 0; i < 8; ++i) rt.removeElement(0); rt.formatText(); } })],
+    ['pushes an element and formats on enter', (rt) => { let pushed = 0; return { enter: () => { if (pushed++ < 4) rt.pushBackElement(ccui.RichElementText.create(9, RED, 255, 'more text', 'Arial', 14)); rt.formatText(); } }; }],
     ['drops the rich text on enter', (rt) => ({ enter: () => { rt.removeFromParent(); rt.formatText(); __test.gc(); } })],
   ];
   for (const [what, make] of rows) {
@@ -37,10 +37,17 @@ const size = (width, height) => ({ width, height });
     }
     rt.formatText();
     await runFrames(2);      // dirty again: formatted at draw time, nested the same way
+    if (what.startsWith('drops')) {
+      // Held through its own layout, then let go: gone without a crash.
+      assertThrows(() => rt.formatText(), /Invalid Native Object/);
+      continue;
+    }
     rt.formatText();
-    // Each node still in the rich text is shown by it, once.
+    // Each node still alive (a removed element lets its node go) is shown
+    // once at most.
     for (const n of nodes) {
-      const parent = n.getParent();
+      let parent;
+      try { parent = n.getParent(); } catch (e) { assert(/Invalid Native Object/.test(String(e)), String(e)); continue; }
       assert(parent === null || parent.getChildren().filter((c) => c === n).length === 1, what + ': placed once');
     }
     assert(rt.getContentSize().width === 80, what + ': the size stays');

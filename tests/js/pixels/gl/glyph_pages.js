@@ -83,8 +83,13 @@ function ranges(list, skip) {
     l.setPosition(10, 5);
     assert(litCount(small(l)) > 30, 'a new label "' + text + '" is drawn');
   }
+  // Dropped: their atlas goes once the frame lets them go.
   labels.length = 0;
   __test.gc();
+  await runFrames(2);
+  __test.gc();
+  await runFrames(1);
+  console.log('after dropping them: ' + (__labels.atlasBytes() / 1048576).toFixed(2) + ' MiB of glyph pages');
 
   // --- memory stays bounded: one label through every size from 8 to 200
   // and back, drawn at each.
