@@ -46,6 +46,17 @@ struct RefuseStencil {
         return jsb::Conv::Fail;
     }
 };
+// What the one form did not take is refused as that form refuses it.
+struct RefuseAsOneForm {
+    template <class C>
+    static jsb::Conv attempt(jsb::Call& c, C*, unsigned argc) {
+        if (argc != 1)
+            jsb::wrong_count(c.cx, c.site, argc, 1);
+        else
+            jsb::error_processing(c.cx, c.site);
+        return jsb::Conv::Abort;
+    }
+};
 }
 
 // --- cc.AtlasNode
@@ -89,7 +100,7 @@ LV_NATIVE(js_cocos2dx_Camera_getVisitingCamera, Static<&Camera::getVisitingCamer
 
 LV_NATIVE(js_cocos2dx_ClippingNode_hasContent, Method<&ClippingNode::hasContent>)
 LV_NATIVE(js_cocos2dx_ClippingNode_setInverted, Method<&ClippingNode::setInverted>)
-LV_NATIVE(js_cocos2dx_ClippingNode_setStencil, Chain<ClippingNode, RefuseStencil, Form<&ClippingNode::setStencil>>)
+LV_NATIVE(js_cocos2dx_ClippingNode_setStencil, Chain<ClippingNode, RefuseStencil, Form<&ClippingNode::setStencil>, RefuseAsOneForm>)
 LV_NATIVE(js_cocos2dx_ClippingNode_getAlphaThreshold, Method<&ClippingNode::getAlphaThreshold>)
 LV_NATIVE(js_cocos2dx_ClippingNode_init,
           Chain<ClippingNode, Form<sel<bool()>(&ClippingNode::init)>, Form<sel<bool(Node*)>(&ClippingNode::init)>>)

@@ -3,7 +3,6 @@
 #include <cmath>
 #include "2d/CCActionManager.h"
 #include "2d/CCNode.h"
-#include "2d/CCScene.h"
 #include "base/CCRefHold.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCConfiguration.h"
@@ -356,8 +355,13 @@ void Director::drawScene() {
     {
         // The walk can run script (a render texture or grid flushes the
         // renderer), which may end the director or drop either node.
-        RefHold<Scene> scene(_runningScene);
-        if (scene.get() && _sceneHooks) _sceneHooks->render(scene.get());
+        // The scene is held through the hooks, which own scenes for the director.
+        if (Scene* scene = _runningScene; scene && _sceneHooks) {
+            DirectorSceneHooks* hooks = _sceneHooks;
+            hooks->retainScene(scene);
+            hooks->render(scene);
+            hooks->releaseScene(scene);
+        }
         RefHold<Node> notification(_notificationNode);
         if (notification.get()) notification.get()->visit(_renderer, Mat4::IDENTITY, 0);
     }

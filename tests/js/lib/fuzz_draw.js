@@ -11,8 +11,9 @@
 //   const world = drawWorld(random, hostile, { skeleton, sprite })
 //   world.grow(parent, count)   // a random tree of `count` nodes under parent
 //   world.act()                 // one destructive act on random nodes
-//   world.nodes                 // every node made (some gone: calls on those
-//                               // are refused, "Invalid Native Object")
+//   world.nodes                 // the nodes made (some gone since the tree
+//                               // grew: calls on those are refused, "Invalid
+//                               // Native Object")
 //
 // Every act is bounded (a draw inside a draw acts no deeper than twice) and
 // swallows its own errors.
@@ -120,7 +121,18 @@ function drawWorld(random, hostile, files) {
     () => keep(files.skeleton()),
   ];
 
+  // Nodes the draws freed are let go of as each tree grows, so most acts
+  // reach live nodes (the rest are refused, which is fine too).
+  const alive = (n) => {
+    try { n.isVisible(); return true; } catch (e) { return false; }
+  };
+  const prune = (list) => {
+    const live = list.filter(alive);
+    list.length = 0;
+    list.push(...live);
+  };
   world.grow = (parent, count) => {
+    for (const list of [nodes, clips, grids, labels, textures, layouts]) prune(list);
     const made = [parent];
     for (let i = 0; i < count; ++i) {
       let n = null;

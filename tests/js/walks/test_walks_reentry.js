@@ -100,6 +100,7 @@ function chain(levels) {
   // ancestor of its own stencil, draw no cycle: both are taken.
   {
     const shared = new cc.DrawNode(), a = new cc.ClippingNode(), b = new cc.ClippingNode();
+    shared.retain();
     a.setStencil(shared);
     b.setStencil(shared);
     a.addChild(b);
@@ -110,15 +111,17 @@ function chain(levels) {
     scene.addChild(c);
     assert(b.getStencil() === shared && c.getStencil() === own);
     await runFrames(2);
-    scene.removeChild(a);
+    // The shared stencil leads back to its users until they let it go.
+    a.retain();
+    a.removeFromParent();
+    assertThrows(() => shared.addChild(a), addCycle, 'a is still its user');
+    a.setStencil(new cc.Node());
+    b.setStencil(new cc.Node());
+    shared.addChild(a);
+    assert(a.getParent() === shared, 'taken once nothing draws the stencil');
+    a.release();
+    shared.release();
     scene.removeChild(c);
-    // The shared stencil no longer leads back once its users let it go.
-    a.setStencil(null);
-    b.setStencil(null);
-    const again = new cc.ClippingNode();
-    shared.addChild(again);
-    again.setStencil(new cc.Node());
-    assertEq(shared.getChildrenCount(), 1);
   }
 
   // --- the depth limit counts levels through stencils: a clipping node 998

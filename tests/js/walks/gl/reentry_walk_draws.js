@@ -11,7 +11,8 @@ director.setProjection(0);
 assertEq(__render.isDrawing(), true);
 
 const Q = 'render/fixtures/quadrants.png';
-const gone = (obj) => assertThrows(() => obj.retain(), /Invalid Native Object/);
+// (grids have no retain: their getters are refused the same way)
+const gone = (obj) => assertThrows(() => (obj.retain ? obj.retain() : obj.isActive()), /Invalid Native Object/);
 const sprite = (x, y) => {
   const s = cc.Sprite.create(Q);
   s.setPosition(x, y);
