@@ -12,6 +12,7 @@
 // Frames are the scheduler's update as the director's loop runs it, driven
 // here from C++ with a fixed delta; nothing draws. Nothing here is a test.
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <libwebsockets.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -252,6 +254,20 @@ bool acceptWebSocket(int fd) {
     return sendAll(fd, head.data(), head.size());
 }
 
+// sendAll that gives up once stop is set (the client may stop reading).
+bool sendUnlessStopped(int fd, const char* p, size_t n, const std::atomic<bool>& stop) {
+    while (n && !stop) {
+        struct pollfd pfd = {fd, POLLOUT, 0};
+        if (poll(&pfd, 1, 100) <= 0) continue;
+        ssize_t k = send(fd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (k <= 0) return false;
+        p += k;
+        n -= size_t(k);
+    }
+    return n == 0;
+}
+
 // One unmasked text frame.
 std::string textFrame(const std::string& text) {
     std::string f(1, '\x81');
@@ -288,7 +304,7 @@ int sioPings(long seconds, size_t payload) {
         std::string pings;
         std::string one = textFrame("2" + std::string(payload, 'p'));
         while (pings.size() < (1u << 20)) pings += one;
-        while (!stop && sendAll(fd, pings.data(), pings.size())) {
+        while (!stop && sendUnlessStopped(fd, pings.data(), pings.size(), stop)) {
         }
     });
     SioRecorder rec;

@@ -100,7 +100,8 @@ bool isUtf8(const char* s, size_t n) {
 
 // Close codes a server may send: the defined ones and those of the
 // registered (3000-3999) and private (4000-4999) ranges. 1005, 1006 and 1015
-// must never be on the wire.
+// must never be on the wire. (1002, the server's own report of a protocol
+// error, also fails the connection: see the close frame's handling.)
 bool isValidCloseCode(unsigned code) {
     return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
 }
@@ -400,7 +401,8 @@ void WebSocket::onConnectDeadline() {
 
 void WebSocket::onCloseDeadline() {
     if (_finished) return;
-    log("WebSocket: closing \"%s\" took longer than %d s; connection dropped", _url.c_str(), kCloseTimeoutSecs);
+    if (!_errorSeen)
+        log("WebSocket: closing \"%s\" took longer than %d s; connection dropped", _url.c_str(), kCloseTimeoutSecs);
     _finished = true;
     lws_cancel_service(_serviceContext);
 }
@@ -413,6 +415,13 @@ int WebSocket::failConnection(struct lws* wsi, int code, const char* why) {
     _rx.clear();
     _rxFrames = 0;
     lws_close_reason(wsi, static_cast<enum lws_close_status>(code), nullptr, 0);
+    // The library sends the close frame and waits for the server's answer;
+    // a server that never gives it is dropped at the closing deadline.
+    if (!_closeTimerArmed) {
+        _closeTimerArmed = true;
+        lws_sul_schedule(_serviceContext, 0, &_closeTimer->sul, &DeadlineTimer::callback,
+                         static_cast<lws_usec_t>(kCloseTimeoutSecs) * LWS_USEC_PER_SEC);
+    }
     return -1;
 }
 
@@ -568,7 +577,10 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
         if (len == 1) return failConnection(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR, "close frame of one byte");
         if (len >= 2) {
             unsigned code = (unsigned(body[0]) << 8) | body[1];
-            if (!isValidCloseCode(code)) {
+            // libwebsockets hands over 1002 in place of the forbidden codes it
+            // knows (below 1000, 1004-1006, 1016-2999): 1002 is a protocol
+            // error either way.
+            if (!isValidCloseCode(code) || code == LWS_CLOSE_STATUS_PROTOCOL_ERR) {
                 char why[64];
                 snprintf(why, sizeof why, "close code %u", code);
                 return failConnection(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR, why);

@@ -86,6 +86,7 @@ const RAW = {
   surrogate: (s) => s.write(frame(1, Buffer.from([0xed, 0xa0, 0x80]))),
   code5000: (s) => s.write(closeFrame(5000, 'big')),
   code1005: (s) => s.write(closeFrame(1005, '')),
+  code1002: (s) => s.write(closeFrame(1002, 'you broke it')),
   code999: (s) => s.write(closeFrame(999, '')),
   code2000: (s) => s.write(closeFrame(2000, '')),
   badreason: (s) => s.write(closeFrame(1000, Buffer.from([0xff]))),

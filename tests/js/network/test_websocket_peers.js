@@ -36,11 +36,13 @@ runTest(async function () {
   __test.takeLog();
   const failed = ['open', 'error', 'close'];
   const rows = [
-    // [peer, events, close code our client sends back ('none': no close frame)]
+    // [peer, events, close code our client sends back ('none': no close frame;
+    // null: its own failure code or none)]
     ['badutf8', failed, '1007'],
     ['badutf8frag', failed, '1007'],
     ['surrogate', failed, '1007'],
     ['code5000', failed, null],
+    ['code1002', failed, null],
     ['code1005', failed, null],
     ['code999', failed, null],
     ['code2000', failed, null],
@@ -50,7 +52,7 @@ runTest(async function () {
     ['badopcode', failed, null],
     ['bigping', failed, null],
     ['endless', failed, null],
-    ['endlessbig', failed, null],
+    ['endlessbig', failed, '1009'],
     ['drop', failed, 'none'],
     ['valid4001', ['open', 'close'], '4001'],
     ['afterclose', ['open', 'message:before', 'close'], '1000'],
@@ -58,9 +60,10 @@ runTest(async function () {
   for (const [name, expected, code] of rows) {
     assertEq(await raw(name, 60), expected, name);
     const sent = await closeCodeSentTo(name);
+    // A forbidden code or reason is never echoed: the client sends its own
+    // failure code, or nothing.
     if (code !== null) assertEq(sent, code, 'close code sent for ' + name);
-    // A forbidden code or reason is never echoed.
-    assert(sent !== '5000' && sent !== '1005' && sent !== '999' && sent !== '2000', name + ' echoed ' + sent);
+    else assert(['none', '1002', '1007', '1009'].indexOf(sent) >= 0, name + ': sent ' + sent);
   }
 
   // --- sends past the bound to a peer that never reads: error, then close;
