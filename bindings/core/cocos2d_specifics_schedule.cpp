@@ -216,6 +216,13 @@ bool opened(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site, 
     return body(call, target, native);
 }
 
+// Defines a schedule native: its site, then the opening and the body.
+#define LV_SCHEDULE_NATIVE(name, T, opening, body)             \
+    bool name(JSContext* cx, unsigned argc, JS::Value* vp) {   \
+        LV_SITE(name);                                         \
+        return opened<T>(cx, argc, vp, site, opening, body);   \
+    }
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -360,51 +367,16 @@ Opening named(Opening o, const char* prefix) {
 
 } // namespace
 
-bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_CCNode_schedule);
-    // More than four arguments schedule nothing: refused before any wrapper.
-    return opened<Node>(cx, argc, vp, site, between(1, 4), nodeSchedule);
-}
-
-bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_CCNode_scheduleOnce);
-    return opened<Node>(cx, argc, vp, site, between(1, -1), nodeScheduleOnce);
-}
-
-bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_CCNode_unschedule);
-    return opened<Node>(cx, argc, vp, site, kAny, nodeUnschedule);
-}
-
-bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCNode_scheduleUpdate);
-    return opened<Node>(cx, argc, vp, site, exactly(0), nodeScheduleUpdateDefault);
-}
-
-bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCNode_scheduleUpdateWithPriority);
-    return opened<Node>(cx, argc, vp, site, exactly(1), nodeScheduleUpdateWithPriority);
-}
-
-bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCNode_unscheduleUpdate);
-    return opened<Node>(cx, argc, vp, site, kNoArguments, nodeUnscheduleUpdate);
-}
-
-bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCNode_unscheduleAllCallbacks);
-    return opened<Node>(cx, argc, vp, site, kNoArguments, nodeUnscheduleAllCallbacks);
-}
-
-bool js_cocos2dx_CCNode_pause(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCNode_pause);
-    return opened<Node>(cx, argc, vp, site, named(exactly(0), "js_cocos2dx_Node_pause"), nodePauseOrResume<true>);
-}
-
-bool js_cocos2dx_CCNode_resume(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCNode_resume);
-    return opened<Node>(cx, argc, vp, site, named(exactly(0), "js_cocos2dx_Node_resume"), nodePauseOrResume<false>);
-}
+// More than four arguments schedule nothing: refused before any wrapper.
+LV_SCHEDULE_NATIVE(js_CCNode_schedule, Node, between(1, 4), nodeSchedule)
+LV_SCHEDULE_NATIVE(js_CCNode_scheduleOnce, Node, between(1, -1), nodeScheduleOnce)
+LV_SCHEDULE_NATIVE(js_CCNode_unschedule, Node, kAny, nodeUnschedule)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_scheduleUpdate, Node, exactly(0), nodeScheduleUpdateDefault)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_scheduleUpdateWithPriority, Node, exactly(1), nodeScheduleUpdateWithPriority)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_unscheduleUpdate, Node, kNoArguments, nodeUnscheduleUpdate)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_unscheduleAllCallbacks, Node, kNoArguments, nodeUnscheduleAllCallbacks)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_pause, Node, named(exactly(0), "js_cocos2dx_Node_pause"), nodePauseOrResume<true>)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_resume, Node, named(exactly(0), "js_cocos2dx_Node_resume"), nodePauseOrResume<false>)
 
 // ---------------------------------------------------------------------------
 // cc.Scheduler
@@ -521,52 +493,13 @@ constexpr Opening forTarget(int n, bool logged) { return exactly(n, logged, true
 
 } // namespace
 
-bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_CCScheduler_schedule);
-    return opened<Scheduler>(cx, argc, vp, site, between(2, -1), schedulerSchedule);
-}
-
-bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_CCScheduler_scheduleUpdateForTarget);
-    return opened<Scheduler>(cx, argc, vp, site, between(1, -1), schedulerScheduleUpdateForTarget);
-}
-
-bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_CCScheduler_unscheduleCallbackForTarget);
-    return opened<Scheduler>(cx, argc, vp, site, forTarget(2, false), schedulerUnscheduleCallbackForTarget);
-}
-
-bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_CCScheduler_unscheduleUpdateForTarget);
-    return opened<Scheduler>(cx, argc, vp, site, forTarget(1, false), schedulerUnscheduleUpdateForTarget);
-}
-
-bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget);
-    return opened<Scheduler>(cx, argc, vp, site, forTarget(1, false), schedulerUnscheduleAllCallbacksForTarget);
-}
-
-bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCScheduler_unscheduleAll);
-    return opened<Scheduler>(cx, argc, vp, site, exactly(0), schedulerUnscheduleAll);
-}
-
-bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority);
-    return opened<Scheduler>(cx, argc, vp, site, exactly(1), schedulerUnscheduleAllWithMinPriority);
-}
-
-bool js_cocos2dx_CCScheduler_pauseTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCScheduler_pauseTarget);
-    return opened<Scheduler>(cx, argc, vp, site, forTarget(1, true), schedulerPauseOrResumeTarget<true>);
-}
-
-bool js_cocos2dx_CCScheduler_resumeTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCScheduler_resumeTarget);
-    return opened<Scheduler>(cx, argc, vp, site, forTarget(1, true), schedulerPauseOrResumeTarget<false>);
-}
-
-bool js_cocos2dx_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Value* vp) {
-    LV_SITE(js_cocos2dx_CCScheduler_isTargetPaused);
-    return opened<Scheduler>(cx, argc, vp, site, forTarget(1, true), schedulerIsTargetPaused);
-}
+LV_SCHEDULE_NATIVE(js_CCScheduler_schedule, Scheduler, between(2, -1), schedulerSchedule)
+LV_SCHEDULE_NATIVE(js_CCScheduler_scheduleUpdateForTarget, Scheduler, between(1, -1), schedulerScheduleUpdateForTarget)
+LV_SCHEDULE_NATIVE(js_CCScheduler_unscheduleCallbackForTarget, Scheduler, forTarget(2, false), schedulerUnscheduleCallbackForTarget)
+LV_SCHEDULE_NATIVE(js_CCScheduler_unscheduleUpdateForTarget, Scheduler, forTarget(1, false), schedulerUnscheduleUpdateForTarget)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget, Scheduler, forTarget(1, false), schedulerUnscheduleAllCallbacksForTarget)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_unscheduleAll, Scheduler, exactly(0), schedulerUnscheduleAll)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority, Scheduler, exactly(1), schedulerUnscheduleAllWithMinPriority)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_pauseTarget, Scheduler, forTarget(1, true), schedulerPauseOrResumeTarget<true>)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_resumeTarget, Scheduler, forTarget(1, true), schedulerPauseOrResumeTarget<false>)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_isTargetPaused, Scheduler, forTarget(1, true), schedulerIsTargetPaused)
