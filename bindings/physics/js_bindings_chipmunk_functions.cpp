@@ -23,37 +23,6 @@ typedef KH<cpSpace> HSpace;
 typedef KH<cpSpace, true> HSpaceD;
 } // namespace
 
-// Applies X to each function of a shape (up to 21 functions).
-#define CP_CALL(X, ...) X(__VA_ARGS__)
-#define CP_UNPAREN(...) __VA_ARGS__
-#define CP_ONE(X, S, F) CP_CALL(X, F, CP_UNPAREN S)
-#define CP_EACH_1(X, S, F) CP_ONE(X, S, F)
-#define CP_EACH_2(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_1(X, S, __VA_ARGS__)
-#define CP_EACH_3(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_2(X, S, __VA_ARGS__)
-#define CP_EACH_4(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_3(X, S, __VA_ARGS__)
-#define CP_EACH_5(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_4(X, S, __VA_ARGS__)
-#define CP_EACH_6(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_5(X, S, __VA_ARGS__)
-#define CP_EACH_7(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_6(X, S, __VA_ARGS__)
-#define CP_EACH_8(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_7(X, S, __VA_ARGS__)
-#define CP_EACH_9(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_8(X, S, __VA_ARGS__)
-#define CP_EACH_10(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_9(X, S, __VA_ARGS__)
-#define CP_EACH_11(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_10(X, S, __VA_ARGS__)
-#define CP_EACH_12(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_11(X, S, __VA_ARGS__)
-#define CP_EACH_13(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_12(X, S, __VA_ARGS__)
-#define CP_EACH_14(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_13(X, S, __VA_ARGS__)
-#define CP_EACH_15(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_14(X, S, __VA_ARGS__)
-#define CP_EACH_16(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_15(X, S, __VA_ARGS__)
-#define CP_EACH_17(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_16(X, S, __VA_ARGS__)
-#define CP_EACH_18(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_17(X, S, __VA_ARGS__)
-#define CP_EACH_19(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_18(X, S, __VA_ARGS__)
-#define CP_EACH_20(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_19(X, S, __VA_ARGS__)
-#define CP_EACH_21(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_20(X, S, __VA_ARGS__)
-#define CP_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, N, ...) N
-#define CP_COUNT(...) CP_PICK(__VA_ARGS__, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1)
-#define CP_GLUE(a, b) a##b
-#define CP_EACH_N(N) CP_GLUE(CP_EACH_, N)
-#define CP_SHAPED(X, S, ...) CP_EACH_N(CP_COUNT(__VA_ARGS__))(X, S, __VA_ARGS__)
-
 // The functions by shape: CP_SHAPED(X, (result kind, argument kinds...),
 // functions...) gives X(function, result kind, argument kinds...) for each.
 #define CP_HANDLE_FUNCTIONS(X) \
