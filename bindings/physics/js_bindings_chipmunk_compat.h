@@ -752,41 +752,16 @@ inline double MomentForBox2(double m, cpBB box) { return cpMomentForBox2(m, box)
 inline double MomentForCircle(double m, double r1, double r2, cpVect off) { return cpMomentForCircle(m, r1, r2, off); }
 inline double MomentForSegment(double m, cpVect a, cpVect b) { return cpMomentForSegment(m, a, b, 0.0); }
 
-// ================================================================ scalars
-inline double fabs(double v) { return cpfabs(v); }
-inline double fclamp01(double v) { return cpfclamp01(v); }
-inline double fclamp(double v, double mn, double mx) { return cpfclamp(v, mn, mx); }
-inline double flerp(double a, double b, double t) { return cpflerp(a, b, t); }
-inline double flerpconst(double a, double b, double d) { return cpflerpconst(a, b, d); }
-inline double fmax(double a, double b) { return cpfmax(a, b); }
-inline double fmin(double a, double b) { return cpfmin(a, b); }
-
-// ================================================================ vectors
-inline cpVect vadd(cpVect a, cpVect b) { return cpvadd(a, b); }
-inline cpVect vproject(cpVect a, cpVect b) { return cpvproject(a, b); }
-inline cpVect vrotate(cpVect a, cpVect b) { return cpvrotate(a, b); }
-inline cpVect vsub(cpVect a, cpVect b) { return cpvsub(a, b); }
-inline cpVect vunrotate(cpVect a, cpVect b) { return cpvunrotate(a, b); }
-inline cpVect vclamp(cpVect v, double l) { return cpvclamp(v, l); }
-inline cpVect vmult(cpVect v, double s) { return cpvmult(v, s); }
-inline double vcross(cpVect a, cpVect b) { return cpvcross(a, b); }
-inline double vdist(cpVect a, cpVect b) { return cpvdist(a, b); }
-inline double vdistsq(cpVect a, cpVect b) { return cpvdistsq(a, b); }
-inline double vdot(cpVect a, cpVect b) { return cpvdot(a, b); }
+// ================================================================ scalars and vectors
+// The library's own functions under the old names (cp prefix dropped).
+#define CP6_SAME_AS_LIBRARY(F, ...) static constexpr auto& F = cp##F;
+CP_SHAPED(CP6_SAME_AS_LIBRARY, (), fabs, fclamp01, fclamp, flerp, flerpconst, fmax, fmin)
+CP_SHAPED(CP6_SAME_AS_LIBRARY, (), vadd, vproject, vrotate, vsub, vunrotate, vclamp, vmult, vcross, vdist, vdistsq)
+CP_SHAPED(CP6_SAME_AS_LIBRARY, (), vdot, vforangle, vlength, vlengthsq, vtoangle, vlerp, vlerpconst, vslerp,
+          vslerpconst, vneg, vnormalize, vperp, vrperp)
+#undef CP6_SAME_AS_LIBRARY
 inline int32_t veql(cpVect a, cpVect b) { return cpveql(a, b) ? 1 : 0; }
-inline cpVect vforangle(double a) { return cpvforangle(a); }
-inline double vlength(cpVect v) { return cpvlength(v); }
-inline double vlengthsq(cpVect v) { return cpvlengthsq(v); }
-inline double vtoangle(cpVect v) { return cpvtoangle(v); }
-inline cpVect vlerp(cpVect a, cpVect b, double t) { return cpvlerp(a, b, t); }
-inline cpVect vlerpconst(cpVect a, cpVect b, double d) { return cpvlerpconst(a, b, d); }
-inline cpVect vslerp(cpVect a, cpVect b, double t) { return cpvslerp(a, b, t); }
-inline cpVect vslerpconst(cpVect a, cpVect b, double t) { return cpvslerpconst(a, b, t); }
 inline int32_t vnear(cpVect a, cpVect b, double d) { return cpvnear(a, b, d) ? 1 : 0; }
-inline cpVect vneg(cpVect v) { return cpvneg(v); }
-inline cpVect vnormalize(cpVect v) { return cpvnormalize(v); }
 inline cpVect vnormalize_safe(cpVect v) { return (v.x == 0.0 && v.y == 0.0) ? cpvzero : cpvnormalize(v); }
-inline cpVect vperp(cpVect v) { return cpvperp(v); }
-inline cpVect vrperp(cpVect v) { return cpvrperp(v); }
 
 } // namespace cp6
