@@ -44,9 +44,9 @@ const CASES = [
    [['t', 'p', R.LOCATION_ABOVE_LEFTALIGN], ['p', 'q', R.LOCATION_ABOVE_LEFTALIGN], ['q', 'p', R.LOCATION_ABOVE_LEFTALIGN]],
    [[0, 3], [0, 2], [0, 1]]],
 ];
-for (const [title, specs, expected] of CASES) {
+for (const [title, children, expected] of CASES) {
   const box = ccui.RelativeBox.create({ width: 10, height: 10 });
-  const widgets = specs.map(([name, to, align]) => widget(name, to, align));
+  const widgets = children.map(([name, to, align]) => widget(name, to, align));
   for (const w of widgets) { w.setPosition(0, 0); box.addChild(w); }
   box.forceDoLayout();
   assertEq(widgets.map(at), expected, title);
