@@ -93,6 +93,13 @@ JSScheduleWrapper* findOrCreateWrapper(JSContext* cx, JS::HandleObject target, J
     return wrapper;
 }
 
+// The target argument as an object; false after the error exit.
+bool targetArg(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject out) {
+    if (!v.isObject()) return false;
+    out.set(&v.toObject());
+    return true;
+}
+
 // The per-frame schedule of an update wrapper, run with the frame's other
 // script updates. The batch holds the wrapper while it is scheduled, so the
 // callable (for a frame in which it runs alone) is a bare pointer that
@@ -158,32 +165,83 @@ bool readUpdate(JSContext* cx, JS::HandleObject target, JS::MutableHandleValue o
     return true;
 }
 
+// The checks every schedule native opens with, in this order: `this` holds
+// a native of the class (else "Invalid Native Object", logged or only
+// reported), the argument count lies in [min, max] (max -1: no limit; else
+// "wrong number of arguments", with the count and min when `full`), and
+// with `target` the first argument is an object (else "Error processing
+// arguments", logged). `prefix` goes before both messages when given.
+struct Opening {
+    int min = 0, max = -1;
+    bool full = false;
+    bool logged = true;
+    bool target = false;
+    const char* prefix = nullptr;
+};
+
+constexpr Opening kAny{};
+constexpr Opening exactly(int n, bool logged = true, bool target = false) {
+    return Opening{n, n, true, logged, target, nullptr};
+}
+constexpr Opening between(int min, int max) { return Opening{min, max, false, true, false, nullptr}; }
+
+std::string prefixed(const Opening& o, const char* message) {
+    return o.prefix ? std::string(o.prefix) + " : " + message : std::string(message);
+}
+
+// Runs `body` with the call, `this` (or the target) and the native after
+// the opening checks; false after their error exit.
+template <class T>
+bool opened(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site, const Opening& o,
+            bool (*body)(jsb::Call&, JS::HandleObject, T*)) {
+    jsb::Call call(cx, argc, vp, site);
+    JS::RootedObject self(cx);
+    T* native = call.selfNative<T>(&self);
+    if (!native) {
+        if (o.logged) return jsb::error_exit(cx, site, prefixed(o, "Invalid Native Object"));
+        jsb_report_error(cx, "Invalid Native Object");
+        return false;
+    }
+    if (int(argc) < o.min || (o.max >= 0 && int(argc) > o.max)) {
+        if (!o.full) return jsb::wrong_count_plain(cx);
+        if (o.prefix)
+            JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %d, was expecting %d", o.prefix, int(argc), o.min);
+        else
+            JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), o.min);
+        return false;
+    }
+    if (!o.target) return body(call, self, native);
+    JS::RootedObject target(cx);
+    if (!targetArg(cx, call.args[0], &target)) return jsb::arguments_refused(cx, site);
+    return body(call, target, native);
+}
+
+// Defines a schedule native: its site, then the opening and the body.
+#define LV_SCHEDULE_NATIVE(name, T, opening, body)             \
+    bool name(JSContext* cx, unsigned argc, JS::Value* vp) {   \
+        LV_SITE(name);                                         \
+        return opened<T>(cx, argc, vp, site, opening, body);   \
+    }
+
 } // namespace
 
 // ---------------------------------------------------------------------------
 // cc.Node
 
-bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Node* node = call.selfNative<Node>(&self);
-    JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
-    // More than four arguments schedule nothing: refused before any wrapper.
-    if (argc == 0 || argc > 4) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments");
-        return false;
-    }
+namespace {
+
+bool nodeSchedule(jsb::Call& call, JS::HandleObject self, Node* node) {
+    JSContext* cx = call.cx;
+    const JS::CallArgs& args = call.args;
     double interval = 0, delay = 0;
     unsigned int repeat = kRepeatForever;
     bool ok = isFunction(cx, args[0]);
-    if (argc >= 2) ok = toNumber(cx, args[1], &interval) && ok;
-    if (argc >= 3) ok = toRepeat(cx, args[2], &repeat) && ok;
-    if (argc >= 4) ok = toNumber(cx, args[3], &delay) && ok;
-    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
-
+    if (args.length() >= 2) ok = toNumber(cx, args[1], &interval) && ok;
+    if (args.length() >= 3) ok = toRepeat(cx, args[2], &repeat) && ok;
+    if (args.length() >= 4) ok = toNumber(cx, args[3], &delay) && ok;
+    if (!ok) return jsb::arguments_refused(cx, call.site);
     Scheduler* scheduler = node->getScheduler();
-    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
+    if (!scheduler) return jsb::invalid_argument(cx, call.site);
     JS::RootedValue thisValue(cx, JS::ObjectValue(*self));
     JSScheduleWrapper* wrapper = findOrCreateWrapper(cx, self, args[0], thisValue, node, Form::Node, false);
     scheduleTick(scheduler, wrapper, float(interval), repeat, float(delay), !node->isRunning());
@@ -191,23 +249,15 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Node* node = call.selfNative<Node>(&self);
-    JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
-    if (argc == 0) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments");
-        return false;
-    }
+bool nodeScheduleOnce(jsb::Call& call, JS::HandleObject self, Node* node) {
+    JSContext* cx = call.cx;
+    const JS::CallArgs& args = call.args;
     double delay = 0;
     bool ok = isFunction(cx, args[0]);
-    if (argc >= 2) ok = toNumber(cx, args[1], &delay) && ok;
-    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
-
+    if (args.length() >= 2) ok = toNumber(cx, args[1], &delay) && ok;
+    if (!ok) return jsb::arguments_refused(cx, call.site);
     Scheduler* scheduler = node->getScheduler();
-    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
+    if (!scheduler) return jsb::invalid_argument(cx, call.site);
     JS::RootedValue thisValue(cx, JS::ObjectValue(*self));
     JSScheduleWrapper* wrapper = findOrCreateWrapper(cx, self, args[0], thisValue, node, Form::Node, false);
     scheduleTick(scheduler, wrapper, 0.0f, 0, float(delay), !node->isRunning());
@@ -215,14 +265,10 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Node* node = call.selfNative<Node>(&self);
-    JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
+bool nodeUnschedule(jsb::Call& call, JS::HandleObject self, Node* node) {
+    const JS::CallArgs& args = call.args;
     args.rval().setUndefined();
-    if (argc != 1) return true;
+    if (args.length() != 1) return true;
     __Array* arr = JSScheduleWrapper::wrappersForCallback(args[0]);
     if (!arr) return true;
     // The node's own wrappers are few, the function's may be one per node of
@@ -251,8 +297,6 @@ bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-namespace {
-
 bool nodeScheduleUpdate(JSContext* cx, const JS::CallArgs& args, JS::HandleObject self, Node* node, int priority,
                         bool setPriority) {
     args.rval().setUndefined();
@@ -267,74 +311,26 @@ bool nodeScheduleUpdate(JSContext* cx, const JS::CallArgs& args, JS::HandleObjec
     return true;
 }
 
-} // namespace
-
-bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Node* node = call.selfNative<Node>(&self);
-    JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
-    if (argc != 0) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
-        return false;
-    }
-    return nodeScheduleUpdate(cx, args, self, node, 0, false);
+bool nodeScheduleUpdateDefault(jsb::Call& call, JS::HandleObject self, Node* node) {
+    return nodeScheduleUpdate(call.cx, call.args, self, node, 0, false);
 }
 
-bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Node* node = call.selfNative<Node>(&self);
-    JSB_PRECONDITION2(node, cx, false, "Invalid Native Object");
-    if (argc != 1) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
-        return false;
-    }
+bool nodeScheduleUpdateWithPriority(jsb::Call& call, JS::HandleObject self, Node* node) {
     int32_t priority = 0;
-    bool ok = jsval_to_int32(cx, args[0], &priority);
-    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
-    return nodeScheduleUpdate(cx, args, self, node, priority, true);
+    if (!jsval_to_int32(call.cx, call.args[0], &priority)) return jsb::arguments_refused(call.cx, call.site);
+    return nodeScheduleUpdate(call.cx, call.args, self, node, priority, true);
 }
 
-// The node of `this` for a native that takes no arguments; null after
-// reporting when there is none or arguments were given.
-static Node* nodeWithoutArguments(jsb::Call& call, JS::MutableHandleObject self) {
-    JSContext* cx = call.cx;
-    const JS::CallArgs& args = call.args;
-    Node* node = call.selfNative<Node>(self);
-    if (!node) {
-        JS_ReportErrorUTF8(cx, "Invalid Native Object");
-        return nullptr;
-    }
-    if (args.length() != 0) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(args.length()), 0);
-        return nullptr;
-    }
-    return node;
-}
-
-bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Node* node = nodeWithoutArguments(call, &self);
-    if (!node) return false;
+bool nodeUnscheduleUpdate(jsb::Call& call, JS::HandleObject self, Node* node) {
     node->unscheduleUpdate();
-    args.rval().setUndefined();
+    call.args.rval().setUndefined();
     endFirstWrapper(node->getScheduler(), self, true, isUpdate);
     return true;
 }
 
-bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Node* node = nodeWithoutArguments(call, &self);
-    if (!node) return false;
+bool nodeUnscheduleAllCallbacks(jsb::Call& call, JS::HandleObject self, Node* node) {
     node->unscheduleAllCallbacks();
-    args.rval().setUndefined();
+    call.args.rval().setUndefined();
     RetainedWrappers wrappers(wrappersOf(self));
     if (wrappers.list.empty()) return true;
     for (JSScheduleWrapper* w : wrappers.list) {
@@ -344,64 +340,53 @@ bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS:
     return true;
 }
 
-bool js_cocos2dx_CCNode_pause(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Node* node = call.selfNative<Node>(&self);
-    JSB_PRECONDITION2(node, cx, false, "js_cocos2dx_Node_pause : Invalid Native Object");
-    if (argc != 0) {
-        JS_ReportErrorUTF8(cx, "js_cocos2dx_Node_pause : wrong number of arguments: %d, was expecting %d", int(argc), 0);
-        return false;
+template <bool Pause>
+bool nodePauseOrResume(jsb::Call& call, JS::HandleObject self, Node* node) {
+    for (JSScheduleWrapper* w : wrappersOf(self)) {
+        Scheduler* scheduler = node->getScheduler();
+        if (scheduler && Pause)
+            scheduler->pauseTarget(w);
+        else if (scheduler)
+            scheduler->resumeTarget(w);
     }
-    for (JSScheduleWrapper* w : wrappersOf(self))
-        if (Scheduler* scheduler = node->getScheduler()) scheduler->pauseTarget(w);
-    node->pause();
-    args.rval().setUndefined();
+    if (Pause)
+        node->pause();
+    else
+        node->resume();
+    call.args.rval().setUndefined();
     return true;
 }
 
-bool js_cocos2dx_CCNode_resume(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Node* node = call.selfNative<Node>(&self);
-    JSB_PRECONDITION2(node, cx, false, "js_cocos2dx_Node_resume : Invalid Native Object");
-    if (argc != 0) {
-        JS_ReportErrorUTF8(cx, "js_cocos2dx_Node_resume : wrong number of arguments: %d, was expecting %d", int(argc), 0);
-        return false;
-    }
-    for (JSScheduleWrapper* w : wrappersOf(self))
-        if (Scheduler* scheduler = node->getScheduler()) scheduler->resumeTarget(w);
-    node->resume();
-    args.rval().setUndefined();
-    return true;
+// A native that takes no arguments: a missing receiver only reported.
+constexpr Opening kNoArguments = exactly(0, false);
+
+Opening named(Opening o, const char* prefix) {
+    o.prefix = prefix;
+    return o;
 }
+
+} // namespace
+
+// More than four arguments schedule nothing: refused before any wrapper.
+LV_SCHEDULE_NATIVE(js_CCNode_schedule, Node, between(1, 4), nodeSchedule)
+LV_SCHEDULE_NATIVE(js_CCNode_scheduleOnce, Node, between(1, -1), nodeScheduleOnce)
+LV_SCHEDULE_NATIVE(js_CCNode_unschedule, Node, kAny, nodeUnschedule)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_scheduleUpdate, Node, exactly(0), nodeScheduleUpdateDefault)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_scheduleUpdateWithPriority, Node, exactly(1), nodeScheduleUpdateWithPriority)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_unscheduleUpdate, Node, kNoArguments, nodeUnscheduleUpdate)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_unscheduleAllCallbacks, Node, kNoArguments, nodeUnscheduleAllCallbacks)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_pause, Node, named(exactly(0), "js_cocos2dx_Node_pause"), nodePauseOrResume<true>)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_resume, Node, named(exactly(0), "js_cocos2dx_Node_resume"), nodePauseOrResume<false>)
 
 // ---------------------------------------------------------------------------
 // cc.Scheduler
 
 namespace {
 
-// The target argument as an object; false after the error exit.
-bool targetArg(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject out) {
-    if (!v.isObject()) return false;
-    out.set(&v.toObject());
-    return true;
-}
-
-} // namespace
-
-bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
-    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
-    if (argc < 2) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments");
-        return false;
-    }
+bool schedulerSchedule(jsb::Call& call, JS::HandleObject, Scheduler* scheduler) {
+    JSContext* cx = call.cx;
+    const JS::CallArgs& args = call.args;
+    const unsigned argc = args.length();
     JS::RootedObject target(cx);
     double interval = 0, delay = 0;
     unsigned int repeat = kRepeatForever;
@@ -412,7 +397,7 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc >= 4) ok = toRepeat(cx, args[3], &repeat) && ok;
     if (argc >= 5) ok = toNumber(cx, args[4], &delay) && ok;
     if (argc >= 6) paused = JS::ToBoolean(args[5]);
-    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    if (!ok) return jsb::arguments_refused(cx, call.site);
 
     JSScheduleWrapper* wrapper =
         findOrCreateWrapper(cx, target, args[1], args[0], nullptr, Form::Scheduler, false);
@@ -421,23 +406,16 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
-    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
-    if (argc == 0) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments");
-        return false;
-    }
+bool schedulerScheduleUpdateForTarget(jsb::Call& call, JS::HandleObject, Scheduler* scheduler) {
+    JSContext* cx = call.cx;
+    const JS::CallArgs& args = call.args;
     JS::RootedObject target(cx);
     int32_t priority = 0;
     bool paused = false;
     bool ok = targetArg(cx, args[0], &target);
-    if (argc >= 2) ok = jsval_to_int32(cx, args[1], &priority) && ok;
-    if (argc >= 3) paused = JS::ToBoolean(args[2]);
-    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    if (args.length() >= 2) ok = jsval_to_int32(cx, args[1], &priority) && ok;
+    if (args.length() >= 3) paused = JS::ToBoolean(args[2]);
+    if (!ok) return jsb::arguments_refused(cx, call.site);
 
     args.rval().setUndefined();
     JS::RootedValue update(cx);
@@ -448,69 +426,22 @@ bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Va
     return true;
 }
 
-namespace {
-
-// Common head of the target natives: the scheduler of `this` (report only),
-// the count, the target.
-Scheduler* schedulerTargetCall(jsb::Call& call, unsigned expected, JS::MutableHandleObject target, bool logged,
-                               const char* fn, int line) {
-    JSContext* cx = call.cx;
+bool schedulerUnscheduleCallbackForTarget(jsb::Call& call, JS::HandleObject target, Scheduler* scheduler) {
     const JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
-    if (!scheduler) {
-        if (logged) {
-            cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", __FILE__, line, fn);
-            cocos2d::log("Invalid Native Object");
-        }
-        jsb_report_error(cx, "Invalid Native Object");
-        return nullptr;
-    }
-    if (args.length() != expected) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(args.length()), int(expected));
-        return nullptr;
-    }
-    if (expected > 0 && !targetArg(cx, args[0], target)) {
-        cocos2d::log("jsb: ERROR: File %s: Line: %d, Function: %s", __FILE__, line, fn);
-        cocos2d::log("Error processing arguments");
-        jsb_report_error(cx, "Error processing arguments");
-        return nullptr;
-    }
-    return scheduler;
-}
-
-} // namespace
-
-bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject target(cx);
-    Scheduler* scheduler = schedulerTargetCall(call, 2, &target, false, __func__, __LINE__);
-    if (!scheduler) return false;
     args.rval().setUndefined();
     endFirstWrapper(scheduler, target, false,
                     [&](const JSScheduleWrapper* w) { return sameValue(w->getCallbackFunction(), args[1]); });
     return true;
 }
 
-bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject target(cx);
-    Scheduler* scheduler = schedulerTargetCall(call, 1, &target, false, __func__, __LINE__);
-    if (!scheduler) return false;
-    args.rval().setUndefined();
+bool schedulerUnscheduleUpdateForTarget(jsb::Call& call, JS::HandleObject target, Scheduler* scheduler) {
+    call.args.rval().setUndefined();
     endFirstWrapper(scheduler, target, true, isUpdate);
     return true;
 }
 
-bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject target(cx);
-    Scheduler* scheduler = schedulerTargetCall(call, 1, &target, false, __func__, __LINE__);
-    if (!scheduler) return false;
-    args.rval().setUndefined();
+bool schedulerUnscheduleAllCallbacksForTarget(jsb::Call& call, JS::HandleObject target, Scheduler* scheduler) {
+    call.args.rval().setUndefined();
     RetainedWrappers wrappers(wrappersOf(target));
     if (wrappers.list.empty()) return true;
     for (JSScheduleWrapper* w : wrappers.list) scheduler->unscheduleAllForTarget(w);
@@ -518,52 +449,27 @@ bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, unsi
     return true;
 }
 
-bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
-    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
-    if (argc != 0) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
-        return false;
-    }
+bool schedulerUnscheduleAll(jsb::Call& call, JS::HandleObject, Scheduler* scheduler) {
     scheduler->unscheduleAll();
     JSScheduleWrapper::removeAllWrappers();
-    args.rval().setUndefined();
+    call.args.rval().setUndefined();
     return true;
 }
 
-bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
-    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
-    if (argc != 1) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
-        return false;
-    }
+bool schedulerUnscheduleAllWithMinPriority(jsb::Call& call, JS::HandleObject, Scheduler* scheduler) {
     int32_t minPriority = 0;
-    bool ok = jsval_to_int32(cx, args[0], &minPriority);
-    JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    if (!jsval_to_int32(call.cx, call.args[0], &minPriority)) return jsb::arguments_refused(call.cx, call.site);
     scheduler->unscheduleAllWithMinPriority(minPriority);
     JSScheduleWrapper::removeWrappersFromPriority(minPriority);
-    args.rval().setUndefined();
+    call.args.rval().setUndefined();
     return true;
 }
 
-namespace {
-
-bool pauseOrResumeTarget(JSContext* cx, unsigned argc, JS::Value* vp, bool pause, const char* fn, int line) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject target(cx);
-    Scheduler* scheduler = schedulerTargetCall(call, 1, &target, true, fn, line);
-    if (!scheduler) return false;
-    args.rval().setUndefined();
+template <bool Pause>
+bool schedulerPauseOrResumeTarget(jsb::Call& call, JS::HandleObject target, Scheduler* scheduler) {
+    call.args.rval().setUndefined();
     for (JSScheduleWrapper* w : wrappersOf(target)) {
-        if (pause)
+        if (Pause)
             scheduler->pauseTarget(w);
         else
             scheduler->resumeTarget(w);
@@ -571,33 +477,29 @@ bool pauseOrResumeTarget(JSContext* cx, unsigned argc, JS::Value* vp, bool pause
     return true;
 }
 
-} // namespace
-
-bool js_cocos2dx_CCScheduler_pauseTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return pauseOrResumeTarget(cx, argc, vp, true, __func__, __LINE__);
-}
-
-bool js_cocos2dx_CCScheduler_resumeTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return pauseOrResumeTarget(cx, argc, vp, false, __func__, __LINE__);
-}
-
-bool js_cocos2dx_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Value* vp) {
-    jsb::Call call(cx, argc, vp);
-    JS::CallArgs& args = call.args;
-    JS::RootedObject self(cx);
-    Scheduler* scheduler = call.selfNative<Scheduler>(&self);
-    JSB_PRECONDITION2(scheduler, cx, false, "Invalid Native Object");
-    if (argc != 1) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
-        return false;
-    }
-    JS::RootedObject target(cx);
-    JSB_PRECONDITION2(targetArg(cx, args[0], &target), cx, false, "Error processing arguments");
-    args.rval().setUndefined();
+bool schedulerIsTargetPaused(jsb::Call& call, JS::HandleObject target, Scheduler* scheduler) {
+    call.args.rval().setUndefined();
     // A target never scheduled: no answer at all.
     __Array* arr = JSScheduleWrapper::wrappersForTarget(target);
     if (!arr) return true;
     Ref* first = arr->count() > 0 ? arr->getObjectAtIndex(0) : nullptr;
-    args.rval().setBoolean(first ? scheduler->isTargetPaused(first) : false);
+    call.args.rval().setBoolean(first ? scheduler->isTargetPaused(first) : false);
     return true;
 }
+
+// The target natives: the count exact, then the target; a missing receiver
+// logged only where `logged`.
+constexpr Opening forTarget(int n, bool logged) { return exactly(n, logged, true); }
+
+} // namespace
+
+LV_SCHEDULE_NATIVE(js_CCScheduler_schedule, Scheduler, between(2, -1), schedulerSchedule)
+LV_SCHEDULE_NATIVE(js_CCScheduler_scheduleUpdateForTarget, Scheduler, between(1, -1), schedulerScheduleUpdateForTarget)
+LV_SCHEDULE_NATIVE(js_CCScheduler_unscheduleCallbackForTarget, Scheduler, forTarget(2, false), schedulerUnscheduleCallbackForTarget)
+LV_SCHEDULE_NATIVE(js_CCScheduler_unscheduleUpdateForTarget, Scheduler, forTarget(1, false), schedulerUnscheduleUpdateForTarget)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget, Scheduler, forTarget(1, false), schedulerUnscheduleAllCallbacksForTarget)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_unscheduleAll, Scheduler, exactly(0), schedulerUnscheduleAll)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority, Scheduler, exactly(1), schedulerUnscheduleAllWithMinPriority)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_pauseTarget, Scheduler, forTarget(1, true), schedulerPauseOrResumeTarget<true>)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_resumeTarget, Scheduler, forTarget(1, true), schedulerPauseOrResumeTarget<false>)
+LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_isTargetPaused, Scheduler, forTarget(1, true), schedulerIsTargetPaused)

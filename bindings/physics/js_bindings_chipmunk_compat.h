@@ -55,6 +55,39 @@ void shapeBodyChanged(cpShape* s, cpBody* b);
 cpVect arbiterTotalImpulseNormal(const cpArbiter* arb);
 } // namespace jsbcp
 
+// The tables of functions and joint fields list items that share a shape
+// once: CP_SHAPED(X, (S...), items...) gives X(item, S...) for each item
+// (up to 21).
+#define CP_CALL(X, ...) X(__VA_ARGS__)
+#define CP_UNPAREN(...) __VA_ARGS__
+#define CP_ONE(X, S, F) CP_CALL(X, F, CP_UNPAREN S)
+#define CP_EACH_1(X, S, F) CP_ONE(X, S, F)
+#define CP_EACH_2(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_1(X, S, __VA_ARGS__)
+#define CP_EACH_3(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_2(X, S, __VA_ARGS__)
+#define CP_EACH_4(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_3(X, S, __VA_ARGS__)
+#define CP_EACH_5(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_4(X, S, __VA_ARGS__)
+#define CP_EACH_6(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_5(X, S, __VA_ARGS__)
+#define CP_EACH_7(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_6(X, S, __VA_ARGS__)
+#define CP_EACH_8(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_7(X, S, __VA_ARGS__)
+#define CP_EACH_9(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_8(X, S, __VA_ARGS__)
+#define CP_EACH_10(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_9(X, S, __VA_ARGS__)
+#define CP_EACH_11(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_10(X, S, __VA_ARGS__)
+#define CP_EACH_12(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_11(X, S, __VA_ARGS__)
+#define CP_EACH_13(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_12(X, S, __VA_ARGS__)
+#define CP_EACH_14(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_13(X, S, __VA_ARGS__)
+#define CP_EACH_15(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_14(X, S, __VA_ARGS__)
+#define CP_EACH_16(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_15(X, S, __VA_ARGS__)
+#define CP_EACH_17(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_16(X, S, __VA_ARGS__)
+#define CP_EACH_18(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_17(X, S, __VA_ARGS__)
+#define CP_EACH_19(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_18(X, S, __VA_ARGS__)
+#define CP_EACH_20(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_19(X, S, __VA_ARGS__)
+#define CP_EACH_21(X, S, F, ...) CP_ONE(X, S, F) CP_EACH_20(X, S, __VA_ARGS__)
+#define CP_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, N, ...) N
+#define CP_COUNT(...) CP_PICK(__VA_ARGS__, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1)
+#define CP_GLUE(a, b) a##b
+#define CP_EACH_N(N) CP_GLUE(CP_EACH_, N)
+#define CP_SHAPED(X, S, ...) CP_EACH_N(CP_COUNT(__VA_ARGS__))(X, S, __VA_ARGS__)
+
 namespace cp6 {
 using jsbcp::refuse;
 
@@ -472,43 +505,32 @@ inline void ConstraintSetMaxForce(cpConstraint* c, double v) {
     setChecked(c, v, v >= 0.0, "maxForce must be positive.", cpConstraintSetMaxForce);
 }
 
-#define CP6_JOINT_FIELD(Joint, Field, T, Zero, Get7, Set7)                                         \
+// A joint's field in the old names (Field7: its name in the library): the
+// getter and setter refuse a constraint of another kind (the getter then
+// gives T's zero).
+#define CP6_JOINT_FIELD(Joint, Field, T, Field7)                                                   \
     inline T Joint##Get##Field(cpConstraint* c) {                                                 \
-        if (!cpConstraintIs##Joint(c)) { refuse("Constraint is not a cp" #Joint); return Zero; }  \
-        return Get7(c);                                                                           \
+        if (!cpConstraintIs##Joint(c)) { refuse("Constraint is not a cp" #Joint); return T{}; }   \
+        return cp##Joint##Get##Field7(c);                                                         \
     }                                                                                             \
     inline void Joint##Set##Field(cpConstraint* c, T v) {                                         \
         if (!cpConstraintIs##Joint(c)) { refuse("Constraint is not a cp" #Joint); return; }       \
-        Set7(c, v);                                                                               \
+        cp##Joint##Set##Field7(c, v);                                                             \
     }
-CP6_JOINT_FIELD(GrooveJoint, Anchr2, cpVect, cpvzero, cpGrooveJointGetAnchorB, cpGrooveJointSetAnchorB)
-CP6_JOINT_FIELD(GrooveJoint, GrooveA, cpVect, cpvzero, cpGrooveJointGetGrooveA, cpGrooveJointSetGrooveA)
-CP6_JOINT_FIELD(GrooveJoint, GrooveB, cpVect, cpvzero, cpGrooveJointGetGrooveB, cpGrooveJointSetGrooveB)
-CP6_JOINT_FIELD(SimpleMotor, Rate, double, 0, cpSimpleMotorGetRate, cpSimpleMotorSetRate)
-CP6_JOINT_FIELD(PivotJoint, Anchr1, cpVect, cpvzero, cpPivotJointGetAnchorA, cpPivotJointSetAnchorA)
-CP6_JOINT_FIELD(PivotJoint, Anchr2, cpVect, cpvzero, cpPivotJointGetAnchorB, cpPivotJointSetAnchorB)
-CP6_JOINT_FIELD(PinJoint, Anchr1, cpVect, cpvzero, cpPinJointGetAnchorA, cpPinJointSetAnchorA)
-CP6_JOINT_FIELD(PinJoint, Anchr2, cpVect, cpvzero, cpPinJointGetAnchorB, cpPinJointSetAnchorB)
-CP6_JOINT_FIELD(PinJoint, Dist, double, 0, cpPinJointGetDist, cpPinJointSetDist)
-CP6_JOINT_FIELD(SlideJoint, Anchr1, cpVect, cpvzero, cpSlideJointGetAnchorA, cpSlideJointSetAnchorA)
-CP6_JOINT_FIELD(SlideJoint, Anchr2, cpVect, cpvzero, cpSlideJointGetAnchorB, cpSlideJointSetAnchorB)
-CP6_JOINT_FIELD(SlideJoint, Max, double, 0, cpSlideJointGetMax, cpSlideJointSetMax)
-CP6_JOINT_FIELD(SlideJoint, Min, double, 0, cpSlideJointGetMin, cpSlideJointSetMin)
-CP6_JOINT_FIELD(GearJoint, Phase, double, 0, cpGearJointGetPhase, cpGearJointSetPhase)
-CP6_JOINT_FIELD(GearJoint, Ratio, double, 0, cpGearJointGetRatio, cpGearJointSetRatio)
-CP6_JOINT_FIELD(DampedRotarySpring, Damping, double, 0, cpDampedRotarySpringGetDamping, cpDampedRotarySpringSetDamping)
-CP6_JOINT_FIELD(DampedRotarySpring, RestAngle, double, 0, cpDampedRotarySpringGetRestAngle, cpDampedRotarySpringSetRestAngle)
-CP6_JOINT_FIELD(DampedRotarySpring, Stiffness, double, 0, cpDampedRotarySpringGetStiffness, cpDampedRotarySpringSetStiffness)
-CP6_JOINT_FIELD(DampedSpring, Anchr1, cpVect, cpvzero, cpDampedSpringGetAnchorA, cpDampedSpringSetAnchorA)
-CP6_JOINT_FIELD(DampedSpring, Anchr2, cpVect, cpvzero, cpDampedSpringGetAnchorB, cpDampedSpringSetAnchorB)
-CP6_JOINT_FIELD(DampedSpring, Damping, double, 0, cpDampedSpringGetDamping, cpDampedSpringSetDamping)
-CP6_JOINT_FIELD(DampedSpring, RestLength, double, 0, cpDampedSpringGetRestLength, cpDampedSpringSetRestLength)
-CP6_JOINT_FIELD(DampedSpring, Stiffness, double, 0, cpDampedSpringGetStiffness, cpDampedSpringSetStiffness)
-CP6_JOINT_FIELD(RatchetJoint, Angle, double, 0, cpRatchetJointGetAngle, cpRatchetJointSetAngle)
-CP6_JOINT_FIELD(RatchetJoint, Phase, double, 0, cpRatchetJointGetPhase, cpRatchetJointSetPhase)
-CP6_JOINT_FIELD(RatchetJoint, Ratchet, double, 0, cpRatchetJointGetRatchet, cpRatchetJointSetRatchet)
-CP6_JOINT_FIELD(RotaryLimitJoint, Max, double, 0, cpRotaryLimitJointGetMax, cpRotaryLimitJointSetMax)
-CP6_JOINT_FIELD(RotaryLimitJoint, Min, double, 0, cpRotaryLimitJointGetMin, cpRotaryLimitJointSetMin)
+#define CP6_JOINT_CALL(M, ...) M(__VA_ARGS__)
+#define CP6_JOINT_FIELD_OF(F, Joint) CP6_JOINT_CALL(CP6_JOINT_FIELD, Joint, CP_UNPAREN F)
+CP_SHAPED(CP6_JOINT_FIELD_OF, (GrooveJoint), (Anchr2, cpVect, AnchorB), (GrooveA, cpVect, GrooveA), (GrooveB, cpVect, GrooveB))
+CP_SHAPED(CP6_JOINT_FIELD_OF, (SimpleMotor), (Rate, double, Rate))
+CP_SHAPED(CP6_JOINT_FIELD_OF, (PivotJoint), (Anchr1, cpVect, AnchorA), (Anchr2, cpVect, AnchorB))
+CP_SHAPED(CP6_JOINT_FIELD_OF, (PinJoint), (Anchr1, cpVect, AnchorA), (Anchr2, cpVect, AnchorB), (Dist, double, Dist))
+CP_SHAPED(CP6_JOINT_FIELD_OF, (SlideJoint), (Anchr1, cpVect, AnchorA), (Anchr2, cpVect, AnchorB), (Max, double, Max), (Min, double, Min))
+CP_SHAPED(CP6_JOINT_FIELD_OF, (GearJoint), (Phase, double, Phase), (Ratio, double, Ratio))
+CP_SHAPED(CP6_JOINT_FIELD_OF, (DampedRotarySpring), (Damping, double, Damping), (RestAngle, double, RestAngle), (Stiffness, double, Stiffness))
+CP_SHAPED(CP6_JOINT_FIELD_OF, (DampedSpring), (Anchr1, cpVect, AnchorA), (Anchr2, cpVect, AnchorB), (Damping, double, Damping), (RestLength, double, RestLength), (Stiffness, double, Stiffness))
+CP_SHAPED(CP6_JOINT_FIELD_OF, (RatchetJoint), (Angle, double, Angle), (Phase, double, Phase), (Ratchet, double, Ratchet))
+CP_SHAPED(CP6_JOINT_FIELD_OF, (RotaryLimitJoint), (Max, double, Max), (Min, double, Min))
+#undef CP6_JOINT_FIELD_OF
+#undef CP6_JOINT_CALL
 #undef CP6_JOINT_FIELD
 
 inline cpConstraint* DampedRotarySpringNew(cpBody* a, cpBody* b, double rest, double k, double d) {
@@ -730,41 +752,16 @@ inline double MomentForBox2(double m, cpBB box) { return cpMomentForBox2(m, box)
 inline double MomentForCircle(double m, double r1, double r2, cpVect off) { return cpMomentForCircle(m, r1, r2, off); }
 inline double MomentForSegment(double m, cpVect a, cpVect b) { return cpMomentForSegment(m, a, b, 0.0); }
 
-// ================================================================ scalars
-inline double fabs(double v) { return cpfabs(v); }
-inline double fclamp01(double v) { return cpfclamp01(v); }
-inline double fclamp(double v, double mn, double mx) { return cpfclamp(v, mn, mx); }
-inline double flerp(double a, double b, double t) { return cpflerp(a, b, t); }
-inline double flerpconst(double a, double b, double d) { return cpflerpconst(a, b, d); }
-inline double fmax(double a, double b) { return cpfmax(a, b); }
-inline double fmin(double a, double b) { return cpfmin(a, b); }
-
-// ================================================================ vectors
-inline cpVect vadd(cpVect a, cpVect b) { return cpvadd(a, b); }
-inline cpVect vproject(cpVect a, cpVect b) { return cpvproject(a, b); }
-inline cpVect vrotate(cpVect a, cpVect b) { return cpvrotate(a, b); }
-inline cpVect vsub(cpVect a, cpVect b) { return cpvsub(a, b); }
-inline cpVect vunrotate(cpVect a, cpVect b) { return cpvunrotate(a, b); }
-inline cpVect vclamp(cpVect v, double l) { return cpvclamp(v, l); }
-inline cpVect vmult(cpVect v, double s) { return cpvmult(v, s); }
-inline double vcross(cpVect a, cpVect b) { return cpvcross(a, b); }
-inline double vdist(cpVect a, cpVect b) { return cpvdist(a, b); }
-inline double vdistsq(cpVect a, cpVect b) { return cpvdistsq(a, b); }
-inline double vdot(cpVect a, cpVect b) { return cpvdot(a, b); }
+// ================================================================ scalars and vectors
+// The library's own functions under the old names (cp prefix dropped).
+#define CP6_SAME_AS_LIBRARY(F, ...) static constexpr auto& F = cp##F;
+CP_SHAPED(CP6_SAME_AS_LIBRARY, (), fabs, fclamp01, fclamp, flerp, flerpconst, fmax, fmin)
+CP_SHAPED(CP6_SAME_AS_LIBRARY, (), vadd, vproject, vrotate, vsub, vunrotate, vclamp, vmult, vcross, vdist, vdistsq)
+CP_SHAPED(CP6_SAME_AS_LIBRARY, (), vdot, vforangle, vlength, vlengthsq, vtoangle, vlerp, vlerpconst, vslerp,
+          vslerpconst, vneg, vnormalize, vperp, vrperp)
+#undef CP6_SAME_AS_LIBRARY
 inline int32_t veql(cpVect a, cpVect b) { return cpveql(a, b) ? 1 : 0; }
-inline cpVect vforangle(double a) { return cpvforangle(a); }
-inline double vlength(cpVect v) { return cpvlength(v); }
-inline double vlengthsq(cpVect v) { return cpvlengthsq(v); }
-inline double vtoangle(cpVect v) { return cpvtoangle(v); }
-inline cpVect vlerp(cpVect a, cpVect b, double t) { return cpvlerp(a, b, t); }
-inline cpVect vlerpconst(cpVect a, cpVect b, double d) { return cpvlerpconst(a, b, d); }
-inline cpVect vslerp(cpVect a, cpVect b, double t) { return cpvslerp(a, b, t); }
-inline cpVect vslerpconst(cpVect a, cpVect b, double t) { return cpvslerpconst(a, b, t); }
 inline int32_t vnear(cpVect a, cpVect b, double d) { return cpvnear(a, b, d) ? 1 : 0; }
-inline cpVect vneg(cpVect v) { return cpvneg(v); }
-inline cpVect vnormalize(cpVect v) { return cpvnormalize(v); }
 inline cpVect vnormalize_safe(cpVect v) { return (v.x == 0.0 && v.y == 0.0) ? cpvzero : cpvnormalize(v); }
-inline cpVect vperp(cpVect v) { return cpvperp(v); }
-inline cpVect vrperp(cpVect v) { return cpvrperp(v); }
 
 } // namespace cp6

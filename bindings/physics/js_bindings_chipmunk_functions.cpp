@@ -23,279 +23,151 @@ typedef KH<cpSpace> HSpace;
 typedef KH<cpSpace, true> HSpaceD;
 } // namespace
 
-// X(function, result kind, argument kinds...)
-#define CP_HANDLE_FUNCTIONS(X)                                                                      \
-    X(ArbiterGetCount, RInt, HArb)                                                                  \
-    X(ArbiterIsFirstContact, RInt, HArb)                                                            \
-    X(ArbiterGetDepth, RNum, HArb, KInt32)                                                          \
-    X(ArbiterGetElasticity, RNum, HArb)                                                             \
-    X(ArbiterGetFriction, RNum, HArb)                                                               \
-    X(ArbiterTotalKE, RNum, HArb)                                                                   \
-    X(ArbiterGetNormal, RVect, HArb, KInt32)                                                        \
-    X(ArbiterGetPoint, RVect, HArb, KInt32)                                                         \
-    X(ArbiterGetSurfaceVelocity, RVect, HArb)                                                       \
-    X(ArbiterTotalImpulse, RVect, HArb)                                                             \
-    X(ArbiterTotalImpulseWithFriction, RVect, HArb)                                                 \
-    X(ArbiterIgnore, RVoid, HArb)                                                                   \
-    X(ArbiterSetElasticity, RVoid, HArb, KNum)                                                      \
-    X(ArbiterSetFriction, RVoid, HArb, KNum)                                                        \
-    X(ArbiterSetSurfaceVelocity, RVoid, HArb, KVect)                                                \
-    X(BBArea, RNum, KBB)                                                                            \
-    X(BBClampVect, RVect, KBB, KVect)                                                               \
-    X(BBWrapVect, RVect, KBB, KVect)                                                                \
-    X(BBContainsBB, RInt, KBB, KBB)                                                                 \
-    X(BBIntersects, RInt, KBB, KBB)                                                                 \
-    X(BBContainsVect, RInt, KBB, KVect)                                                             \
-    X(BBExpand, RBB, KBB, KVect)                                                                    \
-    X(BBIntersectsSegment, RInt, KBB, KVect, KVect)                                                 \
-    X(BBMerge, RBB, KBB, KBB)                                                                       \
-    X(BBMergedArea, RNum, KBB, KBB)                                                                 \
-    X(BBNew, RBB, KNum, KNum, KNum, KNum)                                                           \
-    X(BBNewForCircle, RBB, KVect, KNum)                                                             \
-    X(BBSegmentQuery, RNum, KBB, KVect, KVect)                                                      \
-    X(BodyActivate, RVoid, HBody)                                                                   \
-    X(BodyDestroy, RVoid, HBody)                                                                    \
-    X(BodyFree, RVoid, HBodyD)                                                                      \
-    X(BodyResetForces, RVoid, HBody)                                                                \
-    X(BodySleep, RVoid, HBody)                                                                      \
-    X(BodyActivateStatic, RVoid, HBody, HShape)                                                     \
-    X(BodySleepWithGroup, RVoid, HBody, HBody)                                                      \
-    X(BodyApplyForce, RVoid, HBody, KVect, KVect)                                                   \
-    X(BodyApplyImpulse, RVoid, HBody, KVect, KVect)                                                 \
-    X(BodyGetAngVel, RNum, HBody)                                                                   \
-    X(BodyGetAngVelLimit, RNum, HBody)                                                              \
-    X(BodyGetAngle, RNum, HBody)                                                                    \
-    X(BodyGetMass, RNum, HBody)                                                                     \
-    X(BodyGetMoment, RNum, HBody)                                                                   \
-    X(BodyGetTorque, RNum, HBody)                                                                   \
-    X(BodyGetVelLimit, RNum, HBody)                                                                 \
-    X(BodyKineticEnergy, RNum, HBody)                                                               \
-    X(BodyGetForce, RVect, HBody)                                                                   \
-    X(BodyGetPos, RVect, HBody)                                                                     \
-    X(BodyGetRot, RVect, HBody)                                                                     \
-    X(BodyGetVel, RVect, HBody)                                                                     \
-    X(BodyGetSpace, RH<cpSpace>, HBody)                                                             \
-    X(BodyInitStatic, RHNew<cpBody>, HBodyD)                                                        \
-    X(BodyGetVelAtLocalPoint, RVect, HBody, KVect)                                                  \
-    X(BodyGetVelAtWorldPoint, RVect, HBody, KVect)                                                  \
-    X(BodyLocal2World, RVect, HBody, KVect)                                                         \
-    X(BodyWorld2Local, RVect, HBody, KVect)                                                         \
-    X(BodyInit, RHNew<cpBody>, HBodyD, KNum, KNum)                                                  \
-    X(BodyIsRogue, RInt, HBody)                                                                     \
-    X(BodyIsSleeping, RInt, HBody)                                                                  \
-    X(BodyIsStatic, RInt, HBody)                                                                    \
-    X(BodyNew, RHNew<cpBody>, KNum, KNum)                                                           \
-    X(BodyNewStatic, RHNew<cpBody>)                                                                 \
-    X(BodySetAngVel, RVoid, HBody, KNum)                                                            \
-    X(BodySetAngVelLimit, RVoid, HBody, KNum)                                                       \
-    X(BodySetAngle, RVoid, HBody, KNum)                                                             \
-    X(BodySetMass, RVoid, HBody, KNum)                                                              \
-    X(BodySetMoment, RVoid, HBody, KNum)                                                            \
-    X(BodySetTorque, RVoid, HBody, KNum)                                                            \
-    X(BodySetVelLimit, RVoid, HBody, KNum)                                                          \
-    X(BodyUpdatePosition, RVoid, HBody, KNum)                                                       \
-    X(BodySetForce, RVoid, HBody, KVect)                                                            \
-    X(BodySetPos, RVoid, HBody, KVect)                                                              \
-    X(BodySetVel, RVoid, HBody, KVect)                                                              \
-    X(BodyUpdateVelocity, RVoid, HBody, KVect, KNum, KNum)                                          \
-    X(BoxShapeNew, RHNew<cpShape>, HBody, KNum, KNum)                                               \
-    X(BoxShapeNew2, RHNew<cpShape>, HBody, KBB)                                                     \
-    X(CircleShapeGetOffset, RVect, HShape)                                                          \
-    X(SegmentShapeGetA, RVect, HShape)                                                              \
-    X(SegmentShapeGetB, RVect, HShape)                                                              \
-    X(SegmentShapeGetNormal, RVect, HShape)                                                         \
-    X(ShapeGetSurfaceVelocity, RVect, HShape)                                                       \
-    X(CircleShapeGetRadius, RNum, HShape)                                                           \
-    X(SegmentShapeGetRadius, RNum, HShape)                                                          \
-    X(ShapeGetElasticity, RNum, HShape)                                                             \
-    X(ShapeGetFriction, RNum, HShape)                                                               \
-    X(CircleShapeNew, RHNew<cpShape>, HBody, KNum, KVect)                                           \
-    X(PolyShapeGetNumVerts, RInt, HShape)                                                           \
-    X(ShapeGetSensor, RInt, HShape)                                                                 \
-    X(PolyShapeGetVert, RVect, HShape, KInt32)                                                      \
-    X(ResetShapeIdCounter, RVoid)                                                                   \
-    X(SegmentShapeNew, RHNew<cpShape>, HBody, KVect, KVect, KNum)                                   \
-    X(SegmentShapeSetNeighbors, RVoid, HShape, KVect, KVect)                                        \
-    X(ShapeCacheBB, RBB, HShape)                                                                    \
-    X(ShapeGetBB, RBB, HShape)                                                                      \
-    X(ShapeDestroy, RVoid, HShape)                                                                  \
-    X(ShapeFree, RVoid, HShapeD)                                                                    \
-    X(ShapeGetBody, RH<cpBody>, HShape)                                                             \
-    X(ShapeGetSpace, RH<cpSpace>, HShape)                                                           \
-    X(ShapeGetCollisionType, RUint32, HShape)                                                       \
-    X(ShapeGetGroup, RUint32, HShape)                                                               \
-    X(ShapeGetLayers, RUint32, HShape)                                                              \
-    X(ShapePointQuery, RInt, HShape, KVect)                                                         \
-    X(ShapeSetBody, RVoid, HShape, HBody)                                                           \
-    X(ShapeSetCollisionType, RVoid, HShape, KUint)                                                  \
-    X(ShapeSetGroup, RVoid, HShape, KUint)                                                          \
-    X(ShapeSetElasticity, RVoid, HShape, KNum)                                                      \
-    X(ShapeSetFriction, RVoid, HShape, KNum)                                                        \
-    X(ShapeSetLayers, RVoid, HShape, KUint32)                                                       \
-    X(ShapeSetSensor, RVoid, HShape, KInt32)                                                        \
-    X(ShapeSetSurfaceVelocity, RVoid, HShape, KVect)                                                \
-    X(ShapeUpdate, RBB, HShape, KVect, KVect)                                                       \
-    X(ConstraintActivateBodies, RVoid, HCon)                                                        \
-    X(ConstraintDestroy, RVoid, HCon)                                                               \
-    X(ConstraintFree, RVoid, HConD)                                                                 \
-    X(ConstraintGetA, RH<cpBody>, HCon)                                                             \
-    X(ConstraintGetB, RH<cpBody>, HCon)                                                             \
-    X(ConstraintGetSpace, RH<cpSpace>, HCon)                                                        \
-    X(ConstraintGetErrorBias, RNum, HCon)                                                           \
-    X(ConstraintGetImpulse, RNum, HCon)                                                             \
-    X(ConstraintGetMaxBias, RNum, HCon)                                                             \
-    X(ConstraintGetMaxForce, RNum, HCon)                                                            \
-    X(DampedRotarySpringGetDamping, RNum, HCon)                                                     \
-    X(DampedRotarySpringGetRestAngle, RNum, HCon)                                                   \
-    X(DampedRotarySpringGetStiffness, RNum, HCon)                                                   \
-    X(DampedSpringGetDamping, RNum, HCon)                                                           \
-    X(DampedSpringGetRestLength, RNum, HCon)                                                        \
-    X(DampedSpringGetStiffness, RNum, HCon)                                                         \
-    X(GearJointGetPhase, RNum, HCon)                                                                \
-    X(GearJointGetRatio, RNum, HCon)                                                                \
-    X(PinJointGetDist, RNum, HCon)                                                                  \
-    X(RatchetJointGetAngle, RNum, HCon)                                                             \
-    X(RatchetJointGetPhase, RNum, HCon)                                                             \
-    X(RatchetJointGetRatchet, RNum, HCon)                                                           \
-    X(RotaryLimitJointGetMax, RNum, HCon)                                                           \
-    X(RotaryLimitJointGetMin, RNum, HCon)                                                           \
-    X(SimpleMotorGetRate, RNum, HCon)                                                               \
-    X(SlideJointGetMax, RNum, HCon)                                                                 \
-    X(SlideJointGetMin, RNum, HCon)                                                                 \
-    X(ConstraintSetErrorBias, RVoid, HCon, KNum)                                                    \
-    X(ConstraintSetMaxBias, RVoid, HCon, KNum)                                                      \
-    X(ConstraintSetMaxForce, RVoid, HCon, KNum)                                                     \
-    X(DampedRotarySpringSetDamping, RVoid, HCon, KNum)                                              \
-    X(DampedRotarySpringSetRestAngle, RVoid, HCon, KNum)                                            \
-    X(DampedRotarySpringSetStiffness, RVoid, HCon, KNum)                                            \
-    X(DampedSpringSetDamping, RVoid, HCon, KNum)                                                    \
-    X(DampedSpringSetRestLength, RVoid, HCon, KNum)                                                 \
-    X(DampedSpringSetStiffness, RVoid, HCon, KNum)                                                  \
-    X(GearJointSetPhase, RVoid, HCon, KNum)                                                         \
-    X(GearJointSetRatio, RVoid, HCon, KNum)                                                         \
-    X(PinJointSetDist, RVoid, HCon, KNum)                                                           \
-    X(RatchetJointSetAngle, RVoid, HCon, KNum)                                                      \
-    X(RatchetJointSetPhase, RVoid, HCon, KNum)                                                      \
-    X(RatchetJointSetRatchet, RVoid, HCon, KNum)                                                    \
-    X(RotaryLimitJointSetMax, RVoid, HCon, KNum)                                                    \
-    X(RotaryLimitJointSetMin, RVoid, HCon, KNum)                                                    \
-    X(SimpleMotorSetRate, RVoid, HCon, KNum)                                                        \
-    X(SlideJointSetMax, RVoid, HCon, KNum)                                                          \
-    X(SlideJointSetMin, RVoid, HCon, KNum)                                                          \
-    X(DampedRotarySpringNew, RHNew<cpConstraint>, HBody, HBody, KNum, KNum, KNum)                   \
-    X(DampedSpringGetAnchr1, RVect, HCon)                                                           \
-    X(DampedSpringGetAnchr2, RVect, HCon)                                                           \
-    X(GrooveJointGetAnchr2, RVect, HCon)                                                            \
-    X(GrooveJointGetGrooveA, RVect, HCon)                                                           \
-    X(GrooveJointGetGrooveB, RVect, HCon)                                                           \
-    X(PinJointGetAnchr1, RVect, HCon)                                                               \
-    X(PinJointGetAnchr2, RVect, HCon)                                                               \
-    X(PivotJointGetAnchr1, RVect, HCon)                                                             \
-    X(PivotJointGetAnchr2, RVect, HCon)                                                             \
-    X(SlideJointGetAnchr1, RVect, HCon)                                                             \
-    X(SlideJointGetAnchr2, RVect, HCon)                                                             \
-    X(DampedSpringNew, RHNew<cpConstraint>, HBody, HBody, KVect, KVect, KNum, KNum, KNum)           \
-    X(DampedSpringSetAnchr1, RVoid, HCon, KVect)                                                    \
-    X(DampedSpringSetAnchr2, RVoid, HCon, KVect)                                                    \
-    X(GrooveJointSetAnchr2, RVoid, HCon, KVect)                                                     \
-    X(GrooveJointSetGrooveA, RVoid, HCon, KVect)                                                    \
-    X(GrooveJointSetGrooveB, RVoid, HCon, KVect)                                                    \
-    X(PinJointSetAnchr1, RVoid, HCon, KVect)                                                        \
-    X(PinJointSetAnchr2, RVoid, HCon, KVect)                                                        \
-    X(PivotJointSetAnchr1, RVoid, HCon, KVect)                                                      \
-    X(PivotJointSetAnchr2, RVoid, HCon, KVect)                                                      \
-    X(SlideJointSetAnchr1, RVoid, HCon, KVect)                                                      \
-    X(SlideJointSetAnchr2, RVoid, HCon, KVect)                                                      \
-    X(GearJointNew, RHNew<cpConstraint>, HBody, HBody, KNum, KNum)                                  \
-    X(RatchetJointNew, RHNew<cpConstraint>, HBody, HBody, KNum, KNum)                               \
-    X(RotaryLimitJointNew, RHNew<cpConstraint>, HBody, HBody, KNum, KNum)                           \
-    X(GrooveJointNew, RHNew<cpConstraint>, HBody, HBody, KVect, KVect, KVect)                       \
-    X(PinJointNew, RHNew<cpConstraint>, HBody, HBody, KVect, KVect)                                 \
-    X(PivotJointNew2, RHNew<cpConstraint>, HBody, HBody, KVect, KVect)                              \
-    X(SimpleMotorNew, RHNew<cpConstraint>, HBody, HBody, KNum)                                      \
-    X(SlideJointNew, RHNew<cpConstraint>, HBody, HBody, KVect, KVect, KNum, KNum)                   \
-    X(SpaceActivateShapesTouchingShape, RVoid, HSpace, HShape)                                      \
-    X(SpaceReindexShape, RVoid, HSpace, HShape)                                                     \
-    X(SpaceReindexShapesForBody, RVoid, HSpace, HBody)                                              \
-    X(SpaceRemoveBody, RVoid, HSpace, HBody)                                                        \
-    X(SpaceRemoveConstraint, RVoid, HSpace, HCon)                                                   \
-    X(SpaceRemoveShape, RVoid, HSpace, HShape)                                                      \
-    X(SpaceRemoveStaticShape, RVoid, HSpace, HShape)                                                \
-    X(SpaceAddBody, RH<cpBody>, HSpace, HBody)                                                      \
-    X(SpaceAddConstraint, RH<cpConstraint>, HSpace, HCon)                                           \
-    X(SpaceAddShape, RH<cpShape>, HSpace, HShape)                                                   \
-    X(SpaceAddStaticShape, RH<cpShape>, HSpace, HShape)                                             \
-    X(SpaceContainsBody, RInt, HSpace, HBody)                                                       \
-    X(SpaceContainsConstraint, RInt, HSpace, HCon)                                                  \
-    X(SpaceContainsShape, RInt, HSpace, HShape)                                                     \
-    X(SpaceDestroy, RVoid, HSpace)                                                                  \
-    X(SpaceFree, RVoid, HSpaceD)                                                                    \
-    X(SpaceReindexStatic, RVoid, HSpace)                                                            \
-    X(SpaceGetCollisionBias, RNum, HSpace)                                                          \
-    X(SpaceGetCollisionSlop, RNum, HSpace)                                                          \
-    X(SpaceGetCurrentTimeStep, RNum, HSpace)                                                        \
-    X(SpaceGetDamping, RNum, HSpace)                                                                \
-    X(SpaceGetIdleSpeedThreshold, RNum, HSpace)                                                     \
-    X(SpaceGetSleepTimeThreshold, RNum, HSpace)                                                     \
-    X(SpaceGetCollisionPersistence, RUint32, HSpace)                                                \
-    X(SpaceGetEnableContactGraph, RInt, HSpace)                                                     \
-    X(SpaceGetIterations, RInt, HSpace)                                                             \
-    X(SpaceIsLocked, RInt, HSpace)                                                                  \
-    X(SpaceGetGravity, RVect, HSpace)                                                               \
-    X(SpaceGetStaticBody, RH<cpBody>, HSpace)                                                       \
-    X(SpaceInit, RHNew<cpSpace>, HSpaceD)                                                           \
-    X(SpaceNew, RHNew<cpSpace>)                                                                     \
-    X(SpaceSetCollisionBias, RVoid, HSpace, KNum)                                                   \
-    X(SpaceSetCollisionSlop, RVoid, HSpace, KNum)                                                   \
-    X(SpaceSetDamping, RVoid, HSpace, KNum)                                                         \
-    X(SpaceSetIdleSpeedThreshold, RVoid, HSpace, KNum)                                              \
-    X(SpaceSetSleepTimeThreshold, RVoid, HSpace, KNum)                                              \
-    X(SpaceStep, RVoid, HSpace, KNum)                                                               \
-    X(SpaceSetCollisionPersistence, RVoid, HSpace, KUint32)                                         \
-    X(SpaceSetEnableContactGraph, RVoid, HSpace, KInt32)                                            \
-    X(SpaceSetIterations, RVoid, HSpace, KInt32)                                                    \
-    X(SpaceSetGravity, RVoid, HSpace, KVect)                                                        \
-    X(SpaceUseSpatialHash, RVoid, HSpace, KNum, KInt32)                                             \
-    X(AreaForCircle, RNum, KNum, KNum)                                                              \
-    X(AreaForSegment, RNum, KVect, KVect, KNum)                                                     \
-    X(InitChipmunk, RVoid)                                                                          \
-    X(MomentForBox, RNum, KNum, KNum, KNum)                                                         \
-    X(MomentForBox2, RNum, KNum, KBB)                                                               \
-    X(MomentForCircle, RNum, KNum, KNum, KNum, KVect)                                               \
-    X(MomentForSegment, RNum, KNum, KVect, KVect)                                                   \
-    X(fabs, RNum, KNum)                                                                             \
-    X(fclamp01, RNum, KNum)                                                                         \
-    X(fclamp, RNum, KNum, KNum, KNum)                                                               \
-    X(flerp, RNum, KNum, KNum, KNum)                                                                \
-    X(flerpconst, RNum, KNum, KNum, KNum)                                                           \
-    X(fmax, RNum, KNum, KNum)                                                                       \
-    X(fmin, RNum, KNum, KNum)                                                                       \
-    X(vadd, RVect, KVect, KVect)                                                                    \
-    X(vproject, RVect, KVect, KVect)                                                                \
-    X(vrotate, RVect, KVect, KVect)                                                                 \
-    X(vsub, RVect, KVect, KVect)                                                                    \
-    X(vunrotate, RVect, KVect, KVect)                                                               \
-    X(vclamp, RVect, KVect, KNum)                                                                   \
-    X(vmult, RVect, KVect, KNum)                                                                    \
-    X(vcross, RNum, KVect, KVect)                                                                   \
-    X(vdist, RNum, KVect, KVect)                                                                    \
-    X(vdistsq, RNum, KVect, KVect)                                                                  \
-    X(vdot, RNum, KVect, KVect)                                                                     \
-    X(veql, RInt, KVect, KVect)                                                                     \
-    X(vforangle, RVect, KNum)                                                                       \
-    X(vlength, RNum, KVect)                                                                         \
-    X(vlengthsq, RNum, KVect)                                                                       \
-    X(vtoangle, RNum, KVect)                                                                        \
-    X(vlerp, RVect, KVect, KVect, KNum)                                                             \
-    X(vlerpconst, RVect, KVect, KVect, KNum)                                                        \
-    X(vslerp, RVect, KVect, KVect, KNum)                                                            \
-    X(vslerpconst, RVect, KVect, KVect, KNum)                                                       \
-    X(vnear, RInt, KVect, KVect, KNum)                                                              \
-    X(vneg, RVect, KVect)                                                                           \
-    X(vnormalize, RVect, KVect)                                                                     \
-    X(vnormalize_safe, RVect, KVect)                                                                \
-    X(vperp, RVect, KVect)                                                                          \
-    X(vrperp, RVect, KVect)
+// The functions by shape: CP_SHAPED(X, (result kind, argument kinds...),
+// functions...) gives X(function, result kind, argument kinds...) for each.
+#define CP_HANDLE_FUNCTIONS(X) \
+    CP_SHAPED(X, (RInt, HArb), ArbiterGetCount, ArbiterIsFirstContact) \
+    CP_SHAPED(X, (RNum, HArb, KInt32), ArbiterGetDepth) \
+    CP_SHAPED(X, (RNum, HArb), ArbiterGetElasticity, ArbiterGetFriction, ArbiterTotalKE) \
+    CP_SHAPED(X, (RVect, HArb, KInt32), ArbiterGetNormal, ArbiterGetPoint) \
+    CP_SHAPED(X, (RVect, HArb), ArbiterGetSurfaceVelocity, ArbiterTotalImpulse, ArbiterTotalImpulseWithFriction) \
+    CP_SHAPED(X, (RVoid, HArb), ArbiterIgnore) \
+    CP_SHAPED(X, (RVoid, HArb, KNum), ArbiterSetElasticity, ArbiterSetFriction) \
+    CP_SHAPED(X, (RVoid, HArb, KVect), ArbiterSetSurfaceVelocity) \
+    CP_SHAPED(X, (RNum, KBB), BBArea) \
+    CP_SHAPED(X, (RVect, KBB, KVect), BBClampVect, BBWrapVect) \
+    CP_SHAPED(X, (RInt, KBB, KBB), BBContainsBB, BBIntersects) \
+    CP_SHAPED(X, (RInt, KBB, KVect), BBContainsVect) \
+    CP_SHAPED(X, (RBB, KBB, KVect), BBExpand) \
+    CP_SHAPED(X, (RInt, KBB, KVect, KVect), BBIntersectsSegment) \
+    CP_SHAPED(X, (RBB, KBB, KBB), BBMerge) \
+    CP_SHAPED(X, (RNum, KBB, KBB), BBMergedArea) \
+    CP_SHAPED(X, (RBB, KNum, KNum, KNum, KNum), BBNew) \
+    CP_SHAPED(X, (RBB, KVect, KNum), BBNewForCircle) \
+    CP_SHAPED(X, (RNum, KBB, KVect, KVect), BBSegmentQuery) \
+    CP_SHAPED(X, (RVoid, HBody), BodyActivate, BodyDestroy, BodyResetForces, BodySleep) \
+    CP_SHAPED(X, (RVoid, HBodyD), BodyFree) \
+    CP_SHAPED(X, (RVoid, HBody, HShape), BodyActivateStatic) \
+    CP_SHAPED(X, (RVoid, HBody, HBody), BodySleepWithGroup) \
+    CP_SHAPED(X, (RVoid, HBody, KVect, KVect), BodyApplyForce, BodyApplyImpulse) \
+    CP_SHAPED(X, (RNum, HBody), \
+        BodyGetAngVel, BodyGetAngVelLimit, BodyGetAngle, BodyGetMass, BodyGetMoment, BodyGetTorque, BodyGetVelLimit, \
+        BodyKineticEnergy) \
+    CP_SHAPED(X, (RVect, HBody), BodyGetForce, BodyGetPos, BodyGetRot, BodyGetVel) \
+    CP_SHAPED(X, (RH<cpSpace>, HBody), BodyGetSpace) \
+    CP_SHAPED(X, (RHNew<cpBody>, HBodyD), BodyInitStatic) \
+    CP_SHAPED(X, (RVect, HBody, KVect), \
+        BodyGetVelAtLocalPoint, BodyGetVelAtWorldPoint, BodyLocal2World, BodyWorld2Local) \
+    CP_SHAPED(X, (RHNew<cpBody>, HBodyD, KNum, KNum), BodyInit) \
+    CP_SHAPED(X, (RInt, HBody), BodyIsRogue, BodyIsSleeping, BodyIsStatic) \
+    CP_SHAPED(X, (RHNew<cpBody>, KNum, KNum), BodyNew) \
+    CP_SHAPED(X, (RHNew<cpBody>), BodyNewStatic) \
+    CP_SHAPED(X, (RVoid, HBody, KNum), \
+        BodySetAngVel, BodySetAngVelLimit, BodySetAngle, BodySetMass, BodySetMoment, BodySetTorque, BodySetVelLimit, \
+        BodyUpdatePosition) \
+    CP_SHAPED(X, (RVoid, HBody, KVect), BodySetForce, BodySetPos, BodySetVel) \
+    CP_SHAPED(X, (RVoid, HBody, KVect, KNum, KNum), BodyUpdateVelocity) \
+    CP_SHAPED(X, (RHNew<cpShape>, HBody, KNum, KNum), BoxShapeNew) \
+    CP_SHAPED(X, (RHNew<cpShape>, HBody, KBB), BoxShapeNew2) \
+    CP_SHAPED(X, (RVect, HShape), \
+        CircleShapeGetOffset, SegmentShapeGetA, SegmentShapeGetB, SegmentShapeGetNormal, ShapeGetSurfaceVelocity) \
+    CP_SHAPED(X, (RNum, HShape), CircleShapeGetRadius, SegmentShapeGetRadius, ShapeGetElasticity, ShapeGetFriction) \
+    CP_SHAPED(X, (RHNew<cpShape>, HBody, KNum, KVect), CircleShapeNew) \
+    CP_SHAPED(X, (RInt, HShape), PolyShapeGetNumVerts, ShapeGetSensor) \
+    CP_SHAPED(X, (RVect, HShape, KInt32), PolyShapeGetVert) \
+    CP_SHAPED(X, (RVoid), ResetShapeIdCounter, InitChipmunk) \
+    CP_SHAPED(X, (RHNew<cpShape>, HBody, KVect, KVect, KNum), SegmentShapeNew) \
+    CP_SHAPED(X, (RVoid, HShape, KVect, KVect), SegmentShapeSetNeighbors) \
+    CP_SHAPED(X, (RBB, HShape), ShapeCacheBB, ShapeGetBB) \
+    CP_SHAPED(X, (RVoid, HShape), ShapeDestroy) \
+    CP_SHAPED(X, (RVoid, HShapeD), ShapeFree) \
+    CP_SHAPED(X, (RH<cpBody>, HShape), ShapeGetBody) \
+    CP_SHAPED(X, (RH<cpSpace>, HShape), ShapeGetSpace) \
+    CP_SHAPED(X, (RUint32, HShape), ShapeGetCollisionType, ShapeGetGroup, ShapeGetLayers) \
+    CP_SHAPED(X, (RInt, HShape, KVect), ShapePointQuery) \
+    CP_SHAPED(X, (RVoid, HShape, HBody), ShapeSetBody) \
+    CP_SHAPED(X, (RVoid, HShape, KUint), ShapeSetCollisionType, ShapeSetGroup) \
+    CP_SHAPED(X, (RVoid, HShape, KNum), ShapeSetElasticity, ShapeSetFriction) \
+    CP_SHAPED(X, (RVoid, HShape, KUint32), ShapeSetLayers) \
+    CP_SHAPED(X, (RVoid, HShape, KInt32), ShapeSetSensor) \
+    CP_SHAPED(X, (RVoid, HShape, KVect), ShapeSetSurfaceVelocity) \
+    CP_SHAPED(X, (RBB, HShape, KVect, KVect), ShapeUpdate) \
+    CP_SHAPED(X, (RVoid, HCon), ConstraintActivateBodies, ConstraintDestroy) \
+    CP_SHAPED(X, (RVoid, HConD), ConstraintFree) \
+    CP_SHAPED(X, (RH<cpBody>, HCon), ConstraintGetA, ConstraintGetB) \
+    CP_SHAPED(X, (RH<cpSpace>, HCon), ConstraintGetSpace) \
+    CP_SHAPED(X, (RNum, HCon), \
+        ConstraintGetErrorBias, ConstraintGetImpulse, ConstraintGetMaxBias, ConstraintGetMaxForce, \
+        DampedRotarySpringGetDamping, DampedRotarySpringGetRestAngle, DampedRotarySpringGetStiffness, \
+        DampedSpringGetDamping, DampedSpringGetRestLength, DampedSpringGetStiffness, GearJointGetPhase, \
+        GearJointGetRatio, PinJointGetDist, RatchetJointGetAngle, RatchetJointGetPhase, RatchetJointGetRatchet, \
+        RotaryLimitJointGetMax, RotaryLimitJointGetMin, SimpleMotorGetRate, SlideJointGetMax, SlideJointGetMin) \
+    CP_SHAPED(X, (RVoid, HCon, KNum), \
+        ConstraintSetErrorBias, ConstraintSetMaxBias, ConstraintSetMaxForce, DampedRotarySpringSetDamping, \
+        DampedRotarySpringSetRestAngle, DampedRotarySpringSetStiffness, DampedSpringSetDamping, \
+        DampedSpringSetRestLength, DampedSpringSetStiffness, GearJointSetPhase, GearJointSetRatio, PinJointSetDist, \
+        RatchetJointSetAngle, RatchetJointSetPhase, RatchetJointSetRatchet, RotaryLimitJointSetMax, \
+        RotaryLimitJointSetMin, SimpleMotorSetRate, SlideJointSetMax, SlideJointSetMin) \
+    CP_SHAPED(X, (RHNew<cpConstraint>, HBody, HBody, KNum, KNum, KNum), DampedRotarySpringNew) \
+    CP_SHAPED(X, (RVect, HCon), \
+        DampedSpringGetAnchr1, DampedSpringGetAnchr2, GrooveJointGetAnchr2, GrooveJointGetGrooveA, \
+        GrooveJointGetGrooveB, PinJointGetAnchr1, PinJointGetAnchr2, PivotJointGetAnchr1, PivotJointGetAnchr2, \
+        SlideJointGetAnchr1, SlideJointGetAnchr2) \
+    CP_SHAPED(X, (RHNew<cpConstraint>, HBody, HBody, KVect, KVect, KNum, KNum, KNum), DampedSpringNew) \
+    CP_SHAPED(X, (RVoid, HCon, KVect), \
+        DampedSpringSetAnchr1, DampedSpringSetAnchr2, GrooveJointSetAnchr2, GrooveJointSetGrooveA, \
+        GrooveJointSetGrooveB, PinJointSetAnchr1, PinJointSetAnchr2, PivotJointSetAnchr1, PivotJointSetAnchr2, \
+        SlideJointSetAnchr1, SlideJointSetAnchr2) \
+    CP_SHAPED(X, (RHNew<cpConstraint>, HBody, HBody, KNum, KNum), \
+        GearJointNew, RatchetJointNew, RotaryLimitJointNew) \
+    CP_SHAPED(X, (RHNew<cpConstraint>, HBody, HBody, KVect, KVect, KVect), GrooveJointNew) \
+    CP_SHAPED(X, (RHNew<cpConstraint>, HBody, HBody, KVect, KVect), PinJointNew, PivotJointNew2) \
+    CP_SHAPED(X, (RHNew<cpConstraint>, HBody, HBody, KNum), SimpleMotorNew) \
+    CP_SHAPED(X, (RHNew<cpConstraint>, HBody, HBody, KVect, KVect, KNum, KNum), SlideJointNew) \
+    CP_SHAPED(X, (RVoid, HSpace, HShape), \
+        SpaceActivateShapesTouchingShape, SpaceReindexShape, SpaceRemoveShape, SpaceRemoveStaticShape) \
+    CP_SHAPED(X, (RVoid, HSpace, HBody), SpaceReindexShapesForBody, SpaceRemoveBody) \
+    CP_SHAPED(X, (RVoid, HSpace, HCon), SpaceRemoveConstraint) \
+    CP_SHAPED(X, (RH<cpBody>, HSpace, HBody), SpaceAddBody) \
+    CP_SHAPED(X, (RH<cpConstraint>, HSpace, HCon), SpaceAddConstraint) \
+    CP_SHAPED(X, (RH<cpShape>, HSpace, HShape), SpaceAddShape, SpaceAddStaticShape) \
+    CP_SHAPED(X, (RInt, HSpace, HBody), SpaceContainsBody) \
+    CP_SHAPED(X, (RInt, HSpace, HCon), SpaceContainsConstraint) \
+    CP_SHAPED(X, (RInt, HSpace, HShape), SpaceContainsShape) \
+    CP_SHAPED(X, (RVoid, HSpace), SpaceDestroy, SpaceReindexStatic) \
+    CP_SHAPED(X, (RVoid, HSpaceD), SpaceFree) \
+    CP_SHAPED(X, (RNum, HSpace), \
+        SpaceGetCollisionBias, SpaceGetCollisionSlop, SpaceGetCurrentTimeStep, SpaceGetDamping, \
+        SpaceGetIdleSpeedThreshold, SpaceGetSleepTimeThreshold) \
+    CP_SHAPED(X, (RUint32, HSpace), SpaceGetCollisionPersistence) \
+    CP_SHAPED(X, (RInt, HSpace), SpaceGetEnableContactGraph, SpaceGetIterations, SpaceIsLocked) \
+    CP_SHAPED(X, (RVect, HSpace), SpaceGetGravity) \
+    CP_SHAPED(X, (RH<cpBody>, HSpace), SpaceGetStaticBody) \
+    CP_SHAPED(X, (RHNew<cpSpace>, HSpaceD), SpaceInit) \
+    CP_SHAPED(X, (RHNew<cpSpace>), SpaceNew) \
+    CP_SHAPED(X, (RVoid, HSpace, KNum), \
+        SpaceSetCollisionBias, SpaceSetCollisionSlop, SpaceSetDamping, SpaceSetIdleSpeedThreshold, \
+        SpaceSetSleepTimeThreshold, SpaceStep) \
+    CP_SHAPED(X, (RVoid, HSpace, KUint32), SpaceSetCollisionPersistence) \
+    CP_SHAPED(X, (RVoid, HSpace, KInt32), SpaceSetEnableContactGraph, SpaceSetIterations) \
+    CP_SHAPED(X, (RVoid, HSpace, KVect), SpaceSetGravity) \
+    CP_SHAPED(X, (RVoid, HSpace, KNum, KInt32), SpaceUseSpatialHash) \
+    CP_SHAPED(X, (RNum, KNum, KNum), AreaForCircle, fmax, fmin) \
+    CP_SHAPED(X, (RNum, KVect, KVect, KNum), AreaForSegment) \
+    CP_SHAPED(X, (RNum, KNum, KNum, KNum), MomentForBox, fclamp, flerp, flerpconst) \
+    CP_SHAPED(X, (RNum, KNum, KBB), MomentForBox2) \
+    CP_SHAPED(X, (RNum, KNum, KNum, KNum, KVect), MomentForCircle) \
+    CP_SHAPED(X, (RNum, KNum, KVect, KVect), MomentForSegment) \
+    CP_SHAPED(X, (RNum, KNum), fabs, fclamp01) \
+    CP_SHAPED(X, (RVect, KVect, KVect), vadd, vproject, vrotate, vsub, vunrotate) \
+    CP_SHAPED(X, (RVect, KVect, KNum), vclamp, vmult) \
+    CP_SHAPED(X, (RNum, KVect, KVect), vcross, vdist, vdistsq, vdot) \
+    CP_SHAPED(X, (RInt, KVect, KVect), veql) \
+    CP_SHAPED(X, (RVect, KNum), vforangle) \
+    CP_SHAPED(X, (RNum, KVect), vlength, vlengthsq, vtoangle) \
+    CP_SHAPED(X, (RVect, KVect, KVect, KNum), vlerp, vlerpconst, vslerp, vslerpconst) \
+    CP_SHAPED(X, (RInt, KVect, KVect, KNum), vnear) \
+    CP_SHAPED(X, (RVect, KVect), vneg, vnormalize, vnormalize_safe, vperp, vrperp)
 
 #define CP_DEFINE_NATIVE(Fn, R, ...)                                                    \
     static bool JSB_cp##Fn(JSContext* cx, unsigned argc, JS::Value* vp) {              \

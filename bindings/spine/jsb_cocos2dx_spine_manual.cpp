@@ -1,6 +1,6 @@
 // The hand-written skeletal-animation natives and the record converters.
-// Records are copied into new plain objects on every call; links are
-// followed recursively. Track entries link both ways while one is mixed out
+// Records are copied into new plain objects on every call; within one call
+// each bone and bone data is made once (see BoneRecords). Track entries link both ways while one is mixed out
 // under the next, so the entries on the current conversion path are kept and
 // an entry met again on it converts to null.
 // Depends on the script host (host/) and the engine only; registered after
@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "jsb_cocos2dx_spine_auto.h"
@@ -50,47 +51,105 @@ struct RecordObject {
 
 bool isRoot(const char* name) { return name && std::strcmp(name, "root") == 0; }
 
-JS::Value bone_data_record_to_jsval(JSContext* cx, const spBoneData* d) {
-    if (!d) return JS::NullValue();
-    JS::RootedValue parent(cx, JS::NullValue());
-    if (!isRoot(d->name) && d->parent) parent = bone_data_record_to_jsval(cx, d->parent);
-    RecordObject r(cx);
-    r.string("name", d->name);
-    r.value("parent", parent);
-    r.number("length", d->length);
-    r.number("x", d->x);
-    r.number("y", d->y);
-    r.number("rotation", d->rotation);
-    r.number("scaleX", d->scaleX);
-    r.number("scaleY", d->scaleY);
-    r.integer("inheritScale", d->inheritScale);
-    r.integer("inheritRotation", d->inheritRotation);
-    return r.result();
+// The bone and bone-data records of one conversion. Each is made once and a
+// record's "parent" is its parent's record, so a chain of any length costs
+// one object a link; chains are walked with a loop, root end first (a
+// parent's record is complete before its child's is begun).
+class BoneRecords {
+public:
+    explicit BoneRecords(JSContext* cx) : cx_(cx), values_(cx) {}
+
+    JS::Value data(const spBoneData* d) {
+        return chain(d, dataSlots_, [](const spBoneData* x) { return isRoot(x->name) ? nullptr : x->parent; },
+                     [this](const spBoneData* x, JS::HandleValue parent) { return makeData(x, parent); });
+    }
+
+    JS::Value bone(const spBone* b) {
+        return chain(b, boneSlots_,
+                     [](const spBone* x) { return x->data && isRoot(x->data->name) ? nullptr : x->parent; },
+                     [this](const spBone* x, JS::HandleValue parent) { return makeBone(x, parent); });
+    }
+
+private:
+    static constexpr size_t kBeingMade = size_t(-1);
+
+    // The record of `start`: the links up from it not made yet are found
+    // first, then made from the top down. A link met again on the way up
+    // (a ring) ends the walk there: its record's "parent" is null.
+    template <class T, class Up, class Make>
+    JS::Value chain(const T* start, std::unordered_map<const T*, size_t>& slots, Up up, Make make) {
+        if (!start) return JS::NullValue();
+        std::vector<const T*> pending;
+        for (const T* link = start; link; link = up(link)) {
+            if (!slots.emplace(link, kBeingMade).second) break;
+            pending.push_back(link);
+        }
+        JS::RootedValue parent(cx_);
+        for (size_t i = pending.size(); i-- > 0;) {
+            const T* link = pending[i];
+            const T* above = up(link);
+            auto found = above ? slots.find(above) : slots.end();
+            parent.setNull();
+            if (found != slots.end() && found->second != kBeingMade) parent = values_[found->second];
+            JS::Value record = make(link, parent);
+            if (!values_.append(record)) return JS::NullValue();
+            slots[link] = values_.length() - 1;
+        }
+        auto made = slots.find(start);
+        if (made->second == kBeingMade) return JS::NullValue();
+        return values_[made->second];
+    }
+
+    JS::Value makeData(const spBoneData* d, JS::HandleValue parent) {
+        RecordObject r(cx_);
+        r.string("name", d->name);
+        r.value("parent", parent);
+        r.number("length", d->length);
+        r.number("x", d->x);
+        r.number("y", d->y);
+        r.number("rotation", d->rotation);
+        r.number("scaleX", d->scaleX);
+        r.number("scaleY", d->scaleY);
+        r.integer("inheritScale", d->inheritScale);
+        r.integer("inheritRotation", d->inheritRotation);
+        return r.result();
+    }
+
+    JS::Value makeBone(const spBone* b, JS::HandleValue parent) {
+        RecordObject r(cx_);
+        JS::RootedValue data(cx_, this->data(b->data));
+        r.value("data", data);
+        r.value("parent", parent);
+        r.number("x", b->x);
+        r.number("y", b->y);
+        r.number("rotation", b->rotation);
+        r.number("scaleX", b->scaleX);
+        r.number("scaleY", b->scaleY);
+        r.number("m00", b->m00);
+        r.number("m01", b->m01);
+        r.number("worldX", b->worldX);
+        r.number("m10", b->m10);
+        r.number("m11", b->m11);
+        r.number("worldY", b->worldY);
+        r.number("worldRotation", b->worldRotation);
+        r.number("worldScaleX", b->worldScaleX);
+        r.number("worldScaleY", b->worldScaleY);
+        return r.result();
+    }
+
+    JSContext* cx_;
+    JS::RootedValueVector values_;
+    std::unordered_map<const spBoneData*, size_t> dataSlots_;
+    std::unordered_map<const spBone*, size_t> boneSlots_;
+};
+
+JS::Value bone_data_record_to_jsval(BoneRecords& records, const spBoneData* d) {
+    return records.data(d);
 }
 
 JS::Value bone_record_to_jsval(JSContext* cx, const spBone* b) {
-    if (!b) return JS::NullValue();
-    JS::RootedValue parent(cx, JS::NullValue());
-    if (!(b->data && isRoot(b->data->name)) && b->parent) parent = bone_record_to_jsval(cx, b->parent);
-    RecordObject r(cx);
-    JS::RootedValue data(cx, bone_data_record_to_jsval(cx, b->data));
-    r.value("data", data);
-    r.value("parent", parent);
-    r.number("x", b->x);
-    r.number("y", b->y);
-    r.number("rotation", b->rotation);
-    r.number("scaleX", b->scaleX);
-    r.number("scaleY", b->scaleY);
-    r.number("m00", b->m00);
-    r.number("m01", b->m01);
-    r.number("worldX", b->worldX);
-    r.number("m10", b->m10);
-    r.number("m11", b->m11);
-    r.number("worldY", b->worldY);
-    r.number("worldRotation", b->worldRotation);
-    r.number("worldScaleX", b->worldScaleX);
-    r.number("worldScaleY", b->worldScaleY);
-    return r.result();
+    BoneRecords records(cx);
+    return records.bone(b);
 }
 
 JS::Value attachment_record_to_jsval(JSContext* cx, const spAttachment* a) {
@@ -101,7 +160,7 @@ JS::Value attachment_record_to_jsval(JSContext* cx, const spAttachment* a) {
     return r.result();
 }
 
-JS::Value slot_data_record_to_jsval(JSContext* cx, const spSlotData* d) {
+JS::Value slot_data_record_to_jsval(JSContext* cx, BoneRecords& records, const spSlotData* d) {
     if (!d) return JS::NullValue();
     RecordObject r(cx);
     r.string("name", d->name);
@@ -111,23 +170,24 @@ JS::Value slot_data_record_to_jsval(JSContext* cx, const spSlotData* d) {
     r.number("b", d->b);
     r.number("a", d->a);
     r.integer("additiveBlending", d->additiveBlending);
-    JS::RootedValue bone(cx, bone_data_record_to_jsval(cx, d->boneData));
+    JS::RootedValue bone(cx, bone_data_record_to_jsval(records, d->boneData));
     r.value("boneData", bone);
     return r.result();
 }
 
 JS::Value slot_record_to_jsval(JSContext* cx, const spSlot* s) {
     if (!s) return JS::NullValue();
+    BoneRecords records(cx);
     RecordObject r(cx);
     r.number("r", s->r);
     r.number("g", s->g);
     r.number("b", s->b);
     r.number("a", s->a);
-    JS::RootedValue v(cx, bone_record_to_jsval(cx, s->bone));
+    JS::RootedValue v(cx, records.bone(s->bone));
     r.value("bone", v);
     v = attachment_record_to_jsval(cx, s->attachment);
     r.value("attachment", v);
-    v = slot_data_record_to_jsval(cx, s->data);
+    v = slot_data_record_to_jsval(cx, records, s->data);
     r.value("data", v);
     return r.result();
 }

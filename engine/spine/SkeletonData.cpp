@@ -10,17 +10,16 @@
 
 namespace spine {
 
-int SkeletonData::findBoneIndex(const std::string& name) const {
-    for (size_t i = 0; i < bones.size(); ++i)
-        if (bones[i]->nameStorage == name) return int(i);
-    return -1;
+namespace {
+int indexOf(const std::unordered_map<std::string, int>& index, const std::string& name) {
+    auto it = index.find(name);
+    return it == index.end() ? -1 : it->second;
 }
+} // namespace
 
-int SkeletonData::findSlotIndex(const std::string& name) const {
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i]->nameStorage == name) return int(i);
-    return -1;
-}
+int SkeletonData::findBoneIndex(const std::string& name) const { return indexOf(boneIndex, name); }
+
+int SkeletonData::findSlotIndex(const std::string& name) const { return indexOf(slotIndex, name); }
 
 spAnimation* SkeletonData::findAnimation(const std::string& name) const {
     for (auto& a : animations)
@@ -37,11 +36,7 @@ spAttachment* SkeletonData::findAttachment(const std::string& skin, int slot, co
     return a == sl->second.end() ? nullptr : a->second.get();
 }
 
-int SkeletonData::findRegionIndex(const std::string& name) const {
-    for (size_t i = 0; i < atlasRegions.size(); ++i)
-        if (atlasRegions[i].name == name) return int(i);
-    return -1;
-}
+int SkeletonData::findRegionIndex(const std::string& name) const { return indexOf(regionIndex, name); }
 
 namespace {
 
@@ -106,6 +101,7 @@ bool readBones(SkeletonData& d, const Value& root, float scale, std::string* err
         bd->inheritScale = inheritScale;
         bd->inheritRotation = inheritRotation;
         bd->name = bd->nameStorage.c_str();
+        d.boneIndex.emplace(bd->nameStorage, int(d.bones.size()));
         d.bones.push_back(std::move(bd));
     }
     return true;
@@ -143,6 +139,7 @@ bool readSlots(SkeletonData& d, const Value& root, std::string* error) {
         }
         sd->name = sd->nameStorage.c_str();
         sd->attachmentName = hasAttachment ? sd->attachmentStorage.c_str() : nullptr;
+        d.slotIndex.emplace(sd->nameStorage, int(d.slots.size()));
         d.slots.push_back(std::move(sd));
     }
     return true;
@@ -323,6 +320,7 @@ bool readAtlas(SkeletonData& d, const std::string& text, std::string* error) {
             region.y = float(r.value[1].GetDouble());
             region.width = float(r.value[2].GetDouble());
             region.height = float(r.value[3].GetDouble());
+            d.regionIndex.emplace(region.name, int(d.atlasRegions.size()));
             d.atlasRegions.push_back(region);
         }
     }

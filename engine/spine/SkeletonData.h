@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "spine/spine_records.h"
@@ -29,6 +30,10 @@ struct SkeletonData {
     std::vector<AtlasRegion> atlasRegions;
     // The page images as the atlas names them (relative to the atlas file).
     std::vector<std::string> atlasPages;
+
+    // Name -> index of the bones, slots and atlas regions (the first of a
+    // name), so that reading and finding stay linear in the file's size.
+    std::unordered_map<std::string, int> boneIndex, slotIndex, regionIndex;
 
     int findBoneIndex(const std::string& name) const;
     int findSlotIndex(const std::string& name) const;

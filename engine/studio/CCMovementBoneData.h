@@ -90,4 +90,17 @@ MovementBoneData* readBoneKeyFrames(const rapidjson::Value& value, int duration)
 // by its offset, with a collider detector for a contour) at the bone's index.
 void addBoneDisplay(Bone* bone, const BoneDisplayInfo& display, int index);
 
+// Marks an armature as being built while it lives: an armature display that
+// names one being built around it (itself, or a ring of armatures) is left
+// empty, and one outermost build makes at most kMaxNestedArmatures armatures
+// as displays. `file` is the armature file that defines it, for the log.
+class ArmatureBuild {
+public:
+    static constexpr int kMaxNestedArmatures = 1024;
+    ArmatureBuild(const std::string& name, const std::string& file);
+    ~ArmatureBuild();
+    ArmatureBuild(const ArmatureBuild&) = delete;
+    ArmatureBuild& operator=(const ArmatureBuild&) = delete;
+};
+
 } // namespace cocostudio

@@ -7,6 +7,8 @@
 // Relies on the studio classes (CocoStudio.h) and the core node transforms.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "2d/CCParticleSystemQuad.h"
 #include "math/CCAffineTransform.h"
@@ -206,10 +208,51 @@ MovementBoneData* readBoneKeyFrames(const rapidjson::Value& value, int duration)
 }
 
 namespace {
-// Armatures shown inside armatures: a file may name an armature inside
-// itself, so nesting stops at a depth no real file reaches.
-int s_displayNesting = 0;
+// Armatures shown inside armatures, built as they are met: the armatures
+// being built, outermost first (with their files), and how many the
+// outermost build has made as displays so far.
+struct Building {
+    std::string name, file;
+};
+std::vector<Building> s_building;
+int s_nestedBuilt = 0;
+bool s_budgetLogged = false;
+constexpr size_t kMaxNestingDepth = 8;
+
+std::string fileOf(const Building& b) { return b.file.empty() ? std::string("(no file)") : b.file; }
+
+// Whether the armature display `name` may be built now; logs why not.
+bool mayBuildNested(const std::string& name) {
+    const Building& owner = s_building.back();
+    for (const Building& b : s_building) {
+        if (b.name != name) continue;
+        log("armature file %s: armature \"%s\" shows armature \"%s\", which contains it; the display is left empty",
+            fileOf(owner).c_str(), owner.name.c_str(), name.c_str());
+        return false;
+    }
+    if (s_building.size() > kMaxNestingDepth) return false;
+    if (s_nestedBuilt >= ArmatureBuild::kMaxNestedArmatures) {
+        if (!s_budgetLogged)
+            log("armature file %s: armature \"%s\" nests more than %d armatures; the rest are left empty",
+                fileOf(s_building.front()).c_str(), s_building.front().name.c_str(),
+                ArmatureBuild::kMaxNestedArmatures);
+        s_budgetLogged = true;
+        return false;
+    }
+    ++s_nestedBuilt;
+    return true;
+}
 } // namespace
+
+ArmatureBuild::ArmatureBuild(const std::string& name, const std::string& file) {
+    if (s_building.empty()) {
+        s_nestedBuilt = 0;
+        s_budgetLogged = false;
+    }
+    s_building.push_back({name, file});
+}
+
+ArmatureBuild::~ArmatureBuild() { s_building.pop_back(); }
 
 void addBoneDisplay(Bone* bone, const BoneDisplayInfo& display, int index) {
     if (!bone) return;
@@ -222,11 +265,8 @@ void addBoneDisplay(Bone* bone, const BoneDisplayInfo& display, int index) {
         break;
     }
     case BoneDisplayInfo::Armature:
-        if (s_displayNesting < 8) {
-            ++s_displayNesting;
-            node = Armature::create(display.name);
-            --s_displayNesting;
-        }
+        // A bone outside any build (added by a script) starts no chain.
+        if (s_building.empty() || mayBuildNested(display.name)) node = Armature::create(display.name);
         break;
     case BoneDisplayInfo::Particle:
         node = ParticleSystemQuad::create(display.name);

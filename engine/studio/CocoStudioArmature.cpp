@@ -363,6 +363,7 @@ bool Armature::init(const std::string& name) {
     ArmatureData* data = name.empty() ? nullptr : manager->getArmatureData(name);
     setArmatureData(data);
     if (data) {
+        ArmatureBuild building(name, data->file);
         for (const ArmatureData::BoneInfo& info : data->bones) {
             Bone* bone = Bone::create(info.name);
             bone->setPosition(Vec2(info.x, info.y));

@@ -134,6 +134,7 @@ void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath)
             ArmatureData* data = new ArmatureData();
             data->autorelease();
             data->name = textOf(a, "name");
+            data->file = configFilePath;
             if (const rapidjson::Value* bones = arrayOf(a, "bones")) {
                 for (const rapidjson::Value& b : bones->GetArray()) {
                     if (!b.IsObject() || textOf(b, "name").empty()) continue;

@@ -87,6 +87,7 @@ public:
     };
     std::string name;
     std::vector<BoneInfo> bones;
+    std::string file;  // the armature file that defined it (empty: none)
 };
 class TextureData : public cocos2d::Ref {
 public:

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #include "2d/CCClippingNode.h"
 #include "2d/CCDrawNode.h"
@@ -348,37 +350,39 @@ void Layout::doLinearLayout(bool vertical) {
 }
 
 // Relative placing: each child against the layout or, by name, against a
-// sibling placed before it (a sibling not placed yet is placed first; a
-// name that is not found places against the layout).
+// sibling (the first child that has that name). A sibling not placed yet is
+// placed first: the chain of siblings a child waits for is followed with a
+// loop, not the stack, so it may be as long as the layout has children. A
+// sibling met again on its own chain (a ring) is not waited for: the child
+// that names it is placed against it where it stands.
 void Layout::doRelativeLayout() {
     using Align = RelativeLayoutParameter::RelativeAlign;
     const Size layoutSize = _contentSize;
-    std::vector<Widget*> widgets;
+    // Held for the pass: placing a child may run script that removes children.
+    Vector<Widget*> widgets;
     for (Node* node : _children)
-        if (Widget* w = dynamic_cast<Widget*>(node)) widgets.push_back(w);
-    std::vector<Widget*> placed;
-    std::vector<Widget*> placing;
+        if (Widget* w = dynamic_cast<Widget*>(node)) widgets.pushBack(w);
+    std::unordered_map<std::string, Widget*> byName;
+    for (Widget* w : widgets) {
+        auto* p = dynamic_cast<RelativeLayoutParameter*>(w->getLayoutParameter());
+        if (p && !p->getRelativeName().empty()) byName.emplace(p->getRelativeName(), w);
+    }
+    enum class State { Waiting, Placing, Placed };
+    std::unordered_map<Widget*, State> state;
+    for (Widget* w : widgets) state[w] = State::Waiting;
 
-    auto findByName = [&](const std::string& name) -> Widget* {
-        if (name.empty()) return nullptr;
-        for (Widget* w : widgets) {
-            auto* p = dynamic_cast<RelativeLayoutParameter*>(w->getLayoutParameter());
-            if (p && p->getRelativeName() == name) return w;
-        }
-        return nullptr;
+    // The sibling a child is placed against (null: the layout).
+    auto relativeOf = [&](Widget* child) -> Widget* {
+        auto* param = dynamic_cast<RelativeLayoutParameter*>(child->getLayoutParameter());
+        if (!param) return nullptr;
+        auto found = byName.find(param->getRelativeToWidgetName());
+        return found == byName.end() || found->second == child ? nullptr : found->second;
     };
 
-    std::function<void(Widget*)> place = [&](Widget* child) {
-        if (std::find(placed.begin(), placed.end(), child) != placed.end()) return;
-        if (std::find(placing.begin(), placing.end(), child) != placing.end()) return;  // a cycle
-        placing.push_back(child);
+    auto placeOne = [&](Widget* child, Widget* relative) {
         auto* param = dynamic_cast<RelativeLayoutParameter*>(child->getLayoutParameter());
         Align align = param ? param->getAlign() : Align::NONE;
         Margin mg = param ? param->getMargin() : Margin();
-        Widget* relative = param ? findByName(param->getRelativeToWidgetName()) : nullptr;
-        if (relative == child) relative = nullptr;
-        if (relative) place(relative);
-
         Vec2 ap = child->getAnchorPoint();
         Size cs = boxOf(child);
         float x = child->getPosition().x, y = child->getPosition().y;
@@ -424,10 +428,24 @@ void Layout::doRelativeLayout() {
         default: break;  // none, or a value outside the table: the child stays
         }
         child->setPosition(Vec2(x, y));
-        placing.pop_back();
-        placed.push_back(child);
     };
-    for (Widget* w : widgets) place(w);
+
+    std::vector<Widget*> chain;
+    for (Widget* first : widgets) {
+        if (state[first] != State::Waiting) continue;
+        // Up the chain to a sibling already placed (or being placed: a ring)
+        // or to one placed against the layout, then placed from the far end.
+        for (Widget* w = first; w && state[w] == State::Waiting; w = relativeOf(w)) {
+            state[w] = State::Placing;
+            chain.push_back(w);
+        }
+        while (!chain.empty()) {
+            Widget* child = chain.back();
+            chain.pop_back();
+            placeOne(child, relativeOf(child));
+            state[child] = State::Placed;
+        }
+    }
 }
 
 // --- cloning

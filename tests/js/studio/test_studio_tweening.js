@@ -254,7 +254,9 @@ assertEq(ccs.Armature.create().boundingBox(), { x: 0, y: 0, width: 0, height: 0 
   close(placed.a, Math.SQRT1_2, 'the particle system turns with its bone');
   let depth = 0;
   for (let a = holder; a instanceof ccs.Armature && depth < 20; ++depth) a = a.getBone('slot').getDisplayManager().getDecorativeDisplayList()[2].getDisplay();
-  assert(depth > 1 && depth < 12, 'an armature nesting itself stops: ' + depth);
+  assertEq(depth, 1, 'an armature showing itself is not built inside itself');
+  assertEq(holder.getBone('slot').getDisplayManager().getDecorativeDisplayList()[2].getDisplay().getName(), 'holder',
+           'that display is an empty node of the name');
 }
 
 // --- the bone tree stays a tree: a bone cannot go under its own descendant.
