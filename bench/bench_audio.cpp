@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "no sound device (ALSOFT_DRIVERS=%s)\n", getenv("ALSOFT_DRIVERS"));
         return 1;
     }
+    // First-use costs (the file utilities, the first source) are not the decoder's.
+    if (!writeTone(dir + "/warm.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1)) return 1;
+    audio->playEffect((dir + "/warm.wav").c_str());
+    audio->stopAllEffects();
     printf("%d s stereo 44.1 kHz files\n", seconds);
     for (auto& f : files) {
         std::string path = dir + "/" + f.name;

@@ -356,16 +356,19 @@ int runAll(const char* self) {
         {"gain",
          [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
              Measure m = measure(r, runs[0].first, runs[0].second);
+             std::printf("%-15s %.3f of the plain effect's amplitude\n", "gain", m.rmsLeft / reference);
              expect(near(m.rmsLeft / reference, 0.5, 0.05), fmt("gain 0.5 halves the amplitude: ratio %.3f", m.rmsLeft / reference));
          }},
         {"pan",
          [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
              Measure m = measure(r, runs[0].first, runs[0].second);
+             std::printf("%-15s rms left %.3f, right %.3f\n", "pan", m.rmsLeft, m.rmsRight);
              expect(m.rmsRight < 0.25 * m.rmsLeft, fmt("pan left: right %.3f, left %.3f", m.rmsRight, m.rmsLeft));
          }},
         {"pitch",
          [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
              Measure m = measure(r, runs[0].first, runs[0].second);
+             std::printf("%-15s %.3f s at %.1f Hz\n", "pitch", seconds(runs[0].second - runs[0].first), m.hz);
              expect(near(m.hz, 880, 10), fmt("pitch 2 doubles the frequency: %.1f Hz", m.hz));
              expect(near(seconds(runs[0].second - runs[0].first), 0.15, 0.03), "pitch 2 halves the length");
          }},
@@ -401,6 +404,7 @@ int runAll(const char* self) {
         {"stop",
          [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {
              double heard = seconds(runs[0].second - runs[0].first);
+             std::printf("%-15s heard %.3f s, then silence\n", "stop", heard);
              expect(runs.size() == 1 && near(heard, 0.5, 0.06), fmt("stop silences a looping effect: heard %.3f s", heard));
          }},
     };

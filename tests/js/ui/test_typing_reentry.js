@@ -48,6 +48,11 @@ function tap(x, y) { __core4.touch(BEGAN, [[5, x, H - y]]); __core4.touch(ENDED,
   assertEq([field.getString(), box.getString()], ['Zoé ü 日', 'a']);
   assertEq(__test.type('\n'), false, 'Enter ends the input');
   assertEq(events.splice(0), ['field-', 'box+', 'box:a', 'box:ab', 'box:a', 'box-', 'return']);
+  tap(240, 160);
+  __test.type('c');
+  tap(20, 20);
+  assertEq(__test.type('zz'), false, 'a click outside the box ends its editing');
+  assertEq([box.getString(), events.splice(0)], ['ac', ['box+', 'box:ac', 'box-']]);
 
   // the label field, by script; a click outside it is the game's to handle
   assertEq(ttf.attachWithIME(), true);
