@@ -41,6 +41,8 @@ AppDelegate::~AppDelegate() {
     runtime::tearDownDevRuntime();
     ScriptEngineManager::destroyInstance();
     AppConfig::destroyInstance();
+    // The sound device is let go (sounds stop with the game).
+    lv_end_audio();
 }
 
 void AppDelegate::configureGLContext() {

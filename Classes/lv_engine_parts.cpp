@@ -16,3 +16,5 @@ void lv_resume_audio() {
     CocosDenshion::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
     CocosDenshion::SimpleAudioEngine::getInstance()->resumeAllEffects();
 }
+
+void lv_end_audio() { CocosDenshion::SimpleAudioEngine::end(); }

@@ -10,3 +10,5 @@ void lv_dispatch_custom_event(cocos2d::Director* director, const char* name);
 void lv_pause_audio();
 // Resumes the background music, then every sound effect.
 void lv_resume_audio();
+// Stops every sound and frees the sound device (the audio engine's end).
+void lv_end_audio();

@@ -107,6 +107,7 @@ function buildScene() {
         cc.eventManager.addListener(cc.EventListener.create({
             event: cc.EventListener.KEYBOARD,
             onKeyPressed: function (key) {
+                if (game.typing) return;  // the keys spell a name
                 if (cc.KEY && key === cc.KEY.r) return restart();
                 for (var i = 0; i < movers.length; i++) movers[i].speed = -movers[i].speed;
             }
@@ -283,7 +284,10 @@ function buildUiPanel(scene, size) {
     button.setTitleText('ccui button');
     button.setTitleFontSize(20);
     button.setTitleColor({ r: 0, g: 0, b: 0 });
-    button.addClickEventListener(function () { cc.log('sample game: ui button clicked'); });
+    button.addClickEventListener(function () {
+        cc.log('sample game: ui button clicked');
+        if (cc.AudioEngine) cc.AudioEngine.getInstance().playEffect('res/click.wav');
+    });
     panel.addChild(button);
 
     var slider = ccui.Slider.create();
@@ -298,6 +302,22 @@ function buildUiPanel(scene, size) {
     slider.addEventListener(function (sender) { cc.log('sample game: ui slider at ' + sender.getPercent() + '%'); });
     panel.addChild(slider);
     game.uiPanel = panel;
+    if (ccui.TextField) buildNameField(scene, size);
+}
+
+// A name field above the panel: a click attaches it to the keyboard, typed
+// text shows in it (Backspace deletes, Enter or a click elsewhere ends).
+function buildNameField(scene, size) {
+    var field = ccui.TextField.create('Type your name', 'Arial', 24);
+    field.setPosition(size.width - 130, 230);
+    field.setTouchSize({ width: 240, height: 40 });
+    field.setTouchAreaEnabled(true);
+    field.addEventListener(function (sender, type) {
+        if (type === 0 || type === 1) game.typing = type === 0;
+        if (type === 2 || type === 3) cc.log('sample game: name "' + sender.getString() + '"');
+    });
+    scene.addChild(field);
+    game.nameField = field;
 }
 
 // A gradient scene with one item that returns to the first scene.

@@ -11,8 +11,9 @@ PKGS=(
   libglew-dev libgl1-mesa-dev libglfw3-dev libx11-dev mesa-utils
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libwebsockets-dev libexpat1-dev libpng-dev libjpeg-dev
   libfreetype-dev fonts-dejavu-core
+  libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps imagemagick xdotool
+  xvfb xauth x11-apps imagemagick xdotool xclip
   python3
 )
 missing=()

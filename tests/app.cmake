@@ -34,3 +34,12 @@ if(TARGET lumiverk)
                    $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/screenshot)
   set_tests_properties(app/screenshot PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
 endif()
+
+# Typing into a game's window: text fields and edit boxes under xdotool.
+if(TARGET lumiverk)
+  add_test(NAME app/typing
+           COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/typing/run_typing_test.sh
+                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/typing)
+  set_tests_properties(app/typing PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+endif()

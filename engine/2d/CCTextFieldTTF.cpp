@@ -78,6 +78,21 @@ void TextFieldTTF::refresh() {
     }
 }
 
+bool TextFieldTTF::attachWithIME() {
+    // The field detached for this one may run script that drops this one.
+    retain();
+    bool attached = IMEDispatcher::sharedDispatcher()->attachDelegateWithIME(this);
+    _attached = attached;
+    release();
+    return attached;
+}
+
+bool TextFieldTTF::detachWithIME() {
+    _attached = false;
+    IMEDispatcher::sharedDispatcher()->detachDelegateWithIME(this);
+    return true;
+}
+
 void TextFieldTTF::insertText(const char* text, size_t len) {
     if (!text) return;
     std::string insert(text, len);

@@ -29,10 +29,12 @@ public:
     const std::string& getInputText() const { return _inputText; }
     // Typing: text up to a line feed is appended (a line feed ends the
     // input); deleteBackward removes the last character.
-    void insertText(const char* text, size_t len);
-    void deleteBackward();
-    bool attachWithIME() override { _attached = true; return true; }
-    bool detachWithIME() override { _attached = false; return true; }
+    void insertText(const char* text, size_t len) override;
+    void deleteBackward() override;
+    // Attaching takes the keyboard from the field that had it (one field is
+    // attached at a time); detaching gives it back.
+    bool attachWithIME() override;
+    bool detachWithIME() override;
     bool isAttachedWithIME() const { return _attached; }
     void setPlaceHolder(const std::string& text) { _placeHolder = text; refresh(); }
     const std::string& getPlaceHolder() const { return _placeHolder; }

@@ -1,13 +1,354 @@
+// The simple audio engine on OpenAL Soft, with libsndfile decoding.
+//
+// Effects are decoded whole into one OpenAL buffer per file (cached by full
+// path) and played on a pool of at most kMaxEffects sources; an effect whose
+// source has stopped is over, and its source goes back to the pool the next
+// time the engine looks. The music track is streamed: a few small buffers
+// queued on its own source, refilled by a thread of the engine's own that
+// reads the file a piece at a time (looping seeks back to the start inside
+// the piece, so a looped track has no gap). The thread and the main thread
+// share the track under one mutex; end() stops and joins the thread before
+// anything it reads is freed.
 #include "audio/SimpleAudioEngine.h"
 #include "base/lv_core_shells.h"
 #include "base/CCScriptSupport.h"
+#include "base/CCConsole.h"
+#include "platform/CCFileUtils.h"
 
-CocosDenshion::SimpleAudioEngine::~SimpleAudioEngine() {
-}
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace CocosDenshion {
 
+namespace {
+// Frames decoded into each music buffer (about 85 ms at 48 kHz), and buffers
+// queued: about a third of a second is always ahead of the player.
+const sf_count_t kStreamFrames = 4096;
+const int kStreamBuffers = 4;
+// An effect file decoded whole may be at most this large (PCM bytes).
+const sf_count_t kMaxEffectBytes = sf_count_t(512) << 20;
+
+const char* kDecodeWhy = "cannot be decoded (WAV, Ogg Vorbis, FLAC and the other formats libsndfile reads)";
+
+float clampUnit(float v, float fallback) {
+    if (std::isnan(v)) return fallback;
+    return v < 0 ? 0 : v > 1 ? 1 : v;
+}
+
+// The full path of a sound, or "" after naming the missing file in the log.
+std::string soundPath(const char* filePath) {
+    if (!filePath || !*filePath) return "";
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(filePath);
+    if (full.empty() || !files->isFileExist(full)) {
+        files->reportMissingFile(filePath, "sound");
+        return "";
+    }
+    return full;
+}
+
+// An open sound file in 16-bit samples, mono or stereo.
+struct SoundFile {
+    SNDFILE* file{nullptr};
+    SF_INFO info{};
+    ALenum format{0};
+
+    bool open(const char* filePath, const std::string& full) {
+        file = sf_open(full.c_str(), SFM_READ, &info);
+        if (file && (info.channels == 1 || info.channels == 2) && info.samplerate > 0) {
+            format = info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+            return true;
+        }
+        const char* why = file ? "cannot be decoded (only mono and stereo sounds are played)" : kDecodeWhy;
+        close();
+        cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why);
+        return false;
+    }
+    void close() {
+        if (file) sf_close(file);
+        file = nullptr;
+    }
+    ~SoundFile() { close(); }
+};
+} // namespace
+
+struct SimpleAudioEngine::Player {
+    ALCdevice* device{nullptr};
+    ALCcontext* context{nullptr};
+
+    // --- effects (main thread only)
+    struct Effect {
+        unsigned int id;
+        ALuint source;
+        ALuint buffer;
+        bool loop;
+        float gain;
+    };
+    std::vector<ALuint> idleSources;
+    int sourceCount{0};
+    std::vector<Effect> effects;  // sounding or paused, oldest first
+    std::unordered_map<std::string, ALuint> buffers;  // by full path
+
+    // --- music (shared with the stream thread under `mutex`)
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool quit{false};
+    ALuint musicSource{0};
+    ALuint musicBuffers[kStreamBuffers]{};
+    SoundFile music;
+    bool musicLoop{false};
+    bool musicActive{false};  // queued and meant to sound (or paused)
+    bool musicPaused{false};
+    bool musicAtEnd{false};   // the file is read to its end (no loop)
+    std::vector<short> scratch;
+    std::thread streamer;
+
+    ~Player();
+    bool open();
+    // Effects whose source has stopped are over: their sources go idle.
+    void reclaim();
+    Effect* find(unsigned int id);
+    void release(size_t index);
+    ALuint bufferFor(const char* filePath);
+    ALuint takeSource();
+
+    // Music, with `mutex` held.
+    bool fill(ALuint buffer);
+    void refill();
+    void stopMusic();
+    void stream();
+};
+
+bool SimpleAudioEngine::Player::open() {
+    // The engine names a missing device in one line of its own; OpenAL Soft
+    // would add a line per backend it tried (unless asked for them).
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    device = alcOpenDevice(nullptr);
+    if (!device) return false;
+    context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) alcDestroyContext(context);
+        context = nullptr;
+        alcCloseDevice(device);
+        device = nullptr;
+        return false;
+    }
+    alGenSources(1, &musicSource);
+    alGenBuffers(kStreamBuffers, musicBuffers);
+    alSourcei(musicSource, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(musicSource, AL_ROLLOFF_FACTOR, 0.0f);
+    scratch.resize(size_t(kStreamFrames) * 2);
+    streamer = std::thread([this] { stream(); });
+    return true;
+}
+
+SimpleAudioEngine::Player::~Player() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        quit = true;
+    }
+    wake.notify_all();
+    if (streamer.joinable()) streamer.join();
+    if (!context) return;
+    stopMusic();
+    for (auto& e : effects) alSourceStop(e.source);
+    for (auto& e : effects) idleSources.push_back(e.source);
+    effects.clear();
+    for (ALuint s : idleSources) {
+        alSourcei(s, AL_BUFFER, 0);
+        alDeleteSources(1, &s);
+    }
+    for (auto& b : buffers) alDeleteBuffers(1, &b.second);
+    alDeleteSources(1, &musicSource);
+    alDeleteBuffers(kStreamBuffers, musicBuffers);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+}
+
+void SimpleAudioEngine::Player::reclaim() {
+    for (size_t i = 0; i < effects.size();) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(effects[i].source, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED || state == AL_INITIAL)
+            release(i);
+        else
+            ++i;
+    }
+}
+
+SimpleAudioEngine::Player::Effect* SimpleAudioEngine::Player::find(unsigned int id) {
+    for (auto& e : effects)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+void SimpleAudioEngine::Player::release(size_t index) {
+    ALuint s = effects[index].source;
+    alSourceStop(s);
+    alSourcei(s, AL_BUFFER, 0);
+    idleSources.push_back(s);
+    effects.erase(effects.begin() + long(index));
+}
+
+ALuint SimpleAudioEngine::Player::bufferFor(const char* filePath) {
+    std::string full = soundPath(filePath);
+    if (full.empty()) return 0;
+    auto it = buffers.find(full);
+    if (it != buffers.end()) return it->second;
+    SoundFile file;
+    if (!file.open(filePath, full)) return 0;
+    sf_count_t frames = file.info.frames;
+    if (frames <= 0 || frames > kMaxEffectBytes / (2 * file.info.channels)) {
+        cocos2d::FileUtils::getInstance()->reportUnreadableFile(
+            filePath, full, "sound", frames <= 0 ? "cannot be decoded (no samples)" : "cannot be decoded (too long for an effect)");
+        return 0;
+    }
+    std::vector<short> pcm(size_t(frames) * size_t(file.info.channels));
+    sf_count_t got = sf_readf_short(file.file, pcm.data(), frames);
+    if (got <= 0) {
+        cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", kDecodeWhy);
+        return 0;
+    }
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, file.format, pcm.data(), ALsizei(got * file.info.channels * 2), file.info.samplerate);
+    if (alGetError() != AL_NO_ERROR) {
+        if (buffer) alDeleteBuffers(1, &buffer);
+        cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", "cannot be played");
+        return 0;
+    }
+    buffers.emplace(full, buffer);
+    return buffer;
+}
+
+ALuint SimpleAudioEngine::Player::takeSource() {
+    if (!idleSources.empty()) {
+        ALuint s = idleSources.back();
+        idleSources.pop_back();
+        return s;
+    }
+    if (sourceCount < kMaxEffects) {
+        ALuint s = 0;
+        alGetError();
+        alGenSources(1, &s);
+        if (alGetError() == AL_NO_ERROR) {
+            ++sourceCount;
+            alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+            return s;
+        }
+    }
+    // The oldest effect that does not loop gives up its source.
+    for (size_t i = 0; i < effects.size(); ++i) {
+        if (!effects[i].loop) {
+            release(i);
+            ALuint s = idleSources.back();
+            idleSources.pop_back();
+            return s;
+        }
+    }
+    return 0;
+}
+
+// Decodes the next piece of the track into `buffer` and queues it; false
+// when nothing was left to read.
+bool SimpleAudioEngine::Player::fill(ALuint buffer) {
+    if (!music.file || musicAtEnd) return false;
+    sf_count_t want = kStreamFrames, have = 0;
+    int channels = music.info.channels;
+    bool rewound = false;
+    while (have < want) {
+        sf_count_t got = sf_readf_short(music.file, scratch.data() + have * channels, want - have);
+        if (got > 0) {
+            have += got;
+            rewound = false;
+            continue;
+        }
+        // The end of the file: a loop goes on from its start in this piece
+        // (a file that gives nothing after a rewind ends all the same).
+        if (!musicLoop || rewound || sf_seek(music.file, 0, SEEK_SET) < 0) {
+            musicAtEnd = true;
+            break;
+        }
+        rewound = true;
+    }
+    if (have == 0) return false;
+    alBufferData(buffer, music.format, scratch.data(), ALsizei(have * channels * 2), music.info.samplerate);
+    alSourceQueueBuffers(musicSource, 1, &buffer);
+    return true;
+}
+
+void SimpleAudioEngine::Player::refill() {
+    if (!musicActive) return;
+    ALint processed = 0;
+    alGetSourcei(musicSource, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(musicSource, 1, &buffer);
+        fill(buffer);
+    }
+    ALint state = AL_STOPPED, queued = 0;
+    alGetSourcei(musicSource, AL_SOURCE_STATE, &state);
+    alGetSourcei(musicSource, AL_BUFFERS_QUEUED, &queued);
+    if (state == AL_STOPPED) {
+        if (queued > 0 && !musicPaused) {
+            alSourcePlay(musicSource);  // it ran dry before a refill
+        } else if (queued == 0 || musicAtEnd) {
+            musicActive = false;  // the track has ended
+        }
+    }
+}
+
+void SimpleAudioEngine::Player::stopMusic() {
+    alSourceStop(musicSource);
+    alSourcei(musicSource, AL_BUFFER, 0);
+    music.close();
+    musicActive = false;
+    musicPaused = false;
+    musicAtEnd = false;
+}
+
+void SimpleAudioEngine::Player::stream() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!quit) {
+        refill();
+        wake.wait_for(lock, std::chrono::milliseconds(20));
+    }
+}
+
+// --- the engine
+
 static SimpleAudioEngine* s_sharedAudioEngine = nullptr;
+
+SimpleAudioEngine::SimpleAudioEngine() {
+    auto* player = new (std::nothrow) Player();
+    if (player && player->open()) {
+        _player = player;
+        return;
+    }
+    delete player;
+    static bool told = false;
+    if (!told) {
+        told = true;
+        cocos2d::log("audio: no sound device could be opened; sounds keep their state but are not heard");
+    }
+}
+
+SimpleAudioEngine::~SimpleAudioEngine() {
+    delete _player;
+}
 
 SimpleAudioEngine* SimpleAudioEngine::getInstance() {
     if (!s_sharedAudioEngine) s_sharedAudioEngine = new (std::nothrow) SimpleAudioEngine();
@@ -15,12 +356,17 @@ SimpleAudioEngine* SimpleAudioEngine::getInstance() {
 }
 
 // The script side drops its pair first (a script object that still holds the
-// old engine then has no native), then the engine goes; the next getInstance
-// makes a fresh one.
+// old engine then has no native), then the engine goes (a native running on
+// it holds it until it returns); the next getInstance makes a fresh one.
 void SimpleAudioEngine::end() {
     SimpleAudioEngine* old = s_sharedAudioEngine;
     s_sharedAudioEngine = nullptr;
     if (!old) return;
+    // Silence and the device freed at once, whoever still holds the engine
+    // (a native running on it goes on with its state alone), so a fresh
+    // engine never finds the device taken.
+    delete old->_player;
+    old->_player = nullptr;
     if (cocos2d::ScriptEngineManager::hasInstance()) {
         if (cocos2d::ScriptEngineProtocol* engine = cocos2d::ScriptEngineManager::getInstance()->getScriptEngine())
             engine->unbindNativeObject(old);
@@ -28,50 +374,251 @@ void SimpleAudioEngine::end() {
     old->release();
 }
 
+// --- music
+
+void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath) {
+    if (!_player) {
+        if (filePath) _musicFile = filePath;
+        return;
+    }
+    // Checked now (the failure is named), read when played.
+    std::string full = soundPath(filePath);
+    if (full.empty()) return;
+    SoundFile probe;
+    if (probe.open(filePath, full)) _musicFile = filePath;
+}
+
 void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
-    _musicFile = filePath ? filePath : "";
+    if (!_player) {
+        _musicFile = filePath ? filePath : "";
+        _musicLoop = loop;
+        _musicState = _musicFile.empty() ? 0 : 1;
+        return;
+    }
+    Player& p = *_player;
+    std::lock_guard<std::mutex> lock(p.mutex);
+    p.stopMusic();
     _musicLoop = loop;
-    _musicState = _musicFile.empty() ? 0 : 1;
+    std::string full = soundPath(filePath);
+    if (full.empty() || !p.music.open(filePath, full)) {
+        _musicFile.clear();
+        return;
+    }
+    _musicFile = filePath;
+    p.musicLoop = loop;
+    alSourcef(p.musicSource, AL_GAIN, _backgroundMusicVolume);
+    for (ALuint b : p.musicBuffers)
+        if (!p.fill(b)) break;
+    p.musicActive = true;
+    alSourcePlay(p.musicSource);
 }
 
 void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
-    _musicState = 0;
     if (releaseData) _musicFile.clear();
+    if (!_player) {
+        _musicState = 0;
+        return;
+    }
+    std::lock_guard<std::mutex> lock(_player->mutex);
+    _player->stopMusic();
 }
 
+void SimpleAudioEngine::pauseBackgroundMusic() {
+    if (!_player) {
+        if (_musicState == 1) _musicState = 2;
+        return;
+    }
+    Player& p = *_player;
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (!p.musicActive || p.musicPaused) return;
+    p.musicPaused = true;
+    alSourcePause(p.musicSource);
+}
+
+void SimpleAudioEngine::resumeBackgroundMusic() {
+    if (!_player) {
+        if (_musicState == 2) _musicState = 1;
+        return;
+    }
+    Player& p = *_player;
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (!p.musicActive || !p.musicPaused) return;
+    p.musicPaused = false;
+    alSourcePlay(p.musicSource);
+}
+
+void SimpleAudioEngine::rewindBackgroundMusic() {
+    if (!_player) return;
+    Player& p = *_player;
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (!p.musicActive || !p.music.file) return;
+    alSourceStop(p.musicSource);
+    alSourcei(p.musicSource, AL_BUFFER, 0);
+    sf_seek(p.music.file, 0, SEEK_SET);
+    p.musicAtEnd = false;
+    for (ALuint b : p.musicBuffers)
+        if (!p.fill(b)) break;
+    if (!p.musicPaused) alSourcePlay(p.musicSource);
+}
+
+bool SimpleAudioEngine::isBackgroundMusicPlaying() {
+    if (!_player) return _musicState == 1;
+    Player& p = *_player;
+    std::lock_guard<std::mutex> lock(p.mutex);
+    p.refill();
+    return p.musicActive && !p.musicPaused;
+}
+
+void SimpleAudioEngine::setBackgroundMusicVolume(float value) {
+    _backgroundMusicVolume = clampUnit(value, _backgroundMusicVolume);
+    if (!_player) return;
+    std::lock_guard<std::mutex> lock(_player->mutex);
+    alSourcef(_player->musicSource, AL_GAIN, _backgroundMusicVolume);
+}
+
+// --- effects
+
 unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, float pitch, float pan, float gain) {
-    (void)filePath;
-    (void)loop;
-    (void)pitch;
-    (void)pan;
-    (void)gain;
     ++_lastSoundId;
     if (_lastSoundId == 0) ++_lastSoundId;  // 0 never names a sound
-    _effects[_lastSoundId] = 1;
-    return _lastSoundId;
+    unsigned int id = _lastSoundId;
+    if (!_player) {
+        _effects[id] = 1;
+        return id;
+    }
+    Player& p = *_player;
+    p.reclaim();
+    ALuint buffer = p.bufferFor(filePath);
+    if (!buffer) return id;
+    ALuint source = p.takeSource();
+    if (!source) return id;  // every source holds a looping effect
+    if (std::isnan(pitch) || pitch <= 0) pitch = 1.0f;
+    if (pitch > 8) pitch = 8;
+    pan = std::isnan(pan) ? 0.0f : pan < -1 ? -1.0f : pan > 1 ? 1.0f : pan;
+    gain = clampUnit(gain, 1.0f);
+    alSourcei(source, AL_BUFFER, ALint(buffer));
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_PITCH, pitch);
+    alSourcef(source, AL_GAIN, gain * _effectsVolume);
+    // Pan places the sound on a half circle in front of the listener.
+    alSource3f(source, AL_POSITION, pan, 0.0f, -std::sqrt(1.0f - pan * pan));
+    alSourcePlay(source);
+    p.effects.push_back({id, source, buffer, loop, gain});
+    return id;
 }
 
 void SimpleAudioEngine::pauseEffect(unsigned int soundId) {
-    auto it = _effects.find(soundId);
-    if (it != _effects.end()) it->second = 2;
+    if (!_player) {
+        auto it = _effects.find(soundId);
+        if (it != _effects.end()) it->second = 2;
+        return;
+    }
+    _player->reclaim();
+    if (Player::Effect* e = _player->find(soundId)) alSourcePause(e->source);
 }
 
 void SimpleAudioEngine::pauseAllEffects() {
-    for (auto& e : _effects) e.second = 2;
+    if (!_player) {
+        for (auto& e : _effects) e.second = 2;
+        return;
+    }
+    _player->reclaim();
+    for (auto& e : _player->effects) alSourcePause(e.source);
 }
 
 void SimpleAudioEngine::resumeEffect(unsigned int soundId) {
-    auto it = _effects.find(soundId);
-    if (it != _effects.end()) it->second = 1;
+    if (!_player) {
+        auto it = _effects.find(soundId);
+        if (it != _effects.end()) it->second = 1;
+        return;
+    }
+    _player->reclaim();
+    Player::Effect* e = _player->find(soundId);
+    if (!e) return;
+    ALint state = 0;
+    alGetSourcei(e->source, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED) alSourcePlay(e->source);
 }
 
 void SimpleAudioEngine::resumeAllEffects() {
-    for (auto& e : _effects) e.second = 1;
+    if (!_player) {
+        for (auto& e : _effects) e.second = 1;
+        return;
+    }
+    _player->reclaim();
+    for (auto& e : _player->effects) {
+        ALint state = 0;
+        alGetSourcei(e.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) alSourcePlay(e.source);
+    }
+}
+
+void SimpleAudioEngine::stopEffect(unsigned int soundId) {
+    if (!_player) {
+        _effects.erase(soundId);
+        return;
+    }
+    for (size_t i = 0; i < _player->effects.size(); ++i)
+        if (_player->effects[i].id == soundId) {
+            _player->release(i);
+            return;
+        }
+}
+
+void SimpleAudioEngine::stopAllEffects() {
+    if (!_player) {
+        _effects.clear();
+        return;
+    }
+    while (!_player->effects.empty()) _player->release(_player->effects.size() - 1);
+}
+
+void SimpleAudioEngine::preloadEffect(const char* filePath) {
+    if (!_player) {
+        if (filePath) _preloaded.insert(filePath);
+        return;
+    }
+    _player->bufferFor(filePath);
+}
+
+void SimpleAudioEngine::unloadEffect(const char* filePath) {
+    if (!_player) {
+        if (filePath) _preloaded.erase(filePath);
+        return;
+    }
+    if (!filePath) return;
+    Player& p = *_player;
+    std::string full = cocos2d::FileUtils::getInstance()->fullPathForFilename(filePath);
+    auto it = p.buffers.find(full);
+    if (it == p.buffers.end()) return;
+    // A buffer still on a source cannot be deleted: its effects stop.
+    for (size_t i = p.effects.size(); i-- > 0;)
+        if (p.effects[i].buffer == it->second) p.release(i);
+    alDeleteBuffers(1, &it->second);
+    p.buffers.erase(it);
 }
 
 int SimpleAudioEngine::getEffectState(unsigned int soundId) const {
-    auto it = _effects.find(soundId);
-    return it == _effects.end() ? 0 : it->second;
+    if (!_player) {
+        auto it = _effects.find(soundId);
+        return it == _effects.end() ? 0 : it->second;
+    }
+    _player->reclaim();
+    Player::Effect* e = _player->find(soundId);
+    if (!e) return 0;
+    ALint state = 0;
+    alGetSourcei(e->source, AL_SOURCE_STATE, &state);
+    return state == AL_PAUSED ? 2 : 1;
 }
-} // namespace CocosDenshion
 
+size_t SimpleAudioEngine::getCachedEffectCount() const {
+    return _player ? _player->buffers.size() : _preloaded.size();
+}
+
+void SimpleAudioEngine::setEffectsVolume(float value) {
+    _effectsVolume = clampUnit(value, _effectsVolume);
+    if (!_player) return;
+    for (auto& e : _player->effects) alSourcef(e.source, AL_GAIN, e.gain * _effectsVolume);
+}
+
+} // namespace CocosDenshion

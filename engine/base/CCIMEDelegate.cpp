@@ -1,3 +1,65 @@
+// The input-method dispatcher (see CCIMEDelegate.h).
 #include "base/CCIMEDelegate.h"
 #include "base/lv_core_shells.h"
+#include "base/CCRef.h"
 
+namespace cocos2d {
+
+IMEDelegate::~IMEDelegate() { IMEDispatcher::sharedDispatcher()->detachDelegateWithIME(this); }
+
+IMEDispatcher* IMEDispatcher::sharedDispatcher() {
+    static IMEDispatcher dispatcher;
+    return &dispatcher;
+}
+
+namespace {
+// Keeps an engine-object delegate alive across a call that can run script.
+struct HoldDelegate {
+    explicit HoldDelegate(IMEDelegate* d) : ref(dynamic_cast<Ref*>(d)) { if (ref) ref->retain(); }
+    ~HoldDelegate() { if (ref) ref->release(); }
+    Ref* ref;
+};
+} // namespace
+
+bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
+    if (!delegate) return false;
+    if (_attached == delegate) return true;
+    IMEDelegate* old = _attached;
+    _attached = delegate;
+    if (old) {
+        HoldDelegate hold(old);
+        old->detachWithIME();
+    }
+    return _attached == delegate;
+}
+
+void IMEDispatcher::detachDelegateWithIME(IMEDelegate* delegate) {
+    if (delegate && _attached == delegate) _attached = nullptr;
+}
+
+void IMEDispatcher::dispatchInsertText(const char* text, size_t len) {
+    IMEDelegate* d = _attached;
+    if (!d || !text || !len) return;
+    HoldDelegate hold(d);
+    d->insertText(text, len);
+}
+
+void IMEDispatcher::dispatchDeleteBackward() {
+    IMEDelegate* d = _attached;
+    if (!d) return;
+    HoldDelegate hold(d);
+    d->deleteBackward();
+}
+
+void IMEDispatcher::dispatchEndInput() { dispatchInsertText("\n", 1); }
+
+void IMEDispatcher::dispatchCancel() {
+    IMEDelegate* d = _attached;
+    if (!d) return;
+    HoldDelegate hold(d);
+    d->detachWithIME();
+    // A delegate whose detach refused still lets go of the keyboard.
+    if (_attached == d) _attached = nullptr;
+}
+
+} // namespace cocos2d

@@ -47,10 +47,14 @@ void UICCTextField::fire(Event e) {
 }
 
 bool UICCTextField::attachWithIME() {
-    bool was = isAttachedWithIME();
-    TextFieldTTF::attachWithIME();
-    if (!was) onTextFieldAttachWithIME(this);
-    return true;
+    if (isAttachedWithIME()) return true;
+    // Taking the keyboard detaches another field first, whose listeners may
+    // drop this one.
+    retain();
+    bool attached = TextFieldTTF::attachWithIME();
+    if (attached) onTextFieldAttachWithIME(this);
+    release();
+    return attached;
 }
 
 bool UICCTextField::detachWithIME() {

@@ -272,6 +272,14 @@ void EditBox::onInput(UICCTextField::Event e) {
     release();
 }
 
+bool EditBox::onTouchBegan(Touch* touch, Event* event) {
+    retain();
+    bool inside = Widget::onTouchBegan(touch, event);
+    if (!inside && _editing) closeKeyboard();
+    release();
+    return inside;
+}
+
 void EditBox::onTouchEnded(Touch* touch, Event* event) {
     retain();
     Widget::onTouchEnded(touch, event);

@@ -82,6 +82,8 @@ public:
     Node* getVirtualRenderer() override;
     void setEnabled(bool enabled) override;
     void onTouchEnded(Touch* touch, Event* event) override;
+    // A touch that begins outside the box ends editing.
+    bool onTouchBegan(Touch* touch, Event* event) override;
 
     const std::string& getFontName() const { return _fontName; }
     int getFontSize() const { return _fontSize; }

@@ -26,6 +26,7 @@
 #include "jsb_module_list.h"
 #include "base/CCConsole.h"
 #include "base/CCAutoreleasePool.h"
+#include "base/CCIMEDelegate.h"
 #include "base/CCDirector.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
@@ -164,6 +165,27 @@ bool T_sleep(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc > 0 && !JS::ToInt32(cx, args[0], &ms)) return false;
     if (ms > 0) usleep(useconds_t(ms < 10000 ? ms : 10000) * 1000);
     args.rval().setUndefined();
+    return true;
+}
+
+// Typing as the window does it: each character to the input method's
+// dispatcher; "\b" is Backspace, "\n" Enter, "\x1b" Escape. Returns whether
+// a delegate is attached after it.
+bool T_type(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string text;
+    if (argc > 0 && !argString(cx, args, 0, &text)) return false;
+    cocos2d::IMEDispatcher* ime = cocos2d::IMEDispatcher::sharedDispatcher();
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        if (text[i] == '\b') ime->dispatchDeleteBackward();
+        else if (text[i] == '\n') ime->dispatchEndInput();
+        else if (text[i] == '\x1b') ime->dispatchCancel();
+        else ime->dispatchInsertText(text.data() + i, n);
+        i += n;
+    }
+    args.rval().setBoolean(ime->getAttachedDelegate() != nullptr);
     return true;
 }
 
@@ -392,6 +414,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("frames", T_frames, 1, 0),
     JS_FN("env", T_env, 1, 0),
     JS_FN("sleep", T_sleep, 1, 0),
+    JS_FN("type", T_type, 1, 0),
     JS_FN("stash", T_stash, 2, 0),
     JS_FN("takeLog", T_takeLog, 0, 0),
     JS_FN("takeReportedErrors", T_takeReportedErrors, 0, 0),

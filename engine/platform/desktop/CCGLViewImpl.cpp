@@ -10,6 +10,7 @@
 #include "platform/lv_display.h"
 #include "platform/lv_platform.h"
 #include "base/CCEventCustom.h"
+#include "base/CCIMEDelegate.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCEventKeyboard.h"
 #include "base/CCEventMouse.h"
@@ -106,6 +107,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     glfwSetCursorPosCallback(_window, onCursorPos);
     glfwSetScrollCallback(_window, onScroll);
     glfwSetKeyCallback(_window, onKey);
+    glfwSetCharCallback(_window, onChar);
 
     setFrameSize(rect.size.width, rect.size.height);
     _glReady = true;
@@ -307,10 +309,55 @@ void GLViewImpl::onKey(GLFWwindow* window, int key, int scancode, int action, in
         inputHooks().key(key, action);
         return;
     }
+    // Editing keys reach the attached text field (held keys repeat), and
+    // the keyboard listeners as well.
+    if (action != GLFW_RELEASE) {
+        IMEDispatcher* ime = IMEDispatcher::sharedDispatcher();
+        if (key == GLFW_KEY_BACKSPACE) {
+            ime->dispatchDeleteBackward();
+        } else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) {
+            ime->dispatchEndInput();
+        } else if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
+            ime->dispatchCancel();
+        } else if (key == GLFW_KEY_V && (mods & GLFW_MOD_CONTROL) && ime->getAttachedDelegate()) {
+            const char* clip = glfwGetClipboardString(window);
+            if (clip) {
+                std::string text = clip;
+                ime->dispatchInsertText(text.data(), text.size());
+            }
+        }
+        // The delegate's script may have closed the window.
+        if (!viewOf(window)) return;
+    }
     if (action == GLFW_REPEAT) return;
     EventKeyboard* event = new EventKeyboard(scriptKeyCode(key), action == GLFW_PRESS);
     deliver(event);
     event->release();
+}
+
+void GLViewImpl::onChar(GLFWwindow* window, unsigned int codepoint) {
+    if (!viewOf(window)) return;
+    // Control characters come as keys (Backspace, Enter, ...).
+    if (codepoint < 0x20 || codepoint == 0x7F || codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF))
+        return;
+    char utf8[4];
+    size_t n = 0;
+    if (codepoint < 0x80) {
+        utf8[n++] = char(codepoint);
+    } else if (codepoint < 0x800) {
+        utf8[n++] = char(0xC0 | (codepoint >> 6));
+        utf8[n++] = char(0x80 | (codepoint & 0x3F));
+    } else if (codepoint < 0x10000) {
+        utf8[n++] = char(0xE0 | (codepoint >> 12));
+        utf8[n++] = char(0x80 | ((codepoint >> 6) & 0x3F));
+        utf8[n++] = char(0x80 | (codepoint & 0x3F));
+    } else {
+        utf8[n++] = char(0xF0 | (codepoint >> 18));
+        utf8[n++] = char(0x80 | ((codepoint >> 12) & 0x3F));
+        utf8[n++] = char(0x80 | ((codepoint >> 6) & 0x3F));
+        utf8[n++] = char(0x80 | (codepoint & 0x3F));
+    }
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(utf8, n);
 }
 
 } // namespace cocos2d

@@ -51,7 +51,9 @@ public:
 
     // Input goes to the director's event dispatcher: the left button as the
     // touch with id 0 (and as mouse events), the other buttons, the cursor and
-    // the wheel as mouse events, keys as keyboard events. A hook set here
+    // the wheel as mouse events, keys as keyboard events. Typed characters,
+    // Backspace, Enter, Escape and Ctrl+V (the clipboard's text) also go to
+    // the input method's dispatcher (the attached text field). A hook set here
     // takes the input instead (tests, tools).
     struct InputHooks {
         // button: 0 left, 1 right, 2 middle; x, y in view coordinates (origin
@@ -70,6 +72,8 @@ protected:
     static void onCursorPos(GLFWwindow* window, double x, double y);
     static void onScroll(GLFWwindow* window, double x, double y);
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    // Typed characters go to the input method's attached delegate.
+    static void onChar(GLFWwindow* window, unsigned int codepoint);
 
     GLFWwindow* _window;
     Rect _windowRect;

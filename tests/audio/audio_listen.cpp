@@ -1,0 +1,444 @@
+// Listens to what the audio engine plays, with no sound card: each case runs
+// in a process of its own whose OpenAL Soft device is the wave-file writer
+// (ALSOFT_DRIVERS=wave, the file named in the configuration ALSOFT_CONF
+// gives), and the recording is then measured: where sound starts and stops,
+// its frequency (zero crossings) and its loudness per channel.
+//
+//   audio_listen DIR          makes the tones in DIR, runs every case, checks
+//   audio_listen --case NAME DIR   (what the first form runs for each case)
+#include "audio/SimpleAudioEngine.h"
+
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using CocosDenshion::SimpleAudioEngine;
+
+namespace {
+
+const int kRate = 48000;
+std::string g_dir;
+int g_failures = 0;
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void fail(const std::string& what) {
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    ++g_failures;
+}
+
+void expect(bool ok, const std::string& what) {
+    if (!ok) fail(what);
+}
+
+// A mono sine tone at half amplitude, in the given libsndfile format.
+bool writeTone(const std::string& path, int format, double hz, double seconds) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
+        return false;
+    }
+    std::vector<float> samples(size_t(seconds * info.samplerate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(0.5 * std::sin(2 * M_PI * hz * double(i) / info.samplerate));
+    sf_writef_float(f, samples.data(), sf_count_t(samples.size()));
+    sf_close(f);
+    return true;
+}
+
+std::string file(const char* name) { return g_dir + "/" + name; }
+
+// --- the cases, as a game would play them (in the child process)
+
+struct Case {
+    const char* name;
+    std::function<void(SimpleAudioEngine*)> play;
+};
+
+void playOne(SimpleAudioEngine* a, const char* tone, float pitch, float pan, float gain) {
+    unsigned id = a->playEffect(file(tone).c_str(), false, pitch, pan, gain);
+    expect(a->getEffectState(id) == 1, "the effect plays at once");
+    sleepMs(600);
+    expect(a->getEffectState(id) == 0, "an effect that ended reads 0");
+}
+
+std::vector<Case> cases() {
+    return {
+        {"wav", [](SimpleAudioEngine* a) { playOne(a, "tone440.wav", 1, 0, 1); }},
+        {"ogg", [](SimpleAudioEngine* a) { playOne(a, "tone440.ogg", 1, 0, 1); }},
+        {"flac", [](SimpleAudioEngine* a) { playOne(a, "tone440.flac", 1, 0, 1); }},
+        {"gain", [](SimpleAudioEngine* a) { playOne(a, "tone440.wav", 1, 0, 0.5f); }},
+        {"pan", [](SimpleAudioEngine* a) { playOne(a, "tone440.wav", 1, -1, 1); }},
+        {"pitch", [](SimpleAudioEngine* a) { playOne(a, "tone440.wav", 2, 0, 1); }},
+        {"pause",
+         [](SimpleAudioEngine* a) {
+             unsigned id = a->playEffect(file("long440.wav").c_str());
+             sleepMs(200);
+             a->pauseEffect(id);
+             expect(a->getEffectState(id) == 2, "paused reads 2");
+             sleepMs(300);
+             a->resumeEffect(id);
+             expect(a->getEffectState(id) == 1, "resumed reads 1");
+             sleepMs(1100);
+             expect(a->getEffectState(id) == 0, "the resumed effect ended");
+         }},
+        {"music_loop",
+         [](SimpleAudioEngine* a) {
+             a->playBackgroundMusic(file("short440.ogg").c_str(), true);
+             sleepMs(900);
+             expect(a->isBackgroundMusicPlaying(), "a looping track still plays past its end");
+             a->stopBackgroundMusic();
+             expect(!a->isBackgroundMusicPlaying(), "stopped music is not playing");
+             sleepMs(200);
+             a->playBackgroundMusic(file("short440.ogg").c_str(), false);
+             expect(a->isBackgroundMusicPlaying(), "music plays");
+             sleepMs(700);
+             expect(!a->isBackgroundMusicPlaying(), "a track that ended is not playing");
+             expect(a->willPlayBackgroundMusic(), "the ended track is kept");
+         }},
+        {"effects_volume",
+         [](SimpleAudioEngine* a) {
+             a->setEffectsVolume(0.5f);
+             a->playEffect(file("tone440.wav").c_str());
+             sleepMs(500);
+             a->playBackgroundMusic(file("tone440.flac").c_str(), false);
+             sleepMs(600);
+         }},
+        {"limit",
+         [](SimpleAudioEngine* a) {
+             std::vector<unsigned> ids;
+             for (int i = 0; i < 40; ++i) ids.push_back(a->playEffect(file("long440.wav").c_str(), false, 1, 0, 0.02f));
+             int playing = 0;
+             for (unsigned id : ids) playing += a->getEffectState(id) == 1;
+             expect(playing == SimpleAudioEngine::kMaxEffects, "40 effects at once: the source limit plays, got " + std::to_string(playing));
+             expect(a->getEffectState(ids[0]) == 0 && a->getEffectState(ids[7]) == 0, "the oldest effects were stopped");
+             expect(a->getEffectState(ids[39]) == 1, "the newest effect plays");
+             a->stopAllEffects();
+             // Looping effects are never taken: past the limit a new one does not sound.
+             ids.clear();
+             for (int i = 0; i < 33; ++i) ids.push_back(a->playEffect(file("tone440.wav").c_str(), true, 1, 0, 0.02f));
+             expect(a->getEffectState(ids[0]) == 1 && a->getEffectState(ids[32]) == 0, "33 looping effects: the last has no source");
+             a->stopEffect(ids[5]);
+             expect(a->getEffectState(ids[5]) == 0, "a stopped effect reads 0");
+             unsigned again = a->playEffect(file("tone440.wav").c_str(), true, 1, 0, 0.02f);
+             expect(a->getEffectState(again) == 1, "stop frees the source for a new effect");
+             a->stopAllEffects();
+             // Ended effects give their sources back.
+             for (int i = 0; i < 32; ++i) a->playEffect(file("tone440.wav").c_str(), false, 1, 0, 0.02f);
+             sleepMs(500);
+             ids.clear();
+             for (int i = 0; i < 32; ++i) ids.push_back(a->playEffect(file("tone440.wav").c_str(), false, 1, 0, 0.02f));
+             playing = 0;
+             for (unsigned id : ids) playing += a->getEffectState(id) == 1;
+             expect(playing == 32, "the sources of ended effects are reused, got " + std::to_string(playing));
+             sleepMs(500);
+         }},
+        {"stop",
+         [](SimpleAudioEngine* a) {
+             unsigned id = a->playEffect(file("tone440.wav").c_str(), true);
+             sleepMs(500);
+             expect(a->getEffectState(id) == 1, "a looping effect still plays past its end");
+             a->stopEffect(id);
+             expect(a->getEffectState(id) == 0, "stopped reads 0");
+             sleepMs(300);
+         }},
+        {"cache",
+         [](SimpleAudioEngine* a) {
+             a->preloadEffect(file("tone440.wav").c_str());
+             a->preloadEffect(file("tone440.wav").c_str());
+             expect(a->getCachedEffectCount() == 1, "one decode per path");
+             unsigned id = a->playEffect(file("tone440.wav").c_str(), true);
+             a->unloadEffect(file("tone440.wav").c_str());
+             expect(a->getCachedEffectCount() == 0 && a->getEffectState(id) == 0, "unload stops the effects of that file");
+             unsigned missing = a->playEffect(file("missing.wav").c_str());
+             expect(missing > id && a->getEffectState(missing) == 0, "a missing sound: a new id, not playing");
+             unsigned bad = a->playEffect(file("bad.wav").c_str());
+             expect(a->getEffectState(bad) == 0, "an undecodable sound does not play");
+             a->playBackgroundMusic(file("bad.wav").c_str());
+             expect(!a->isBackgroundMusicPlaying() && !a->willPlayBackgroundMusic(), "undecodable music does not play");
+         }},
+    };
+}
+
+int runCase(const std::string& name) {
+    for (auto& c : cases()) {
+        if (name != c.name) continue;
+        SimpleAudioEngine* a = SimpleAudioEngine::getInstance();
+        if (!a->hasSoundDevice()) {
+            fail("the wave-file device did not open");
+            return 1;
+        }
+        sleepMs(100);  // silence before the sound
+        c.play(a);
+        SimpleAudioEngine::end();  // closes the recording
+        return g_failures ? 1 : 0;
+    }
+    fail("no case " + name);
+    return 1;
+}
+
+// --- the recordings (in the parent)
+
+struct Recording {
+    std::vector<float> left, right;
+    bool ok{false};
+};
+
+Recording readRecording(const std::string& path) {
+    Recording r;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return r;
+    size_t pos = 12;
+    int channels = 0, bits = 0, tag = 0;
+    auto u16 = [&](size_t at) { return int(uint8_t(bytes[at])) | int(uint8_t(bytes[at + 1])) << 8; };
+    auto u32 = [&](size_t at) { return uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16; };
+    while (pos + 8 <= bytes.size()) {
+        uint32_t size = u32(pos + 4);
+        if (std::memcmp(&bytes[pos], "fmt ", 4) == 0) {
+            tag = u16(pos + 8);
+            channels = u16(pos + 10);
+            bits = u16(pos + 22);
+            if (tag == 0xFFFE) tag = u16(pos + 32);
+        } else if (std::memcmp(&bytes[pos], "data", 4) == 0) {
+            // The writer may not know the size yet: read to the end.
+            size_t start = pos + 8, end = bytes.size();
+            size_t frame = size_t(channels) * size_t(bits / 8);
+            if (channels != 2 || !frame) return r;
+            for (size_t at = start; at + frame <= end; at += frame) {
+                float s[2];
+                for (int c = 0; c < 2; ++c) {
+                    size_t o = at + size_t(c) * size_t(bits / 8);
+                    if (tag == 3 && bits == 32) {
+                        std::memcpy(&s[c], &bytes[o], 4);
+                    } else if (bits == 16) {
+                        s[c] = float(int16_t(u16(o))) / 32768.0f;
+                    } else {
+                        return r;
+                    }
+                }
+                r.left.push_back(s[0]);
+                r.right.push_back(s[1]);
+            }
+            r.ok = true;
+            return r;
+        }
+        pos += 8 + size + (size & 1);
+    }
+    return r;
+}
+
+// Sounding stretches (5 ms windows above a threshold), as [start, end) in
+// frames, joined across gaps shorter than 20 ms.
+std::vector<std::pair<size_t, size_t>> sounding(const Recording& r) {
+    const size_t win = kRate / 200;
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t at = 0; at + win <= r.left.size(); at += win) {
+        float peak = 0;
+        for (size_t i = at; i < at + win; ++i) peak = std::max(peak, std::max(std::fabs(r.left[i]), std::fabs(r.right[i])));
+        if (peak < 0.004f) continue;
+        if (!runs.empty() && at - runs.back().second < size_t(kRate / 50))
+            runs.back().second = at + win;
+        else
+            runs.push_back({at, at + win});
+    }
+    return runs;
+}
+
+double seconds(size_t frames) { return double(frames) / kRate; }
+
+// Frequency (positive-going zero crossings) and loudness of [start, end).
+struct Measure {
+    double hz{0}, rmsLeft{0}, rmsRight{0};
+};
+Measure measure(const Recording& r, size_t start, size_t end) {
+    Measure m;
+    // Away from the edges of the sound.
+    start += kRate / 50;
+    end = end > start + kRate / 50 ? end - kRate / 50 : start;
+    size_t crossings = 0, first = 0, last = 0;
+    double sl = 0, sr = 0;
+    for (size_t i = start + 1; i < end; ++i) {
+        float prev = r.left[i - 1] + r.right[i - 1], cur = r.left[i] + r.right[i];
+        if (prev <= 0 && cur > 0) {
+            if (!crossings) first = i;
+            last = i;
+            ++crossings;
+        }
+        sl += double(r.left[i]) * r.left[i];
+        sr += double(r.right[i]) * r.right[i];
+    }
+    if (crossings > 1) m.hz = double(crossings - 1) / seconds(last - first);
+    if (end > start + 1) {
+        m.rmsLeft = std::sqrt(sl / double(end - start - 1));
+        m.rmsRight = std::sqrt(sr / double(end - start - 1));
+    }
+    return m;
+}
+
+bool near(double v, double want, double tolerance) { return std::fabs(v - want) <= tolerance; }
+
+std::string fmt(const char* f, double a, double b = 0, double c = 0) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, f, a, b, c);
+    return buf;
+}
+
+int runAll(const char* self) {
+    if (!writeTone(file("tone440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 0.3) ||
+        !writeTone(file("long440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 1.0) ||
+        !writeTone(file("tone440.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 440, 0.3) ||
+        !writeTone(file("short440.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 440, 0.25) ||
+        !writeTone(file("tone440.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 440, 0.3))
+        return 1;
+    { std::ofstream(file("bad.wav")) << "RIFF, but not a sound"; }
+
+    // Every case at once, each with its own recording.
+    std::vector<std::pair<std::string, pid_t>> children;
+    for (auto& c : cases()) {
+        std::string conf = file((std::string(c.name) + ".conf").c_str());
+        std::string wav = file((std::string(c.name) + ".out.wav").c_str());
+        std::ofstream(conf) << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = " << kRate
+                            << "\nhrtf = false\n[wave]\nfile = " << wav << "\n";
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("ALSOFT_CONF", conf.c_str(), 1);
+            setenv("ALSOFT_DRIVERS", "wave", 1);
+            execl(self, self, "--case", c.name, g_dir.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        children.push_back({c.name, pid});
+    }
+    for (auto& child : children) {
+        int status = 0;
+        waitpid(child.second, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(child.first + ": the playing process failed");
+    }
+
+    auto load = [](const char* name) { return readRecording(file((std::string(name) + ".out.wav").c_str())); };
+    // The plain 440 Hz effect: heard at 440 Hz for its 0.3 s, then silence.
+    double reference = 0;
+    for (const char* name : {"wav", "ogg", "flac"}) {
+        Recording r = load(name);
+        auto runs = sounding(r);
+        if (!r.ok || runs.size() != 1) {
+            fail(std::string(name) + ": one stretch of sound expected, got " + std::to_string(runs.size()));
+            continue;
+        }
+        Measure m = measure(r, runs[0].first, runs[0].second);
+        std::printf("%-15s %.3f s at %.1f Hz, rms %.3f / %.3f\n", name, seconds(runs[0].second - runs[0].first), m.hz,
+                    m.rmsLeft, m.rmsRight);
+        expect(near(seconds(runs[0].second - runs[0].first), 0.3, 0.04), std::string(name) + ": heard for its length");
+        expect(near(m.hz, 440, 5), std::string(name) + fmt(": heard at 440 Hz, not %.1f", m.hz));
+        expect(runs[0].second + kRate / 5 < r.left.size(), std::string(name) + ": silence after");
+        if (!reference) reference = m.rmsLeft;
+    }
+    struct Check {
+        const char* name;
+        std::function<void(const Recording&, const std::vector<std::pair<size_t, size_t>>&)> check;
+    };
+    std::vector<Check> checks = {
+        {"gain",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             Measure m = measure(r, runs[0].first, runs[0].second);
+             std::printf("%-15s %.3f of the plain effect's amplitude\n", "gain", m.rmsLeft / reference);
+             expect(near(m.rmsLeft / reference, 0.5, 0.05), fmt("gain 0.5 halves the amplitude: ratio %.3f", m.rmsLeft / reference));
+         }},
+        {"pan",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             Measure m = measure(r, runs[0].first, runs[0].second);
+             std::printf("%-15s rms left %.3f, right %.3f\n", "pan", m.rmsLeft, m.rmsRight);
+             expect(m.rmsRight < 0.25 * m.rmsLeft, fmt("pan left: right %.3f, left %.3f", m.rmsRight, m.rmsLeft));
+         }},
+        {"pitch",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             Measure m = measure(r, runs[0].first, runs[0].second);
+             std::printf("%-15s %.3f s at %.1f Hz\n", "pitch", seconds(runs[0].second - runs[0].first), m.hz);
+             expect(near(m.hz, 880, 10), fmt("pitch 2 doubles the frequency: %.1f Hz", m.hz));
+             expect(near(seconds(runs[0].second - runs[0].first), 0.15, 0.03), "pitch 2 halves the length");
+         }},
+        {"pause",
+         [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {
+             if (runs.size() != 2) return fail("pause: two stretches of sound expected, got " + std::to_string(runs.size()));
+             double gap = seconds(runs[1].first - runs[0].second);
+             double heard = seconds(runs[0].second - runs[0].first + runs[1].second - runs[1].first);
+             std::printf("%-15s silent %.3f s, heard %.3f s in all\n", "pause", gap, heard);
+             expect(near(gap, 0.3, 0.08), fmt("pause gives silence for the pause: %.3f s", gap));
+             expect(near(heard, 1.0, 0.06), fmt("resume continues where it paused: %.3f s heard", heard));
+         }},
+        {"music_loop",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             if (runs.size() != 2) return fail("music_loop: two stretches of sound expected, got " + std::to_string(runs.size()));
+             double looped = seconds(runs[0].second - runs[0].first);
+             std::printf("%-15s looped for %.3f s without a gap, then %.3f s\n", "music_loop", looped,
+                         seconds(runs[1].second - runs[1].first));
+             expect(looped > 0.8, fmt("a looping track of 0.25 s plays on without a gap: %.3f s", looped));
+             expect(near(seconds(runs[1].second - runs[1].first), 0.25, 0.04), "a track not looped plays once");
+             Measure m = measure(r, runs[0].first, runs[0].second);
+             expect(near(m.hz, 440, 5), fmt("music at 440 Hz: %.1f", m.hz));
+         }},
+        {"effects_volume",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             if (runs.size() != 2) return fail("effects_volume: two stretches expected, got " + std::to_string(runs.size()));
+             double effect = measure(r, runs[0].first, runs[0].second).rmsLeft / reference;
+             double music = measure(r, runs[1].first, runs[1].second).rmsLeft / reference;
+             std::printf("%-15s effect %.3f, music %.3f of the plain effect\n", "effects_volume", effect, music);
+             expect(near(effect, 0.5, 0.05), "the effects volume scales effects");
+             expect(near(music, 1.0, 0.08), "the effects volume leaves music alone");
+         }},
+        {"stop",
+         [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {
+             double heard = seconds(runs[0].second - runs[0].first);
+             std::printf("%-15s heard %.3f s, then silence\n", "stop", heard);
+             expect(runs.size() == 1 && near(heard, 0.5, 0.06), fmt("stop silences a looping effect: heard %.3f s", heard));
+         }},
+    };
+    for (auto& c : checks) {
+        Recording r = load(c.name);
+        auto runs = sounding(r);
+        if (!r.ok || runs.empty()) {
+            fail(std::string(c.name) + ": nothing was heard");
+            continue;
+        }
+        c.check(r, runs);
+    }
+    if (g_failures) return 1;
+    std::printf("PASS\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--case") == 0) {
+        g_dir = argv[3];
+        return runCase(argv[2]);
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: audio_listen DIR\n");
+        return 2;
+    }
+    g_dir = argv[1];
+    std::string mk = "mkdir -p '" + g_dir + "'";
+    if (std::system(mk.c_str()) != 0) return 1;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return 1;
+    self[n] = 0;
+    return runAll(self);
+}

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Types into a game's window under the X server the caller started
+# (xvfb-run): a ccui.TextField, a ccui.EditBox and a cc.TextFieldTTF are
+# attached in turn by clicks, and what xdotool types (UTF-8 included) is what
+# each one's getString() reads; Backspace deletes the last character, Enter
+# ends the input, Escape and a click outside detach, Ctrl+V pastes the
+# clipboard, one field is attached at a time, and keys still reach the
+# game's keyboard listener.
+set -uo pipefail
+BIN=$1
+WORK=$2
+GAME=$(cd "$(dirname "$0")/game" && pwd)
+NAME=TypingWindowTest
+fail() { echo "FAIL: $*"; [ -f "$WORK/program.log" ] && sed 's/^/  log: /' "$WORK/program.log" | tail -40; kill $pid 2>/dev/null; exit 1; }
+. "$(dirname "$0")/../game_window.sh"
+require_tool xdotool xdotool
+require_tool xclip xclip
+
+copy_game
+start_game "$WORK/program.log" "$WORK/program.log"
+find_game_window
+wait_for_lines "$WORK/program.log" "typing: ready" 1 || fail "the game did not start"
+sleep 0.5
+# The last state line holds this text.
+expect() {  # what-it-shows fixed-text
+    for _ in $(seq 1 60); do
+        grep "^typing: {" "$WORK/program.log" | tail -1 | grep -qF -- "$2" && return 0
+        kill -0 $pid 2>/dev/null || fail "the program ended early"
+        sleep 0.1
+    done
+    fail "$1: the last state is $(grep '^typing: {' "$WORK/program.log" | tail -1), expected $2"
+}
+geometry=$(xdotool getwindowgeometry "$window")
+size=$(sed -n 's/.*Geometry: //p' <<<"$geometry")
+height=${size#*x}
+click() { xdotool mousemove --window "$window" "$1" $((height - $2)) click 1; sleep 0.3; }  # game coordinates
+# One character at a time: xdotool maps a character missing from the keymap
+# (é, 日, ...) to a spare key for its key press, and the game must read the
+# press before the next character takes that key.
+export LC_ALL=C.UTF-8
+type_text() {
+    local i
+    for ((i = 0; i < ${#1}; i++)); do xdotool type --window "$window" --delay 250 -- "${1:i:1}"; done
+    sleep 0.2
+}
+key() { xdotool key --window "$window" "$@"; sleep 0.3; }
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
+
+# The text field.
+click 320 400
+expect "a click on the text field attaches it" '"events":"field+"'
+type_text 'Zoé ü 日本'
+expect "typed into the text field" '"field":"Zoé ü 日本"'
+key BackSpace
+expect "Backspace in the text field" '"field":"Zoé ü 日"'
+
+# The edit box takes the keyboard: the field is detached.
+click 320 240
+expect "a click on the edit box attaches it, detaching the field" '"events":"field+ field- box+"'
+type_text 'ab€'
+expect "typed into the edit box" '"box":"ab€"'
+expect "nothing more reached the field" '"field":"Zoé ü 日"'
+key BackSpace
+expect "Backspace in the edit box" '"box":"ab"'
+key Return
+expect "Enter ends editing" '"events":"field+ field- box+ box- box return"'
+type_text 'zz'
+expect "after Enter typing goes nowhere" '"box":"ab"'
+
+# The label text field, attached by the game's own touch listener.
+click 320 80
+type_text 'x日'
+expect "typed into the TextFieldTTF" '"ttf":"x日"'
+key BackSpace
+expect "Backspace in the TextFieldTTF" '"ttf":"x"'
+# A click outside detaches it.
+click 60 320
+type_text 'qq'
+expect "after a click outside typing goes nowhere" '"ttf":"x","events"'
+
+# Paste, then Escape.
+printf 'paste me' | xclip -selection clipboard -i &
+clip=$!
+sleep 0.3
+click 320 400
+key ctrl+v
+expect "Ctrl+V pastes the clipboard" '"field":"Zoé ü 日paste me"'
+key Escape
+expect "Escape detaches the field" '"events":"field+ field- box+ box- box return field+ field-"'
+type_text 'w'
+expect "after Escape typing goes nowhere" '"field":"Zoé ü 日paste me"'
+
+# Keys reached the keyboard listener all along.
+keys=$(grep "^typing: {" "$WORK/program.log" | tail -1 | sed -n 's/.*"keys":\([0-9]*\).*/\1/p')
+[ "${keys:-0}" -ge 20 ] || fail "only ${keys:-0} key presses reached the keyboard listener"
+
+kill $clip 2>/dev/null
+kill -TERM $pid
+wait $pid
+status=$?
+[ $status = 0 ] || fail "exit status $status after SIGTERM"
+if grep -E "TypeError|Error:|is not a function" "$WORK/program.log"; then fail "a script error was reported"; fi
+echo "PASS: typed into the three fields (last state: $(grep '^typing: {' "$WORK/program.log" | tail -1))"
