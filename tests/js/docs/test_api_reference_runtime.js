@@ -1,0 +1,81 @@
+// The committed API reference read back against the runtime: for every class
+// section, the parent and prototype chain it names are the chain scripts
+// see, every method it lists (own, inherited, static) is a function where it
+// says, and no own or static function of the class is left out. (The test
+// docs/api_reference checks that the files are what the generator writes;
+// this one checks what the generator says.)
+const DIR = __test.env('LV_TEST_SOURCE_DIR') + '/../docs/api/';
+const PAGES = ['README.md', 'cc.md', 'ccui.md', 'ccs.md', 'sp.md', 'cp.md', 'gl.md', 'jsb.md', 'sys.md', 'lv.md', 'console.md', 'jsc.md'];
+
+function resolve(name) {
+  let v = globalThis;
+  for (const part of name.split('.')) {
+    if (v === undefined || v === null) return undefined;
+    v = v[part];
+  }
+  return v;
+}
+// What the generator counts as a class (its own rule).
+const isClass = (v) => typeof v === 'function' && v.prototype && typeof v.prototype === 'object' &&
+  (Object.getOwnPropertyNames(v.prototype).length > 1 || Object.getPrototypeOf(v.prototype) !== Object.prototype);
+const names = (text) => [...text.matchAll(/`([^`]+)`/g)].map((m) => m[1]);
+const ownFunctions = (obj, skip) => Object.getOwnPropertyNames(obj).filter((k) => {
+  if (skip.includes(k)) return false;
+  const d = Object.getOwnPropertyDescriptor(obj, k);
+  return d && 'value' in d && typeof d.value === 'function' && !isClass(d.value);
+}).sort();
+
+let sections = 0;
+for (const page of PAGES) {
+  const text = __test.readFile(DIR + page);
+  assert(text, page + ' is read');
+  for (const section of text.split(/^### /m).slice(1)) {
+    const lines = section.split('\n');
+    const name = lines[0].trim();
+    const C = resolve(name);
+    if (typeof C === 'object' && C !== null && !/^- parent: /m.test(section)) continue;  // a plain object
+    assertEq(typeof C, 'function', name + ' is a class scripts reach');
+    sections++;
+    const chain = [];
+    for (let p = Object.getPrototypeOf(C.prototype); p && p !== Object.prototype; p = Object.getPrototypeOf(p)) chain.push(p);
+    const own = [], statics = [];
+    let listing = null;
+    for (const line of lines.slice(1)) {
+      if (line.startsWith('- parent: ')) {
+        const parent = names(line)[0];
+        if (parent) assert(chain[0] === resolve(parent).prototype, name + ': its parent is ' + parent);
+        else assert(line.includes('none') ? chain.length === 0 : chain.length > 0, name + ': ' + line);
+        listing = null;
+      } else if (line.startsWith('- prototype chain: ')) {
+        const steps = line.slice(19).split(' → ').slice(1);
+        assertEq(steps.length, chain.length, name + ': the chain\'s length');
+        steps.forEach((s, i) => {
+          const n = names(s)[0];
+          if (n) assert(chain[i] === resolve(n).prototype, name + ': step ' + i + ' is ' + n);
+        });
+      } else if (line.startsWith('- inherited from [')) {
+        const from = resolve(names(line)[0]);
+        assert(chain.includes(from.prototype), name + ': inherits from ' + names(line)[0]);
+        for (const m of names(line).slice(1)) {
+          assertEq(typeof C.prototype[m], 'function', name + '.prototype.' + m);
+          assert(Object.prototype.hasOwnProperty.call(from.prototype, m), names(line)[0] + ' defines ' + m);
+        }
+      } else if (line.startsWith('- ')) {
+        listing = line.slice(2, -1);
+      } else if (line.startsWith('  - ') && /\(\d+\)$/.test(line)) {
+        const m = names(line)[0];
+        if (listing === 'methods') own.push(m);
+        else if (listing === 'static methods') statics.push(m);
+        else if (listing === 'inherited from an engine base class without a script name')
+          assertEq(typeof C.prototype[m], 'function', name + ': inherited ' + m);
+      }
+    }
+    assertEq(own.sort(), ownFunctions(C.prototype, ['constructor']), name + ': its own methods');
+    assertEq(statics.sort(), ownFunctions(C, ['prototype', 'length', 'name']), name + ': its static methods');
+  }
+}
+assert(sections > 300, 'every class section was read: ' + sections);
+
+// The class the issue met: cc.ParticleSystem reaches cc.Node's methods.
+const ps = __test.readFile(DIR + 'cc.md').split(/^### /m).find((s) => s.startsWith('cc.ParticleSystem\n'));
+assert(/inherited from \[`cc.Node`\]/.test(ps), 'cc.ParticleSystem lists what it inherits from cc.Node');
