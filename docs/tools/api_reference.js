@@ -12,6 +12,16 @@ const GLOBAL_CLASSES = ['XMLHttpRequest', 'WebSocket', 'SocketIO'];
 const GLOBAL_FUNCTIONS = ['require', 'log', 'executeScript', 'forceGC', '__getPlatform', '__getOS',
                           '__getVersion', '__restartVM', '__cleanScript'];
 
+// Argument and result types from the natives' rows (docs/tools/signatures.js).
+const SOURCE = __test.env('LV_API_SOURCE');
+const FILES = SOURCE ? (__test.readFile(__test.env('LV_API_FILES')) || '').split('\n').filter(Boolean) : [];
+let SIGNATURES = new Map();
+if (SOURCE) {
+  require(SOURCE + '/docs/tools/signatures.js');
+  SIGNATURES = signaturesFrom(SOURCE, FILES);
+}
+const formsOf = (key) => (SIGNATURES.has(key) ? ': ' + SIGNATURES.get(key).map((f) => code(f)).join(' or ') : '');
+
 const byName = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
 const isClass = (v) => typeof v === 'function' && v.prototype && typeof v.prototype === 'object' &&
   (Object.getOwnPropertyNames(v.prototype).length > 1 || Object.getPrototypeOf(v.prototype) !== Object.prototype);
@@ -87,7 +97,7 @@ function classSection(name, C) {
     lines.push('- ' + title + ':');
     for (const r of rows) lines.push('  - ' + fmt(r));
   };
-  list('methods', inst.fns, ([k, n]) => code(k) + ' (' + n + ')');
+  list('methods', inst.fns, ([k, n]) => code(k) + ' (' + n + ')' + formsOf(name + '#' + k));
   list('properties', inst.props, ([k, v]) => code(k) + ' (' + v + ')');
   // What the instances reach up the chain, by the class that defines it; a
   // name defined lower down hides the same name above it.
@@ -102,10 +112,13 @@ function classSection(name, C) {
       lines.push('- inherited from ' + link(c.name) + ': ' + fresh.map(([k]) => code(k)).join(', '));
     } else {
       lines.push('- inherited from an engine base class without a script name:');
-      for (const [k, n] of fresh) lines.push('  - ' + code(k) + ' (' + n + ')');
+      // Its rows are filed under the script name it was registered with.
+      const ctorName = c.proto.constructor && c.proto.constructor.name;
+      const key = (k) => ['cc', 'ccui', 'ccs', 'sp'].map((ns) => ns + '.' + ctorName + '#' + k).find((x) => SIGNATURES.has(x));
+      for (const [k, n] of fresh) lines.push('  - ' + code(k) + ' (' + n + ')' + (key(k) ? formsOf(key(k)) : ''));
     }
   }
-  list('static methods', stat.fns, ([k, n]) => code(k) + ' (' + n + ')');
+  list('static methods', stat.fns, ([k, n]) => code(k) + ' (' + n + ')' + formsOf(name + '.' + k));
   list('static properties', stat.props, ([k, v]) => code(k) + ' = ' + v);
   lines.push('');
   return lines;
@@ -170,7 +183,9 @@ const CODES = [
 
 const index = ['# Script API reference', '',
                'Generated from the registered bindings by docs/tools/api_reference.js; do not edit.',
-               'Counts in parentheses are the declared argument counts (`length`); see',
+               'Counts in parentheses are the declared argument counts (`length`). A generated method',
+               'then shows its forms, read from its row: the argument types in script terms, `[...]` for',
+               'arguments that may be left out, and the result after the arrow. See',
                '[the guide](../guide.md) for the conventions. Each class lists its own methods, then',
                'what it inherits, by the class that defines it (linked), along its prototype chain.', '',
                '## Namespaces', ''];

@@ -62,7 +62,7 @@ for (const page of PAGES) {
         }
       } else if (line.startsWith('- ')) {
         listing = line.slice(2, -1);
-      } else if (line.startsWith('  - ') && /\(\d+\)$/.test(line)) {
+      } else if (/^  - `[^`]+` \(\d+\)/.test(line)) {
         const m = names(line)[0];
         if (listing === 'methods') own.push(m);
         else if (listing === 'static methods') statics.push(m);
@@ -75,6 +75,22 @@ for (const page of PAGES) {
   }
 }
 assert(sections > 300, 'every class section was read: ' + sections);
+
+// The forms read from the rows name classes scripts reach, and a method's
+// forms take at least its declared argument count's worth.
+const cc_ = __test.readFile(DIR + 'cc.md');
+let forms = 0;
+for (const m of cc_.matchAll(/^  - `(\w+)` \((\d+)\): (.*)$/gm)) {
+  for (const f of m[3].matchAll(/`\(([^`]*)\) → ([^`]*)`/g)) {
+    forms++;
+    for (const t of (f[1] + ', ' + f[2]).split(/,\s*|\[|\]|array of |object of /))
+      if (/^(cc|ccui|ccs|sp)\.\w+$/.test(t.trim())) assertEq(typeof resolve(t.trim()), 'function', m[1] + ': ' + t);
+  }
+}
+assert(forms > 1500, 'the generated methods show their forms: ' + forms);
+const node = cc_.split(/^### /m).find((s) => s.startsWith('cc.Node\n'));
+assert(node.includes('- `removeChild` (1): `(cc.Node[, boolean]) → undefined`'), 'a default argument shows');
+assert(node.includes('`getChildren` (0): `() → array of cc.Node`'), 'an array of a class shows');
 
 // The class the issue met: cc.ParticleSystem reaches cc.Node's methods.
 const ps = __test.readFile(DIR + 'cc.md').split(/^### /m).find((s) => s.startsWith('cc.ParticleSystem\n'));

@@ -1,0 +1,190 @@
+// The argument and result types of the generated natives, in script terms,
+// read from their rows: the method tables (*.inc) name each script method's
+// native, the native's row (LV_NATIVE in bindings/) names the engine function
+// and its defaults, and the engine's header gives that function's parameter
+// and result types. Loaded by api_reference.js; `signaturesFrom(root, files)`
+// gives a map from "cc.Node#addChild" (instance) or "cc.Node.create"
+// (static) to the forms, each like "(cc.Node, integer[, integer]) → undefined".
+// A native whose row is hand-written has none here.
+
+const MODULE_NAMESPACE = { core: 'cc', extension: 'cc', builder: 'cc', ui: 'ccui', studio: 'ccs', spine: 'sp' };
+
+const VALUE_TYPES = {
+  bool: 'boolean', float: 'number', double: 'number', GLfloat: 'number',
+  int: 'integer', short: 'integer', char: 'integer', long: 'integer', ssize_t: 'integer', size_t: 'integer',
+  'unsigned int': 'integer', unsigned: 'integer', 'unsigned short': 'integer', 'unsigned char': 'integer',
+  GLubyte: 'integer', GLuint: 'integer', GLenum: 'integer', GLint: 'integer', uint32_t: 'integer',
+  int32_t: 'integer', int64_t: 'integer', uint8_t: 'integer', uint16_t: 'integer',
+  'std::string': 'string', 'char*': 'string', string: 'string',
+  Vec2: 'point {x, y}', Point: 'point {x, y}', Vec3: 'point {x, y, z}', Size: 'size {width, height}',
+  Rect: 'rect {x, y, width, height}', Color3B: 'colour {r, g, b}', Color4B: 'colour {r, g, b, a}',
+  Color4F: 'colour {r, g, b, a} (0 to 1)', BlendFunc: 'blend {src, dst}',
+  AffineTransform: 'transform {a, b, c, d, tx, ty}', Mat4: 'transform {a, b, c, d, tx, ty}',
+  FontDefinition: 'font definition {fontName, fontSize, ...}', Value: 'any value', ValueMap: 'object',
+  ValueMapIntKey: 'object', ValueVector: 'array', TTFConfig: 'TTF description {fontFilePath, fontSize, ...}',
+  _ttfConfig: 'TTF description {fontFilePath, fontSize, ...}', Acceleration: 'acceleration {x, y, z, timestamp}',
+  void: 'undefined',
+};
+
+// The text of a call's arguments from `open` (just after a "("), with nested
+// brackets, up to its closing ")".
+function balanced(text, open) {
+  let depth = 1;
+  for (let i = open; i < text.length; i++) {
+    const ch = text[i];
+    if (ch === '(' || ch === '<' && /[\w:]$/.test(text.slice(0, i))) depth++;
+    else if (ch === ')' || ch === '>' && text[i - 1] !== '-') depth--;
+    if (depth === 0) return text.slice(open, i);
+  }
+  return null;
+}
+// Splits at commas outside brackets.
+function splitTop(text) {
+  const parts = [];
+  let depth = 0, start = 0;
+  for (let i = 0; i < text.length; i++) {
+    const ch = text[i];
+    if (ch === '(' || ch === '<' || ch === '{' || ch === '[') depth++;
+    else if (ch === ')' || ch === '>' || ch === '}' || ch === ']') depth--;
+    else if (ch === ',' && depth === 0) { parts.push(text.slice(start, i)); start = i + 1; }
+  }
+  if (text.slice(start).trim()) parts.push(text.slice(start));
+  return parts.map((p) => p.trim()).filter((p) => p.length);
+}
+
+function signaturesFrom(root, files) {
+  const read = (f) => __test.readFile(root + '/' + f) || '';
+  // Script class names of engine classes, by their short native name.
+  const scriptOf = new Map();
+  const rows = [];  // [script class, script method, native, static]
+  for (const f of files.filter((f) => /^bindings\/\w+\/.*\.inc$/.test(f))) {
+    const ns = MODULE_NAMESPACE[f.split('/')[1]];
+    if (!ns) continue;
+    const text = read(f);
+    for (const m of text.matchAll(/^LV_\w+_CLASS\(([\w:]+),\s*"(\w+)"/gm))
+      if (!scriptOf.has(m[1].split('::').pop())) scriptOf.set(m[1].split('::').pop(), ns + '.' + m[2]);
+    for (const m of text.matchAll(/^LV_\w+_METHOD\(([\w:]+),\s*"(\w+)",\s*(\w+),\s*\d+,\s*(LV_INSTANCE|LV_STATIC)\)/gm))
+      rows.push([m[1].split('::').pop(), m[2], m[3], m[4] === 'LV_STATIC']);
+  }
+  // Engine classes: their bases, enumerations and method declarations.
+  const classes = new Map();
+  const enums = new Set();
+  for (const f of files.filter((f) => /^engine\/.*\.h$/.test(f))) {
+    const text = read(f);
+    for (const m of text.matchAll(/\benum\s+(?:class\s+)?(\w+)/g)) enums.add(m[1]);
+    for (const m of text.matchAll(/^(\s*)class\s+(?:CC_DLL\s+)?(\w+)(?:\s+final)?\s*(?::\s*([^{;]*))?\{/gm)) {
+      const indent = m[1];
+      const end = text.indexOf('\n' + indent + '};', m.index);
+      const body = text.slice(m.index + m[0].length, end < 0 ? undefined : end);
+      const bases = (m[3] || '').split(',').map((b) => b.replace(/\b(public|protected|private|virtual)\b/g, '').trim()
+        .split('::').pop().replace(/<.*$/, '')).filter(Boolean);
+      const methods = new Map();
+      for (const d of body.matchAll(/^[ \t]*((?:(?:virtual|static|inline|explicit)[ \t]+)*)([\w:<>,*& \t]+?)[ \t]*\b(\w+)[ \t]*\(([^()]*(?:\([^()]*\)[^()]*)*)\)[ \t]*(const)?/gm)) {
+        const name = d[3];
+        if (['if', 'for', 'while', 'return', 'switch'].includes(name)) continue;
+        if (!methods.has(name)) methods.set(name, []);
+        methods.get(name).push({ ret: d[2].trim(), params: d[4] });
+      }
+      if (!classes.has(m[2])) classes.set(m[2], { bases, methods });
+    }
+  }
+  function declsOf(cls, name, depth) {
+    const c = classes.get(cls);
+    if (!c || depth > 20) return null;
+    if (c.methods.has(name)) return c.methods.get(name);
+    for (const b of c.bases) { const d = declsOf(b, name, depth + 1); if (d) return d; }
+    return null;
+  }
+  function typeOf(t) {
+    t = t.replace(/\b(const|struct|class|typename)\b/g, '').replace(/\s+/g, ' ').trim();
+    t = t.replace(/^(cocos2d|cocostudio|spine|ui|extension|std::chrono)::/, '').replace(/\bcocos2d::/g, '').replace(/\bui::/g, '');
+    const plain = t.replace(/\s*&$/, '').trim();
+    if (plain in VALUE_TYPES) return VALUE_TYPES[plain];
+    if (plain.replace(/\s+/g, '') === 'char*') return 'string';
+    let m = /^std::function<(.*)>$/.exec(plain);
+    if (m) return 'function';
+    m = /^(?:Vector|std::vector)<\s*(.*?)\s*>$/.exec(plain);
+    if (m) return 'array of ' + typeOf(m[1]);
+    m = /^Map<\s*std::string\s*,\s*(.*?)\s*>$/.exec(plain);
+    if (m) return 'object of ' + typeOf(m[1]);
+    m = /^(\w+)\s*\*$/.exec(plain);
+    if (m) {
+      const cls = aliases.get(m[1]) || m[1];
+      if (cls === 'Ref') return 'engine object';
+      return scriptOf.get(cls) || (plain.startsWith('char') ? 'string' : cls + ' (no script value)');
+    }
+    if (enums.has(plain.split('::').pop())) return 'integer';
+    return plain;
+  }
+  // One declaration's parameter types (defaults: how many trailing ones the
+  // row or the engine make optional).
+  function form(params, ret, rowDefaults) {
+    const ps = splitTop(params).filter((p) => p !== 'void');
+    const types = ps.map((p) => typeOf(p.replace(/=.*$/, '').replace(/\s*\b\w+\s*$/, (w) => (/^(int|float|bool|double|char|long|short|unsigned|void)$/.test(w.trim()) ? w : ''))));
+    const engineDefaults = ps.filter((p) => p.includes('=')).length;
+    const optional = Math.max(rowDefaults, 0) || 0;
+    const required = types.length - optional;
+    let text = '(';
+    types.forEach((t, i) => {
+      if (i < required) text += (i ? ', ' : '') + t;
+      else text += (i ? '[, ' : '[') + t;
+    });
+    text += ']'.repeat(Math.max(0, types.length - required)) + ')';
+    void engineDefaults;
+    return text + ' → ' + typeOf(ret);
+  }
+  // The natives' rows: name → forms.
+  const defaultsCount = new Map();
+  const nativeForms = new Map();
+  // Short names the rows give engine classes (using S9 = ui::Scale9Sprite).
+  const aliases = new Map();
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
+    for (const m of read(f).matchAll(/\busing\s+(\w+)\s*=\s*([\w:]+)\s*;/g)) aliases.set(m[1], m[2].split('::').pop());
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
+    const text = read(f);
+    // The file's short names of engine classes (using AM = AssetsManagerEx).
+    const classOf = (name) => aliases.get(name.split('::').pop()) || name.split('::').pop();
+    for (const m of text.matchAll(/LV_DEFAULTS\((\w+),\s*/g)) {
+      const args = balanced(text, m.index + 'LV_DEFAULTS('.length);
+      if (args) defaultsCount.set(m[1], splitTop(args).length - 1);
+    }
+    for (const m of text.matchAll(/LV_NATIVE(?:_PATHS)?\(\s*(\w+),\s*/g)) {
+      const args = balanced(text, m.index + m[0].indexOf('(') + 1);
+      if (!args) continue;
+      const shape = args.slice(args.indexOf(',') + 1).trim();
+      const forms = [];
+      // Forms picked by signature: sel<R(A...)>(&X::m).
+      for (const s of shape.matchAll(/sel(?:_static)?<\s*([^()]*?)\s*\(([^()]*)\)\s*(?:const)?\s*>\s*\(\s*&([\w:]+)\s*\)/g))
+        forms.push({ ret: s[1], params: s[2] });
+      const d = /,\s*(\w+)\s*>\s*$/.exec(shape);
+      const rowDefaults = d && defaultsCount.has(d[1]) ? defaultsCount.get(d[1]) : 0;
+      if (!forms.length) {
+        const ref = /^(?:jsb::)?(?:Method|MethodShort|Static|Defaults|StaticDefaults)<\s*&([\w:]+)::(\w+)/.exec(shape);
+        if (ref) {
+          const decls = declsOf(classOf(ref[1]), ref[2], 0);
+          if (decls && decls.length) forms.push(decls[0]);
+        }
+      }
+      // Chain forms that name the engine function without its signature.
+      if (!forms.length) {
+        for (const r of shape.matchAll(/\bForm(?:Defaults)?<\s*&([\w:]+)::(\w+)\s*(?:,\s*(\w+)\s*)?>/g)) {
+          const decls = declsOf(classOf(r[1]), r[2], 0);
+          if (decls && decls.length) forms.push(Object.assign({ defaults: r[3] && defaultsCount.get(r[3]) }, decls[0]));
+        }
+      }
+      // Forms no script value reaches (pointers to numbers) are left out.
+      const texts = forms.map((fm) => form(fm.params, fm.ret, fm.defaults || (forms.length === 1 ? rowDefaults : 0)))
+        .filter((t) => !/no script value\)[^→]*→/.test(t));
+      if (texts.length) nativeForms.set(m[1], texts);
+    }
+  }
+  const out = new Map();
+  for (const [cls, method, native, isStatic] of rows) {
+    const script = scriptOf.get(cls);
+    if (!script || !nativeForms.has(native)) continue;
+    out.set(script + (isStatic ? '.' : '#') + method, nativeForms.get(native));
+  }
+  return out;
+}
+
+globalThis.signaturesFrom = signaturesFrom;
