@@ -163,6 +163,7 @@ bool readUpdate(JSContext* cx, JS::HandleObject target, JS::MutableHandleValue o
 // ---------------------------------------------------------------------------
 // cc.Node
 
+// script: (function[, number[, integer[, number]]]) → undefined
 bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -191,6 +192,7 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (function[, number]) → undefined
 bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

@@ -136,6 +136,7 @@ function signaturesFrom(root, files) {
   // The natives' rows: name → forms.
   const defaultsCount = new Map();
   const nativeForms = new Map();
+  const handRows = [];
   // Short names the rows give engine classes (using S9 = ui::Scale9Sprite).
   const aliases = new Map();
   for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
@@ -178,7 +179,20 @@ function signaturesFrom(root, files) {
       if (texts.length) nativeForms.set(m[1], texts);
     }
   }
+  // Hand-written natives: the forms written beside them ("// script: FORM |
+  // FORM" just above the definition), found under the names their
+  // registration gives them ({"name", native, nargs} on "cc.X.prototype" or
+  // "cc.X").
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
+    const text = read(f);
+    for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*bool (\w+)\(JSContext\*/gm))
+      nativeForms.set(m[2], m[1].split(' | ').map((x) => x.trim()));
+    for (const m of text.matchAll(/"((?:cc|ccui|ccs|sp)\.\w+)(\.prototype)?",\s*\{((?:\s*\{"\w+",\s*\w+,\s*\d+\},?)+)\s*\}/g))
+      for (const e of m[3].matchAll(/\{"(\w+)",\s*(\w+),\s*\d+\}/g))
+        handRows.push([m[1] + (m[2] ? '#' : '.') + e[1], e[2]]);
+  }
   const out = new Map();
+  for (const [key, native] of handRows) if (nativeForms.has(native)) out.set(key, nativeForms.get(native));
   for (const [cls, method, native, isStatic] of rows) {
     const script = scriptOf.get(cls);
     if (!script || !nativeForms.has(native)) continue;
