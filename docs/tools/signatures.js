@@ -18,7 +18,7 @@ const VALUE_TYPES = {
   'std::string': 'string', 'char*': 'string', string: 'string',
   Vec2: 'point {x, y}', Point: 'point {x, y}', Vec3: 'point {x, y, z}', Size: 'size {width, height}',
   Rect: 'rect {x, y, width, height}', Color3B: 'colour {r, g, b}', Color4B: 'colour {r, g, b, a}',
-  Color4F: 'colour {r, g, b, a} (0 to 1)', BlendFunc: 'blend {src, dst}',
+  Color4F: 'colour {r, g, b, a}', BlendFunc: 'blend {src, dst}',
   AffineTransform: 'transform {a, b, c, d, tx, ty}', Mat4: 'transform {a, b, c, d, tx, ty}',
   FontDefinition: 'font definition {fontName, fontSize, ...}', Value: 'any value', ValueMap: 'object',
   ValueMapIntKey: 'object', ValueVector: 'array', TTFConfig: 'TTF description {fontFilePath, fontSize, ...}',
