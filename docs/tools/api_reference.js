@@ -134,7 +134,7 @@ function namespacePage(nsName, ns) {
   const own = members(ns, classes);
   if (own.fns.length) {
     lines.push('## Functions', '');
-    for (const [k, n] of own.fns) lines.push('- ' + code(nsName + '.' + k) + ' (' + n + ')');
+    for (const [k, n] of own.fns) lines.push('- ' + code(nsName + '.' + k) + ' (' + n + ')' + formsOf(nsName + '.' + k));
     lines.push('');
   }
   if (own.props.length) {

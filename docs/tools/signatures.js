@@ -14,6 +14,10 @@ const VALUE_TYPES = {
   int: 'integer', short: 'integer', char: 'integer', long: 'integer', ssize_t: 'integer', size_t: 'integer',
   'unsigned int': 'integer', unsigned: 'integer', 'unsigned short': 'integer', 'unsigned char': 'integer',
   GLubyte: 'integer', GLuint: 'integer', GLenum: 'integer', GLint: 'integer', uint32_t: 'integer',
+  GLsizei: 'integer', GLbitfield: 'integer', GLshort: 'integer', GLbyte: 'integer', GLushort: 'integer',
+  GLintptr: 'integer', GLsizeiptr: 'integer', GLboolean: 'boolean', GLclampf: 'number',
+  BufferView: 'typed array or ArrayBuffer', Float32Data: 'Float32Array', 'TypedData<E>': 'typed array',
+  Checked: 'undefined', 'GLchar*': 'string',
   int32_t: 'integer', int64_t: 'integer', uint8_t: 'integer', uint16_t: 'integer',
   'std::string': 'string', 'char*': 'string', string: 'string',
   Vec2: 'point {x, y}', Point: 'point {x, y}', Vec3: 'point {x, y, z}', Size: 'size {width, height}',
@@ -57,14 +61,21 @@ function signaturesFrom(root, files) {
   // Script class names of engine classes, by their short native name.
   const scriptOf = new Map();
   const rows = [];  // [script class, script method, native, static]
-  for (const f of files.filter((f) => /^bindings\/\w+\/.*\.inc$/.test(f))) {
+  // Short names the rows give engine classes (using S9 = ui::Scale9Sprite).
+  const aliases = new Map();
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
+    for (const m of read(f).matchAll(/\busing\s+(\w+)\s*=\s*([\w:]+)\s*;/g)) aliases.set(m[1], m[2].split('::').pop());
+  const engineName = (name) => aliases.get(name.split('::').pop()) || name.split('::').pop();
+  // The tables: whole files of rows (*.inc), and the rows a module's source
+  // lists itself (LV_MODULE_METHOD_ROW).
+  for (const f of files.filter((f) => /^bindings\/\w+\/.*\.(inc|cpp)$/.test(f))) {
     const ns = MODULE_NAMESPACE[f.split('/')[1]];
     if (!ns) continue;
     const text = read(f);
-    for (const m of text.matchAll(/^LV_\w+_CLASS\(([\w:]+),\s*"(\w+)"/gm))
-      if (!scriptOf.has(m[1].split('::').pop())) scriptOf.set(m[1].split('::').pop(), ns + '.' + m[2]);
-    for (const m of text.matchAll(/^LV_\w+_METHOD\(([\w:]+),\s*"(\w+)",\s*(\w+),\s*\d+,\s*(LV_INSTANCE|LV_STATIC)\)/gm))
-      rows.push([m[1].split('::').pop(), m[2], m[3], m[4] === 'LV_STATIC']);
+    for (const m of text.matchAll(/^[ \t]*LV_\w+_CLASS(?:_ROW)?\(([\w:]+),\s*"(\w+)"/gm))
+      if (!scriptOf.has(engineName(m[1]))) scriptOf.set(engineName(m[1]), ns + '.' + m[2]);
+    for (const m of text.matchAll(/^[ \t]*LV_\w+_METHOD(?:_ROW)?\(([\w:]+),\s*"(\w+)",\s*(\w+),\s*\d+,\s*(LV_INSTANCE|LV_STATIC)\)/gm))
+      rows.push([engineName(m[1]), m[2], m[3], m[4] === 'LV_STATIC']);
   }
   // Engine classes: their bases, enumerations and method declarations.
   const classes = new Map();
@@ -133,14 +144,25 @@ function signaturesFrom(root, files) {
     void engineDefaults;
     return text + ' → ' + typeOf(ret);
   }
+  // Plain functions of the bindings (the forms rows name) and the GL
+  // prototypes the gl rows wrap.
+  const freeFunctions = new Map();
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
+    for (const m of read(f).matchAll(/^(?:template <[^\n]*>\n)?(?:static\s+|inline\s+)*([\w:]+(?:<[\w, ]*>)?\s*[*&]?)\s+(\w+)\(([^()]*)\)\s*\{/gm))
+      if (!freeFunctions.has(m[2])) freeFunctions.set(m[2], { ret: m[1], params: m[3] });
+  const glProtos = new Map();
+  const glew = __test.readFile('/usr/include/GL/glew.h') || '';
+  for (const m of glew.matchAll(/^GLAPI\s+([\w ]+?\s*\*?)\s*GLAPIENTRY\s+(gl\w+)\s*\(([^()]*)\);/gm))
+    glProtos.set(m[2], { ret: m[1], params: m[3] });
+  const upper = new Map();
+  for (const m of glew.matchAll(/^#define\s+(gl\w+)\s+GLEW_GET_FUN\(__glew(\w+)\)/gm)) upper.set('PFN' + m[1].toUpperCase() + 'PROC', m[1]);
+  for (const m of glew.matchAll(/^typedef\s+([\w ]+?\s*\*?)\s*\(GLAPIENTRY\s*\*\s*(PFNGL\w+PROC)\)\s*\(([^()]*)\);/gm))
+    if (upper.has(m[2]) && !glProtos.has(upper.get(m[2]))) glProtos.set(upper.get(m[2]), { ret: m[1], params: m[3] });
   // The natives' rows: name → forms.
+  const out = new Map();
   const defaultsCount = new Map();
   const nativeForms = new Map();
   const handRows = [];
-  // Short names the rows give engine classes (using S9 = ui::Scale9Sprite).
-  const aliases = new Map();
-  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
-    for (const m of read(f).matchAll(/\busing\s+(\w+)\s*=\s*([\w:]+)\s*;/g)) aliases.set(m[1], m[2].split('::').pop());
   for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
     const text = read(f);
     // The file's short names of engine classes (using AM = AssetsManagerEx).
@@ -166,6 +188,15 @@ function signaturesFrom(root, files) {
           if (decls && decls.length) forms.push(decls[0]);
         }
       }
+      // Rows of plain functions: the GL entry points (their prototypes from
+      // GLEW's header) and the forms written in the bindings.
+      if (!forms.length) {
+        const fn = /^(?:jsb::)?Function<\s*&(\w+)/.exec(shape);
+        if (fn) {
+          const decl = fn[1].startsWith('__glew') ? glProtos.get('gl' + fn[1].slice(6)) : glProtos.get(fn[1]) || freeFunctions.get(fn[1]);
+          if (decl) forms.push(decl);
+        }
+      }
       // Chain forms that name the engine function without its signature.
       if (!forms.length) {
         for (const r of shape.matchAll(/\bForm(?:Defaults)?<\s*&([\w:]+)::(\w+)\s*(?:,\s*(\w+)\s*)?>/g)) {
@@ -185,13 +216,52 @@ function signaturesFrom(root, files) {
   // "cc.X").
   for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
     const text = read(f);
-    for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*bool (\w+)\(JSContext\*/gm))
-      nativeForms.set(m[2], m[1].split(' | ').map((x) => x.trim()));
+    for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*(?:(?:static )?bool (\w+)\(JSContext\*|LV_\w+\((\w+),)/gm))
+      nativeForms.set(m[2] || m[3], m[1].split(' | ').map((x) => x.trim()));
+    // Functions of namespaces registered from a table: X("name", native, n).
+    const ns = /^bindings\/gl\//.test(f) ? 'gl' : null;
+    if (ns)
+      for (const e of text.matchAll(/^\s*X\("(\w+)",\s*(\w+),\s*\d+\)/gm)) handRows.push([ns + '.' + e[1], e[2]]);
+    // Natives registered by name on a namespace or prototype.
+    for (const e of text.matchAll(/JS_DefineFunction\(cx,\s*(\w+),\s*"(\w+)",\s*(\w+),/g)) {
+      const on = { cp: 'cp', spaceProto: 'cp.Space#' }[e[1]];
+      if (on) handRows.push([on.endsWith('#') ? on + e[2] : on + '.' + e[2], e[3]]);
+    }
+    for (const e of text.matchAll(/JS_FN\("(\w+)",\s*(JSB_cp(\w+?)_\w+),/g)) handRows.push(['cp.' + e[3] + '#' + e[1], e[2]]);
     for (const m of text.matchAll(/"((?:cc|ccui|ccs|sp)\.\w+)(\.prototype)?",\s*\{((?:\s*\{"\w+",\s*\w+,\s*\d+\},?)+)\s*\}/g))
       for (const e of m[3].matchAll(/\{"(\w+)",\s*(\w+),\s*\d+\}/g))
         handRows.push([m[1] + (m[2] ? '#' : '.') + e[1], e[2]]);
   }
-  const out = new Map();
+  // The physics tables: X(function, result kind, argument kinds...) for the
+  // handle functions, X(class, native type, method, function, result kind,
+  // argument kinds...) for the methods.
+  const CP_KINDS = {
+    KNum: 'number', KInt32: 'integer', KUint: 'integer', KUint32: 'integer', KVect: 'vector {x, y}',
+    KBB: 'bounding box {l, b, r, t}', HArb: 'arbiter handle', HBody: 'body handle', HBodyD: 'body handle',
+    HShape: 'shape handle', HShapeD: 'shape handle', HCon: 'constraint handle', HConD: 'constraint handle',
+    HSpace: 'space handle', HSpaceD: 'space handle', OBody: 'cp.Body', OShape: 'cp.Shape', OCon: 'cp.Constraint',
+    RVoid: 'undefined', RNum: 'number', RInt: 'integer', RUint32: 'integer', RBool: 'boolean', RVect: 'vector {x, y}',
+    RBB: 'bounding box {l, b, r, t}', OSpaceR: 'cp.Space', OBodyR: 'cp.Body', ROShapeOrNull: 'cp.Shape or null',
+  };
+  const cpKind = (k) => {
+    k = k.trim();
+    if (k in CP_KINDS) return CP_KINDS[k];
+    const m = /^R(H|HNew)<cp(\w+)>$/.exec(k);
+    if (m) return m[2].toLowerCase().replace('constraint', 'constraint') + ' handle';
+    return k;
+  };
+  const cpForm = (r, args) => '(' + args.map(cpKind).join(', ') + ') → ' + cpKind(r);
+  const cpSource = files.filter((f) => /^bindings\/physics\/.*\.cpp$/.test(f)).map(read).join('\n');
+  for (const m of cpSource.matchAll(/^\s*X\((\w+),\s*(\w+(?:<\w+>)?)((?:,\s*\w+)*)\)/gm)) {
+    const args = m[3].split(',').map((a) => a.trim()).filter(Boolean);
+    if (/^cp[A-Z]/.test(args[0] || '')) continue;  // a method row
+    const script = /^[A-Z]/.test(m[1]) ? m[1][0].toLowerCase() + m[1].slice(1) : m[1];
+    out.set('cp.' + script, [cpForm(m[2], args)]);
+  }
+  for (const m of cpSource.matchAll(/\bX\((\w+),\s*cp\w+,\s*(\w+),\s*\w+,\s*(\w+)((?:,\s*\w+)*)\)/g))
+    out.set('cp.' + m[1] + '#' + m[2], [cpForm(m[3], m[4].split(',').map((a) => a.trim()).filter(Boolean))]);
+  for (const m of cpSource.matchAll(/\bJOINT_(GET|SET)\(X,\s*(\w+),\s*(\w+),\s*(\w+)\)/g))
+    out.set('cp.' + m[2] + '#' + m[1].toLowerCase() + m[3], [m[1] === 'GET' ? cpForm(m[4], []) : cpForm('RVoid', [m[4]])]);
   for (const [key, native] of handRows) if (nativeForms.has(native)) out.set(key, nativeForms.get(native));
   for (const [cls, method, native, isStatic] of rows) {
     const script = scriptOf.get(cls);
