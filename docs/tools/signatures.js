@@ -265,6 +265,12 @@ function signaturesFrom(root, files) {
   for (const [key, native] of handRows) if (nativeForms.has(native)) out.set(key, nativeForms.get(native));
   for (const [cls, method, native, isStatic] of rows) {
     const script = scriptOf.get(cls);
+    // A "ctor" row installs the shared construction native: it makes the
+    // engine object and passes every argument to the script's _ctor.
+    if (script && method === 'ctor' && !isStatic) {
+      out.set(script + '#ctor', ['(...arguments for _ctor) → undefined']);
+      continue;
+    }
     if (!script || !nativeForms.has(native)) continue;
     out.set(script + (isStatic ? '.' : '#') + method, nativeForms.get(native));
   }
