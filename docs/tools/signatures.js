@@ -17,7 +17,7 @@ const VALUE_TYPES = {
   GLsizei: 'integer', GLbitfield: 'integer', GLshort: 'integer', GLbyte: 'integer', GLushort: 'integer',
   GLintptr: 'integer', GLsizeiptr: 'integer', GLboolean: 'boolean', GLclampf: 'number',
   BufferView: 'typed array or ArrayBuffer', Float32Data: 'Float32Array', 'TypedData<E>': 'typed array',
-  Checked: 'undefined', 'GLchar*': 'string',
+  Checked: 'undefined', 'GLchar*': 'string', TMXTileFlags: 'integer',
   int32_t: 'integer', int64_t: 'integer', uint8_t: 'integer', uint16_t: 'integer',
   'std::string': 'string', 'char*': 'string', string: 'string',
   Vec2: 'point {x, y}', Point: 'point {x, y}', Vec3: 'point {x, y, z}', Size: 'size {width, height}',
@@ -60,22 +60,34 @@ function signaturesFrom(root, files) {
   const read = (f) => __test.readFile(root + '/' + f) || '';
   // Script class names of engine classes, by their short native name.
   const scriptOf = new Map();
+  // ... and by the name a module's rows give them (two engine classes share
+  // the short name ScrollView).
+  const scriptOfRow = new Map();
   const rows = [];  // [script class, script method, native, static]
   // Short names the rows give engine classes (using S9 = ui::Scale9Sprite).
   const aliases = new Map();
   for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
     for (const m of read(f).matchAll(/\busing\s+(\w+)\s*=\s*([\w:]+)\s*;/g)) aliases.set(m[1], m[2].split('::').pop());
-  const engineName = (name) => aliases.get(name.split('::').pop()) || name.split('::').pop();
+  // A file's own short names first (two files use AM for different classes).
+  const fileAliases = new Map();
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
+    fileAliases.set(f, new Map([...read(f).matchAll(/\busing\s+(\w+)\s*=\s*([\w:]+)\s*;/g)].map((m) => [m[1], m[2].split('::').pop()])));
+  const engineName = (name, f) => {
+    const short = name.split('::').pop();
+    return (fileAliases.get(f) && fileAliases.get(f).get(short)) || aliases.get(short) || short;
+  };
   // The tables: whole files of rows (*.inc), and the rows a module's source
   // lists itself (LV_MODULE_METHOD_ROW).
   for (const f of files.filter((f) => /^bindings\/\w+\/.*\.(inc|cpp)$/.test(f))) {
     const ns = MODULE_NAMESPACE[f.split('/')[1]];
     if (!ns) continue;
     const text = read(f);
-    for (const m of text.matchAll(/^[ \t]*LV_\w+_CLASS(?:_ROW)?\(([\w:]+),\s*"(\w+)"/gm))
-      if (!scriptOf.has(engineName(m[1]))) scriptOf.set(engineName(m[1]), ns + '.' + m[2]);
+    for (const m of text.matchAll(/^[ \t]*LV_\w+_CLASS(?:_ROW)?(?:_OF\(\w+,|\()\s*([\w:]+),\s*"(\w+)"/gm)) {
+      if (!scriptOf.has(engineName(m[1], f))) scriptOf.set(engineName(m[1], f), ns + '.' + m[2]);
+      scriptOfRow.set(ns + ' ' + m[1], ns + '.' + m[2]);
+    }
     for (const m of text.matchAll(/^[ \t]*LV_\w+_METHOD(?:_ROW)?\(([\w:]+),\s*"(\w+)",\s*(\w+),\s*\d+,\s*(LV_INSTANCE|LV_STATIC)\)/gm))
-      rows.push([engineName(m[1]), m[2], m[3], m[4] === 'LV_STATIC']);
+      rows.push([engineName(m[1], f), m[2], m[3], m[4] === 'LV_STATIC', ns + ' ' + m[1]]);
   }
   // Engine classes: their bases, enumerations and method declarations.
   const classes = new Map();
@@ -96,7 +108,9 @@ function signaturesFrom(root, files) {
         if (!methods.has(name)) methods.set(name, []);
         methods.get(name).push({ ret: d[2].trim(), params: d[4] });
       }
+      // Classes of one short name in two namespaces: the methods of both.
       if (!classes.has(m[2])) classes.set(m[2], { bases, methods });
+      else for (const [k, v] of methods) if (!classes.get(m[2]).methods.has(k)) classes.get(m[2]).methods.set(k, v);
     }
   }
   function declsOf(cls, name, depth) {
@@ -131,7 +145,13 @@ function signaturesFrom(root, files) {
   // row or the engine make optional).
   function form(params, ret, rowDefaults) {
     const ps = splitTop(params).filter((p) => p !== 'void');
-    const types = ps.map((p) => typeOf(p.replace(/=.*$/, '').replace(/\s*\b\w+\s*$/, (w) => (/^(int|float|bool|double|char|long|short|unsigned|void)$/.test(w.trim()) ? w : ''))));
+    // A parameter's trailing word is its name, unless the type stands alone.
+    const typeText = (p) => {
+      const t = p.replace(/=.*$/, '').trim();
+      if (!/[\s*&]/.test(t.replace(/^const\s+/, '').replace(/<.*>/, ''))) return t;
+      return t.replace(/\s*\b\w+\s*$/, (w) => (/^(int|float|bool|double|char|long|short|unsigned|void)$/.test(w.trim()) ? w : ''));
+    };
+    const types = ps.map((p) => typeOf(typeText(p)));
     const engineDefaults = ps.filter((p) => p.includes('=')).length;
     const optional = Math.max(rowDefaults, 0) || 0;
     const required = types.length - optional;
@@ -166,7 +186,7 @@ function signaturesFrom(root, files) {
   for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
     const text = read(f);
     // The file's short names of engine classes (using AM = AssetsManagerEx).
-    const classOf = (name) => aliases.get(name.split('::').pop()) || name.split('::').pop();
+    const classOf = (name) => engineName(name, f);
     for (const m of text.matchAll(/LV_DEFAULTS\((\w+),\s*/g)) {
       const args = balanced(text, m.index + 'LV_DEFAULTS('.length);
       if (args) defaultsCount.set(m[1], splitTop(args).length - 1);
@@ -263,8 +283,8 @@ function signaturesFrom(root, files) {
   for (const m of cpSource.matchAll(/\bJOINT_(GET|SET)\(X,\s*(\w+),\s*(\w+),\s*(\w+)\)/g))
     out.set('cp.' + m[2] + '#' + m[1].toLowerCase() + m[3], [m[1] === 'GET' ? cpForm(m[4], []) : cpForm('RVoid', [m[4]])]);
   for (const [key, native] of handRows) if (nativeForms.has(native)) out.set(key, nativeForms.get(native));
-  for (const [cls, method, native, isStatic] of rows) {
-    const script = scriptOf.get(cls);
+  for (const [cls, method, native, isStatic, rowName] of rows) {
+    const script = scriptOfRow.get(rowName) || scriptOf.get(cls);
     // A "ctor" row installs the shared construction native: it makes the
     // engine object and passes every argument to the script's _ctor.
     if (script && method === 'ctor' && !isStatic) {
