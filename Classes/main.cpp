@@ -52,6 +52,10 @@ void printUsage(FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Standard output is fully buffered when it is not a terminal: lines
+    // the libraries print there (the physics library's banner) would come
+    // out at exit, after everything written to standard error.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string gameDir = ".";
     bool haveDir = false;
     for (int i = 1; i < argc; ++i) {

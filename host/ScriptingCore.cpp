@@ -542,8 +542,9 @@ bool ScriptingCore::runScriptFile(const char* path, JS::HandleObject global, JSC
         ok = JS_ExecuteScript(cx, script, &rval);
     }
     if (!ok) {
-        cocos2d::log("(evaluatedOK == JS_FALSE)");
+        // The error first, then the engine's line that belongs to it.
         jsb_report_pending_exception(cx);
+        cocos2d::log("(evaluatedOK == JS_FALSE)");
     }
     return ok;
 }

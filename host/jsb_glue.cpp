@@ -121,6 +121,9 @@ bool script_initializing(JSContext* cx) {
 static const char kConstructorNotAvailable[] =
     "Constructor for the requested class is not available, please refer to the API reference.";
 
+static bool construction_prototype(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* record,
+                                   JS::MutableHandleObject proto);
+
 bool subclass_only_construct(JSContext* cx, unsigned argc, JS::Value* vp, JSTypeRecord* record) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!script_initializing(cx)) {
@@ -131,7 +134,8 @@ bool subclass_only_construct(JSContext* cx, unsigned argc, JS::Value* vp, JSType
         JS_ReportErrorUTF8(cx, "%s", kConstructorNotAvailable);
         return false;
     }
-    JS::RootedObject proto(cx, record->prototype);
+    JS::RootedObject proto(cx);
+    if (!construction_prototype(cx, args, record, &proto)) return false;
     JSObject* obj = new_bound_object(cx, record->jsClass, proto);
     if (!obj) return false;
     args.rval().setObject(*obj);
@@ -155,13 +159,34 @@ void call_script_initialiser(JSContext* cx, JS::HandleObject obj, const JS::Call
     if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
 }
 
+// The prototype of an object a bound constructor makes: the class's own, or
+// that of new.target when a script subclass constructs through `super()`.
+// False when reading it threw.
+static bool construction_prototype(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* record,
+                                   JS::MutableHandleObject proto) {
+    proto.set(record->prototype);
+    // `class Sub extends cc.Node` calls this constructor from `super()` with
+    // Sub as new.target: the object is a Sub, as a built-in's would be. A
+    // new.target whose "prototype" is not an object leaves the class's own.
+    if (!args.isConstructing() || !args.newTarget().isObject()) return true;
+    JS::RootedObject target(cx, &args.newTarget().toObject());
+    if (target.get() == &args.callee()) return true;
+    JS::RootedValue p(cx);
+    if (!JS_GetProperty(cx, target, "prototype", &p)) return false;
+    if (p.isObject()) proto.set(&p.toObject());
+    return true;
+}
+
 bool construct_done(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* record, void* key,
                     const char* rootName) {
     if (!record) {
         JS_ReportErrorUTF8(cx, "%s", kConstructorNotAvailable);
         return false;
     }
-    JS::RootedObject proto(cx, record->prototype);
+    JS::RootedObject proto(cx);
+    // A failed read of new.target's prototype (a throwing getter) ends the
+    // construction; the native goes with the autorelease pool.
+    if (!construction_prototype(cx, args, record, &proto)) return false;
     JS::RootedObject obj(cx, new_bound_object(cx, record->jsClass, proto));
     // No object: the native stays unpaired and goes with the autorelease pool.
     if (!obj) return false;

@@ -32,3 +32,12 @@ if(TARGET lumiverk)
                    $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/sample)
   set_tests_properties(app/sample PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
 endif()
+
+# Every code block of the guide runs as written (tests/js/docs/guide_blocks.js),
+# with the network test peers standing for its servers.
+add_test(NAME docs/guide
+         COMMAND ${CMAKE_COMMAND} -E env LV_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+                 LV_NET_PORTS_FILE=${CMAKE_BINARY_DIR}/net_servers/ports.json
+                 $<TARGET_FILE:jsb_test_runner> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/docs/guide
+                 --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/docs/guide_blocks.js)
+set_tests_properties(docs/guide PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers)

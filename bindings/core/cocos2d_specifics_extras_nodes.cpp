@@ -52,24 +52,28 @@ bool two_form_setter(JSContext* cx, unsigned argc, JS::Value* vp, const char* fu
 
 } // namespace
 
+// script: (point {x, y}) → undefined | (number, number) → undefined
 bool js_cocos2dx_CCNode_setPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
     return two_form_setter<Vec2>(
         cx, argc, vp, "js_cocos2dx_CCNode_setPosition", jsval_to_point,
         [](Node* n, const Vec2& p) { n->setPosition(p); }, [](float a, float b) { return Vec2(a, b); });
 }
 
+// script: (point {x, y}) → undefined | (number, number) → undefined
 bool js_cocos2dx_CCNode_setAnchorPoint(JSContext* cx, unsigned argc, JS::Value* vp) {
     return two_form_setter<Vec2>(
         cx, argc, vp, "js_cocos2dx_CCNode_setAnchorPoint", jsval_to_point,
         [](Node* n, const Vec2& p) { n->setAnchorPoint(p); }, [](float a, float b) { return Vec2(a, b); });
 }
 
+// script: (size {width, height}) → undefined | (number, number) → undefined
 bool js_cocos2dx_CCNode_setContentSize(JSContext* cx, unsigned argc, JS::Value* vp) {
     return two_form_setter<Size>(
         cx, argc, vp, "js_cocos2dx_CCNode_setContentSize", jsval_to_Size,
         [](Node* n, const Size& s) { n->setContentSize(s); }, [](float a, float b) { return Size(a, b); });
 }
 
+// script: (colour {r, g, b}) → undefined
 bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -163,6 +167,7 @@ bool jsval_to_TTFConfig(JSContext* cx, JS::HandleValue v, _ttfConfig* ret, std::
     return true;
 }
 
+// script: (TTF description {fontFilePath, fontSize, glyphs, customGlyphs, distanceFieldEnable}, string[, integer[, integer]]) → cc.Label
 bool js_cocos2dx_Label_createWithTTF(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 2) {
@@ -191,6 +196,7 @@ bool js_cocos2dx_Label_createWithTTF(JSContext* cx, unsigned argc, JS::Value* vp
     return true;
 }
 
+// script: (TTF description {fontFilePath, fontSize, glyphs, customGlyphs, distanceFieldEnable}) → boolean
 bool js_cocos2dx_Label_setTTFConfig(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

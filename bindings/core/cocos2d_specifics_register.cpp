@@ -128,6 +128,7 @@ void jsb_move_script_retains(Ref* from, Ref* to) {
 
 size_t jsb_script_retained_objects() { return scriptRetains().size(); }
 
+// script: () → undefined
 bool js_cocos2dx_retain(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Ref* native = pairedThis(cx, args);
@@ -141,6 +142,7 @@ bool js_cocos2dx_retain(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → undefined
 bool js_cocos2dx_release(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Ref* native = pairedThis(cx, args);

@@ -368,7 +368,9 @@ Opening named(Opening o, const char* prefix) {
 } // namespace
 
 // More than four arguments schedule nothing: refused before any wrapper.
+// script: (function[, number[, integer[, number]]]) → undefined
 LV_SCHEDULE_NATIVE(js_CCNode_schedule, Node, between(1, 4), nodeSchedule)
+// script: (function[, number]) → undefined
 LV_SCHEDULE_NATIVE(js_CCNode_scheduleOnce, Node, between(1, -1), nodeScheduleOnce)
 LV_SCHEDULE_NATIVE(js_CCNode_unschedule, Node, kAny, nodeUnschedule)
 LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_scheduleUpdate, Node, exactly(0), nodeScheduleUpdateDefault)

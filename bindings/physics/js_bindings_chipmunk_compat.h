@@ -50,6 +50,8 @@ bool bodyReferenced(cpBody* body);
 // when refused.
 bool spaceStep(cpSpace* space, double dt);
 bool shapeActive(const cpShape* s);
+// Reindexes the shapes of a rogue body that are in the space.
+void reindexRogueShapes(cpSpace* space, cpBody* body);
 // A shape given another body keeps that body's script object alive instead.
 void shapeBodyChanged(cpShape* s, cpBody* b);
 cpVect arbiterTotalImpulseNormal(const cpArbiter* arb);
@@ -628,8 +630,14 @@ inline void SpaceReindexShape(cpSpace* s, cpShape* sh) {
     if (sh->space != s) { refuse("The shape is not in this space."); return; }
     cpSpaceReindexShape(s, sh);
 }
+// A rogue body (one kept out of every space, moved by the script) has its
+// shapes in the space all the same: those are reindexed.
 inline void SpaceReindexShapesForBody(cpSpace* s, cpBody* b) {
     if (locked(s)) { refuse(kReindexLocked); return; }
+    if (b->space == nullptr) {
+        jsbcp::reindexRogueShapes(s, b);
+        return;
+    }
     if (b->space != s) { refuse("The body is not in this space."); return; }
     cpSpaceReindexShapesForBody(s, b);
 }

@@ -198,6 +198,38 @@ bool hasOutsideMover(cpSpace* space) {
 }
 } // namespace
 
+// Rogue bodies. `new cp.Body(Infinity, Infinity)` is a static body of the
+// library's, kept out of every space and moved by the script (the usual
+// paddle or platform). Static shapes are indexed once, where they were added;
+// a rogue body's shapes follow it instead: before each step, a shape whose
+// bounding box moved with its body is reindexed, so contacts are found where
+// the body now is (and see the velocity the script gave it).
+namespace {
+bool rogue(const cpBody* b) { return b && b->space == nullptr && cpBodyGetType(const_cast<cpBody*>(b)) == CP_BODY_TYPE_STATIC; }
+bool sameBB(cpBB a, cpBB b) { return a.l == b.l && a.b == b.b && a.r == b.r && a.t == b.t; }
+void collectMovedRogueShape(void* obj, void* data) {
+    cpShape* sh = static_cast<cpShape*>(obj);
+    if (!rogue(sh->body)) return;
+    cpBB before = sh->bb;
+    if (!sameBB(before, cpShapeCacheBB(sh))) static_cast<std::vector<cpShape*>*>(data)->push_back(sh);
+}
+void rogueShapeOfBody(cpBody*, cpShape* sh, void* data) {
+    auto* found = static_cast<std::pair<cpSpace*, std::vector<cpShape*>>*>(data);
+    if (sh->space == found->first) found->second.push_back(sh);
+}
+void followRogueBodies(cpSpace* space) {
+    std::vector<cpShape*> moved;
+    cpSpatialIndexEach(space->staticShapes, collectMovedRogueShape, &moved);
+    for (cpShape* sh : moved) cpSpaceReindexShape(space, sh);
+}
+} // namespace
+
+void reindexRogueShapes(cpSpace* space, cpBody* body) {
+    std::pair<cpSpace*, std::vector<cpShape*>> found{space, {}};
+    cpBodyEachShape(body, rogueShapeOfBody, &found);
+    for (cpShape* sh : found.second) cpSpaceReindexShape(space, sh);
+}
+
 // Forces stay on a body until reset (the library clears them every step).
 bool spaceStep(cpSpace* space, double dt) {
     if (cpSpaceGetSleepTimeThreshold(space) < INFINITY && hasOutsideMover(space)) {
@@ -219,6 +251,7 @@ bool spaceStep(cpSpace* space, double dt) {
         }
         if (b->f.x != 0.0 || b->f.y != 0.0 || b->t != 0.0) saved.push_back(Saved{b, b->f, b->t});
     }
+    followRogueBodies(space);
     unsigned lockedBefore = space->locked;
     try {
         cpSpaceStep(space, dt);

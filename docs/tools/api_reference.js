@@ -12,6 +12,16 @@ const GLOBAL_CLASSES = ['XMLHttpRequest', 'WebSocket', 'SocketIO'];
 const GLOBAL_FUNCTIONS = ['require', 'log', 'executeScript', 'forceGC', '__getPlatform', '__getOS',
                           '__getVersion', '__restartVM', '__cleanScript'];
 
+// Argument and result types from the natives' rows (docs/tools/signatures.js).
+const SOURCE = __test.env('LV_API_SOURCE');
+const FILES = SOURCE ? (__test.readFile(__test.env('LV_API_FILES')) || '').split('\n').filter(Boolean) : [];
+let SIGNATURES = new Map();
+if (SOURCE) {
+  require(SOURCE + '/docs/tools/signatures.js');
+  SIGNATURES = signaturesFrom(SOURCE, FILES);
+}
+const formsOf = (key) => (SIGNATURES.has(key) ? ': ' + SIGNATURES.get(key).map((f) => code(f)).join(' or ') : '');
+
 const byName = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
 const isClass = (v) => typeof v === 'function' && v.prototype && typeof v.prototype === 'object' &&
   (Object.getOwnPropertyNames(v.prototype).length > 1 || Object.getPrototypeOf(v.prototype) !== Object.prototype);
@@ -53,10 +63,32 @@ function members(obj, skip) {
   return { fns, props };
 }
 
+// The page and anchor of a named class's section (GitHub's heading anchors).
+function anchorOf(name) {
+  const ns = name.includes('.') ? name.slice(0, name.indexOf('.')) : null;
+  const file = ns === null ? 'README.md' : (ns === '__jsc__' ? 'jsc' : ns) + '.md';
+  return file + '#' + name.toLowerCase().replace(/[^a-z0-9_ -]/g, '').replace(/ /g, '-');
+}
+const link = (name) => '[' + code(name) + '](' + anchorOf(name) + ')';
+
+// The prototype chain as scripts see it, from the class's parent up to (not
+// including) Object.prototype: named classes, and engine base classes that
+// have no script name of their own (their methods are listed where they are
+// reached, since no section of theirs exists).
+function chainOf(C) {
+  const chain = [];
+  for (let p = Object.getPrototypeOf(C.prototype); p && p !== Object.prototype; p = Object.getPrototypeOf(p))
+    chain.push({ proto: p, name: classOfProto.get(p) || null });
+  return chain;
+}
+
 function classSection(name, C) {
   const lines = ['### ' + name, ''];
-  const parent = classOfProto.get(Object.getPrototypeOf(C.prototype));
-  lines.push('- parent: ' + (parent ? code(parent) : 'none'));
+  const chain = chainOf(C);
+  const parent = chain.length ? chain[0] : null;
+  lines.push('- parent: ' + (parent ? (parent.name ? link(parent.name) : 'an engine base class without a script name') : 'none'));
+  if (chain.length > 1)
+    lines.push('- prototype chain: ' + [code(name)].concat(chain.map((c) => (c.name ? link(c.name) : '(unnamed engine base)'))).join(' → '));
   lines.push('- constructor: ' + code('new ' + name + '(...)') + ', declared arguments: ' + C.length);
   const inst = members(C.prototype, ['constructor']);
   const stat = members(C, ['prototype', 'length', 'name']);
@@ -65,9 +97,28 @@ function classSection(name, C) {
     lines.push('- ' + title + ':');
     for (const r of rows) lines.push('  - ' + fmt(r));
   };
-  list('methods', inst.fns, ([k, n]) => code(k) + ' (' + n + ')');
+  list('methods', inst.fns, ([k, n]) => code(k) + ' (' + n + ')' + formsOf(name + '#' + k));
   list('properties', inst.props, ([k, v]) => code(k) + ' (' + v + ')');
-  list('static methods', stat.fns, ([k, n]) => code(k) + ' (' + n + ')');
+  // What the instances reach up the chain, by the class that defines it; a
+  // name defined lower down hides the same name above it.
+  const seen = new Set(inst.fns.map(([k]) => k).concat(inst.props.map(([k]) => k)));
+  for (const c of chain) {
+    const m = members(c.proto, ['constructor', '__nativeObj']);
+    const fresh = m.fns.filter(([k]) => !seen.has(k));
+    m.fns.forEach(([k]) => seen.add(k));
+    m.props.forEach(([k]) => seen.add(k));
+    if (!fresh.length) continue;
+    if (c.name) {
+      lines.push('- inherited from ' + link(c.name) + ': ' + fresh.map(([k]) => code(k)).join(', '));
+    } else {
+      lines.push('- inherited from an engine base class without a script name:');
+      // Its rows are filed under the script name it was registered with.
+      const ctorName = c.proto.constructor && c.proto.constructor.name;
+      const key = (k) => ['cc', 'ccui', 'ccs', 'sp'].map((ns) => ns + '.' + ctorName + '#' + k).find((x) => SIGNATURES.has(x));
+      for (const [k, n] of fresh) lines.push('  - ' + code(k) + ' (' + n + ')' + (key(k) ? formsOf(key(k)) : ''));
+    }
+  }
+  list('static methods', stat.fns, ([k, n]) => code(k) + ' (' + n + ')' + formsOf(name + '.' + k));
   list('static properties', stat.props, ([k, v]) => code(k) + ' = ' + v);
   lines.push('');
   return lines;
@@ -83,7 +134,7 @@ function namespacePage(nsName, ns) {
   const own = members(ns, classes);
   if (own.fns.length) {
     lines.push('## Functions', '');
-    for (const [k, n] of own.fns) lines.push('- ' + code(nsName + '.' + k) + ' (' + n + ')');
+    for (const [k, n] of own.fns) lines.push('- ' + code(nsName + '.' + k) + ' (' + n + ')' + formsOf(nsName + '.' + k));
     lines.push('');
   }
   if (own.props.length) {
@@ -113,10 +164,32 @@ function namespacePage(nsName, ns) {
   return lines.join('\n');
 }
 
+// The numbers scripts pass or get that have no script name: the engine
+// hands them over as plain integers.
+const CODES = [
+  ['Key codes (`_onKeyPressed(keyCode)`, `_onKeyReleased(keyCode)`, `cc.EventKeyboard`): the web\'s `keyCode` values', [
+    ['A to Z', '65 to 90'], ['0 to 9', '48 to 57'], ['space', '32'], ['enter', '13'], ['escape', '27'],
+    ['backspace', '8'], ['tab', '9'], ['shift', '16'], ['control', '17'], ['alt', '18'],
+    ['left, up, right, down', '37, 38, 39, 40'], ['any other key', 'the window system\'s (GLFW) key number']]],
+  ['ccui touch event types (`addTouchEventListener(function (sender, type) {...})`)', [
+    ['began', '0'], ['moved', '1'], ['ended', '2'], ['cancelled', '3']]],
+  ['Studio movement event types (`setMovementEventCallFunc(function (armature, type, id) {...})`)', [
+    ['start', '0'], ['complete', '1'], ['loop complete', '2']]],
+  ['WebSocket and XMLHttpRequest ready states (`readyState`)', [
+    ['WebSocket: connecting, open, closing, closed', '0, 1, 2, 3'],
+    ['XMLHttpRequest: unsent, opened, headers received, loading, done', '0, 1, 2, 3, 4'],
+    ['XMLHttpRequest `status` of a request that got no answer', '0']]],
+];
+
 const index = ['# Script API reference', '',
                'Generated from the registered bindings by docs/tools/api_reference.js; do not edit.',
-               'Counts in parentheses are the declared argument counts (`length`); see',
-               '[the guide](../guide.md) for the conventions.', '', '## Namespaces', ''];
+               'Counts in parentheses are the declared argument counts (`length`). A generated method',
+               'then shows its forms, read from its row: the argument types in script terms, `[...]` for',
+               'arguments that may be left out, and the result after the arrow. Colour components are',
+               'whole numbers from 0 to 255, also where the engine keeps fractions. See',
+               '[the guide](../guide.md) for the conventions. Each class lists its own methods, then',
+               'what it inherits, by the class that defines it (linked), along its prototype chain.', '',
+               '## Namespaces', ''];
 for (const ns of NAMESPACES) {
   if (!globalThis[ns]) continue;
   const file = (ns === '__jsc__' ? 'jsc' : ns) + '.md';
@@ -127,6 +200,12 @@ for (const ns of NAMESPACES) {
 index.push('', '## Global functions', '');
 for (const f of GLOBAL_FUNCTIONS)
   if (typeof globalThis[f] === 'function') index.push('- ' + code(f) + ' (' + globalThis[f].length + ')');
-index.push('', '## Global classes', '');
+index.push('', '## Codes', '');
+for (const [title, rows] of CODES) {
+  index.push(title + ':', '', '| name | code |', '|---|---|');
+  for (const [k, v] of rows) index.push('| ' + k + ' | ' + v + ' |');
+  index.push('');
+}
+index.push('## Global classes', '');
 for (const c of GLOBAL_CLASSES) if (globalThis[c]) index.push(...classSection(c, globalThis[c]));
 __test.writeFile(OUT + '/README.md', index.join('\n') + '\n');

@@ -38,7 +38,7 @@ void Director::destroyInstance() {
 Director::Director()
     : _scheduler(new Scheduler()),
       _actionManager(nullptr),
-      _eventDispatcher(nullptr),
+      _eventDispatcher(new EventDispatcher()),
       _renderer(new Renderer()),
       _textureCache(new TextureCache()),
       _openGLView(nullptr),

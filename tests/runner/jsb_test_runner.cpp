@@ -651,6 +651,7 @@ bool parseFrameCount(const char* text, long* out) {
 void jsb_test_runner_add_module(sc_register_sth callback) { TestApp::extraModules().push_back(callback); }
 
 int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IOLBF, 0);  // log lines in order with standard error, as the program
     std::vector<std::string> searchPaths;
     std::string workdir, encodeSrc, encodeOut;
     bool reuseWorkdir = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "cocos2d.h"
+#include "base/CCEventDispatcher.h"
 
 using namespace cocos2d;
 
@@ -306,3 +307,18 @@ TEST(ApplicationTest, RunStopsWhenTheWindowWantsToClose) {
 }
 
 } // namespace
+
+// A director has its event dispatcher from the start, like its scheduler and
+// texture cache: scripts add listeners while the entry script runs, before
+// any node or scene exists.
+TEST(Director, HasItsEventDispatcherFromCreation) {
+    Director* director = new Director();
+    ASSERT_NE(director->getEventDispatcher(), nullptr);
+    EXPECT_NE(director->getScheduler(), nullptr);
+    EXPECT_NE(director->getTextureCache(), nullptr);
+    EventDispatcher* own = director->getEventDispatcher();
+    own->retain();
+    director->release();
+    EXPECT_EQ(own->getReferenceCount(), 1u) << "the director let its dispatcher go";
+    own->release();
+}

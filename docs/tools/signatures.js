@@ -1,0 +1,300 @@
+// The argument and result types of the generated natives, in script terms,
+// read from their rows: the method tables (*.inc) name each script method's
+// native, the native's row (LV_NATIVE in bindings/) names the engine function
+// and its defaults, and the engine's header gives that function's parameter
+// and result types. Loaded by api_reference.js; `signaturesFrom(root, files)`
+// gives a map from "cc.Node#addChild" (instance) or "cc.Node.create"
+// (static) to the forms, each like "(cc.Node, integer[, integer]) → undefined".
+// A native whose row is hand-written has none here.
+
+const MODULE_NAMESPACE = { core: 'cc', extension: 'cc', builder: 'cc', ui: 'ccui', studio: 'ccs', spine: 'sp' };
+
+const VALUE_TYPES = {
+  bool: 'boolean', float: 'number', double: 'number', GLfloat: 'number',
+  int: 'integer', short: 'integer', char: 'integer', long: 'integer', ssize_t: 'integer', size_t: 'integer',
+  'unsigned int': 'integer', unsigned: 'integer', 'unsigned short': 'integer', 'unsigned char': 'integer',
+  GLubyte: 'integer', GLuint: 'integer', GLenum: 'integer', GLint: 'integer', uint32_t: 'integer',
+  GLsizei: 'integer', GLbitfield: 'integer', GLshort: 'integer', GLbyte: 'integer', GLushort: 'integer',
+  GLintptr: 'integer', GLsizeiptr: 'integer', GLboolean: 'boolean', GLclampf: 'number',
+  BufferView: 'typed array or ArrayBuffer', Float32Data: 'Float32Array', 'TypedData<E>': 'typed array',
+  Checked: 'undefined', 'GLchar*': 'string', TMXTileFlags: 'integer',
+  int32_t: 'integer', int64_t: 'integer', uint8_t: 'integer', uint16_t: 'integer',
+  'std::string': 'string', 'char*': 'string', string: 'string',
+  Vec2: 'point {x, y}', Point: 'point {x, y}', Vec3: 'point {x, y, z}', Size: 'size {width, height}',
+  Rect: 'rect {x, y, width, height}', Color3B: 'colour {r, g, b}', Color4B: 'colour {r, g, b, a}',
+  Color4F: 'colour {r, g, b, a}', BlendFunc: 'blend {src, dst}',
+  AffineTransform: 'transform {a, b, c, d, tx, ty}', Mat4: 'transform {a, b, c, d, tx, ty}',
+  FontDefinition: 'font definition {fontName, fontSize, ...}', Value: 'any value', ValueMap: 'object',
+  ValueMapIntKey: 'object', ValueVector: 'array', TTFConfig: 'TTF description {fontFilePath, fontSize, ...}',
+  _ttfConfig: 'TTF description {fontFilePath, fontSize, ...}', Acceleration: 'acceleration {x, y, z, timestamp}',
+  void: 'undefined',
+};
+
+// The text of a call's arguments from `open` (just after a "("), with nested
+// brackets, up to its closing ")".
+function balanced(text, open) {
+  let depth = 1;
+  for (let i = open; i < text.length; i++) {
+    const ch = text[i];
+    if (ch === '(' || ch === '<' && /[\w:]$/.test(text.slice(0, i))) depth++;
+    else if (ch === ')' || ch === '>' && text[i - 1] !== '-') depth--;
+    if (depth === 0) return text.slice(open, i);
+  }
+  return null;
+}
+// Splits at commas outside brackets.
+function splitTop(text) {
+  const parts = [];
+  let depth = 0, start = 0;
+  for (let i = 0; i < text.length; i++) {
+    const ch = text[i];
+    if (ch === '(' || ch === '<' || ch === '{' || ch === '[') depth++;
+    else if (ch === ')' || ch === '>' || ch === '}' || ch === ']') depth--;
+    else if (ch === ',' && depth === 0) { parts.push(text.slice(start, i)); start = i + 1; }
+  }
+  if (text.slice(start).trim()) parts.push(text.slice(start));
+  return parts.map((p) => p.trim()).filter((p) => p.length);
+}
+
+function signaturesFrom(root, files) {
+  const read = (f) => __test.readFile(root + '/' + f) || '';
+  // Script class names of engine classes, by their short native name.
+  const scriptOf = new Map();
+  // ... and by the name a module's rows give them (two engine classes share
+  // the short name ScrollView).
+  const scriptOfRow = new Map();
+  const rows = [];  // [script class, script method, native, static]
+  // Short names the rows give engine classes (using S9 = ui::Scale9Sprite).
+  const aliases = new Map();
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
+    for (const m of read(f).matchAll(/\busing\s+(\w+)\s*=\s*([\w:]+)\s*;/g)) aliases.set(m[1], m[2].split('::').pop());
+  // A file's own short names first (two files use AM for different classes).
+  const fileAliases = new Map();
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
+    fileAliases.set(f, new Map([...read(f).matchAll(/\busing\s+(\w+)\s*=\s*([\w:]+)\s*;/g)].map((m) => [m[1], m[2].split('::').pop()])));
+  const engineName = (name, f) => {
+    const short = name.split('::').pop();
+    return (fileAliases.get(f) && fileAliases.get(f).get(short)) || aliases.get(short) || short;
+  };
+  // The tables: whole files of rows (*.inc), and the rows a module's source
+  // lists itself (LV_MODULE_METHOD_ROW).
+  for (const f of files.filter((f) => /^bindings\/\w+\/.*\.(inc|cpp)$/.test(f))) {
+    const ns = MODULE_NAMESPACE[f.split('/')[1]];
+    if (!ns) continue;
+    const text = read(f);
+    for (const m of text.matchAll(/^[ \t]*LV_\w+_CLASS(?:_ROW)?(?:_OF\(\w+,|\()\s*([\w:]+),\s*"(\w+)"/gm)) {
+      if (!scriptOf.has(engineName(m[1], f))) scriptOf.set(engineName(m[1], f), ns + '.' + m[2]);
+      scriptOfRow.set(ns + ' ' + m[1], ns + '.' + m[2]);
+    }
+    for (const m of text.matchAll(/^[ \t]*LV_\w+_METHOD(?:_ROW)?\(([\w:]+),\s*"(\w+)",\s*(\w+),\s*\d+,\s*(LV_INSTANCE|LV_STATIC)\)/gm))
+      rows.push([engineName(m[1], f), m[2], m[3], m[4] === 'LV_STATIC', ns + ' ' + m[1]]);
+  }
+  // Engine classes: their bases, enumerations and method declarations.
+  const classes = new Map();
+  const enums = new Set();
+  for (const f of files.filter((f) => /^engine\/.*\.h$/.test(f))) {
+    const text = read(f);
+    for (const m of text.matchAll(/\benum\s+(?:class\s+)?(\w+)/g)) enums.add(m[1]);
+    for (const m of text.matchAll(/^(\s*)class\s+(?:CC_DLL\s+)?(\w+)(?:\s+final)?\s*(?::\s*([^{;]*))?\{/gm)) {
+      const indent = m[1];
+      const end = text.indexOf('\n' + indent + '};', m.index);
+      const body = text.slice(m.index + m[0].length, end < 0 ? undefined : end);
+      const bases = (m[3] || '').split(',').map((b) => b.replace(/\b(public|protected|private|virtual)\b/g, '').trim()
+        .split('::').pop().replace(/<.*$/, '')).filter(Boolean);
+      const methods = new Map();
+      for (const d of body.matchAll(/^[ \t]*((?:(?:virtual|static|inline|explicit)[ \t]+)*)([\w:<>,*& \t]+?)[ \t]*\b(\w+)[ \t]*\(([^()]*(?:\([^()]*\)[^()]*)*)\)[ \t]*(const)?/gm)) {
+        const name = d[3];
+        if (['if', 'for', 'while', 'return', 'switch'].includes(name)) continue;
+        if (!methods.has(name)) methods.set(name, []);
+        methods.get(name).push({ ret: d[2].trim(), params: d[4] });
+      }
+      // Classes of one short name in two namespaces: the methods of both.
+      if (!classes.has(m[2])) classes.set(m[2], { bases, methods });
+      else for (const [k, v] of methods) if (!classes.get(m[2]).methods.has(k)) classes.get(m[2]).methods.set(k, v);
+    }
+  }
+  function declsOf(cls, name, depth) {
+    const c = classes.get(cls);
+    if (!c || depth > 20) return null;
+    if (c.methods.has(name)) return c.methods.get(name);
+    for (const b of c.bases) { const d = declsOf(b, name, depth + 1); if (d) return d; }
+    return null;
+  }
+  function typeOf(t) {
+    t = t.replace(/\b(const|struct|class|typename)\b/g, '').replace(/\s+/g, ' ').trim();
+    t = t.replace(/^(cocos2d|cocostudio|spine|ui|extension|std::chrono)::/, '').replace(/\bcocos2d::/g, '').replace(/\bui::/g, '');
+    const plain = t.replace(/\s*&$/, '').trim();
+    if (plain in VALUE_TYPES) return VALUE_TYPES[plain];
+    if (plain.replace(/\s+/g, '') === 'char*') return 'string';
+    let m = /^std::function<(.*)>$/.exec(plain);
+    if (m) return 'function';
+    m = /^(?:Vector|std::vector)<\s*(.*?)\s*>$/.exec(plain);
+    if (m) return 'array of ' + typeOf(m[1]);
+    m = /^Map<\s*std::string\s*,\s*(.*?)\s*>$/.exec(plain);
+    if (m) return 'object of ' + typeOf(m[1]);
+    m = /^(\w+)\s*\*$/.exec(plain);
+    if (m) {
+      const cls = aliases.get(m[1]) || m[1];
+      if (cls === 'Ref') return 'engine object';
+      return scriptOf.get(cls) || (plain.startsWith('char') ? 'string' : cls + ' (no script value)');
+    }
+    if (enums.has(plain.split('::').pop())) return 'integer';
+    return plain;
+  }
+  // One declaration's parameter types (defaults: how many trailing ones the
+  // row or the engine make optional).
+  function form(params, ret, rowDefaults) {
+    const ps = splitTop(params).filter((p) => p !== 'void');
+    // A parameter's trailing word is its name, unless the type stands alone.
+    const typeText = (p) => {
+      const t = p.replace(/=.*$/, '').trim();
+      if (!/[\s*&]/.test(t.replace(/^const\s+/, '').replace(/<.*>/, ''))) return t;
+      return t.replace(/\s*\b\w+\s*$/, (w) => (/^(int|float|bool|double|char|long|short|unsigned|void)$/.test(w.trim()) ? w : ''));
+    };
+    const types = ps.map((p) => typeOf(typeText(p)));
+    const engineDefaults = ps.filter((p) => p.includes('=')).length;
+    const optional = Math.max(rowDefaults, 0) || 0;
+    const required = types.length - optional;
+    let text = '(';
+    types.forEach((t, i) => {
+      if (i < required) text += (i ? ', ' : '') + t;
+      else text += (i ? '[, ' : '[') + t;
+    });
+    text += ']'.repeat(Math.max(0, types.length - required)) + ')';
+    void engineDefaults;
+    return text + ' → ' + typeOf(ret);
+  }
+  // Plain functions of the bindings (the forms rows name) and the GL
+  // prototypes the gl rows wrap.
+  const freeFunctions = new Map();
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
+    for (const m of read(f).matchAll(/^(?:template <[^\n]*>\n)?(?:static\s+|inline\s+)*([\w:]+(?:<[\w, ]*>)?\s*[*&]?)\s+(\w+)\(([^()]*)\)\s*\{/gm))
+      if (!freeFunctions.has(m[2])) freeFunctions.set(m[2], { ret: m[1], params: m[3] });
+  const glProtos = new Map();
+  const glew = __test.readFile('/usr/include/GL/glew.h') || '';
+  for (const m of glew.matchAll(/^GLAPI\s+([\w ]+?\s*\*?)\s*GLAPIENTRY\s+(gl\w+)\s*\(([^()]*)\);/gm))
+    glProtos.set(m[2], { ret: m[1], params: m[3] });
+  const upper = new Map();
+  for (const m of glew.matchAll(/^#define\s+(gl\w+)\s+GLEW_GET_FUN\(__glew(\w+)\)/gm)) upper.set('PFN' + m[1].toUpperCase() + 'PROC', m[1]);
+  for (const m of glew.matchAll(/^typedef\s+([\w ]+?\s*\*?)\s*\(GLAPIENTRY\s*\*\s*(PFNGL\w+PROC)\)\s*\(([^()]*)\);/gm))
+    if (upper.has(m[2]) && !glProtos.has(upper.get(m[2]))) glProtos.set(upper.get(m[2]), { ret: m[1], params: m[3] });
+  // The natives' rows: name → forms.
+  const out = new Map();
+  const defaultsCount = new Map();
+  const nativeForms = new Map();
+  const handRows = [];
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
+    const text = read(f);
+    // The file's short names of engine classes (using AM = AssetsManagerEx).
+    const classOf = (name) => engineName(name, f);
+    for (const m of text.matchAll(/LV_DEFAULTS\((\w+),\s*/g)) {
+      const args = balanced(text, m.index + 'LV_DEFAULTS('.length);
+      if (args) defaultsCount.set(m[1], splitTop(args).length - 1);
+    }
+    for (const m of text.matchAll(/LV_NATIVE(?:_PATHS)?\(\s*(\w+),\s*/g)) {
+      const args = balanced(text, m.index + m[0].indexOf('(') + 1);
+      if (!args) continue;
+      const shape = args.slice(args.indexOf(',') + 1).trim();
+      const forms = [];
+      // Forms picked by signature: sel<R(A...)>(&X::m).
+      for (const s of shape.matchAll(/sel(?:_static)?<\s*([^()]*?)\s*\(([^()]*)\)\s*(?:const)?\s*>\s*\(\s*&([\w:]+)\s*\)/g))
+        forms.push({ ret: s[1], params: s[2] });
+      const d = /,\s*(\w+)\s*>\s*$/.exec(shape);
+      const rowDefaults = d && defaultsCount.has(d[1]) ? defaultsCount.get(d[1]) : 0;
+      if (!forms.length) {
+        const ref = /^(?:jsb::)?(?:Method|MethodShort|Static|Defaults|StaticDefaults)<\s*&([\w:]+)::(\w+)/.exec(shape);
+        if (ref) {
+          const decls = declsOf(classOf(ref[1]), ref[2], 0);
+          if (decls && decls.length) forms.push(decls[0]);
+        }
+      }
+      // Rows of plain functions: the GL entry points (their prototypes from
+      // GLEW's header) and the forms written in the bindings.
+      if (!forms.length) {
+        const fn = /^(?:jsb::)?Function<\s*&(\w+)/.exec(shape);
+        if (fn) {
+          const decl = fn[1].startsWith('__glew') ? glProtos.get('gl' + fn[1].slice(6)) : glProtos.get(fn[1]) || freeFunctions.get(fn[1]);
+          if (decl) forms.push(decl);
+        }
+      }
+      // Chain forms that name the engine function without its signature.
+      if (!forms.length) {
+        for (const r of shape.matchAll(/\bForm(?:Defaults)?<\s*&([\w:]+)::(\w+)\s*(?:,\s*(\w+)\s*)?>/g)) {
+          const decls = declsOf(classOf(r[1]), r[2], 0);
+          if (decls && decls.length) forms.push(Object.assign({ defaults: r[3] && defaultsCount.get(r[3]) }, decls[0]));
+        }
+      }
+      // Forms no script value reaches (pointers to numbers) are left out.
+      const texts = forms.map((fm) => form(fm.params, fm.ret, fm.defaults || (forms.length === 1 ? rowDefaults : 0)))
+        .filter((t) => !/no script value\)[^→]*→/.test(t));
+      if (texts.length) nativeForms.set(m[1], texts);
+    }
+  }
+  // Hand-written natives: the forms written beside them ("// script: FORM |
+  // FORM" just above the definition), found under the names their
+  // registration gives them ({"name", native, nargs} on "cc.X.prototype" or
+  // "cc.X").
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
+    const text = read(f);
+    for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*(?:(?:static )?bool (\w+)\(JSContext\*|LV_\w+\((\w+),)/gm))
+      nativeForms.set(m[2] || m[3], m[1].split(' | ').map((x) => x.trim()));
+    // Functions of namespaces registered from a table: X("name", native, n).
+    const ns = /^bindings\/gl\//.test(f) ? 'gl' : null;
+    if (ns)
+      for (const e of text.matchAll(/^\s*X\("(\w+)",\s*(\w+),\s*\d+\)/gm)) handRows.push([ns + '.' + e[1], e[2]]);
+    // Natives registered by name on a namespace or prototype.
+    for (const e of text.matchAll(/JS_DefineFunction\(cx,\s*(\w+),\s*"(\w+)",\s*(\w+),/g)) {
+      const on = { cp: 'cp', spaceProto: 'cp.Space#' }[e[1]];
+      if (on) handRows.push([on.endsWith('#') ? on + e[2] : on + '.' + e[2], e[3]]);
+    }
+    for (const e of text.matchAll(/JS_FN\("(\w+)",\s*(JSB_cp(\w+?)_\w+),/g)) handRows.push(['cp.' + e[3] + '#' + e[1], e[2]]);
+    for (const m of text.matchAll(/"((?:cc|ccui|ccs|sp)\.\w+)(\.prototype)?",\s*\{((?:\s*\{"\w+",\s*\w+,\s*\d+\},?)+)\s*\}/g))
+      for (const e of m[3].matchAll(/\{"(\w+)",\s*(\w+),\s*\d+\}/g))
+        handRows.push([m[1] + (m[2] ? '#' : '.') + e[1], e[2]]);
+  }
+  // The physics tables: X(function, result kind, argument kinds...) for the
+  // handle functions, X(class, native type, method, function, result kind,
+  // argument kinds...) for the methods.
+  const CP_KINDS = {
+    KNum: 'number', KInt32: 'integer', KUint: 'integer', KUint32: 'integer', KVect: 'vector {x, y}',
+    KBB: 'bounding box {l, b, r, t}', HArb: 'arbiter handle', HBody: 'body handle', HBodyD: 'body handle',
+    HShape: 'shape handle', HShapeD: 'shape handle', HCon: 'constraint handle', HConD: 'constraint handle',
+    HSpace: 'space handle', HSpaceD: 'space handle', OBody: 'cp.Body', OShape: 'cp.Shape', OCon: 'cp.Constraint',
+    RVoid: 'undefined', RNum: 'number', RInt: 'integer', RUint32: 'integer', RBool: 'boolean', RVect: 'vector {x, y}',
+    RBB: 'bounding box {l, b, r, t}', OSpaceR: 'cp.Space', OBodyR: 'cp.Body', ROShapeOrNull: 'cp.Shape or null',
+  };
+  const cpKind = (k) => {
+    k = k.trim();
+    if (k in CP_KINDS) return CP_KINDS[k];
+    const m = /^R(H|HNew)<cp(\w+)>$/.exec(k);
+    if (m) return m[2].toLowerCase().replace('constraint', 'constraint') + ' handle';
+    return k;
+  };
+  const cpForm = (r, args) => '(' + args.map(cpKind).join(', ') + ') → ' + cpKind(r);
+  const cpSource = files.filter((f) => /^bindings\/physics\/.*\.cpp$/.test(f)).map(read).join('\n');
+  for (const m of cpSource.matchAll(/^\s*X\((\w+),\s*(\w+(?:<\w+>)?)((?:,\s*\w+)*)\)/gm)) {
+    const args = m[3].split(',').map((a) => a.trim()).filter(Boolean);
+    if (/^cp[A-Z]/.test(args[0] || '')) continue;  // a method row
+    const script = /^[A-Z]/.test(m[1]) ? m[1][0].toLowerCase() + m[1].slice(1) : m[1];
+    out.set('cp.' + script, [cpForm(m[2], args)]);
+  }
+  for (const m of cpSource.matchAll(/\bX\((\w+),\s*cp\w+,\s*(\w+),\s*\w+,\s*(\w+)((?:,\s*\w+)*)\)/g))
+    out.set('cp.' + m[1] + '#' + m[2], [cpForm(m[3], m[4].split(',').map((a) => a.trim()).filter(Boolean))]);
+  for (const m of cpSource.matchAll(/\bJOINT_(GET|SET)\(X,\s*(\w+),\s*(\w+),\s*(\w+)\)/g))
+    out.set('cp.' + m[2] + '#' + m[1].toLowerCase() + m[3], [m[1] === 'GET' ? cpForm(m[4], []) : cpForm('RVoid', [m[4]])]);
+  for (const [key, native] of handRows) if (nativeForms.has(native)) out.set(key, nativeForms.get(native));
+  for (const [cls, method, native, isStatic, rowName] of rows) {
+    const script = scriptOfRow.get(rowName) || scriptOf.get(cls);
+    // A "ctor" row installs the shared construction native: it makes the
+    // engine object and passes every argument to the script's _ctor.
+    if (script && method === 'ctor' && !isStatic) {
+      out.set(script + '#ctor', ['(...arguments for _ctor) → undefined']);
+      continue;
+    }
+    if (!script || !nativeForms.has(native)) continue;
+    out.set(script + (isStatic ? '.' : '#') + method, nativeForms.get(native));
+  }
+  return out;
+}
+
+globalThis.signaturesFrom = signaturesFrom;

@@ -1,0 +1,66 @@
+// Runs every code block of docs/guide.md in the real host, so that a line of
+// the guide cannot go stale (the test docs/guide).
+//
+// - A ```js block runs as written, in a function scope of its own, with the
+//   files of js/docs/fixtures as the game folder, then its check: the HTML
+//   comment `<!-- check ... -->` right after it, which the reader of the
+//   guide does not see (assertions, frames to wait). The block's local names
+//   are the check's.
+// - http://localhost:8000 and ws://localhost:8001 in a block stand for the
+//   test's HTTP and WebSocket peers.
+// - `director.runWithScene` of a later block replaces the scene an earlier
+//   block left running, as if each block were a game's first scene.
+// - A ```json block must parse. A ```js merge-pending block (one whose
+//   behaviour lands with another branch) is skipped until it loses the word.
+// - Indented blocks are command lines, not run.
+// Any script error a block leaves (in its callbacks too) fails the test.
+const SRC = __test.env('LV_TEST_SOURCE_DIR');
+require(SRC + '/js/network/net_util.js');
+const guide = __test.readFile(SRC + '/../docs/guide.md');
+assert(guide, 'docs/guide.md is read');
+cc.FileUtils.getInstance().addSearchPath(SRC + '/js/docs/fixtures');
+__test.openView(960, 640);
+
+const blocks = [];
+const fence = /^```([^\n]*)\n([\s\S]*?)^```\s*$(?:\n<!-- check\n([\s\S]*?)^-->)?/gm;
+let m;
+while ((m = fence.exec(guide))) {
+  const line = guide.slice(0, m.index).split('\n').length;
+  blocks.push({ info: m[1].trim(), code: m[2], check: m[3] || '', line });
+}
+assert(blocks.filter((b) => b.info === 'js').length >= 10, 'the guide\'s js blocks were found');
+
+const director = cc.Director.getInstance();
+const runWithScene = cc.Director.prototype.runWithScene;
+cc.Director.prototype.runWithScene = function (scene) {
+  if (this.getRunningScene()) return this.replaceScene(scene);
+  return runWithScene.call(this, scene);
+};
+
+(async function () {
+let ran = 0;
+for (const b of blocks) {
+  const where = 'docs/guide.md:' + b.line;
+  if (b.info === 'json') {
+    JSON.parse(b.code);
+    continue;
+  }
+  if (b.info !== 'js') {
+    assert(/^js merge-pending$/.test(b.info), where + ': a block of unknown kind "' + b.info + '"');
+    console.log(where + ': skipped until the merge (' + b.info + ')');
+    continue;
+  }
+  const code = b.code.replace(/http:\/\/localhost:8000/g, NET.http).replace(/ws:\/\/localhost:8001/g, NET.ws);
+  const file = 'guide_block_' + b.line + '.js';
+  // The blank lines keep the block's own line numbers in error reports.
+  const pad = '\n'.repeat(Math.max(0, b.line - 1));
+  __test.writeFile(file, pad + 'globalThis.__guideBlock = (async function () {' + code + '\n' + b.check + '\n})();\n');
+  require(file);
+  await globalThis.__guideBlock;
+  await runFrames(2);
+  assertEq(__test.takeReportedErrors(), [], where + ': the block left no script error');
+  ran++;
+}
+console.log('guide: ' + ran + ' blocks ran');
+cc.Director.prototype.runWithScene = runWithScene;
+})();

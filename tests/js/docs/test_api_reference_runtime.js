@@ -1,0 +1,125 @@
+// The committed API reference read back against the runtime: for every class
+// section, the parent and prototype chain it names are the chain scripts
+// see, every method it lists (own, inherited, static) is a function where it
+// says, and no own or static function of the class is left out. (The test
+// docs/api_reference checks that the files are what the generator writes;
+// this one checks what the generator says.)
+const DIR = __test.env('LV_TEST_SOURCE_DIR') + '/../docs/api/';
+const PAGES = ['README.md', 'cc.md', 'ccui.md', 'ccs.md', 'sp.md', 'cp.md', 'gl.md', 'jsb.md', 'sys.md', 'lv.md', 'console.md', 'jsc.md'];
+
+function resolve(name) {
+  let v = globalThis;
+  for (const part of name.split('.')) {
+    if (v === undefined || v === null) return undefined;
+    v = v[part];
+  }
+  return v;
+}
+// What the generator counts as a class (its own rule).
+const isClass = (v) => typeof v === 'function' && v.prototype && typeof v.prototype === 'object' &&
+  (Object.getOwnPropertyNames(v.prototype).length > 1 || Object.getPrototypeOf(v.prototype) !== Object.prototype);
+const names = (text) => [...text.matchAll(/`([^`]+)`/g)].map((m) => m[1]);
+const ownFunctions = (obj, skip) => Object.getOwnPropertyNames(obj).filter((k) => {
+  if (skip.includes(k)) return false;
+  const d = Object.getOwnPropertyDescriptor(obj, k);
+  return d && 'value' in d && typeof d.value === 'function' && !isClass(d.value);
+}).sort();
+
+let sections = 0;
+for (const page of PAGES) {
+  const text = __test.readFile(DIR + page);
+  assert(text, page + ' is read');
+  for (const section of text.split(/^### /m).slice(1)) {
+    const lines = section.split('\n');
+    const name = lines[0].trim();
+    const C = resolve(name);
+    if (typeof C === 'object' && C !== null && !/^- parent: /m.test(section)) continue;  // a plain object
+    assertEq(typeof C, 'function', name + ' is a class scripts reach');
+    sections++;
+    const chain = [];
+    for (let p = Object.getPrototypeOf(C.prototype); p && p !== Object.prototype; p = Object.getPrototypeOf(p)) chain.push(p);
+    const own = [], statics = [];
+    let listing = null;
+    for (const line of lines.slice(1)) {
+      if (line.startsWith('- parent: ')) {
+        const parent = names(line)[0];
+        if (parent) assert(chain[0] === resolve(parent).prototype, name + ': its parent is ' + parent);
+        else assert(line.includes('none') ? chain.length === 0 : chain.length > 0, name + ': ' + line);
+        listing = null;
+      } else if (line.startsWith('- prototype chain: ')) {
+        const steps = line.slice(19).split(' → ').slice(1);
+        assertEq(steps.length, chain.length, name + ': the chain\'s length');
+        steps.forEach((s, i) => {
+          const n = names(s)[0];
+          if (n) assert(chain[i] === resolve(n).prototype, name + ': step ' + i + ' is ' + n);
+        });
+      } else if (line.startsWith('- inherited from [')) {
+        const from = resolve(names(line)[0]);
+        assert(chain.includes(from.prototype), name + ': inherits from ' + names(line)[0]);
+        for (const m of names(line).slice(1)) {
+          assertEq(typeof C.prototype[m], 'function', name + '.prototype.' + m);
+          assert(Object.prototype.hasOwnProperty.call(from.prototype, m), names(line)[0] + ' defines ' + m);
+        }
+      } else if (line.startsWith('- ')) {
+        listing = line.slice(2, -1);
+      } else if (/^  - `[^`]+` \(\d+\)/.test(line)) {
+        const m = names(line)[0];
+        if (listing === 'methods') own.push(m);
+        else if (listing === 'static methods') statics.push(m);
+        else if (listing === 'inherited from an engine base class without a script name')
+          assertEq(typeof C.prototype[m], 'function', name + ': inherited ' + m);
+      }
+    }
+    assertEq(own.sort(), ownFunctions(C.prototype, ['constructor']), name + ': its own methods');
+    assertEq(statics.sort(), ownFunctions(C, ['prototype', 'length', 'name']), name + ': its static methods');
+  }
+}
+assert(sections > 300, 'every class section was read: ' + sections);
+
+// The forms read from the rows name classes scripts reach, and a method's
+// forms take at least its declared argument count's worth.
+const cc_ = __test.readFile(DIR + 'cc.md');
+let forms = 0;
+for (const m of cc_.matchAll(/^  - `(\w+)` \((\d+)\): (.*)$/gm)) {
+  for (const f of m[3].matchAll(/`\(([^`]*)\) → ([^`]*)`/g)) {
+    forms++;
+    for (const t of (f[1] + ', ' + f[2]).split(/,\s*|\[|\]|array of |object of /))
+      if (/^(cc|ccui|ccs|sp)\.\w+$/.test(t.trim())) assertEq(typeof resolve(t.trim()), 'function', m[1] + ': ' + t);
+  }
+}
+assert(forms > 1500, 'the generated methods show their forms: ' + forms);
+const node = cc_.split(/^### /m).find((s) => s.startsWith('cc.Node\n'));
+assert(node.includes('- `removeChild` (1): `(cc.Node[, boolean]) → undefined`'), 'a default argument shows');
+assert(node.includes('`getChildren` (0): `() → array of cc.Node`'), 'an array of a class shows');
+
+// The class the issue met: cc.ParticleSystem reaches cc.Node's methods.
+const ps = __test.readFile(DIR + 'cc.md').split(/^### /m).find((s) => s.startsWith('cc.ParticleSystem\n'));
+assert(/inherited from \[`cc.Node`\]/.test(ps), 'cc.ParticleSystem lists what it inherits from cc.Node');
+
+// Every function the reference lists (each registered native: namespace
+// functions, object functions, own, static and inherited methods) gives its
+// forms. The natives whose forms are not written yet are listed in
+// fixtures/unsigned_natives.txt; the test names any other one that lacks
+// them, and any listed one that has them now (take it off the list).
+const unsignedListed = new Set((__test.readFile(__test.env('LV_TEST_SOURCE_DIR') + '/js/docs/fixtures/unsigned_natives.txt') || '')
+  .split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#')));
+const unsigned = [], signedListed = [];
+for (const page of PAGES) {
+  const text = __test.readFile(DIR + page);
+  let section = null, listing = null;
+  for (const line of text.split('\n')) {
+    if (line.startsWith('### ')) { section = line.slice(4).trim(); listing = null; continue; }
+    if (line.startsWith('## ')) { section = null; listing = null; continue; }
+    if (/^- \w[^`]*:$/.test(line)) { listing = line.slice(2, -1); continue; }
+    const m = /^( *)- `([^`]+)` \((\d+)\)(: `.*`)?$/.exec(line);
+    if (!m) continue;
+    let key;
+    if (!section || (!m[1] && m[2].includes('.'))) key = m[2];  // a namespace or global function
+    else if (!m[1]) key = section + '.' + m[2];  // a function of a plain object
+    else key = section + (listing === 'static methods' ? '.' : '#') + m[2];
+    if (!m[4] && !unsignedListed.has(key)) unsigned.push(key);
+    if (m[4] && unsignedListed.has(key)) signedListed.push(key);
+  }
+}
+assertEq(unsigned, [], 'natives without forms in the reference (write // script: FORM beside them)');
+assertEq(signedListed, [], 'natives on the unsigned list that show forms now');
