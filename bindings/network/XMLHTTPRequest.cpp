@@ -11,6 +11,7 @@
 #include "js_roots.h"
 #include "jsb_glue.h"
 #include "jsb_net_util.h"
+#include "js_watchdog.h"
 
 using namespace cocos2d;
 using namespace cocos2d::network;
@@ -336,7 +337,7 @@ void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* respons
     JS::RootedValue fval(cx, JS::ObjectValue(*_onreadystateCallback));
     JS::RootedValue rval(cx);
     // The target stays alive during the call: the request retains it.
-    if (!JS::Call(cx, JS::UndefinedHandleValue, fval, JS::HandleValueArray::empty(), &rval))
+    if (!jsb::call_script(cx, JS::UndefinedHandleValue, fval, JS::HandleValueArray::empty(), &rval))
         jsb_net_report_failed_call(cx);
 }
 
