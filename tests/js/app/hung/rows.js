@@ -10,6 +10,7 @@ var spinInRequire = spin;
 var rows = {
   enumerate: function () {
     var p = new cc.Node();
+    scene.addChild(p);
     for (var i = 0; i < 3; i++) { var c = new cc.Node(); c.setName('x'); p.addChild(c); }
     return function () { p.enumerateChildren('x', spin); };
   },
@@ -56,8 +57,10 @@ var rows = {
   require: function () {
     return function () { try { require('spin_required.js'); } catch (e) {} };
   },
+  // A job after the stopped one waits for the next frame's round.
   promise: function () {
-    for (var i = 0; i < 3; i++) Promise.resolve().then(spin);
+    Promise.resolve().then(spin);
+    Promise.resolve().then(function () { lv._createDirectory('marks/promise-later'); });
     return null;
   },
 };

@@ -99,6 +99,7 @@ n=$(echo $ROWS | wc -w)
 makegame limit all
 start limit --script-time-limit 0.5
 waitmark limit done-
+[ -d limit/marks/promise-later ] || fail "limit: the promise job after the stopped one never ran"
 [ -d limit/marks/done-$n ] || fail "limit: $(ls limit/marks | grep done) (expected done-$n: one call a row)"
 kill -TERM "${PID[limit]}"
 ended limit 50
