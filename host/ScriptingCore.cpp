@@ -466,6 +466,9 @@ void ScriptingCore::runPendingJobs() {
     }
 }
 
+// Whether promise jobs wait for the next round (a stop ended the last one).
+bool jsb_promise_jobs_pending() { return s_jobQueue && !s_jobQueue->empty(); }
+
 void ScriptingCore::addTeardownHook(const std::string& key, std::function<void()> hook) {
     for (auto& h : _teardownHooks)
         if (h.first == key) {

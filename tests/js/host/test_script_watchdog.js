@@ -195,6 +195,32 @@ const spin = () => { for (;;) {} };  // the line every report names
     scene.removeAllChildren();
     disp.removeCustomListeners('holds');
   }
+
+  // A stopped promise job ends its round; the jobs after it run in the next
+  // frame's round, not inside the stopped call.
+  {
+    __watchdog.setCallTimeLimit(0);
+    __test.takeReportedErrors();
+    const before = __watchdog.stoppedCount();
+    let spun = 0;
+    let laterAt = -1;
+    let frame = 0;
+    const counter = {};
+    d.getScheduler().scheduleCallbackForTarget(counter, () => { ++frame; });
+    const queuer = {};
+    d.getScheduler().scheduleCallbackForTarget(queuer, () => {
+      d.getScheduler().unscheduleAllCallbacksForTarget(queuer);
+      Promise.resolve().then(() => { ++spun; __watchdog.requestInterrupt('asked by the test'); for (;;) {} });
+      Promise.resolve().then(() => { laterAt = frame; });
+    });
+    await waitUntil(() => laterAt >= 0, 600, 'the job after the stopped one');
+    const stoppedAt = frame;
+    await runFrames(2);
+    d.getScheduler().unscheduleAllCallbacksForTarget(counter);
+    assertEq([spun, __watchdog.stoppedCount() - before, __test.takeReportedErrors().length], [1, 1, 1],
+             'promise jobs: [spun, stops, reports]');
+    assert(laterAt >= 1 && laterAt <= stoppedAt, 'the later job ran in a later round: ' + laterAt);
+  }
   __watchdog.setCallTimeLimit(LIMIT);
 
   // A slow call under the limit runs to its end.
