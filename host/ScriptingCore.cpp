@@ -61,6 +61,74 @@ void trackRejection(JSContext* cx, bool, JS::HandleObject promise, JS::PromiseRe
         }
 }
 
+// The promise jobs of the running VM, run once a frame. The host keeps the
+// queue itself so that a stop the watchdog makes in one job ends the round:
+// the jobs after it wait for the next frame instead of running inside the
+// stopped call.
+class HostJobQueue final : public JS::JobQueue {
+public:
+    explicit HostJobQueue(JSContext* cx) : _jobs(cx) {}
+
+    JSObject* getIncumbentGlobal(JSContext* cx) override { return JS::CurrentGlobalOrNull(cx); }
+
+    bool enqueuePromiseJob(JSContext* cx, JS::HandleObject, JS::HandleObject job, JS::HandleObject,
+                           JS::HandleObject) override {
+        if (!_jobs.get().append(job)) {
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+        return true;
+    }
+
+    void runJobs(JSContext* cx) override {
+        if (_draining) return;
+        _draining = true;
+        JS::RootedObject job(cx);
+        JS::RootedValue rval(cx);
+        size_t next = 0;
+        while (next < _jobs.get().length() && !jsb::script_stop_holds()) {
+            job = _jobs.get()[next++];
+            JSAutoRealm ar(cx, job);
+            if (!JS::Call(cx, JS::UndefinedHandleValue, job, JS::HandleValueArray::empty(), &rval) &&
+                JS_IsExceptionPending(cx))
+                jsb_report_pending_exception(cx);
+        }
+        // What a stop left waits for the next round.
+        _jobs.get().erase(_jobs.get().begin(), _jobs.get().begin() + next);
+        _draining = false;
+    }
+
+    bool empty() const override { return _jobs.get().empty(); }
+
+private:
+    class Saved final : public SavedJobQueue {
+    public:
+        Saved(JSContext* cx, HostJobQueue* queue) : _queue(queue), _jobs(cx), _draining(queue->_draining) {
+            std::swap(_jobs.get(), queue->_jobs.get());
+            queue->_draining = false;
+        }
+        ~Saved() override {
+            std::swap(_jobs.get(), _queue->_jobs.get());
+            _queue->_draining = _draining;
+        }
+
+    private:
+        HostJobQueue* _queue;
+        JS::PersistentRootedVector<JSObject*> _jobs;
+        bool _draining;
+    };
+
+    js::UniquePtr<SavedJobQueue> saveJobQueue(JSContext* cx) override {
+        auto saved = js::MakeUnique<Saved>(cx, this);
+        if (!saved) JS_ReportOutOfMemory(cx);
+        return saved;
+    }
+
+    JS::PersistentRootedVector<JSObject*> _jobs;
+    bool _draining = false;
+};
+std::unique_ptr<HostJobQueue> s_jobQueue;
+
 bool s_engineStarted = false;
 bool s_engineFailed = false;
 
@@ -291,9 +359,11 @@ void ScriptingCore::createVM() {
     JS_SetGCParameter(cx, JSGC_MALLOC_THRESHOLD_BASE, 8);
     JS_SetNativeStackQuota(cx, 500000, 0, 0);
     // Promise jobs are queued by the engine and run by runPendingJobs().
-    js::UseInternalJobQueues(cx);
+    s_jobQueue = std::make_unique<HostJobQueue>(cx);
+    JS::SetJobQueue(cx, s_jobQueue.get());
     JS::SetPromiseRejectionTrackerCallback(cx, trackRejection, nullptr);
     if (!JS::InitSelfHostedCode(cx)) {
+        s_jobQueue.reset();
         JS_DestroyContext(cx);
         _startFailure = "the JavaScript engine's self-hosted code could not be initialised";
         cocos2d::log("ScriptingCore: %s; no script will run", _startFailure.c_str());
@@ -354,6 +424,8 @@ void ScriptingCore::destroyContext() {
     js_roots_detach(context);
     globalObject = nullptr;
     debugGlobalObject = nullptr;
+    // Its rooted jobs go before the context.
+    s_jobQueue.reset();
     JS_DestroyContext(context);
     context = nullptr;
     runtime = nullptr;
@@ -394,6 +466,9 @@ void ScriptingCore::runPendingJobs() {
     }
 }
 
+// Whether promise jobs wait for the next round (a stop ended the last one).
+bool jsb_promise_jobs_pending() { return s_jobQueue && !s_jobQueue->empty(); }
+
 void ScriptingCore::addTeardownHook(const std::string& key, std::function<void()> hook) {
     for (auto& h : _teardownHooks)
         if (h.first == key) {
@@ -425,7 +500,7 @@ int ScriptingCore::dispatchScriptEvent(cocos2d::ScriptEventRecord* evt) {
         resetVM();
         return 0;
     }
-    if (!context || !globalObject) return 0;
+    if (!context || !globalObject || jsb::script_stop_holds()) return 0;
     JSAutoRealm ar(context, globalObject);
     jsb::ScriptWatchdog::CallWatch watch;
     switch (evt->type) {
@@ -534,6 +609,8 @@ bool ScriptingCore::runScriptFile(const char* path, JS::HandleObject global, JSC
 
     JSAutoRealm ar(cx, glob);
     JS::InstantiateOptions options;
+    // A stopped script runs no other file until its call has returned.
+    if (jsb::script_stop_holds()) return false;
     JS::RootedScript script(cx, JS::InstantiateGlobalStencil(cx, options, stencil));
     bool ok = false;
     if (script) {
@@ -570,7 +647,7 @@ bool ScriptingCore::evaluateString(const char* string, JS::MutableHandleValue ou
                                    JSContext* cx, JSObject* global) {
     if (!string) return false;
     if (!cx) cx = context;
-    if (!cx) return false;
+    if (!cx || jsb::script_stop_holds()) return false;
     JS::RootedObject glob(cx, global ? global : globalObject.get());
     if (!glob) return false;
     JSAutoRealm ar(cx, glob);
@@ -631,7 +708,7 @@ bool jsb_encode_script_file(JSContext* cx, const std::string& sourcePath, const 
 bool ScriptingCore::callFunctionByName(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args,
                                        JS::MutableHandleValue rval) {
     JSContext* cx = context;
-    if (!cx || !owner.isObject()) return false;
+    if (!cx || !owner.isObject() || jsb::script_stop_holds()) return false;
     JS::RootedObject obj(cx, &owner.toObject());
     JSAutoRealm ar(cx, obj);
     bool found = false;
@@ -657,7 +734,7 @@ bool ScriptingCore::callFunctionByName(JS::HandleValue owner, const char* name, 
 void ScriptingCore::callFunctionWithThis(JS::HandleValue thisVal, JS::HandleValue fval,
                                          const JS::HandleValueArray& args, JS::MutableHandleValue rval) {
     JSContext* cx = context;
-    if (!cx || !globalObject) return;
+    if (!cx || !globalObject || jsb::script_stop_holds()) return;
     if (fval.isUndefined() && thisVal.isUndefined()) return;
     JSAutoRealm ar(cx, globalObject);
     JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
@@ -666,7 +743,7 @@ void ScriptingCore::callFunctionWithThis(JS::HandleValue thisVal, JS::HandleValu
 }
 
 void call_reserved_slot_callback(JSContext* cx, JSObject* objArg, JS::HandleValue arg, JS::MutableHandleValue rval) {
-    if (!cx || !objArg) return;
+    if (!cx || !objArg || jsb::script_stop_holds()) return;
     JS::RootedObject obj(cx, objArg);
     if (JSCLASS_RESERVED_SLOTS(JS::GetClass(obj)) < 2) return;
     JS::RootedValue fval(cx, JS::GetReservedSlot(obj, 0));
@@ -730,7 +807,7 @@ JSFunctionWrapper::~JSFunctionWrapper() {
 }
 
 bool JSFunctionWrapper::invoke(const JS::HandleValueArray& args, JS::MutableHandleValue rval) {
-    if (_generation != js_roots_generation()) return false;
+    if (_generation != js_roots_generation() || jsb::script_stop_holds()) return false;
     ScriptingCore* sc = ScriptingCore::getInstance();
     if (!sc->context || !sc->globalObject) return false;
     JSAutoRealm ar(_cx, sc->globalObject);

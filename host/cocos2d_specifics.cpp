@@ -11,6 +11,7 @@
 #include "ScriptingCore.h"
 #include "js_bindings_config.h"
 #include "jsb_call_realm.h"
+#include "js_watchdog.h"
 #include "jsb_glue.h"
 #include "jsb_toolkit.h"
 #include "js_proxy.h"
@@ -521,7 +522,7 @@ void JSScheduleWrapper::callTick(float dt) {
     const JS::Value& thisVal = _jsThisObj.get();
     JS::RootedObject thisObj(cx, thisVal.isObject() ? &thisVal.toObject() : nullptr);
     JS::RootedValue rval(cx);
-    if (!JS_WrapValue(cx, &func) || !JS_CallFunctionValue(cx, thisObj, func, JS::HandleValueArray(arg), &rval))
+    if (!JS_WrapValue(cx, &func) || !jsb::call_script(cx, thisObj, func, JS::HandleValueArray(arg), &rval))
         jsb_report_pending_exception(cx);
 }
 
@@ -544,7 +545,7 @@ void JSScheduleWrapper::update(float dt) {
     if (fval.isUndefined()) return;
     JS::RootedValue arg(cx, JS::NumberValue(JS::CanonicalizeNaN(double(dt))));
     JS::RootedValue rval(cx);
-    if (!JS_CallFunctionValue(cx, obj, fval, JS::HandleValueArray(arg), &rval) && JS_IsExceptionPending(cx))
+    if (!jsb::call_script(cx, obj, fval, JS::HandleValueArray(arg), &rval) && JS_IsExceptionPending(cx))
         jsb_report_pending_exception(cx);
 }
 

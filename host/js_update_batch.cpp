@@ -338,6 +338,8 @@ void ScriptUpdateBatch::runLoop(Level& level, const std::vector<void*>& items, f
     JS::RootedValue loop(cx, JS::ObjectValue(timers ? *_tick : *_loop)), rval(cx);
     level.cursor() = 0;
     for (;;) {
+        // A stopped script ends the whole call: nothing more runs in it.
+        if (jsb::script_stop_holds()) return;
         if (JS_CallFunctionValue(cx, nullptr, loop, args, &rval)) {
             if (timers) return;
             size_t at = size_t(level.cursor());
@@ -345,7 +347,7 @@ void ScriptUpdateBatch::runLoop(Level& level, const std::vector<void*>& items, f
             flags[at] = kReached;
             JS::RootedValue fval(cx, rval), ignored(cx), dtValue(cx, args[4]);
             JS::RootedObject self(cx, &values[at].toObject());
-            if (!JS_CallFunctionValue(cx, self, fval, JS::HandleValueArray(dtValue), &ignored) &&
+            if (!jsb::call_script(cx, self, fval, JS::HandleValueArray(dtValue), &ignored) &&
                 JS_IsExceptionPending(cx))
                 jsb_report_pending_exception(cx);
             level.cursor() = int32_t(at + 1);
@@ -415,7 +417,7 @@ bool frameStep(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
     args.rval().setUndefined();
-    return true;
+    return jsb::after_native(cx, true);
 }
 
 } // namespace

@@ -20,6 +20,10 @@
 
 namespace jsb {
 
+namespace detail {
+bool g_stopHolds = false;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -62,8 +66,15 @@ struct ScriptWatchdog::State {
     std::vector<Stretch> stretches;
     int callDepth = 0;  // main thread only
     double limit = 0;
-    // The reason of an interrupt asked and not yet taken by the callback.
+    // The reason of an interrupt asked and not yet taken by the callback, and
+    // whether the stop ends the whole outermost call (a quit, a closed
+    // window, a request) or only the stretch whose limit ran out.
     std::string pending;
+    bool pendingWholeCall = false;
+    // A stop holds until the stretch at this index has ended (its mirror for
+    // the main thread is detail::g_stopHolds).
+    bool stopHolds = false;
+    size_t holdUntil = 0;
     bool probeAsked = false;
     Clock::time_point lastProbe;
     bool quitSeen = false;
@@ -93,8 +104,9 @@ ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
                 s->quitAt = now;
                 s->quitReason = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "signal " + std::to_string(sig);
             }
-            if (!s->cx || !s->pending.empty()) continue;
+            if (!s->cx || !s->pending.empty() || s->stopHolds) continue;
             std::string reason;
+            bool wholeCall = true;
             if (s->stretches.empty()) {
                 // A script entered some way the host does not watch: after
                 // the grace it is stopped all the same.
@@ -106,6 +118,7 @@ ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
                 if (s->quitSeen && (s->stretches.front().start < s->quitAt || age > kQuitGrace)) {
                     reason = s->quitReason;
                 } else if (limit > 0 && age > limit) {
+                    wholeCall = false;
                     reason = std::string(top.what ? top.what : "the script") + " ran longer than " +
                              formatSeconds(limit) + " s";
                 } else if (!s->probeAsked && top.limit >= 0 && age > kProbeAfter &&
@@ -118,6 +131,7 @@ ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
             }
             if (!reason.empty()) {
                 s->pending = reason;
+                s->pendingWholeCall = wholeCall;
                 JS_RequestInterruptCallback(s->cx);
             }
         }
@@ -128,11 +142,19 @@ ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
 bool interruptCallback(JSContext* cx) {
     ScriptWatchdog& w = ScriptWatchdog::instance();
     ScriptWatchdog::State* s = w._s;
+    if (detail::g_stopHolds) {
+        // A script that starts while a stop holds ends at once, quietly; the
+        // next one to start is asked about too.
+        JS_RequestInterruptCallback(cx);
+        return false;
+    }
     std::string reason;
     bool probe;
+    bool wholeCall;
     {
         std::lock_guard<std::mutex> lock(s->mutex);
         reason.swap(s->pending);
+        wholeCall = s->pendingWholeCall;
         probe = s->probeAsked;
         s->probeAsked = false;
     }
@@ -146,6 +168,7 @@ bool interruptCallback(JSContext* cx) {
                 s->quitReason = asked;
             }
             reason = asked;
+            wholeCall = true;
         }
     }
     if (reason.empty()) return true;
@@ -168,9 +191,17 @@ bool interruptCallback(JSContext* cx) {
     {
         std::lock_guard<std::mutex> lock(s->mutex);
         s->lastReport = formatScriptError(message.substr(0, message.find('\n')), where, line);
-        // Whatever runs next in the same call starts a fresh clock.
-        if (!s->stretches.empty()) s->stretches.back().start = Clock::now();
+        // The stop holds until the call (or the limited stretch) it belongs
+        // to has returned; the clock goes on as it was.
+        if (!s->stretches.empty()) {
+            s->stopHolds = true;
+            s->holdUntil = wholeCall ? 0 : s->stretches.size() - 1;
+            detail::g_stopHolds = true;
+        }
     }
+    // Script the natives under the stopped frame still start (before they
+    // see the stop) ends at its first interrupt check.
+    if (detail::g_stopHolds) JS_RequestInterruptCallback(cx);
     ++s->stopped;
     reportScriptErrorAt(message, where, line);
     // False with no exception pending: the script ends, uncatchably.
@@ -189,6 +220,8 @@ void ScriptWatchdog::detach(JSContext* cx) {
     std::lock_guard<std::mutex> lock(_s->mutex);
     if (_s->cx == cx) _s->cx = nullptr;
     _s->pending.clear();
+    _s->stopHolds = false;
+    detail::g_stopHolds = false;
     _s->probeAsked = false;
 }
 
@@ -196,6 +229,7 @@ void ScriptWatchdog::requestInterrupt(const std::string& reason) {
     std::lock_guard<std::mutex> lock(_s->mutex);
     if (!_s->cx || _s->stretches.empty()) return;
     _s->pending = reason.empty() ? std::string("stop requested") : reason;
+    _s->pendingWholeCall = true;
     JS_RequestInterruptCallback(_s->cx);
 }
 
@@ -234,6 +268,11 @@ void pushStretch(ScriptWatchdog::State* s, double limit, const char* what) {
 void popStretch(ScriptWatchdog::State* s) {
     std::lock_guard<std::mutex> lock(s->mutex);
     if (!s->stretches.empty()) s->stretches.pop_back();
+    // The call a stop belonged to has returned: script may run again.
+    if (s->stopHolds && s->stretches.size() <= s->holdUntil) {
+        s->stopHolds = false;
+        detail::g_stopHolds = false;
+    }
     // The stretch below goes on from here: a debugger's pause or command
     // does not count against the call it stopped in.
     if (!s->stretches.empty()) s->stretches.back().start = Clock::now();
@@ -279,6 +318,18 @@ ScriptWatchdog::PausedWatch::~PausedWatch() {
     State* s = instance()._s;
     --s->callDepth;
     popStretch(s);
+}
+
+bool call_script(JSContext* cx, JS::HandleObject thisObj, JS::HandleValue fval, const JS::HandleValueArray& args,
+                 JS::MutableHandleValue rval) {
+    if (detail::g_stopHolds) return false;
+    return JS_CallFunctionValue(cx, thisObj, fval, args, rval);
+}
+
+bool call_script(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fval, const JS::HandleValueArray& args,
+                 JS::MutableHandleValue rval) {
+    if (detail::g_stopHolds) return false;
+    return JS::Call(cx, thisv, fval, args, rval);
 }
 
 } // namespace jsb

@@ -14,6 +14,15 @@
 // (setCallTimeLimit; none by default); a LimitedWatch gives one stretch a
 // limit of its own (a debugger command), a PausedWatch stops the clock (the
 // debugger's paused loop).
+//
+// A stop holds: once the watchdog stops a script, every script frame up to
+// the call it belongs to ends (the outermost call into script for a quit
+// signal, a closed window or a requested stop; the stretch whose limit ran
+// out for a time limit). Until that call returns, any script that still
+// starts is ended at its first interrupt check, the host's call helpers call
+// no script (call_script), and natives that called script return failure
+// with nothing pending (after_native), which the engine treats as an
+// uncatchable termination: no catch, no finally, no next callback.
 #include <functional>
 #include <string>
 
@@ -106,5 +115,28 @@ private:
 
 // The debugger's command limit when no call limit is set.
 constexpr double kDebuggerCommandTimeLimit = 10.0;
+
+namespace detail {
+extern bool g_stopHolds;  // main thread only
+}
+
+// True while a stop holds (main thread): no script may run until the call
+// it belongs to has returned.
+inline bool script_stop_holds() { return detail::g_stopHolds; }
+
+// What a native that may have run script returns: its own answer, or
+// failure with nothing pending when a stop holds.
+inline bool after_native(JSContext* cx, bool ok) {
+    if (!detail::g_stopHolds) return ok;
+    JS_ClearPendingException(cx);
+    return false;
+}
+
+// A call from native code into script: false with nothing pending, without
+// calling, while a stop holds.
+bool call_script(JSContext* cx, JS::HandleObject thisObj, JS::HandleValue fval, const JS::HandleValueArray& args,
+                 JS::MutableHandleValue rval);
+bool call_script(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fval, const JS::HandleValueArray& args,
+                 JS::MutableHandleValue rval);
 
 } // namespace jsb

@@ -2,6 +2,7 @@
 // the platform queries, __restartVM, __cleanScript and the __jsc__ object.
 #include "ScriptingCore.h"
 #include "js_bindings_config.h"
+#include "js_watchdog.h"
 
 #include <list>
 
@@ -76,6 +77,9 @@ bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
         if (!global) global = sc->globalObject;
     }
     if (!sc->runScriptFile(path.c_str(), global, cx)) {
+        // A stopped script is no error the caller could catch: the stop ends
+        // the caller as well.
+        if (jsb::script_stop_holds()) return jsb::after_native(cx, false);
         // The script's own error was reported by the host; the caller gets a
         // catchable error instead of a silent stop.
         jsb_report_error(cx, jsb_format("Could not run script: %s", path.c_str()));

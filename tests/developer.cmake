@@ -16,6 +16,12 @@ if(TARGET lumiverk)
                    bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_test.sh
                    $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/hung)
   set_tests_properties(app/hung PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
+  # A stop holds through every native that calls script in a loop.
+  add_test(NAME app/hung_natives
+           COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_natives_test.sh
+                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/hung_natives)
+  set_tests_properties(app/hung_natives PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
 endif()
 
 # The committed API reference is what the registered bindings give now.

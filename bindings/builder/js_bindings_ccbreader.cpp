@@ -10,6 +10,7 @@
 #include "bindings/core/cocos2d_specifics_core.h"
 #include "jsb_cocos2dx_builder_auto.h"
 #include "jsb_toolkit.h"
+#include "js_watchdog.h"
 
 using namespace cocos2d;
 using namespace cocosbuilder;
@@ -85,7 +86,7 @@ void JSCCBAnimationWrapper::onAnimationCompleted() {
     // The callback may replace this wrapper (and so release it).
     retain();
     JS::RootedValue rval(cx);
-    if (!JS::Call(cx, thisValue, fval, JS::HandleValueArray::empty(), &rval)) jsb::callback_report(cx);
+    if (!jsb::call_script(cx, thisValue, fval, JS::HandleValueArray::empty(), &rval)) jsb::callback_report(cx);
     release();
 }
 

@@ -18,6 +18,7 @@
 #include "2d/CCMenuItem.h"
 #include "2d/CCScene.h"
 #include "actions/CCActionInstant.h"
+#include "js_watchdog.h"
 
 using namespace cocos2d;
 
@@ -148,7 +149,7 @@ public:
         }
         _objectHint = thisObj ? thisObj.get() : argv[0].isObject() ? &argv[0].toObject() : nullptr;
         JS::RootedValue rval(cx);
-        if (!JS_CallFunctionValue(cx, thisObj, func, JS::HandleValueArray::subarray(argv, 0, argc), &rval))
+        if (!jsb::call_script(cx, thisObj, func, JS::HandleValueArray::subarray(argv, 0, argc), &rval))
             jsb::callback_report(cx);
     }
 

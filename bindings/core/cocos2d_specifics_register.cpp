@@ -110,6 +110,17 @@ Ref* pairedThis(JSContext* cx, const JS::CallArgs& args) {
     return rec && rec->native ? static_cast<Ref*>(rec->native) : nullptr;
 }
 
+// The references scripts took with retain() and never gave back go with the
+// VM that took them (a restart would otherwise keep every such object for
+// good). Each object holds at least its own count, so the order is free; the
+// table is emptied first, as a destructor may run script-facing code.
+void releaseScriptRetains() {
+    std::unordered_map<Ref*, unsigned> held;
+    held.swap(scriptRetains());
+    for (auto& entry : held)
+        for (unsigned i = 0; i < entry.second; ++i) entry.first->release();
+}
+
 } // namespace
 
 unsigned jsb_script_retain_count(Ref* native) {
@@ -277,7 +288,7 @@ void register_core_manual_bindings(JSContext* cx, JS::HandleObject global) {
     // Script values the core natives keep go before the VM goes.
     ScriptingCore::getInstance()->addTeardownHook("core manual bindings", [] {
         JSTouchDelegate::unregisterAll();
-        scriptRetains().clear();
+        releaseScriptRetains();
     });
     jsb_register_update_batch(cx, global);
 

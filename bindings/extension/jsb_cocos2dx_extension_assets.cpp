@@ -17,6 +17,7 @@
 #include "platform/CCImage.h"
 #include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
+#include "js_watchdog.h"
 
 using namespace cocos2d;
 using cocos2d::extension::AssetsManagerEx;
@@ -131,7 +132,7 @@ void __JSDownloaderDelegator::finish(bool ok, JS::HandleValue texture, bool with
         JS::RootedValue rval(cx);
         JS::HandleValueArray callArgs = withTexture ? JS::HandleValueArray(argv)
                                                     : JS::HandleValueArray::subarray(argv, 0, 1);
-        if (!JS_CallFunctionValue(cx, global, fn, callArgs, &rval)) jsb::callback_report(cx);
+        if (!jsb::call_script(cx, global, fn, callArgs, &rval)) jsb::callback_report(cx);
         if (_rooted) {
             js_remove_value_root(cx, &_callback);
             _rooted = false;
@@ -196,6 +197,13 @@ bool js_load_remote_image(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool register_assets_manager_lifetime(JSContext* cx) {
     constexpr unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    // What scripts retained and never released goes with their VM.
+    ScriptingCore::getInstance()->addTeardownHook("assets manager retains", [] {
+        std::unordered_map<Ref*, unsigned> held;
+        held.swap(scriptRetains());
+        for (auto& entry : held)
+            for (unsigned i = 0; i < entry.second; ++i) entry.first->release();
+    });
     for (JSObject* p : {js_cocos2dx_extension_AssetsManagerEx_proto.get(), js_cocos2dx_extension_Manifest_proto.get()}) {
         JS::RootedObject proto(cx, p);
         if (!proto) continue;

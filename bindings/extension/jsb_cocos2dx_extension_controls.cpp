@@ -13,6 +13,7 @@
 #include "js_proxy.h"
 #include "js_roots.h"
 #include "jsb_toolkit.h"
+#include "js_watchdog.h"
 
 using namespace cocos2d;
 using cocos2d::extension::Control;
@@ -76,7 +77,7 @@ void JSB_ControlButtonTarget::onEvent(Ref* control, Control::EventType event) {
     argv[0].setObject(*controlObj);
     argv[1].setInt32(int32_t(event));
     JS::RootedValue rval(cx);
-    if (!JS_CallFunctionValue(cx, self, fval, JS::HandleValueArray(argv), &rval)) jsb::callback_report(cx);
+    if (!jsb::call_script(cx, self, fval, JS::HandleValueArray(argv), &rval)) jsb::callback_report(cx);
     release();
 }
 

@@ -17,6 +17,7 @@
 #include "js_roots.h"
 #include "jsb_cocos2dx_extension_auto.h"
 #include "jsb_toolkit.h"
+#include "js_watchdog.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -97,7 +98,7 @@ bool callDataSource(JSB_TableViewDataSource* self, JSObject* delegate, unsigned 
     argv[0].setObject(*tableObj);
     if (idx) argv[1].set(ssize_t_to_jsval(cx, *idx));
     *called = true;
-    bool ok = JS_CallFunctionValue(cx, del, fval, JS::HandleValueArray::subarray(argv, 0, idx ? 2 : 1), result);
+    bool ok = jsb::call_script(cx, del, fval, JS::HandleValueArray::subarray(argv, 0, idx ? 2 : 1), result);
     if (!ok) jsb::callback_report(cx);
     (void)self;
     return ok;

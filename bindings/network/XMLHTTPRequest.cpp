@@ -12,6 +12,7 @@
 #include "js_roots.h"
 #include "jsb_glue.h"
 #include "jsb_net_util.h"
+#include "js_watchdog.h"
 
 using namespace cocos2d;
 using namespace cocos2d::network;
@@ -353,7 +354,7 @@ void MinXmlHttpRequest::complete() {
     JS::RootedValue fval(cx, JS::ObjectValue(*_onreadystateCallback));
     JS::RootedValue rval(cx);
     // The target stays alive during the call: the request retains it.
-    if (!JS::Call(cx, JS::UndefinedHandleValue, fval, JS::HandleValueArray::empty(), &rval))
+    if (!jsb::call_script(cx, JS::UndefinedHandleValue, fval, JS::HandleValueArray::empty(), &rval))
         jsb_net_report_failed_call(cx);
 }
 

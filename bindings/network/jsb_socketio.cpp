@@ -7,6 +7,7 @@
 #include "js_proxy.h"
 #include "js_roots.h"
 #include "jsb_net_util.h"
+#include "js_watchdog.h"
 
 using namespace cocos2d::network;
 
@@ -133,7 +134,7 @@ void JSB_SocketIODelegate::dispatchToScript(SIOClient* client, const std::string
     JS::RootedValue arg(cx);
     if (data.empty() || !jsb_net_utf8_to_value(cx, data.data(), data.size(), &arg)) arg.setNull();
     JS::RootedValue rval(cx);
-    if (!JS_CallFunctionValue(cx, thisObj, handler, JS::HandleValueArray(arg), &rval)) jsb_net_report_failed_call(cx);
+    if (!jsb::call_script(cx, thisObj, handler, JS::HandleValueArray(arg), &rval)) jsb_net_report_failed_call(cx);
     it->second->release();
 }
 

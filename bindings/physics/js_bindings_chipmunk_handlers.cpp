@@ -157,6 +157,8 @@ bool runHandler(int which, cpArbiter* arb, cpSpace* space, void* data) {
     JS::RootedValue thisv(cx, r->thisObj ? JS::ObjectValue(*r->thisObj) : JS::NullValue());
     JS::RootedValue rval(cx);
     if (!callScript(cx, thisv, fn, args, &rval)) {
+        // A stopped script is no failed handler (and stops the step).
+        if (jsb::script_stop_holds()) return false;
         logOnly("runHandler", __LINE__, kHandlerErrors[which]);
         return false;
     }

@@ -25,6 +25,7 @@
 #include "js_bindings_chipmunk_functions.h"
 #include "js_bindings_chipmunk_natives.h"
 #include "js_bindings_chipmunk_manual_internal.h"
+#include "js_watchdog.h"
 
 using namespace jsbcp;
 
@@ -478,7 +479,7 @@ bool callScript(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn, const 
     if (!global) return false;
     JSAutoRealm ar(cx, global);
     ScriptScope scope;
-    bool ok = JS::Call(cx, thisv, fn, args, rval);
+    bool ok = jsb::call_script(cx, thisv, fn, args, rval);
     if (!ok) jsb_report_pending_exception(cx);
     return ok;
 }

@@ -17,6 +17,7 @@
 #include "js_engine.h"
 #include "js_manual_conversions.h"
 #include "jsb_toolkit.h"
+#include "js_watchdog.h"
 #include "js_bindings_config.h"
 #include "js_bindings_chipmunk_registration.h"
 #include "js_bindings_chipmunk_manual.h"
@@ -290,7 +291,8 @@ bool guarded(JSContext* cx, const char* fn, F&& f) {
         return JSBCP_FAIL(cx, fn, e.what());
     }
     if (const char* r = takeRefusal()) return JSBCP_FAIL(cx, fn, r);
-    return true;
+    // A callback the watchdog stopped ends the native's caller too.
+    return jsb::after_native(cx, true);
 }
 
 template <typename RK, typename F, typename Tup>

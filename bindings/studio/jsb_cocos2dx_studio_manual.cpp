@@ -17,6 +17,7 @@
 #include "js_manual_conversions.h"
 #include "js_roots.h"
 #include "studio/CocoStudio.h"
+#include "js_watchdog.h"
 
 using namespace cocos2d;
 using namespace cocostudio;
@@ -44,7 +45,7 @@ void JSArmatureWrapper::call(JS::HandleValueArray argv) {
     JS::RootedObject thisObj(cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
     if (fval.isUndefined()) return;
     JS::RootedValue rval(cx);
-    if (!JS_CallFunctionValue(cx, thisObj, fval, argv, &rval)) jsb::callback_report(cx);
+    if (!jsb::call_script(cx, thisObj, fval, argv, &rval)) jsb::callback_report(cx);
 }
 
 void JSArmatureWrapper::onMovementEvent(Armature* armature, int movementType, const std::string& movementID) {

@@ -12,6 +12,7 @@
 #include "jsb_glue.h"
 #include "js_roots.h"
 #include "ui/CocosGUI.h"
+#include "js_watchdog.h"
 
 using namespace cocos2d;
 using namespace cocos2d::ui;
@@ -51,7 +52,7 @@ void JSStudioEventListenerWrapper::handleEvent(Ref* sender, int eventType) {
     argv[1].setInt32(eventType);
     if (ok && !fval.isUndefined()) {
         JS::RootedValue rval(cx);
-        ok = JS_CallFunctionValue(cx, thisObj, fval, JS::HandleValueArray(argv), &rval);
+        ok = jsb::call_script(cx, thisObj, fval, JS::HandleValueArray(argv), &rval);
     }
     if (!ok) jsb::callback_report(cx);
     release();

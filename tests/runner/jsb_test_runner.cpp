@@ -545,6 +545,10 @@ void trackRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
 }
 
 void runJobs() { ScriptingCore::getInstance()->runPendingJobs(); }
+}  // namespace
+// Promise jobs a stopped round left for the next (host/ScriptingCore.cpp).
+bool jsb_promise_jobs_pending();
+namespace {
 
 void tickWaits() {
     ScriptingCore* sc = ScriptingCore::getInstance();
@@ -749,7 +753,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     for (; frames < maxFrames; ++frames) {
         ScriptingCore* sc = ScriptingCore::getInstance();
-        if (!hasPendingWaits() && !director->isRestartPending()) break;
+        if (!hasPendingWaits() && !director->isRestartPending() && !jsb_promise_jobs_pending()) break;
         // The host runs promise jobs from the director's scheduler; the
         // reactions to the waits that end now run before the next check.
         director->mainLoop();

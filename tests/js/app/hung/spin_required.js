@@ -1,0 +1,2 @@
+// Required by the looping game's 'require' row: never returns.
+spinInRequire();
