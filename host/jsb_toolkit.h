@@ -101,6 +101,7 @@
 
 #include "js_engine.h"
 #include "js_manual_conversions.h"
+#include "js_watchdog.h"
 #include "jsb_glue.h"
 #include "base/CCValue.h"
 #include "base/CCVector.h"
@@ -1281,14 +1282,14 @@ struct Function {
     static constexpr jsb::Site name##_site{#name, __FILE__, __LINE__, paths};                           \
     bool name(JSContext* cx, unsigned argc, JS::Value* vp) {                                             \
         try {                                                                                            \
-            return __VA_ARGS__::call(cx, argc, vp, name##_site);                                         \
+            return jsb::after_native(cx, __VA_ARGS__::call(cx, argc, vp, name##_site));                  \
         } catch (...) {                                                                                  \
             return jsb::engine_exception(cx, name##_site);                                               \
         }                                                                                                \
     }                                                                                                    \
     bool name##_typed(JSContext* cx, JS::HandleObject obj, void*, const JSJitMethodCallArgs& args) {     \
         try {                                                                                            \
-            return jsb::TypedEntry<__VA_ARGS__, name>::call(cx, obj, args, name##_site);                 \
+            return jsb::after_native(cx, jsb::TypedEntry<__VA_ARGS__, name>::call(cx, obj, args, name##_site)); \
         } catch (...) {                                                                                  \
             return jsb::engine_exception(cx, name##_site);                                               \
         }                                                                                                \
