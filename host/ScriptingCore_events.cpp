@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -952,10 +953,16 @@ void ScriptingCore::debugProcessInput(const std::string& str) {
                                             "the debugger's command");
     bool ok = JS_CallFunctionName(cx, debugGlobal, "processInput", JS::HandleValueArray(arg), &rval);
     if (!ok) reportHandlerFailure(cx);
-    // An eval stopped inside the debugger's own script is answered there
-    // ("terminated"); the debugger script itself stopped answers nothing.
+    // A stop holds until this call returns, so the debugger's script cannot
+    // answer a command it stopped: the answer is made here, for the command
+    // word the line began with (letters only, so nothing of the line but a
+    // known shape reaches the reply).
     if (!ok && watch.stopped()) {
-        std::string reply = "{\"error\":\"stopped\",\"reason\":\"the command ran longer than " +
+        size_t end = 0;
+        while (end < str.size() && end < 32 && std::isalpha(static_cast<unsigned char>(str[end]))) ++end;
+        std::string word = str.substr(0, end);
+        std::string reply = "{" + (word.empty() ? std::string() : "\"cmd\":\"" + word + "\",") +
+                            "\"error\":\"terminated\",\"reason\":\"the command ran longer than " +
                             jsb_format("%g", limit > 0 ? limit : jsb::kDebuggerCommandTimeLimit) + " s\"}\n";
         queueDebuggerOutput(reply.data(), reply.size());
     }

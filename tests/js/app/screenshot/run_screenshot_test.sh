@@ -57,7 +57,7 @@ colours = {px[i:i + 3] for i in range(0, len(px), 3 * 97)}
 if len(colours) < 3: failures.append(f'the screenshot is (nearly) one colour: {sorted(colours)[:4]}')
 CLEAR, GROUND, PANEL = (0, 80, 96), (240, 200, 60), (24, 24, 48)
 cx, cy = w // 2, h // 2
-check('background left of the panel', cx - 200, cy, CLEAR)
+check('background left of the panel', cx - 170, cy, CLEAR)  # clear of mover 1's column
 check('background above the ground', 20, 90, CLEAR)
 for g in range(8):
     x = int(w * (g + 0.5) / 8)
