@@ -217,6 +217,7 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (function) → undefined
 bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -271,6 +272,7 @@ bool nodeScheduleUpdate(JSContext* cx, const JS::CallArgs& args, JS::HandleObjec
 
 } // namespace
 
+// script: () → undefined
 bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -284,6 +286,7 @@ bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* 
     return nodeScheduleUpdate(cx, args, self, node, 0, false);
 }
 
+// script: (integer) → undefined
 bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -317,6 +320,7 @@ static Node* nodeWithoutArguments(jsb::Call& call, JS::MutableHandleObject self)
     return node;
 }
 
+// script: () → undefined
 bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -329,6 +333,7 @@ bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
+// script: () → undefined
 bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -346,6 +351,7 @@ bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS:
     return true;
 }
 
+// script: () → undefined
 bool js_cocos2dx_CCNode_pause(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -363,6 +369,7 @@ bool js_cocos2dx_CCNode_pause(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → undefined
 bool js_cocos2dx_CCNode_resume(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -394,6 +401,7 @@ bool targetArg(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject out) {
 
 } // namespace
 
+// script: (object, function[, number[, integer[, number[, boolean]]]]) → undefined
 bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -423,6 +431,7 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (object[, integer[, boolean]]) → undefined
 bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -483,6 +492,7 @@ Scheduler* schedulerTargetCall(jsb::Call& call, unsigned expected, JS::MutableHa
 
 } // namespace
 
+// script: (object, function) → undefined
 bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -495,6 +505,7 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS
     return true;
 }
 
+// script: (object) → undefined
 bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -506,6 +517,7 @@ bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::
     return true;
 }
 
+// script: (object) → undefined
 bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -520,6 +532,7 @@ bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, unsi
     return true;
 }
 
+// script: () → undefined
 bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -536,6 +549,7 @@ bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Val
     return true;
 }
 
+// script: (integer) → undefined
 bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -575,14 +589,17 @@ bool pauseOrResumeTarget(JSContext* cx, unsigned argc, JS::Value* vp, bool pause
 
 } // namespace
 
+// script: (object) → undefined
 bool js_cocos2dx_CCScheduler_pauseTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     return pauseOrResumeTarget(cx, argc, vp, true, __func__, __LINE__);
 }
 
+// script: (object) → undefined
 bool js_cocos2dx_CCScheduler_resumeTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     return pauseOrResumeTarget(cx, argc, vp, false, __func__, __LINE__);
 }
 
+// script: (object) → boolean
 bool js_cocos2dx_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

@@ -235,8 +235,12 @@ function signaturesFrom(root, files) {
   // FORM" just above the definition), found under the names their
   // registration gives them ({"name", native, nargs} on "cc.X.prototype" or
   // "cc.X").
-  for (const f of files.filter((f) => /^host\/.*\.cpp$/.test(f)))
-    for (const m of read(f).matchAll(/^\s*\/\/ script ([\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
+  for (const f of files.filter((f) => /^host\/.*\.cpp$/.test(f))) {
+    const text = read(f);
+    for (const m of text.matchAll(/^\s*\/\/ script ([\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
+    for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*bool (\w+)\(JSContext\*/gm))
+      nativeForms.set(m[2], m[1].split(' | ').map((x) => x.trim()));
+  }
   for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
     const text = read(f);
     for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*(?:template <[^\n]*>\n)?(?:(?:static )?bool (\w+)\(JSContext\*|LV_\w+\((\w+),)/gm))
