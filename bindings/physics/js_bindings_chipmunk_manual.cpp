@@ -508,6 +508,7 @@ bool JSB_cpBase_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → integer
 bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBase_getHandle";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -519,6 +520,7 @@ bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (integer) → undefined
 bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBase_setHandle";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

@@ -152,7 +152,8 @@ function namespacePage(nsName, ns) {
       if (!d || !('value' in d) || !d.value) continue;
       const m = members(d.value, []);
       lines.push('### ' + nsName + '.' + k, '');
-      for (const [f, n] of m.fns) lines.push('- ' + code(f) + ' (' + n + ')');
+      const objectForms = (f) => formsOf(nsName + '.' + k + '.' + f) || formsOf(nsName + '.' + k + '#' + f);
+      for (const [f, n] of m.fns) lines.push('- ' + code(f) + ' (' + n + ')' + objectForms(f));
       for (const [f, v] of m.props) lines.push('- ' + code(f) + ' = ' + v);
       lines.push('');
     }

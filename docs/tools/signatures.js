@@ -243,7 +243,7 @@ function signaturesFrom(root, files) {
   }
   for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
     const text = read(f);
-    for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*(?:template <[^\n]*>\n)?(?:(?:static )?bool (\w+)\(JSContext\*|LV_\w+\((\w+),)/gm))
+    for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*(?:template <[^\n]*>\n)?(?:(?:static )?bool (\w+)\(JSContext\*|(?:LV|JSBCP)_\w+\((\w+),)/gm))
       nativeForms.set(m[2] || m[3], m[1].split(' | ').map((x) => x.trim()));
     // Natives registered where no table names them give their script name:
     // "// script sys.localStorage.getItem: FORM".
