@@ -52,6 +52,7 @@ bool toUtf8(JSContext* cx, JS::HandleValue v, std::string* out) {
 
 } // namespace
 
+// script: (string[, string]) → undefined
 bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     // The engine hands the callee in the result slot: every native here sets
@@ -84,6 +85,7 @@ bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (any value) → undefined
 bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     args.rval().setUndefined();
@@ -94,12 +96,14 @@ bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → undefined
 bool JSB_core_forceGC(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     JS_GC(cx);
     return true;
 }
 
+// script: () → undefined
 bool JSB_core_dumpRoot(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     for (auto& kv : js_root_names())
@@ -125,6 +129,7 @@ static bool rootObjectArgument(JSContext* cx, unsigned argc, JS::Value* vp, cons
     return true;
 }
 
+// script: (object) → undefined
 bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedObject obj(cx);
     if (!rootObjectArgument(cx, argc, vp, "addGCRootObject", &obj)) return false;
@@ -136,6 +141,7 @@ bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (object) → undefined
 bool JSB_core_removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedObject obj(cx);
     if (!rootObjectArgument(cx, argc, vp, "removeGCRootObject", &obj)) return false;
@@ -149,6 +155,7 @@ bool JSB_core_removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → integer
 bool JSB_core_getPlatform(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) {
@@ -160,6 +167,7 @@ bool JSB_core_getPlatform(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → string
 bool JSB_core_getOS(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) {
@@ -172,6 +180,7 @@ bool JSB_core_getOS(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → string
 bool JSB_core_getVersion(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) {
@@ -186,6 +195,7 @@ bool JSB_core_getVersion(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → undefined
 bool JSB_core_restartVM(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 0, cx, false, "Invalid number of arguments in __restartVM");
@@ -195,6 +205,7 @@ bool JSB_core_restartVM(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (string) → undefined
 bool JSB_cleanScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) {

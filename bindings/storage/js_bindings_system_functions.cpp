@@ -12,6 +12,7 @@
 #include "platform/CCFileUtils.h"
 #include "storage/local-storage/LocalStorage.h"
 
+// script: (string) → string
 bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1, cx, false, "Invalid number of arguments");
@@ -30,6 +31,7 @@ bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (string) → undefined
 bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1, cx, false, "Invalid number of arguments");
@@ -42,6 +44,7 @@ bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (string, string) → undefined
 bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 2, cx, false, "Invalid number of arguments");

@@ -200,7 +200,7 @@ for (const ns of NAMESPACES) {
 }
 index.push('', '## Global functions', '');
 for (const f of GLOBAL_FUNCTIONS)
-  if (typeof globalThis[f] === 'function') index.push('- ' + code(f) + ' (' + globalThis[f].length + ')');
+  if (typeof globalThis[f] === 'function') index.push('- ' + code(f) + ' (' + globalThis[f].length + ')' + formsOf(f));
 index.push('', '## Codes', '');
 for (const [title, rows] of CODES) {
   index.push(title + ':', '', '| name | code |', '|---|---|');

@@ -235,8 +235,16 @@ function signaturesFrom(root, files) {
   // FORM" just above the definition), found under the names their
   // registration gives them ({"name", native, nargs} on "cc.X.prototype" or
   // "cc.X").
-  for (const f of files.filter((f) => /^host\/.*\.cpp$/.test(f))) {
+  // Natives defined by name on an object the source names: cp, a space's
+  // prototype, __jsc__, sys.localStorage or the global object.
+  const DEFINED_ON = { cp: 'cp.', spaceProto: 'cp.Space#', jsc: '__jsc__.', ls: 'sys.localStorage.', global: '' };
+  const definedOn = (text) => {
+    for (const e of text.matchAll(/JS_DefineFunction\(cx,\s*(\w+),\s*"(\w+)",\s*(\w+),/g))
+      if (e[1] in DEFINED_ON) handRows.push([DEFINED_ON[e[1]] + e[2], e[3]]);
+  };
+  for (const f of files.filter((f) => /^(host|Classes)\/.*\.cpp$/.test(f))) {
     const text = read(f);
+    definedOn(text);
     for (const m of text.matchAll(/^\s*\/\/ script ([\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
     for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*bool (\w+)\(JSContext\*/gm))
       nativeForms.set(m[2], m[1].split(' | ').map((x) => x.trim()));
@@ -253,10 +261,7 @@ function signaturesFrom(root, files) {
     if (ns)
       for (const e of text.matchAll(/^\s*X\("(\w+)",\s*(\w+),\s*\d+\)/gm)) handRows.push([ns + '.' + e[1], e[2]]);
     // Natives registered by name on a namespace or prototype.
-    for (const e of text.matchAll(/JS_DefineFunction\(cx,\s*(\w+),\s*"(\w+)",\s*(\w+),/g)) {
-      const on = { cp: 'cp', spaceProto: 'cp.Space#' }[e[1]];
-      if (on) handRows.push([on.endsWith('#') ? on + e[2] : on + '.' + e[2], e[3]]);
-    }
+    definedOn(text);
     for (const e of text.matchAll(/JS_FN\("(\w+)",\s*(JSB_cp(\w+?)_\w+),/g)) handRows.push(['cp.' + e[3] + '#' + e[1], e[2]]);
     // Lists of natives kept in a variable: {"retain", ...}, {"release", ...}.
     const lists = new Map();
