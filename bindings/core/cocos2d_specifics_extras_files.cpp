@@ -134,19 +134,23 @@ bool set_list(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn,
 
 } // namespace
 
+// script: () → array of string
 bool js_cocos2dx_CCFileUtils_getSearchPaths(JSContext* cx, unsigned argc, JS::Value* vp) {
     return get_list(cx, argc, vp, "js_cocos2dx_CCFileUtils_getSearchPaths", &FileUtils::getSearchPaths);
 }
 
+// script: () → array of string
 bool js_cocos2dx_CCFileUtils_getSearchResolutionsOrder(JSContext* cx, unsigned argc, JS::Value* vp) {
     return get_list(cx, argc, vp, "js_cocos2dx_CCFileUtils_getSearchResolutionsOrder",
                     &FileUtils::getSearchResolutionsOrder);
 }
 
+// script: (array of string) → undefined
 bool js_cocos2dx_CCFileUtils_setSearchPaths(JSContext* cx, unsigned argc, JS::Value* vp) {
     return set_list(cx, argc, vp, "js_cocos2dx_CCFileUtils_setSearchPaths", &FileUtils::setSearchPaths);
 }
 
+// script: (array of string) → undefined
 bool js_cocos2dx_CCFileUtils_setSearchResolutionsOrder(JSContext* cx, unsigned argc, JS::Value* vp) {
     return set_list(cx, argc, vp, "js_cocos2dx_CCFileUtils_setSearchResolutionsOrder",
                     &FileUtils::setSearchResolutionsOrder);

@@ -226,8 +226,11 @@ function signaturesFrom(root, files) {
         }
       }
       // Forms no script value reaches (pointers to numbers) are left out.
-      const texts = forms.map((fm) => form(fm.params, fm.ret, fm.defaults || (forms.length === 1 ? rowDefaults : 0)))
-        .filter((t) => !/no script value\)[^→]*→/.test(t));
+      const all = forms.map((fm) => form(fm.params, fm.ret, fm.defaults || (forms.length === 1 ? rowDefaults : 0)));
+      // A native whose every form takes such a value still shows them: no
+      // script value converts to it, so each call is refused.
+      const reachable = all.filter((t) => !/no script value\)[^→]*→/.test(t));
+      const texts = reachable.length ? reachable : all;
       if (texts.length) nativeForms.set(m[1], texts);
     }
   }
@@ -237,7 +240,7 @@ function signaturesFrom(root, files) {
   // "cc.X").
   // Natives defined by name on an object the source names: cp, a space's
   // prototype, __jsc__, sys.localStorage or the global object.
-  const DEFINED_ON = { cp: 'cp.', spaceProto: 'cp.Space#', jsc: '__jsc__.', ls: 'sys.localStorage.', global: '' };
+  const DEFINED_ON = { cp: 'cp.', spaceProto: 'cp.Space#', jsc: '__jsc__.', ls: 'sys.localStorage.', global: '', skeleton: 'sp.Skeleton#', animation: 'sp.SkeletonAnimation#' };
   const definedOn = (text) => {
     for (const e of text.matchAll(/JS_DefineFunction\(cx,\s*(\w+),\s*"(\w+)",\s*(\w+),/g))
       if (e[1] in DEFINED_ON) handRows.push([DEFINED_ON[e[1]] + e[2], e[3]]);
@@ -309,6 +312,7 @@ function signaturesFrom(root, files) {
   for (const m of cpSource.matchAll(/\bJOINT_(GET|SET)\(X,\s*(\w+),\s*(\w+),\s*(\w+)\)/g))
     out.set('cp.' + m[2] + '#' + m[1].toLowerCase() + m[3], [m[1] === 'GET' ? cpForm(m[4], []) : cpForm('RVoid', [m[4]])]);
   for (const [key, native] of handRows) if (nativeForms.has(native)) out.set(key, nativeForms.get(native));
+  const handKeys = new Set(handRows.map(([key]) => key));
   for (const [key, forms] of explicit) out.set(key, forms);
   for (const [cls, method, native, isStatic, rowName] of rows) {
     const script = scriptOfRow.get(rowName) || scriptOf.get(cls);
@@ -319,7 +323,10 @@ function signaturesFrom(root, files) {
       continue;
     }
     if (!script || !nativeForms.has(native)) continue;
-    out.set(script + (isStatic ? '.' : '#') + method, nativeForms.get(native));
+    // A hand-written native installed on the same name replaces the row's.
+    const key = script + (isStatic ? '.' : '#') + method;
+    if (handKeys.has(key)) continue;
+    out.set(key, nativeForms.get(native));
   }
   return out;
 }
