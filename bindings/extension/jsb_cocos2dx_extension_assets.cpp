@@ -47,6 +47,8 @@ Ref* lifetimeReceiver(JSContext* cx, const JS::CallArgs& args) {
 
 } // namespace
 
+// script cc.AssetsManager#retain: () → undefined
+// script cc.Manifest#retain: () → undefined
 bool js_extension_retain(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Ref* native = lifetimeReceiver(cx, args);
@@ -59,6 +61,8 @@ bool js_extension_retain(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script cc.AssetsManager#release: () → undefined
+// script cc.Manifest#release: () → undefined
 bool js_extension_release(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Ref* native = lifetimeReceiver(cx, args);

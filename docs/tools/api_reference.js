@@ -184,8 +184,9 @@ const CODES = [
 
 const index = ['# Script API reference', '',
                'Generated from the registered bindings by docs/tools/api_reference.js; do not edit.',
-               'Counts in parentheses are the declared argument counts (`length`). A generated method',
-               'then shows its forms, read from its row: the argument types in script terms, `[...]` for',
+               'Counts in parentheses are the declared argument counts (`length`). Every function then',
+               'shows its forms, read from its row or from the comment beside its hand-written native:',
+               'the argument types in script terms, `[...]` for',
                'arguments that may be left out, and the result after the arrow. Colour components are',
                'whole numbers from 0 to 255, also where the engine keeps fractions. A type marked',
                '"(no script value)" is one no script value converts to: a call in that form is refused. See',
