@@ -115,3 +115,22 @@ for (const page of PAGES) {
   }
 }
 assertEq(unsigned, [], 'natives without forms in the reference (write // script: FORM beside them)');
+
+// Each way a native's forms are found, one case each: a row and the
+// engine's header, a GL prototype, a physics table, a comment beside a
+// hand-written native (registered by a prototype list, by name on an object,
+// or named in the comment), and a ctor row.
+const FORM_CASES = [
+  ['cc.md', '  - `removeChild` (1): `(cc.Node[, boolean]) → undefined`'],
+  ['gl.md', '- `gl.clearColor` (4): `(number, number, number, number) → undefined`'],
+  ['cp.md', '- `cp.bodySetMass` (2): `(body handle, number) → undefined`'],
+  ['cp.md', '  - `setMass` (1): `(number) → undefined`'],
+  ['cc.md', '  - `retain` (0): `() → undefined`'],
+  ['cp.md', '  - `addBody` (1): `(cp.Body) → cp.Body`'],
+  ['sys.md', '- `getItem` (1): `(string) → string`'],
+  ['README.md', '  - `open` (0): `(string, string[, boolean]) → undefined`'],
+  ['sp.md', '  - `setAnimation` (3): `(integer, string, boolean) → track entry record or null`'],
+  ['ccui.md', '  - `ctor` (0): `(...arguments for _ctor) → undefined`'],
+];
+for (const [page, line] of FORM_CASES)
+  assert(__test.readFile(DIR + page).split('\n').includes(line), page + ' shows ' + line);
