@@ -573,21 +573,27 @@ bool lifeCycleNative(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 } // namespace
 
+// script: () → undefined
 bool js_cocos2dx_CCNode_onEnter(JSContext* cx, unsigned argc, JS::Value* vp) {
     return lifeCycleNative<Node, &Node::onEnter>(cx, argc, vp);
 }
+// script: () → undefined
 bool js_cocos2dx_CCNode_onExit(JSContext* cx, unsigned argc, JS::Value* vp) {
     return lifeCycleNative<Node, &Node::onExit>(cx, argc, vp);
 }
+// script: () → undefined
 bool js_cocos2dx_CCNode_onEnterTransitionDidFinish(JSContext* cx, unsigned argc, JS::Value* vp) {
     return lifeCycleNative<Node, &Node::onEnterTransitionDidFinish>(cx, argc, vp);
 }
+// script: () → undefined
 bool js_cocos2dx_CCNode_onExitTransitionDidStart(JSContext* cx, unsigned argc, JS::Value* vp) {
     return lifeCycleNative<Node, &Node::onExitTransitionDidStart>(cx, argc, vp);
 }
+// script: () → undefined
 bool js_cocos2dx_CCComponent_onEnter(JSContext* cx, unsigned argc, JS::Value* vp) {
     return lifeCycleNative<Component, &Component::onEnter>(cx, argc, vp);
 }
+// script: () → undefined
 bool js_cocos2dx_CCComponent_onExit(JSContext* cx, unsigned argc, JS::Value* vp) {
     return lifeCycleNative<Component, &Component::onExit>(cx, argc, vp);
 }

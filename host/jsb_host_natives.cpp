@@ -53,6 +53,7 @@ bool toUtf8(JSContext* cx, JS::HandleValue v, std::string* out) {
 
 } // namespace
 
+// script: (string[, string]) → undefined
 bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     // The engine hands the callee in the result slot: every native here sets
@@ -88,6 +89,7 @@ bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (any value) → undefined
 bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     args.rval().setUndefined();
@@ -98,12 +100,14 @@ bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → undefined
 bool JSB_core_forceGC(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     JS_GC(cx);
     return true;
 }
 
+// script: () → undefined
 bool JSB_core_dumpRoot(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     for (auto& kv : js_root_names())
@@ -129,6 +133,7 @@ static bool rootObjectArgument(JSContext* cx, unsigned argc, JS::Value* vp, cons
     return true;
 }
 
+// script: (object) → undefined
 bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedObject obj(cx);
     if (!rootObjectArgument(cx, argc, vp, "addGCRootObject", &obj)) return false;
@@ -140,6 +145,7 @@ bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (object) → undefined
 bool JSB_core_removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedObject obj(cx);
     if (!rootObjectArgument(cx, argc, vp, "removeGCRootObject", &obj)) return false;
@@ -153,6 +159,7 @@ bool JSB_core_removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → integer
 bool JSB_core_getPlatform(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) {
@@ -164,6 +171,7 @@ bool JSB_core_getPlatform(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → string
 bool JSB_core_getOS(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) {
@@ -176,6 +184,7 @@ bool JSB_core_getOS(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → string
 bool JSB_core_getVersion(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) {
@@ -190,6 +199,7 @@ bool JSB_core_getVersion(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → undefined
 bool JSB_core_restartVM(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 0, cx, false, "Invalid number of arguments in __restartVM");
@@ -199,6 +209,7 @@ bool JSB_core_restartVM(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (string) → undefined
 bool JSB_cleanScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) {

@@ -11,5 +11,5 @@ RUNNER=${RUNNER:-$ROOT/$BUILD/tests/jsb_test_runner}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 # The rows and engine headers the signatures are read from.
-(cd "$ROOT" && find bindings engine \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL=C sort) >"$WORK/files"
+(cd "$ROOT" && find bindings engine host Classes \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL=C sort) >"$WORK/files"
 LV_API_OUT="$OUT" LV_API_SOURCE="$ROOT" LV_API_FILES="$WORK/files" "$RUNNER" --workdir "$WORK/run" "$ROOT/docs/tools/api_reference.js" >/dev/null

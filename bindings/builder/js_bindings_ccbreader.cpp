@@ -95,6 +95,7 @@ void JSCCBAnimationWrapper::onAnimationCompleted() {
 
 // cc._Reader.create(): a reader on the shared library, with a new layer
 // loader registered under "" (documents' script-controlled nodes).
+// script cc._Reader.create: () → cc._Reader
 bool js_cocos2dx_CCBReader_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     NodeLoaderLibrary* library = NodeLoaderLibrary::getInstance();
@@ -157,6 +158,7 @@ bool loadArgs(jsb::Call& c, bool ownerRequired, LoadArgs* out) {
 } // namespace
 
 // reader.load(file [, owner [, parentSize]])
+// script cc._Reader#load: (string[, object[, size {width, height}]]) → cc.Node
 bool js_cocos2dx_CCBReader_readNodeGraphFromFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_CCBReader_readNodeGraphFromFile", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);
@@ -173,6 +175,7 @@ bool js_cocos2dx_CCBReader_readNodeGraphFromFile(JSContext* cx, unsigned argc, J
 }
 
 // cc._Reader.loadScene(file [, owner [, parentSize]]), on the reader in `this`.
+// script cc._Reader.loadScene: (string[, object[, size {width, height}]]) → cc.Scene
 bool js_cocos2dx_CCBReader_createSceneWithNodeGraphFromFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_CCBReader_createSceneWithNodeGraphFromFile", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);
@@ -189,6 +192,7 @@ bool js_cocos2dx_CCBReader_createSceneWithNodeGraphFromFile(JSContext* cx, unsig
 }
 
 // manager.setCompletedAnimationCallback(target [, callback])
+// script cc.BuilderAnimationManager#setCompletedAnimationCallback: (object[, function]) → undefined
 bool js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback", __FILE__,
                                     __LINE__};

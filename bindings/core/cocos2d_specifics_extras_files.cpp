@@ -74,6 +74,7 @@ bool file_utils_this(jsb::Call& call, const char* function, FileUtils** out) {
 // ---------------------------------------------------------------------------
 // File utilities
 
+// script: (string) → Uint8Array
 bool js_cocos2dx_CCFileUtils_getDataFromFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_CCFileUtils_getDataFromFile";
     jsb::Call call(cx, argc, vp);
@@ -133,24 +134,29 @@ bool set_list(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn,
 
 } // namespace
 
+// script: () → array of string
 bool js_cocos2dx_CCFileUtils_getSearchPaths(JSContext* cx, unsigned argc, JS::Value* vp) {
     return get_list(cx, argc, vp, "js_cocos2dx_CCFileUtils_getSearchPaths", &FileUtils::getSearchPaths);
 }
 
+// script: () → array of string
 bool js_cocos2dx_CCFileUtils_getSearchResolutionsOrder(JSContext* cx, unsigned argc, JS::Value* vp) {
     return get_list(cx, argc, vp, "js_cocos2dx_CCFileUtils_getSearchResolutionsOrder",
                     &FileUtils::getSearchResolutionsOrder);
 }
 
+// script: (array of string) → undefined
 bool js_cocos2dx_CCFileUtils_setSearchPaths(JSContext* cx, unsigned argc, JS::Value* vp) {
     return set_list(cx, argc, vp, "js_cocos2dx_CCFileUtils_setSearchPaths", &FileUtils::setSearchPaths);
 }
 
+// script: (array of string) → undefined
 bool js_cocos2dx_CCFileUtils_setSearchResolutionsOrder(JSContext* cx, unsigned argc, JS::Value* vp) {
     return set_list(cx, argc, vp, "js_cocos2dx_CCFileUtils_setSearchResolutionsOrder",
                     &FileUtils::setSearchResolutionsOrder);
 }
 
+// script: (string) → object
 bool js_cocos2dx_FileUtils_createDictionaryWithContentsOfFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_FileUtils_createDictionaryWithContentsOfFile";
     jsb::Call call(cx, argc, vp);
@@ -201,14 +207,17 @@ bool create_program(JSContext* cx, unsigned argc, JS::Value* vp, bool fromFiles)
 
 } // namespace
 
+// script: (string, string) → cc.GLProgram
 bool js_cocos2dx_CCGLProgram_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     return create_program(cx, argc, vp, true);
 }
 
+// script: (string, string) → cc.GLProgram
 bool js_cocos2dx_CCGLProgram_createWithString(JSContext* cx, unsigned argc, JS::Value* vp) {
     return create_program(cx, argc, vp, false);
 }
 
+// script: () → integer
 bool js_cocos2dx_CCGLProgram_getProgram(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -220,6 +229,7 @@ bool js_cocos2dx_CCGLProgram_getProgram(JSContext* cx, unsigned argc, JS::Value*
     return true;
 }
 
+// script: (integer, number[, number[, number[, number]]]) → undefined
 bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_CCGLProgram_setUniformLocationWith4f";
     jsb::Call call(cx, argc, vp);
@@ -243,6 +253,7 @@ bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned ar
     return true;
 }
 
+// script: (integer) → null
 bool js_cocos2dx_ccGLEnableVertexAttribs(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return wrong_count(cx, argc, 1);
@@ -257,6 +268,7 @@ bool js_cocos2dx_ccGLEnableVertexAttribs(JSContext* cx, unsigned argc, JS::Value
 // ---------------------------------------------------------------------------
 // Textures and tile layers
 
+// script: (integer, integer, integer, integer) → undefined
 bool js_cocos2dx_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -276,6 +288,7 @@ bool js_cocos2dx_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::
     return true;
 }
 
+// script: (point {x, y}) → integer
 bool js_cocos2dx_CCTMXLayer_getTileFlagsAt(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -297,6 +310,7 @@ bool js_cocos2dx_CCTMXLayer_getTileFlagsAt(JSContext* cx, unsigned argc, JS::Val
     return true;
 }
 
+// script: () → Uint32Array
 bool js_cocos2dx_CCTMXLayer_getTiles(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

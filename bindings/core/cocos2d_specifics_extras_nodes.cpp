@@ -93,6 +93,7 @@ bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (array of point {x, y}, colour {r, g, b, a}, number, colour {r, g, b, a}) → undefined
 bool js_cocos2dx_CCDrawNode_drawPolygon(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_CCDrawNode_drawPolygon";
     jsb::Call call(cx, argc, vp);
@@ -221,6 +222,7 @@ bool js_cocos2dx_Label_setTTFConfig(JSContext* cx, unsigned argc, JS::Value* vp)
 // ---------------------------------------------------------------------------
 // Grids, render textures, sprites, batches
 
+// script: (cc.GridBase or null) → undefined
 bool js_cocos2dx_NodeGrid_setGrid(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_NodeGrid_setGrid";
     jsb::Call call(cx, argc, vp);
@@ -249,6 +251,7 @@ bool js_cocos2dx_NodeGrid_setGrid(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (string[, integer][, boolean[, function]]) → boolean
 bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -315,6 +318,7 @@ bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Valu
     return true;
 }
 
+// script: () → boolean
 bool js_cocos2dx_Sprite_textureLoaded(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -327,6 +331,7 @@ bool js_cocos2dx_Sprite_textureLoaded(JSContext* cx, unsigned argc, JS::Value* v
     return true;
 }
 
+// script: () → array of cc.Sprite
 bool js_cocos2dx_SpriteBatchNode_getDescendants(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

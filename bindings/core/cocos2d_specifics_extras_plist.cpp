@@ -186,6 +186,7 @@ void __JSPlistDelegator::textHandler(void*, const char* s, int len) {
     _currentValue.append(s, size_t(len));
 }
 
+// script cc.PlistParser.getInstance: () → cc.PlistParser
 bool js_PlistParser_getInstance(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     cocos2d::SAXParser* parser = __JSPlistDelegator::instance()->getParser();

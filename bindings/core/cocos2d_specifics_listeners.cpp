@@ -40,6 +40,7 @@ Ref* widgetRef(ui::Widget* widget) { return reinterpret_cast<Ref*>(widget); }
 
 } // namespace
 
+// script: () → cc.EventListenerTouchOneByOne
 bool js_cocos2dx_EventListenerTouchOneByOne_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!noArguments(cx, argc)) return false;
@@ -63,6 +64,7 @@ bool js_cocos2dx_EventListenerTouchOneByOne_create(JSContext* cx, unsigned argc,
     return factoryResult(cx, args, listener);
 }
 
+// script: () → cc.EventListenerTouchAllAtOnce
 bool js_cocos2dx_EventListenerTouchAllAtOnce_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!noArguments(cx, argc)) return false;
@@ -84,6 +86,7 @@ bool js_cocos2dx_EventListenerTouchAllAtOnce_create(JSContext* cx, unsigned argc
     return factoryResult(cx, args, listener);
 }
 
+// script: () → cc.EventListenerMouse
 bool js_cocos2dx_EventListenerMouse_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!noArguments(cx, argc)) return false;
@@ -97,6 +100,7 @@ bool js_cocos2dx_EventListenerMouse_create(JSContext* cx, unsigned argc, JS::Val
     return factoryResult(cx, args, listener);
 }
 
+// script: () → cc.EventListenerKeyboard
 bool js_cocos2dx_EventListenerKeyboard_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!noArguments(cx, argc)) return false;
@@ -112,6 +116,7 @@ bool js_cocos2dx_EventListenerKeyboard_create(JSContext* cx, unsigned argc, JS::
     return factoryResult(cx, args, listener);
 }
 
+// script: () → cc.EventListenerFocus
 bool js_cocos2dx_EventListenerFocus_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!noArguments(cx, argc)) return false;
@@ -127,6 +132,7 @@ bool js_cocos2dx_EventListenerFocus_create(JSContext* cx, unsigned argc, JS::Val
 // ---------------------------------------------------------------------------
 // cc.EventTouch
 
+// script: () → array of cc.Touch
 bool js_cocos2dx_EventTouch_getTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -167,6 +173,7 @@ bool js_cocos2dx_EventTouch_getTouches(JSContext* cx, unsigned argc, JS::Value* 
     return true;
 }
 
+// script: (array of cc.Touch) → undefined
 bool js_cocos2dx_EventTouch_setTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

@@ -71,6 +71,7 @@ LV_NATIVE(js_cocos2dx_Node_setonEnterTransitionDidFinishCallback,
 LV_NATIVE(js_cocos2dx_Node_removeFromPhysicsWorld, Method<&Node::removeFromPhysicsWorld>)
 LV_NATIVE(js_cocos2dx_Node_removeAllComponents, Method<&Node::removeAllComponents>)
 LV_NATIVE(js_cocos2dx_Node_getTag, Method<&Node::getTag>)
+// script: () → null
 LV_NATIVE(js_cocos2dx_Node_getonEnterTransitionDidFinishCallback,
           Method<&Node::getonEnterTransitionDidFinishCallback>)
 LV_NATIVE(js_cocos2dx_Node_removeChild, Defaults<&Node::removeChild, CleanupTrue>)
@@ -82,6 +83,7 @@ LV_NATIVE(js_cocos2dx_Node_removeAllChildrenWithCleanup,
           Chain<Node, Form<&Node::removeAllChildrenWithCleanup>, Form<&Node::removeAllChildren>>)
 LV_NATIVE(js_cocos2dx_Node_setParent, Method<&Node::setParent>)
 LV_NATIVE(js_cocos2dx_Node_getName, Method<&Node::getName>)
+// script: () → null
 LV_NATIVE(js_cocos2dx_Node_getOnEnterCallback, Method<&Node::getOnEnterCallback>)
 LV_NATIVE(js_cocos2dx_Node_getPhysicsBody, Method<&Node::getPhysicsBody>)
 LV_NATIVE(js_cocos2dx_Node_stopActionByTag, Method<&Node::stopActionByTag>)
@@ -101,6 +103,7 @@ LV_NATIVE(js_cocos2dx_Node_setActionManager, Method<&Node::setActionManager>)
 LV_NATIVE(js_cocos2dx_Node_isRunning, Method<&Node::isRunning>)
 LV_NATIVE(js_cocos2dx_Node_getParent, Chain<Node, Form<sel<Node*()>(&Node::getParent)>>)
 LV_NATIVE(js_cocos2dx_Node_removeChildByTag, Defaults<&Node::removeChildByTag, CleanupTrue>)
+// script: () → null
 LV_NATIVE(js_cocos2dx_Node_getOnExitCallback, Method<&Node::getOnExitCallback>)
 LV_NATIVE(js_cocos2dx_Node_getChildByTag, Method<&Node::getChildByTag>)
 LV_NATIVE(js_cocos2dx_Node_cleanup, Method<&Node::cleanup>)
@@ -109,6 +112,7 @@ LV_NATIVE(js_cocos2dx_Node_stopAllActionsByTag, Method<&Node::stopAllActionsByTa
 LV_NATIVE(js_cocos2dx_Node_setEventDispatcher, Method<&Node::setEventDispatcher>)
 LV_NATIVE(js_cocos2dx_Node_setUserObject, Method<&Node::setUserObject>)
 LV_NATIVE(js_cocos2dx_Node_enumerateChildren, Method<&Node::enumerateChildren>)
+// script: () → null
 LV_NATIVE(js_cocos2dx_Node_getonExitTransitionDidStartCallback, Method<&Node::getonExitTransitionDidStartCallback>)
 LV_NATIVE(js_cocos2dx_Node_removeFromParentAndCleanup,
           Chain<Node, Form<&Node::removeFromParentAndCleanup>, Form<&Node::removeFromParent>>)

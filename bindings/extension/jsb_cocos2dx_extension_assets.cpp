@@ -48,6 +48,8 @@ Ref* lifetimeReceiver(JSContext* cx, const JS::CallArgs& args) {
 
 } // namespace
 
+// script cc.AssetsManager#retain: () → undefined
+// script cc.Manifest#retain: () → undefined
 bool js_extension_retain(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Ref* native = lifetimeReceiver(cx, args);
@@ -60,6 +62,8 @@ bool js_extension_retain(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script cc.AssetsManager#release: () → undefined
+// script cc.Manifest#release: () → undefined
 bool js_extension_release(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Ref* native = lifetimeReceiver(cx, args);
@@ -175,6 +179,7 @@ void __JSDownloaderDelegator::onDownloadSuccess(const std::string& srcUrl, const
     finish(ok, texture, true);
 }
 
+// script jsb.loadRemoteImg: (string, function) → undefined
 bool js_load_remote_image(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_load_remote_image", __FILE__, __LINE__};
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

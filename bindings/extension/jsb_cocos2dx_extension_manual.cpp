@@ -182,6 +182,7 @@ __Dictionary* ensureDictionary(TableView* table) {
 
 } // namespace
 
+// script cc.ScrollView#setDelegate: (object) → undefined
 bool js_cocos2dx_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCScrollView_setDelegate);
     jsb::Call c(cx, argc, vp, site);
@@ -198,6 +199,7 @@ bool js_cocos2dx_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Valu
     return true;
 }
 
+// script cc.TableView#setDelegate: (object) → undefined
 bool js_cocos2dx_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_setDelegate);
     jsb::Call c(cx, argc, vp, site);
@@ -215,6 +217,7 @@ bool js_cocos2dx_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
+// script cc.TableView#setDataSource: (object) → undefined
 bool js_cocos2dx_CCTableView_setDataSource(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_setDataSource);
     jsb::Call c(cx, argc, vp, site);
@@ -263,6 +266,7 @@ bool initTable(jsb::Call& c, TableView* table, bool* sizeOk) {
 }
 } // namespace
 
+// script cc.TableView.create: (object, size {width, height}[, cc.Node]) → cc.TableView or null
 bool js_cocos2dx_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_create);
     jsb::Call c(cx, argc, vp, site);
@@ -280,6 +284,7 @@ bool js_cocos2dx_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// script cc.TableView#_init: (object, size {width, height}[, cc.Node]) → undefined
 bool js_cocos2dx_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_init);
     jsb::Call c(cx, argc, vp, site);

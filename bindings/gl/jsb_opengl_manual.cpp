@@ -187,6 +187,7 @@ GLenum uniform_type_at(GLuint program, GLint location) {
 
 } // namespace
 
+// script: () → array of string
 bool JSB_glGetSupportedExtensions(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(JSB_glGetSupportedExtensions);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -212,19 +213,30 @@ bool JSB_glGetSupportedExtensions(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → integer
 LV_NATIVE(JSB_glGenBuffers, GenerateOne<&glGenBuffers>)
+// script: () → integer
 LV_NATIVE(JSB_glGenFramebuffers, GenerateOne<&glGenFramebuffers>)
+// script: () → integer
 LV_NATIVE(JSB_glGenRenderbuffers, GenerateOne<&glGenRenderbuffers>)
+// script: () → integer
 LV_NATIVE(JSB_glGenTextures, GenerateOne<&glGenTextures>)
 
+// script: (integer) → undefined
 LV_NATIVE(JSB_glDeleteBuffers, DeleteOne<&glDeleteBuffers>)
+// script: (integer) → undefined
 LV_NATIVE(JSB_glDeleteFramebuffers, DeleteOne<&glDeleteFramebuffers>)
+// script: (integer) → undefined
 LV_NATIVE(JSB_glDeleteRenderbuffers, DeleteOne<&glDeleteRenderbuffers>)
+// script: (integer) → undefined
 LV_NATIVE(JSB_glDeleteTextures, DeleteOne<&glDeleteTextures>)
 
+// script: (integer, integer) → object {size, type, name}
 LV_NATIVE(JSB_glGetActiveAttrib, ActiveVariable<GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &glGetActiveAttrib>)
+// script: (integer, integer) → object {size, type, name}
 LV_NATIVE(JSB_glGetActiveUniform, ActiveVariable<GL_ACTIVE_UNIFORM_MAX_LENGTH, &glGetActiveUniform>)
 
+// script: (integer) → array of integer
 bool JSB_glGetAttachedShaders(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(JSB_glGetAttachedShaders);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -244,13 +256,19 @@ bool JSB_glGetAttachedShaders(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (integer) → string
 LV_NATIVE(JSB_glGetProgramInfoLog, Text<&glGetProgramiv, GL_INFO_LOG_LENGTH, &glGetProgramInfoLog>)
+// script: (integer) → string
 LV_NATIVE(JSB_glGetShaderInfoLog, Text<&glGetShaderiv, GL_INFO_LOG_LENGTH, &glGetShaderInfoLog>)
+// script: (integer) → string
 LV_NATIVE(JSB_glGetShaderSource, Text<&glGetShaderiv, GL_SHADER_SOURCE_LENGTH, &glGetShaderSource>)
 
+// script: (integer, integer) → integer
 LV_NATIVE(JSB_glGetProgramiv, Parameter<&glGetProgramiv>)
+// script: (integer, integer) → integer
 LV_NATIVE(JSB_glGetShaderiv, Parameter<&glGetShaderiv>)
 
+// script: (integer, integer) → number
 bool JSB_glGetTexParameterfv(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(JSB_glGetTexParameterfv);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -267,6 +285,7 @@ bool JSB_glGetTexParameterfv(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // The uniform at a location, found among the program's active uniforms by
 // their locations (an index of the active list is not a location).
+// script: (integer, integer) → Float32Array or Int32Array or null
 bool JSB_glGetUniformfv(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(JSB_glGetUniformfv);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -320,6 +339,7 @@ bool JSB_glGetUniformfv(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (integer, string) → undefined
 bool JSB_glShaderSource(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(JSB_glShaderSource);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

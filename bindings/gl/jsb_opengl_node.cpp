@@ -118,6 +118,7 @@ bool js_cocos2dx_GLNode_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // cc.GLNode.create(): arguments are ignored.
+// script cc.GLNode.create: () → cc.GLNode
 bool js_cocos2dx_GLNode_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     GLNode* node = new (std::nothrow) GLNode();
@@ -131,6 +132,7 @@ bool js_cocos2dx_GLNode_create(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // ctor, for script subclasses: pairs `this` with a new node. An object that
 // is paired already keeps its node.
+// script cc.GLNode#ctor: (...arguments for _ctor) → undefined
 bool js_cocos2dx_GLNode_ctor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx);

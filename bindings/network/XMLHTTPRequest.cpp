@@ -400,6 +400,7 @@ bool js_XMLHttpRequest_constructor(JSContext* cx, unsigned argc, JS::Value* vp) 
     return true;
 }
 
+// script XMLHttpRequest#open: (string, string[, boolean]) → undefined
 bool js_XMLHttpRequest_open(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("open");
     if (argc < 2) {
@@ -411,6 +412,7 @@ bool js_XMLHttpRequest_open(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script XMLHttpRequest#abort: () → undefined
 bool js_XMLHttpRequest_abort(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("abort");
     xhr->abort();
@@ -418,6 +420,7 @@ bool js_XMLHttpRequest_abort(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script XMLHttpRequest#send: ([string]) → undefined
 bool js_XMLHttpRequest_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("send");
     if (!xhr->send(cx, args)) return false;
@@ -425,6 +428,7 @@ bool js_XMLHttpRequest_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script XMLHttpRequest#setRequestHeader: (string, string) → undefined
 bool js_XMLHttpRequest_setRequestHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("setRequestHeader");
     if (argc < 2) {
@@ -442,6 +446,7 @@ bool js_XMLHttpRequest_setRequestHeader(JSContext* cx, unsigned argc, JS::Value*
     return true;
 }
 
+// script XMLHttpRequest#getAllResponseHeaders: () → string
 bool js_XMLHttpRequest_getAllResponseHeaders(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("getAllResponseHeaders");
     std::string text = xhr->getAllResponseHeaders();
@@ -454,6 +459,7 @@ bool js_XMLHttpRequest_getAllResponseHeaders(JSContext* cx, unsigned argc, JS::V
     return true;
 }
 
+// script XMLHttpRequest#getResponseHeader: (string) → string or null
 bool js_XMLHttpRequest_getResponseHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("getResponseHeader");
     if (!args.requireAtLeast(cx, "getResponseHeader", 1)) return false;
@@ -476,6 +482,7 @@ bool js_XMLHttpRequest_getResponseHeader(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
+// script XMLHttpRequest#overrideMimeType: (string) → undefined
 bool js_XMLHttpRequest_overrideMimeType(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("overrideMimeType");
     args.rval().setUndefined();

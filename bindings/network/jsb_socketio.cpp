@@ -147,6 +147,7 @@ bool js_cocos2dx_SocketIO_constructor(JSContext* cx, unsigned argc, JS::Value* v
     return false;
 }
 
+// script SocketIO.connect: (string[, object]) → SocketIO or null
 bool js_cocos2dx_SocketIO_connect(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1 && argc != 2) {
@@ -181,6 +182,7 @@ bool js_cocos2dx_SocketIO_connect(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script SocketIO.close: () → null
 bool js_cocos2dx_SocketIO_close(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) {
@@ -204,6 +206,7 @@ bool js_cocos2dx_SocketIO_close(JSContext* cx, unsigned argc, JS::Value* vp) {
     client = clientOf(thisObj);                                       \
     JSB_PRECONDITION2(client, cx, false, "Invalid Native Object")
 
+// script SocketIO#disconnect: () → null
 bool js_cocos2dx_SocketIO_disconnect(JSContext* cx, unsigned argc, JS::Value* vp) {
     SIO_THIS();
     if (argc != 0) {
@@ -215,6 +218,7 @@ bool js_cocos2dx_SocketIO_disconnect(JSContext* cx, unsigned argc, JS::Value* vp
     return true;
 }
 
+// script SocketIO#send: (string) → undefined
 bool js_cocos2dx_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     SIO_THIS();
     if (argc != 1) {
@@ -230,6 +234,7 @@ bool js_cocos2dx_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script SocketIO#emit: (string, string) → undefined
 bool js_cocos2dx_SocketIO_emit(JSContext* cx, unsigned argc, JS::Value* vp) {
     SIO_THIS();
     if (argc != 2) {
@@ -246,6 +251,7 @@ bool js_cocos2dx_SocketIO_emit(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script SocketIO#on: (string, function) → SocketIO
 bool js_cocos2dx_SocketIO_on(JSContext* cx, unsigned argc, JS::Value* vp) {
     SIO_THIS();
     if (argc != 2) {

@@ -212,6 +212,7 @@ bool js_cocos2dx_extension_WebSocket_constructor(JSContext* cx, unsigned argc, J
     return true;
 }
 
+// script WebSocket#send: (string or ArrayBuffer or typed array) → undefined
 bool js_cocos2dx_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
@@ -259,6 +260,7 @@ bool js_cocos2dx_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Valu
     return false;
 }
 
+// script WebSocket#close: () → undefined
 bool js_cocos2dx_extension_WebSocket_close(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);

@@ -67,6 +67,7 @@ JS::Value getUserData(cpBody* body) {
 }
 } // namespace
 
+// script: () → any value
 bool JSB_cpBody_getUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBody_getUserData";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -77,6 +78,7 @@ bool JSB_cpBody_getUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (any value) → undefined
 bool JSB_cpBody_setUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBody_setUserData";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -88,6 +90,7 @@ bool JSB_cpBody_setUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (body handle) → any value
 bool JSB_cpBodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBodyGetUserData";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -101,6 +104,7 @@ bool JSB_cpBodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (body handle, any value) → undefined
 bool JSB_cpBodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBodySetUserData";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

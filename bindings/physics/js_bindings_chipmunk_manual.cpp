@@ -509,6 +509,7 @@ bool JSB_cpBase_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: () → integer
 bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBase_getHandle";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -520,6 +521,7 @@ bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (integer) → undefined
 bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBase_setHandle";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

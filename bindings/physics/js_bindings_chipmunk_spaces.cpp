@@ -270,6 +270,7 @@ bool spaceStep(cpSpace* space, double dt) {
 }
 } // namespace jsbcp
 
+// script: (function) → undefined
 bool JSB_cpSpace_addPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_addPostStepCallback";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -324,13 +325,21 @@ bool memberMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, R
 }
 } // namespace
 
+// script: (cp.Body) → cp.Body
 JSBCP_NATIVE_OF(JSB_cpSpace_addBody, memberMethod, &cp6::SpaceAddBody, true)
+// script: (cp.Shape) → cp.Shape
 JSBCP_NATIVE_OF(JSB_cpSpace_addShape, memberMethod, &cp6::SpaceAddShape, true)
+// script: (cp.Shape) → cp.Shape
 JSBCP_NATIVE_OF(JSB_cpSpace_addStaticShape, memberMethod, &cp6::SpaceAddStaticShape, true)
+// script: (cp.Constraint) → cp.Constraint
 JSBCP_NATIVE_OF(JSB_cpSpace_addConstraint, memberMethod, &cp6::SpaceAddConstraint, true)
+// script: (cp.Body) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_removeBody, memberMethod, &cp6::SpaceRemoveBody, false)
+// script: (cp.Shape) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_removeShape, memberMethod, &cp6::SpaceRemoveShape, false)
+// script: (cp.Shape) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_removeStaticShape, memberMethod, &cp6::SpaceRemoveStaticShape, false)
+// script: (cp.Constraint) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_removeConstraint, memberMethod, &cp6::SpaceRemoveConstraint, false)
 
 // The space finalizer: handlers withdrawn and post-step callbacks dropped
@@ -459,6 +468,7 @@ bool callbackQuery(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, 
 }
 } // namespace
 
+// script: (vector {x, y}, integer, integer, function) → undefined
 bool JSB_cpSpace_pointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpVect p;
     return callbackQuery(
@@ -466,6 +476,7 @@ bool JSB_cpSpace_pointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
         [&](cpSpace* space, cpShapeFilter filter, QueryData* q) { cpSpacePointQuery(space, p, 0.0, filter, pointHit, q); });
 }
 
+// script: (vector {x, y}, number, integer, integer, function) → undefined
 bool JSB_cpSpace_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpVect p;
     double maxDist = 0;
@@ -480,6 +491,7 @@ bool JSB_cpSpace_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) 
         });
 }
 
+// script: (vector {x, y}, vector {x, y}, integer, integer, function) → undefined
 bool JSB_cpSpace_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpVect a, b;
     return callbackQuery(
@@ -493,6 +505,7 @@ bool JSB_cpSpace_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
         });
 }
 
+// script: (bounding box {l, b, r, t}, integer, integer, function) → undefined
 bool JSB_cpSpace_bbQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpBB bb;
     return callbackQuery(
@@ -544,6 +557,7 @@ bool firstHit(JSContext* cx, const JS::CallArgs& args, const char* fn, cpSpace* 
 }
 } // namespace
 
+// script: (vector {x, y}, vector {x, y}, integer, integer) → cp.SegmentQueryInfo or null
 bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_segmentQueryFirst";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -563,6 +577,7 @@ bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) 
     });
 }
 
+// script: (vector {x, y}, number, integer, integer) → cp.NearestPointQueryInfo or null
 bool JSB_cpSpace_nearestPointQueryNearest(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_nearestPointQueryNearest";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -667,9 +682,15 @@ bool iterateBody(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, Bo
 }
 } // namespace
 
+// script: (function) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_eachShape, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachShape(s, eachShapeCb, q); })
+// script: (function) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_eachBody, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachBody(s, eachBodyCb, q); })
+// script: (function) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_eachConstraint, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachConstraint(s, eachConstraintCb, q); })
+// script: (function) → undefined
 JSBCP_NATIVE_OF(JSB_cpBody_eachShape, iterateBody, BodyList::Shapes)
+// script: (function) → undefined
 JSBCP_NATIVE_OF(JSB_cpBody_eachConstraint, iterateBody, BodyList::Constraints)
+// script: (function) → undefined
 JSBCP_NATIVE_OF(JSB_cpBody_eachArbiter, iterateBody, BodyList::Arbiters)

@@ -113,6 +113,7 @@ bool js_cocos2dx_PhysicsSprite_constructor(JSContext* cx, unsigned argc, JS::Val
                                "cocos2d::extension::PhysicsSprite");
 }
 
+// script cc.PhysicsSprite#ctor: (...arguments for _ctor) → undefined
 bool js_cocos2dx_PhysicsSprite_ctor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx);
@@ -130,6 +131,7 @@ bool js_cocos2dx_PhysicsSprite_ctor(JSContext* cx, unsigned argc, JS::Value* vp)
                           "cocos2d::extension::SpriteFrame");
 }
 
+// script cc.PhysicsSprite#isDirty: () → boolean
 bool js_cocos2dx_PhysicsSprite_isDirty(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsSprite* sprite = nullptr;
@@ -138,6 +140,7 @@ bool js_cocos2dx_PhysicsSprite_isDirty(JSContext* cx, unsigned argc, JS::Value* 
     return true;
 }
 
+// script cc.PhysicsSprite#getCPBody: () → cp.Body
 bool js_cocos2dx_PhysicsSprite_getCPBody(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsSprite* sprite = nullptr;
@@ -146,6 +149,7 @@ bool js_cocos2dx_PhysicsSprite_getCPBody(JSContext* cx, unsigned argc, JS::Value
     return !JS_IsExceptionPending(cx);
 }
 
+// script cc.PhysicsSprite#getIgnoreBodyRotation: () → boolean
 bool js_cocos2dx_PhysicsSprite_getIgnoreBodyRotation(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsSprite* sprite = nullptr;
@@ -154,6 +158,7 @@ bool js_cocos2dx_PhysicsSprite_getIgnoreBodyRotation(JSContext* cx, unsigned arg
     return true;
 }
 
+// script cc.PhysicsSprite#_setCPBody: (cp.Body) → undefined
 bool js_cocos2dx_PhysicsSprite_setCPBody(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsSprite* sprite = nullptr;
@@ -165,6 +170,7 @@ bool js_cocos2dx_PhysicsSprite_setCPBody(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
+// script cc.PhysicsSprite#setIgnoreBodyRotation: (boolean) → undefined
 bool js_cocos2dx_PhysicsSprite_setIgnoreBodyRotation(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsSprite* sprite = nullptr;
@@ -175,6 +181,7 @@ bool js_cocos2dx_PhysicsSprite_setIgnoreBodyRotation(JSContext* cx, unsigned arg
 }
 
 // create(file) and create(file, rect)
+// script cc.PhysicsSprite.create: (string[, rect {x, y, width, height}]) → cc.PhysicsSprite
 bool JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1 || argc == 2, cx, false, "Invalid number of arguments");
@@ -187,6 +194,7 @@ bool JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static(JSContext* cx, unsigned
     return newObjectResult(cx, args, sprite, "CCPhysicsSprite");
 }
 
+// script cc.PhysicsSprite.createWithSpriteFrameName: (string) → cc.PhysicsSprite
 bool JSPROXY_CCPhysicsSprite_createWithSpriteFrameName_static(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) {
@@ -202,6 +210,7 @@ bool JSPROXY_CCPhysicsSprite_createWithSpriteFrameName_static(JSContext* cx, uns
     return newObjectResult(cx, args, PhysicsSprite::createWithSpriteFrameName(name), "CCPhysicsSprite");
 }
 
+// script cc.PhysicsSprite.createWithSpriteFrame: (cc.SpriteFrame) → cc.PhysicsSprite
 bool JSPROXY_CCPhysicsSprite_createWithSpriteFrame_static(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     cocos2d::SpriteFrame* frame = nullptr;
@@ -231,6 +240,7 @@ bool js_cocos2dx_PhysicsDebugNode_constructor(JSContext* cx, unsigned argc, JS::
     return jsb::construct_done(cx, args, recordOf<PhysicsDebugNode>(), jsb::native_key(native), "PhysicsDebugNode");
 }
 
+// script cc.PhysicsDebugNode._create: (space handle) → cc.PhysicsDebugNode
 bool JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1, cx, false, "Invalid number of arguments");
@@ -239,6 +249,7 @@ bool JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static(JSContext* cx, unsigned 
     return newObjectResult(cx, args, PhysicsDebugNode::create(space), "CCDebugNode");
 }
 
+// script cc.PhysicsDebugNode#_setSpace: (space handle) → undefined
 bool JSB_CCPhysicsDebugNode_setSpace_(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsDebugNode* node = nullptr;
@@ -251,6 +262,7 @@ bool JSB_CCPhysicsDebugNode_setSpace_(JSContext* cx, unsigned argc, JS::Value* v
     return true;
 }
 
+// script cc.PhysicsDebugNode#getSpace: () → space handle
 bool JSB_CCPhysicsDebugNode_space(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsDebugNode* node = nullptr;

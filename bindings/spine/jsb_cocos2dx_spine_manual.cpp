@@ -299,9 +299,12 @@ struct DebugSwitch {
 
 } // namespace
 
+// script: (string) → bone record {data, parent, x, y, ...} or null
 LV_NATIVE(jsb_cocos2dx_spine_findBone, FindByName<&SkeletonRenderer::findBone, bone_record_to_jsval>)
+// script: (string) → slot record {data, bone, r, g, b, a, attachment} or null
 LV_NATIVE(jsb_cocos2dx_spine_findSlot, FindByName<&SkeletonRenderer::findSlot, slot_record_to_jsval>)
 
+// script: (string, string) → attachment record or null
 bool jsb_cocos2dx_spine_getAttachment(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_getAttachment);
     jsb::Call c(cx, argc, vp, site);
@@ -314,9 +317,12 @@ bool jsb_cocos2dx_spine_getAttachment(JSContext* cx, unsigned argc, JS::Value* v
     return setResult(c, attachment_record_to_jsval(cx, self->getAttachment(slot, attachment)));
 }
 
+// script: (boolean or integer) → null
 LV_NATIVE(jsb_cocos2dx_spine_setDebugBones, DebugSwitch<&SkeletonRenderer::setDebugBonesEnabled>)
+// script: (boolean or integer) → null
 LV_NATIVE(jsb_cocos2dx_spine_setDebugSolots, DebugSwitch<&SkeletonRenderer::setDebugSlotsEnabled>)
 
+// script: ([integer]) → track entry record or null
 bool jsb_cocos2dx_spine_getCurrent(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_getCurrent);
     jsb::Call c(cx, argc, vp, site);
@@ -327,6 +333,7 @@ bool jsb_cocos2dx_spine_getCurrent(JSContext* cx, unsigned argc, JS::Value* vp) 
     return setResult(c, track_entry_to_jsval(cx, self->getCurrent(track)));
 }
 
+// script: (integer, string, boolean) → track entry record or null
 bool jsb_cocos2dx_spine_setAnimation(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_setAnimation);
     jsb::Call c(cx, argc, vp, site);
@@ -341,6 +348,7 @@ bool jsb_cocos2dx_spine_setAnimation(JSContext* cx, unsigned argc, JS::Value* vp
     return setResult(c, track_entry_to_jsval(cx, self->setAnimation(track, name, loop)));
 }
 
+// script: (integer, string, boolean[, number]) → track entry record or null
 bool jsb_cocos2dx_spine_addAnimation(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_addAnimation);
     jsb::Call c(cx, argc, vp, site);
@@ -357,6 +365,7 @@ bool jsb_cocos2dx_spine_addAnimation(JSContext* cx, unsigned argc, JS::Value* vp
     return setResult(c, track_entry_to_jsval(cx, self->addAnimation(track, name, loop, float(delay))));
 }
 
+// script: (object, function) → undefined
 bool jsb_cocos2dx_spine_setAnimationListener(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_setAnimationListener);
     jsb::Call c(cx, argc, vp, site);

@@ -114,6 +114,7 @@ bool wtf8ToValue(JSContext* cx, const std::string& bytes, JS::MutableHandleValue
 
 } // namespace
 
+// script: (string) → string
 bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1, cx, false, "Invalid number of arguments");
@@ -132,6 +133,7 @@ bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (string) → undefined
 bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1, cx, false, "Invalid number of arguments");
@@ -144,6 +146,7 @@ bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// script: (string, string) → undefined
 bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 2, cx, false, "Invalid number of arguments");

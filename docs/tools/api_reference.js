@@ -152,7 +152,8 @@ function namespacePage(nsName, ns) {
       if (!d || !('value' in d) || !d.value) continue;
       const m = members(d.value, []);
       lines.push('### ' + nsName + '.' + k, '');
-      for (const [f, n] of m.fns) lines.push('- ' + code(f) + ' (' + n + ')');
+      const objectForms = (f) => formsOf(nsName + '.' + k + '.' + f) || formsOf(nsName + '.' + k + '#' + f);
+      for (const [f, n] of m.fns) lines.push('- ' + code(f) + ' (' + n + ')' + objectForms(f));
       for (const [f, v] of m.props) lines.push('- ' + code(f) + ' = ' + v);
       lines.push('');
     }
@@ -183,10 +184,12 @@ const CODES = [
 
 const index = ['# Script API reference', '',
                'Generated from the registered bindings by docs/tools/api_reference.js; do not edit.',
-               'Counts in parentheses are the declared argument counts (`length`). A generated method',
-               'then shows its forms, read from its row: the argument types in script terms, `[...]` for',
+               'Counts in parentheses are the declared argument counts (`length`). Every function then',
+               'shows its forms, read from its row or from the comment beside its hand-written native:',
+               'the argument types in script terms, `[...]` for',
                'arguments that may be left out, and the result after the arrow. Colour components are',
-               'whole numbers from 0 to 255, also where the engine keeps fractions. See',
+               'whole numbers from 0 to 255, also where the engine keeps fractions. A type marked',
+               '"(no script value)" is one no script value converts to: a call in that form is refused. See',
                '[the guide](../guide.md) for the conventions. Each class lists its own methods, then',
                'what it inherits, by the class that defines it (linked), along its prototype chain.', '',
                '## Namespaces', ''];
@@ -199,7 +202,7 @@ for (const ns of NAMESPACES) {
 }
 index.push('', '## Global functions', '');
 for (const f of GLOBAL_FUNCTIONS)
-  if (typeof globalThis[f] === 'function') index.push('- ' + code(f) + ' (' + globalThis[f].length + ')');
+  if (typeof globalThis[f] === 'function') index.push('- ' + code(f) + ' (' + globalThis[f].length + ')' + formsOf(f));
 index.push('', '## Codes', '');
 for (const [title, rows] of CODES) {
   index.push(title + ':', '', '| name | code |', '|---|---|');

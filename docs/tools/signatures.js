@@ -183,6 +183,7 @@ function signaturesFrom(root, files) {
   const defaultsCount = new Map();
   const nativeForms = new Map();
   const handRows = [];
+  const explicit = new Map();
   for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
     const text = read(f);
     // The file's short names of engine classes (using AM = AssetsManagerEx).
@@ -225,8 +226,11 @@ function signaturesFrom(root, files) {
         }
       }
       // Forms no script value reaches (pointers to numbers) are left out.
-      const texts = forms.map((fm) => form(fm.params, fm.ret, fm.defaults || (forms.length === 1 ? rowDefaults : 0)))
-        .filter((t) => !/no script value\)[^→]*→/.test(t));
+      const all = forms.map((fm) => form(fm.params, fm.ret, fm.defaults || (forms.length === 1 ? rowDefaults : 0)));
+      // A native whose every form takes such a value still shows them: no
+      // script value converts to it, so each call is refused.
+      const reachable = all.filter((t) => !/no script value\)[^→]*→/.test(t));
+      const texts = reachable.length ? reachable : all;
       if (texts.length) nativeForms.set(m[1], texts);
     }
   }
@@ -234,23 +238,48 @@ function signaturesFrom(root, files) {
   // FORM" just above the definition), found under the names their
   // registration gives them ({"name", native, nargs} on "cc.X.prototype" or
   // "cc.X").
+  // Natives defined by name on an object the source names: cp, a space's
+  // prototype, __jsc__, sys.localStorage or the global object.
+  const DEFINED_ON = { cp: 'cp.', spaceProto: 'cp.Space#', jsc: '__jsc__.', ls: 'sys.localStorage.', global: '', skeleton: 'sp.Skeleton#', animation: 'sp.SkeletonAnimation#' };
+  const definedOn = (text) => {
+    for (const e of text.matchAll(/JS_DefineFunction\(cx,\s*(\w+),\s*"(\w+)",\s*(\w+),/g))
+      if (e[1] in DEFINED_ON) handRows.push([DEFINED_ON[e[1]] + e[2], e[3]]);
+  };
+  for (const f of files.filter((f) => /^(host|Classes)\/.*\.cpp$/.test(f))) {
+    const text = read(f);
+    definedOn(text);
+    for (const m of text.matchAll(/^\s*\/\/ script ([\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
+    for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*bool (\w+)\(JSContext\*/gm))
+      nativeForms.set(m[2], m[1].split(' | ').map((x) => x.trim()));
+  }
   for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f))) {
     const text = read(f);
-    for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*(?:(?:static )?bool (\w+)\(JSContext\*|LV_\w+\((\w+),)/gm))
+    for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*(?:template <[^\n]*>\n)?(?:(?:static )?bool (\w+)\(JSContext\*|(?:LV|JSBCP)_\w+\((\w+),)/gm))
       nativeForms.set(m[2] || m[3], m[1].split(' | ').map((x) => x.trim()));
+    // Natives registered where no table names them give their script name:
+    // "// script sys.localStorage.getItem: FORM".
+    for (const m of text.matchAll(/^\s*\/\/ script ([\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
     // Functions of namespaces registered from a table: X("name", native, n).
     const ns = /^bindings\/gl\//.test(f) ? 'gl' : null;
     if (ns)
       for (const e of text.matchAll(/^\s*X\("(\w+)",\s*(\w+),\s*\d+\)/gm)) handRows.push([ns + '.' + e[1], e[2]]);
     // Natives registered by name on a namespace or prototype.
-    for (const e of text.matchAll(/JS_DefineFunction\(cx,\s*(\w+),\s*"(\w+)",\s*(\w+),/g)) {
-      const on = { cp: 'cp', spaceProto: 'cp.Space#' }[e[1]];
-      if (on) handRows.push([on.endsWith('#') ? on + e[2] : on + '.' + e[2], e[3]]);
-    }
+    definedOn(text);
     for (const e of text.matchAll(/JS_FN\("(\w+)",\s*(JSB_cp(\w+?)_\w+),/g)) handRows.push(['cp.' + e[3] + '#' + e[1], e[2]]);
-    for (const m of text.matchAll(/"((?:cc|ccui|ccs|sp)\.\w+)(\.prototype)?",\s*\{((?:\s*\{"\w+",\s*\w+,\s*\d+\},?)+)\s*\}/g))
-      for (const e of m[3].matchAll(/\{"(\w+)",\s*(\w+),\s*\d+\}/g))
+    // Lists of natives kept in a variable: {"retain", ...}, {"release", ...}.
+    const lists = new Map();
+    for (const m of text.matchAll(/std::initializer_list<Fn>\s+(\w+)\s*=\s*\{((?:\s*\{"\w+",\s*[\w<>]+,\s*\d+\},?)+)\s*\}/g))
+      lists.set(m[1], m[2]);
+    const entries = (list) => [...list.matchAll(/\{"(\w+)",\s*(\w+)(?:<\w+>)?,\s*\d+\}/g)];
+    const LIST = /((?:\s*\{"\w+",\s*[\w<>]+,\s*\d+\},?)+)/.source;
+    for (const m of text.matchAll(new RegExp('"((?:cc|ccui|ccs|sp)\\.\\w+)(\\.prototype)?",\\s*(?:\\{' + LIST + '\\s*\\}|(\\w+)\\))', 'g')))
+      for (const e of entries(m[3] || lists.get(m[4]) || ''))
         handRows.push([m[1] + (m[2] ? '#' : '.') + e[1], e[2]]);
+    // onConstructor(cx, global, "Menu", {...}) and defineAll(cx, target, "cc", {...}).
+    for (const m of text.matchAll(new RegExp('onConstructor\\(cx,\\s*global,\\s*"(\\w+)",\\s*\\{' + LIST, 'g')))
+      for (const e of entries(m[2])) handRows.push(['cc.' + m[1] + '.' + e[1], e[2]]);
+    for (const m of text.matchAll(new RegExp('defineAll\\(cx,\\s*\\w+,\\s*"(cc|console)",\\s*\\{' + LIST, 'g')))
+      for (const e of entries(m[2])) handRows.push([m[1] + '.' + e[1], e[2]]);
   }
   // The physics tables: X(function, result kind, argument kinds...) for the
   // handle functions, X(class, native type, method, function, result kind,
@@ -283,6 +312,8 @@ function signaturesFrom(root, files) {
   for (const m of cpSource.matchAll(/\bJOINT_(GET|SET)\(X,\s*(\w+),\s*(\w+),\s*(\w+)\)/g))
     out.set('cp.' + m[2] + '#' + m[1].toLowerCase() + m[3], [m[1] === 'GET' ? cpForm(m[4], []) : cpForm('RVoid', [m[4]])]);
   for (const [key, native] of handRows) if (nativeForms.has(native)) out.set(key, nativeForms.get(native));
+  const handKeys = new Set(handRows.map(([key]) => key));
+  for (const [key, forms] of explicit) out.set(key, forms);
   for (const [cls, method, native, isStatic, rowName] of rows) {
     const script = scriptOfRow.get(rowName) || scriptOf.get(cls);
     // A "ctor" row installs the shared construction native: it makes the
@@ -292,7 +323,10 @@ function signaturesFrom(root, files) {
       continue;
     }
     if (!script || !nativeForms.has(native)) continue;
-    out.set(script + (isStatic ? '.' : '#') + method, nativeForms.get(native));
+    // A hand-written native installed on the same name replaces the row's.
+    const key = script + (isStatic ? '.' : '#') + method;
+    if (handKeys.has(key)) continue;
+    out.set(key, nativeForms.get(native));
   }
   return out;
 }

@@ -96,14 +96,10 @@ assert(node.includes('`getChildren` (0): `() → array of cc.Node`'), 'an array 
 const ps = __test.readFile(DIR + 'cc.md').split(/^### /m).find((s) => s.startsWith('cc.ParticleSystem\n'));
 assert(/inherited from \[`cc.Node`\]/.test(ps), 'cc.ParticleSystem lists what it inherits from cc.Node');
 
-// Every function the reference lists (each registered native: namespace
-// functions, object functions, own, static and inherited methods) gives its
-// forms. The natives whose forms are not written yet are listed in
-// fixtures/unsigned_natives.txt; the test names any other one that lacks
-// them, and any listed one that has them now (take it off the list).
-const unsignedListed = new Set((__test.readFile(__test.env('LV_TEST_SOURCE_DIR') + '/js/docs/fixtures/unsigned_natives.txt') || '')
-  .split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#')));
-const unsigned = [], signedListed = [];
+// Every function the reference lists (each registered native: global and
+// namespace functions, plain objects' functions, own, static and inherited
+// methods) gives its forms; the test names every one that does not.
+const unsigned = [];
 for (const page of PAGES) {
   const text = __test.readFile(DIR + page);
   let section = null, listing = null;
@@ -112,14 +108,29 @@ for (const page of PAGES) {
     if (line.startsWith('## ')) { section = null; listing = null; continue; }
     if (/^- \w[^`]*:$/.test(line)) { listing = line.slice(2, -1); continue; }
     const m = /^( *)- `([^`]+)` \((\d+)\)(: `.*`)?$/.exec(line);
-    if (!m) continue;
-    let key;
-    if (!section || (!m[1] && m[2].includes('.'))) key = m[2];  // a namespace or global function
-    else if (!m[1]) key = section + '.' + m[2];  // a function of a plain object
-    else key = section + (listing === 'static methods' ? '.' : '#') + m[2];
-    if (!m[4] && !unsignedListed.has(key)) unsigned.push(key);
-    if (m[4] && unsignedListed.has(key)) signedListed.push(key);
+    if (!m || m[4]) continue;
+    if (!section || (!m[1] && m[2].includes('.'))) unsigned.push(m[2]);  // a global or namespace function
+    else if (!m[1]) unsigned.push(section + '.' + m[2]);  // a function of a plain object
+    else unsigned.push(section + (listing === 'static methods' ? '.' : '#') + m[2]);
   }
 }
 assertEq(unsigned, [], 'natives without forms in the reference (write // script: FORM beside them)');
-assertEq(signedListed, [], 'natives on the unsigned list that show forms now');
+
+// Each way a native's forms are found, one case each: a row and the
+// engine's header, a GL prototype, a physics table, a comment beside a
+// hand-written native (registered by a prototype list, by name on an object,
+// or named in the comment), and a ctor row.
+const FORM_CASES = [
+  ['cc.md', '  - `removeChild` (1): `(cc.Node[, boolean]) → undefined`'],
+  ['gl.md', '- `gl.clearColor` (4): `(number, number, number, number) → undefined`'],
+  ['cp.md', '- `cp.bodySetMass` (2): `(body handle, number) → undefined`'],
+  ['cp.md', '  - `setMass` (1): `(number) → undefined`'],
+  ['cc.md', '  - `retain` (0): `() → undefined`'],
+  ['cp.md', '  - `addBody` (1): `(cp.Body) → cp.Body`'],
+  ['sys.md', '- `getItem` (1): `(string) → string`'],
+  ['README.md', '  - `open` (0): `(string, string[, boolean]) → undefined`'],
+  ['sp.md', '  - `setAnimation` (3): `(integer, string, boolean) → track entry record or null`'],
+  ['ccui.md', '  - `ctor` (0): `(...arguments for _ctor) → undefined`'],
+];
+for (const [page, line] of FORM_CASES)
+  assert(__test.readFile(DIR + page).split('\n').includes(line), page + ' shows ' + line);
