@@ -307,6 +307,12 @@ function signaturesFrom(root, files) {
     const script = /^[A-Z]/.test(m[1]) ? m[1][0].toLowerCase() + m[1].slice(1) : m[1];
     out.set('cp.' + script, [cpForm(m[2], args)]);
   }
+  // Functions listed by shape: CP_SHAPED(X, (result, arguments...), functions...).
+  for (const m of cpSource.replace(/\\\n/g, ' ').matchAll(/\bCP_SHAPED\(X,\s*\(([^)]*)\),([^)]*)\)/g)) {
+    const [r, ...args] = m[1].split(',').map((a) => a.trim()).filter(Boolean);
+    for (const name of m[2].split(',').map((a) => a.trim()).filter(Boolean))
+      out.set('cp.' + name[0].toLowerCase() + name.slice(1), [cpForm(r, args)]);
+  }
   for (const m of cpSource.matchAll(/\bX\((\w+),\s*cp\w+,\s*(\w+),\s*\w+,\s*(\w+)((?:,\s*\w+)*)\)/g))
     out.set('cp.' + m[1] + '#' + m[2], [cpForm(m[3], m[4].split(',').map((a) => a.trim()).filter(Boolean))]);
   for (const m of cpSource.matchAll(/\bJOINT_(GET|SET)\(X,\s*(\w+),\s*(\w+),\s*(\w+)\)/g))
