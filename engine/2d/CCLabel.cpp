@@ -37,6 +37,11 @@ Label::Label(void* atlas, TextHAlignment hAlignment, TextVAlignment vAlignment, 
     updateContent();
 }
 
+Label::Label(Unlaid, TextHAlignment hAlignment, TextVAlignment vAlignment)
+    : _hAlignment(hAlignment), _vAlignment(vAlignment), _useDistanceField(false), _useA8Shader(false) {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
 Label::~Label() {
     dropPageTextures();
     if (_charMapTexture) _charMapTexture->release();
@@ -50,12 +55,33 @@ Label* Label::create() {
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* ret = new (std::nothrow) Label(nullptr, hAlignment, vAlignment);
+    // Everything is set before the one layout: laying out on the way (in
+    // the default font, then in the named one at the default size) would
+    // open fonts only to drop them, which costs a label per line of rich text.
+    auto* ret = new (std::nothrow) Label(Unlaid{}, hAlignment, vAlignment);
     if (!ret) return nullptr;
-    ret->setSystemFontName(font);
-    ret->setSystemFontSize(fontSize);
-    ret->setDimensions(dimensions.width, dimensions.height);
-    ret->setString(text);
+    ret->_systemFont = font;
+    ret->_systemFontSize = fontSize;
+    ret->_currentLabelType = LabelType::STRING_TEXTURE;
+    ret->_labelWidth = dimensions.width;
+    ret->_labelHeight = dimensions.height;
+    ret->_labelDimensions = Size(dimensions.width, dimensions.height);
+    ret->_originalUTF8String = text;
+    ret->updateContent();
+    return autoreleased(ret, true);
+}
+
+Label* Label::createWithSystemFontOf(const Label& model, const std::string& text) {
+    if (model._currentLabelType != LabelType::STRING_TEXTURE || !model._fontAtlas)
+        return createWithSystemFont(text, model._systemFont, model._systemFontSize);
+    auto* ret = new (std::nothrow) Label(Unlaid{}, TextHAlignment::LEFT, TextVAlignment::TOP);
+    if (!ret) return nullptr;
+    ret->_systemFont = model._systemFont;
+    ret->_systemFontSize = model._systemFontSize;
+    ret->_currentLabelType = LabelType::STRING_TEXTURE;
+    ret->_fontAtlas = model._fontAtlas;
+    ret->_originalUTF8String = text;
+    ret->updateContent();
     return autoreleased(ret, true);
 }
 

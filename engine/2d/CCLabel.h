@@ -51,6 +51,10 @@ public:
                                        const Size& dimensions = Size::ZERO,
                                        TextHAlignment hAlignment = TextHAlignment::LEFT,
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
+    // A label in the system font and size of another system-font label,
+    // sharing the glyphs that label has found (the font is not looked up
+    // again): rich text makes one per line of a text it has measured.
+    static Label* createWithSystemFontOf(const Label& model, const std::string& text);
     // A label in a TrueType font (a file that cannot be read as a font is
     // set in the default font). Null when the configuration names no font
     // file or a size below 1.
@@ -165,6 +169,10 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
 
 protected:
+    // A label whose font, box and text are set before its first layout.
+    struct Unlaid {};
+    Label(Unlaid, TextHAlignment hAlignment, TextVAlignment vAlignment);
+
     Texture2D* pageTexture(size_t page);
     void dropPageTextures();
     float lineTop(int line) const;

@@ -199,16 +199,18 @@ std::vector<size_t> codePointStarts(const std::string& text) {
 void RichText::handleText(RichElementText* element) {
     bool wrap = !_ignoreSize && _customSize.width > 0;
     const std::string text = element->getText();
-    auto labelOf = [&](const std::string& part) {
-        Label* label = Label::createWithSystemFont(part, element->getFontName(), element->getFontSize());
+    auto dress = [&](Label* label) {
         if (label) {
             label->setColor(element->getColor());
             label->setOpacity(element->getOpacity());
         }
         return label;
     };
-    Label* whole = labelOf(text);
+    Label* whole = dress(Label::createWithSystemFont(text, element->getFontName(), element->getFontSize()));
     if (!whole) return;
+    // Each line's label is set in the font the whole text was measured in.
+    RefHold<Label> measured(whole);
+    auto labelOf = [&](const std::string& part) { return dress(Label::createWithSystemFontOf(*whole, part)); };
     float width = whole->getContentSize().width;
     if (!wrap || width <= _lineLeft) {
         _lineLeft -= width;
