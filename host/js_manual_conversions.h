@@ -138,6 +138,13 @@ bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue v, cocos2d::BlendFunc* re
 bool jsval_to_Acceleration(JSContext* cx, JS::HandleValue v, cocos2d::Acceleration* ret);
 bool jsval_to_AffineTransform(JSContext* cx, JS::HandleValue v, cocos2d::AffineTransform* ret);
 
+// A record: a new plain object with the properties `names` (a static list,
+// its address the record's identity), in order, enumerable and permanent,
+// holding `values` (one for each name). It takes the layout of an object
+// prepared once per list, global and VM, so its properties are not defined
+// one by one. Null with an exception pending when it cannot be made.
+JSObject* jsb_new_record(JSContext* cx, const char* const* names, JS::HandleValueArray values);
+
 jsval Vec2_to_jsval(JSContext* cx, const cocos2d::Vec2& v);
 jsval point_to_jsval(JSContext* cx, const cocos2d::Vec2& v);
 jsval Vec3_to_jsval(JSContext* cx, const cocos2d::Vec3& v);

@@ -49,7 +49,7 @@ struct PreparedForm {
     JS::Heap<JSObject*> object;
     JS::Heap<JSObject*> global;
 };
-constexpr size_t kPreparedForms = 16;
+constexpr size_t kPreparedForms = 32;
 PreparedForm g_prepared[kPreparedForms];
 JSContext* g_preparedContext = nullptr;
 unsigned g_preparedGeneration = 0;
@@ -71,12 +71,12 @@ void forgetPrepared() {
     g_preparedContext = nullptr;
 }
 
-// The prepared object of a form for the current global, made on first use;
-// null when none can be used (the form then is written property by property).
-template <size_t N>
-JSObject* prepared_form(JSContext* cx, const char* const (&names)[N]) {
-    // The form found last of this size: a getter called in a loop finds it
-    // again without the search below.
+// The prepared object of a form of `count` names for the current global,
+// made on first use; null when none can be used (the form then is written
+// property by property).
+JSObject* prepared_form(JSContext* cx, const char* const* names, size_t count) {
+    // The form found last: a getter called in a loop finds it again without
+    // the search below.
     static PreparedForm* last = nullptr;
     JSObject* global = JS::CurrentGlobalOrNull(cx);
     if (last && last->names == names && last->global.unbarrieredGet() == global && g_preparedContext == cx &&
@@ -111,22 +111,22 @@ JSObject* prepared_form(JSContext* cx, const char* const (&names)[N]) {
     if (!free || !global) return nullptr;
     free->names = names;
     free->global = global;
-    // The form's properties hold 1..N; their slots must read back in order,
-    // or plain objects are laid out otherwise and the form stays unprepared
-    // (null: written property by property).
+    // The form's properties hold 1..count; their slots must read back in
+    // order, or plain objects are laid out otherwise and the form stays
+    // unprepared (null: written property by property).
     JS::RootedObject obj(cx, JS_NewPlainObject(cx));
     if (!obj) {
         JS_ClearPendingException(cx);
         return nullptr;
     }
-    for (size_t i = 0; i < N; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         JS::RootedValue v(cx, JS::Int32Value(int32_t(i + 1)));
         if (!JS_DefineProperty(cx, obj, names[i], v, JSPROP_ENUMERATE | JSPROP_PERMANENT)) {
             JS_ClearPendingException(cx);
             return nullptr;
         }
     }
-    for (size_t i = 0; i < N; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (JS::GetReservedSlot(obj, i) != JS::Int32Value(int32_t(i + 1))) return nullptr;
     }
     free->object = obj;
@@ -137,30 +137,10 @@ JSObject* prepared_form(JSContext* cx, const char* const (&names)[N]) {
 // null when the object or any property cannot be made.
 template <size_t N>
 jsval write_form(JSContext* cx, const char* const (&names)[N], const JS::Value (&values)[N]) {
-    if (JSObject* prepared = prepared_form(cx, names)) {
-        JS::RootedObject from(cx, prepared);
-        JS::RootedObject obj(cx, JS_NewPlainObject(cx));
-        if (obj && JS_InitializePropertiesFromCompatibleNativeObject(cx, obj, from)) {
-            // Slots in property order (checked when the form was prepared).
-            for (size_t i = 0; i < N; ++i) JS::SetReservedSlot(obj, i, values[i]);
-            return JS::ObjectValue(*obj);
-        }
-        JS_ClearPendingException(cx);
-    }
-    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
-    if (!obj) {
-        JS_ClearPendingException(cx);
-        return JS::NullValue();
-    }
-    JS::RootedValue value(cx);
-    for (size_t i = 0; i < N; ++i) {
-        value = values[i];
-        if (!JS_DefineProperty(cx, obj, names[i], value, JSPROP_ENUMERATE | JSPROP_PERMANENT)) {
-            JS_ClearPendingException(cx);
-            return JS::NullValue();
-        }
-    }
-    return JS::ObjectValue(*obj);
+    JSObject* obj = jsb_new_record(cx, names, JS::HandleValueArray::fromMarkedLocation(N, values));
+    if (obj) return JS::ObjectValue(*obj);
+    JS_ClearPendingException(cx);
+    return JS::NullValue();
 }
 
 // A reader of an object form: the numbers read, then `assign` sets the
@@ -186,6 +166,26 @@ const char* const kAccelNames[] = {"x", "y", "z", "timestamp"};
 const char* const kAffineNames[] = {"a", "b", "c", "d", "tx", "ty"};
 
 } // namespace
+
+JSObject* jsb_new_record(JSContext* cx, const char* const* names, JS::HandleValueArray values) {
+    const size_t count = values.length();
+    if (JSObject* prepared = prepared_form(cx, names, count)) {
+        JS::RootedObject from(cx, prepared);
+        JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+        if (obj && JS_InitializePropertiesFromCompatibleNativeObject(cx, obj, from)) {
+            // Slots in property order (checked when the form was prepared).
+            for (size_t i = 0; i < count; ++i) JS::SetReservedSlot(obj, i, values[i]);
+            return obj;
+        }
+        JS_ClearPendingException(cx);
+    }
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj) return nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        if (!JS_DefineProperty(cx, obj, names[i], values[i], JSPROP_ENUMERATE | JSPROP_PERMANENT)) return nullptr;
+    }
+    return obj;
+}
 
 // ---------------------------------------------------------------------------
 // Readers

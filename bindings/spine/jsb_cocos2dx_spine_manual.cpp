@@ -1,6 +1,8 @@
 // The hand-written skeletal-animation natives and the record converters.
-// Records are copied into new plain objects on every call; within one call
-// each bone and bone data is made once (see BoneRecords). Track entries link both ways while one is mixed out
+// Records are copied into new plain objects on every call, each taking the
+// prepared layout of its kind (jsb_new_record) rather than defining its
+// properties one by one; within one call each bone and bone data is made once
+// (see BoneRecords). Track entries link both ways while one is mixed out
 // under the next, so the entries on the current conversion path are kept and
 // an entry met again on it converts to null.
 // Depends on the script host (host/) and the engine only; registered after
@@ -24,30 +26,46 @@ namespace {
 
 constexpr unsigned kAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 
-// Builds one record object; the first failed definition makes it null.
-struct RecordObject {
-    JSContext* cx;
-    JS::RootedObject obj;
-    bool ok;
-    explicit RecordObject(JSContext* cx) : cx(cx), obj(cx, JS_NewPlainObject(cx)), ok(obj != nullptr) {}
+// The values of one record, in the order of its names; `result` makes the
+// record (null with an exception pending when it cannot be made).
+template <size_t N>
+class Record {
+public:
+    Record(JSContext* cx, const char* const (&names)[N]) : cx_(cx), names_(names), values_(cx) {}
 
-    void value(const char* name, JS::HandleValue v) {
-        if (ok) ok = JS_DefineProperty(cx, obj, name, v, kAttrs);
+    Record& value(const JS::Value& v) {
+        values_.get().elements[next_++] = v;
+        return *this;
     }
-    void number(const char* name, float f) {
-        JS::RootedValue v(cx, JS::DoubleValue(JS::CanonicalizeNaN(double(f))));
-        value(name, v);
+    Record& number(float f) { return value(JS::DoubleValue(JS::CanonicalizeNaN(double(f)))); }
+    Record& integer(int i) { return value(JS::Int32Value(i)); }
+    Record& string(const char* s) { return value(charptr_to_jsval(cx_, s)); }
+
+    JS::Value result() {
+        JSObject* obj = jsb_new_record(cx_, names_, values_);
+        return obj ? JS::ObjectValue(*obj) : JS::NullValue();
     }
-    void integer(const char* name, int i) {
-        JS::RootedValue v(cx, JS::Int32Value(i));
-        value(name, v);
-    }
-    void string(const char* name, const char* s) {
-        JS::RootedValue v(cx, charptr_to_jsval(cx, s));
-        value(name, v);
-    }
-    JS::Value result() const { return ok ? JS::ObjectValue(*obj) : JS::NullValue(); }
+
+private:
+    JSContext* cx_;
+    const char* const* names_;
+    JS::RootedValueArray<N> values_;
+    size_t next_ = 0;
 };
+
+const char* const kBoneDataNames[] = {"name",    "parent", "length",       "x",
+                                      "y",       "rotation", "scaleX",     "scaleY",
+                                      "inheritScale", "inheritRotation"};
+const char* const kBoneNames[] = {"data",   "parent", "x",      "y",       "rotation",      "scaleX",
+                                  "scaleY", "m00",    "m01",    "worldX",  "m10",           "m11",
+                                  "worldY", "worldRotation", "worldScaleX", "worldScaleY"};
+const char* const kAttachmentNames[] = {"name", "type"};
+const char* const kSlotDataNames[] = {"name", "attachmentName", "r", "g", "b", "a", "additiveBlending", "boneData"};
+const char* const kSlotNames[] = {"r", "g", "b", "a", "bone", "attachment", "data"};
+const char* const kTimelineNames[] = {"type"};
+const char* const kAnimationNames[] = {"duration", "timelineCount", "name", "timelines"};
+const char* const kTrackEntryNames[] = {"delay",   "time",        "lastTime",  "endTime", "timeScale",
+                                        "mixTime", "mixDuration", "animation", "next",    "previous"};
 
 bool isRoot(const char* name) { return name && std::strcmp(name, "root") == 0; }
 
@@ -101,39 +119,18 @@ private:
     }
 
     JS::Value makeData(const spBoneData* d, JS::HandleValue parent) {
-        RecordObject r(cx_);
-        r.string("name", d->name);
-        r.value("parent", parent);
-        r.number("length", d->length);
-        r.number("x", d->x);
-        r.number("y", d->y);
-        r.number("rotation", d->rotation);
-        r.number("scaleX", d->scaleX);
-        r.number("scaleY", d->scaleY);
-        r.integer("inheritScale", d->inheritScale);
-        r.integer("inheritRotation", d->inheritRotation);
+        Record r(cx_, kBoneDataNames);
+        r.string(d->name).value(parent).number(d->length).number(d->x).number(d->y).number(d->rotation);
+        r.number(d->scaleX).number(d->scaleY).integer(d->inheritScale).integer(d->inheritRotation);
         return r.result();
     }
 
     JS::Value makeBone(const spBone* b, JS::HandleValue parent) {
-        RecordObject r(cx_);
-        JS::RootedValue data(cx_, this->data(b->data));
-        r.value("data", data);
-        r.value("parent", parent);
-        r.number("x", b->x);
-        r.number("y", b->y);
-        r.number("rotation", b->rotation);
-        r.number("scaleX", b->scaleX);
-        r.number("scaleY", b->scaleY);
-        r.number("m00", b->m00);
-        r.number("m01", b->m01);
-        r.number("worldX", b->worldX);
-        r.number("m10", b->m10);
-        r.number("m11", b->m11);
-        r.number("worldY", b->worldY);
-        r.number("worldRotation", b->worldRotation);
-        r.number("worldScaleX", b->worldScaleX);
-        r.number("worldScaleY", b->worldScaleY);
+        Record r(cx_, kBoneNames);
+        r.value(this->data(b->data)).value(parent);
+        r.number(b->x).number(b->y).number(b->rotation).number(b->scaleX).number(b->scaleY);
+        r.number(b->m00).number(b->m01).number(b->worldX).number(b->m10).number(b->m11).number(b->worldY);
+        r.number(b->worldRotation).number(b->worldScaleX).number(b->worldScaleY);
         return r.result();
     }
 
@@ -154,61 +151,40 @@ JS::Value bone_record_to_jsval(JSContext* cx, const spBone* b) {
 
 JS::Value attachment_record_to_jsval(JSContext* cx, const spAttachment* a) {
     if (!a) return JS::NullValue();
-    RecordObject r(cx);
-    r.string("name", a->name);
-    r.integer("type", a->type);
+    Record r(cx, kAttachmentNames);
+    r.string(a->name).integer(a->type);
     return r.result();
 }
 
 JS::Value slot_data_record_to_jsval(JSContext* cx, BoneRecords& records, const spSlotData* d) {
     if (!d) return JS::NullValue();
-    RecordObject r(cx);
-    r.string("name", d->name);
-    r.string("attachmentName", d->attachmentName);
-    r.number("r", d->r);
-    r.number("g", d->g);
-    r.number("b", d->b);
-    r.number("a", d->a);
-    r.integer("additiveBlending", d->additiveBlending);
-    JS::RootedValue bone(cx, bone_data_record_to_jsval(records, d->boneData));
-    r.value("boneData", bone);
+    Record r(cx, kSlotDataNames);
+    r.string(d->name).string(d->attachmentName).number(d->r).number(d->g).number(d->b).number(d->a);
+    r.integer(d->additiveBlending).value(bone_data_record_to_jsval(records, d->boneData));
     return r.result();
 }
 
 JS::Value slot_record_to_jsval(JSContext* cx, const spSlot* s) {
     if (!s) return JS::NullValue();
     BoneRecords records(cx);
-    RecordObject r(cx);
-    r.number("r", s->r);
-    r.number("g", s->g);
-    r.number("b", s->b);
-    r.number("a", s->a);
-    JS::RootedValue v(cx, records.bone(s->bone));
-    r.value("bone", v);
-    v = attachment_record_to_jsval(cx, s->attachment);
-    r.value("attachment", v);
-    v = slot_data_record_to_jsval(cx, records, s->data);
-    r.value("data", v);
+    Record r(cx, kSlotNames);
+    r.number(s->r).number(s->g).number(s->b).number(s->a).value(records.bone(s->bone));
+    r.value(attachment_record_to_jsval(cx, s->attachment)).value(slot_data_record_to_jsval(cx, records, s->data));
     return r.result();
 }
 
 JS::Value timeline_record_to_jsval(JSContext* cx, const spTimeline* t) {
     if (!t) return JS::NullValue();
-    RecordObject r(cx);
-    JS::RootedValue type(cx, int32_to_jsval(cx, t->type));
-    r.value("type", type);
+    Record r(cx, kTimelineNames);
+    r.value(int32_to_jsval(cx, t->type));
     return r.result();
 }
 
 JS::Value animation_record_to_jsval(JSContext* cx, const spAnimation* a) {
     if (!a) return JS::NullValue();
-    RecordObject r(cx);
-    r.number("duration", a->duration);
-    r.integer("timelineCount", a->timelineCount);
-    r.string("name", a->name);
-    JS::RootedValue first(cx, a->timelineCount > 0 && a->timelines ? timeline_record_to_jsval(cx, a->timelines[0])
-                                                                     : JS::NullValue());
-    r.value("timelines", first);
+    Record r(cx, kAnimationNames);
+    r.number(a->duration).integer(a->timelineCount).string(a->name);
+    r.value(a->timelineCount > 0 && a->timelines ? timeline_record_to_jsval(cx, a->timelines[0]) : JS::NullValue());
     return r.result();
 }
 
@@ -220,18 +196,10 @@ JS::Value track_entry_record_to_jsval(JSContext* cx, const spTrackEntry* e, std:
     JS::RootedValue next(cx, track_entry_record_to_jsval(cx, e->next, path));
     JS::RootedValue previous(cx, track_entry_record_to_jsval(cx, e->previous, path));
     path.pop_back();
-    RecordObject r(cx);
-    r.number("delay", e->delay);
-    r.number("time", e->time);
-    r.number("lastTime", e->lastTime);
-    r.number("endTime", e->endTime);
-    r.number("timeScale", e->timeScale);
-    r.number("mixTime", e->mixTime);
-    r.number("mixDuration", e->mixDuration);
-    JS::RootedValue animation(cx, animation_record_to_jsval(cx, e->animation));
-    r.value("animation", animation);
-    r.value("next", next);
-    r.value("previous", previous);
+    Record r(cx, kTrackEntryNames);
+    r.number(e->delay).number(e->time).number(e->lastTime).number(e->endTime).number(e->timeScale);
+    r.number(e->mixTime).number(e->mixDuration).value(animation_record_to_jsval(cx, e->animation));
+    r.value(next).value(previous);
     return r.result();
 }
 

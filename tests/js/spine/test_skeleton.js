@@ -97,6 +97,27 @@ const director = cc.Director.getInstance();
   assertEq(entry.animation.timelines, { type: 0 }, 'the first timeline, not an array');
   assertEq(entry.animation.timelineCount, 2);
   assertEq(anim.setAnimation(0, 'nothing', true), null, 'an unknown animation');
+  // Every record kind: its own data properties, in this order, enumerable,
+  // writable and permanent.
+  const RECORDS = [
+    [sk.findBone('arm').data, ['name', 'parent', 'length', 'x', 'y', 'rotation', 'scaleX', 'scaleY', 'inheritScale',
+                               'inheritRotation']],
+    [sk.findSlot('body'), ['r', 'g', 'b', 'a', 'bone', 'attachment', 'data']],
+    [sk.findSlot('body').data, ['name', 'attachmentName', 'r', 'g', 'b', 'a', 'additiveBlending', 'boneData']],
+    [sk.findSlot('body').attachment, ['name', 'type']],
+    [entry, ['delay', 'time', 'lastTime', 'endTime', 'timeScale', 'mixTime', 'mixDuration', 'animation', 'next',
+             'previous']],
+    [entry.animation, ['duration', 'timelineCount', 'name', 'timelines']],
+    [entry.animation.timelines, ['type']],
+  ];
+  for (const [record, names] of RECORDS) {
+    assertEq(Object.getOwnPropertyNames(record), names);
+    assertEq(Object.getPrototypeOf(record), Object.prototype);
+    for (const name of names) {
+      const d = Object.getOwnPropertyDescriptor(record, name);
+      assertEq([d.writable, d.enumerable, d.configurable], [true, true, false], name);
+    }
+  }
   await step(30);
   assertEq(log.filter((l) => l[0] === 'start').length, 1);
   assertEq(log.find((l) => l[0] === 'event')[2], null, 'the event argument is null');

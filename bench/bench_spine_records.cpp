@@ -1,0 +1,142 @@
+// Skeleton record figures: findBone and findSlot on the far end of a skeleton
+// whose bones form one chain, so that each answer carries the whole chain up
+// to the root (a bone and a bone data record per link). Chains of 5 000 and
+// 100 000 bones are written to a scratch folder and loaded from script.
+// Prints minimum and median over repeated runs (a full collection between
+// runs, not timed); nothing here is a test.
+//
+//   bench_spine_records [RUNS = 15]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench_args.h"
+#include "ScriptingCore.h"
+#include "jsb_module_list.h"
+#include "base/CCScriptSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+struct Figures {
+    std::vector<double> samples;
+    void add(double v) { samples.push_back(v); }
+    void print(const char* what) {
+        std::sort(samples.begin(), samples.end());
+        printf("%-34s min %9.2f ms   median %9.2f ms   (%zu runs)\n", what, samples.front(),
+               samples[samples.size() / 2], samples.size());
+    }
+};
+
+// A chain of `n` bones: root, b1 under it, b2 under b1, ...; the slot "tip"
+// hangs on the last.
+bool writeChain(const std::string& file, int n) {
+    std::ofstream out(file);
+    out << "{\"bones\": [{\"name\": \"root\"}";
+    for (int i = 1; i < n; ++i)
+        out << ",{\"name\": \"b" << i << "\", \"parent\": \"" << (i == 1 ? std::string("root") : "b" + std::to_string(i - 1))
+            << "\", \"x\": 1, \"length\": 2}";
+    out << "], \"slots\": [{\"name\": \"tip\", \"bone\": \"b" << (n - 1)
+        << "\", \"attachment\": \"r\"}], \"skins\": {\"default\": {\"tip\": {\"r\": {}}}}}";
+    std::ofstream atlas(file + ".atlas.json");
+    atlas << "{\"pages\": [{\"image\": \"none.png\", \"regions\": {\"r\": [0, 0, 1, 1]}}]}";
+    return bool(out) && bool(atlas);
+}
+
+bool eval(ScriptingCore* sc, const std::string& code, JS::MutableHandleValue out) {
+    if (!sc->evaluateString(code.c_str(), out, "bench_spine_records")) {
+        fprintf(stderr, "script failed: %s\n", code.c_str());
+        return false;
+    }
+    return true;
+}
+
+void collect(ScriptingCore* sc) {
+    JS::PrepareForFullGC(sc->context);
+    JS::NonIncrementalGC(sc->context, JS::GCOptions::Normal, JS::GCReason::API);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<bench::Number> numbers = {{"RUNS", "repeated runs of each call, of which the median is shown", 15}};
+    int status = bench::parseArgs(argc, argv, "bench_spine_records",
+                                  "Prints findBone/findSlot times on skeletons of one long bone chain.", numbers);
+    if (status >= 0) return status;
+    int runs = int(numbers[0].value);
+
+    char dirTemplate[] = "/tmp/bench_spine_records.XXXXXX";
+    const char* dir = mkdtemp(dirTemplate);
+    if (!dir) {
+        perror("mkdtemp");
+        return 1;
+    }
+
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    queue_binding_modules(sc);
+    sc->startVM();
+    if (!sc->isRunning()) {
+        fprintf(stderr, "VM did not start: %s\n", sc->startFailure().c_str());
+        return 1;
+    }
+    cocos2d::ScriptEngineManager::getInstance()->setScriptEngine(sc);
+    JSContext* cx = sc->context;
+    JS::RootedObject global(cx, sc->globalObject);
+    JSAutoRealm realm(cx, global);
+    JS::RootedValue rv(cx);
+
+    int result = 0;
+    std::vector<std::string> files;
+    for (int n : {5000, 100000}) {
+        std::string file = std::string(dir) + "/chain" + std::to_string(n) + ".json";
+        files.push_back(file);
+        files.push_back(file + ".atlas.json");
+        if (!writeChain(file, n)) {
+            fprintf(stderr, "cannot write %s\n", file.c_str());
+            result = 1;
+            break;
+        }
+        std::string load = "var benchSkeleton = sp.SkeletonAnimation.create('" + file + "', '" + file +
+                           ".atlas.json'); !!benchSkeleton.findBone('b" +
+                           std::to_string(n - 1) + "')";
+        if (!eval(sc, load, &rv) || !rv.isTrue()) {
+            fprintf(stderr, "the chain of %d bones did not load\n", n);
+            result = 1;
+            break;
+        }
+        std::string findBone = "benchSkeleton.findBone('b" + std::to_string(n - 1) + "') !== null";
+        std::string findSlot = "benchSkeleton.findSlot('tip') !== null";
+        Figures bone, slot;
+        for (int r = 0; r < runs && result == 0; ++r) {
+            collect(sc);
+            auto t0 = Clock::now();
+            if (!eval(sc, findBone, &rv) || !rv.isTrue()) result = 1;
+            bone.add(since(t0));
+            collect(sc);
+            t0 = Clock::now();
+            if (!eval(sc, findSlot, &rv) || !rv.isTrue()) result = 1;
+            slot.add(since(t0));
+        }
+        if (result) break;
+        char what[64];
+        snprintf(what, sizeof what, "findBone, chain of %d bones", n);
+        bone.print(what);
+        snprintf(what, sizeof what, "findSlot, chain of %d bones", n);
+        slot.print(what);
+        eval(sc, "benchSkeleton = null; true", &rv);
+        collect(sc);
+    }
+    sc->teardownVM();
+    for (const std::string& f : files) unlink(f.c_str());
+    rmdir(dir);
+    return result;
+}
