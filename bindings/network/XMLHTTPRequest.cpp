@@ -12,6 +12,7 @@
 #include "js_roots.h"
 #include "jsb_glue.h"
 #include "jsb_net_util.h"
+#include "base/ccUTF8.h"
 #include "js_watchdog.h"
 
 using namespace cocos2d;
@@ -40,41 +41,10 @@ bool endsWith(const std::string& s, const char* tail) {
 
 bool hasLineBreak(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
 
-bool isUtf8(const std::string& s) {
-    size_t i = 0, n = s.size();
-    while (i < n) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t more;
-        uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xc2 && c <= 0xdf) {
-            more = 1, cp = c & 0x1f;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            more = 2, cp = c & 0x0f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            more = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + more >= n) return false;
-        for (size_t k = 1; k <= more; ++k) {
-            auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xc0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3f);
-        }
-        if ((more == 2 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) || (more == 3 && (cp < 0x10000 || cp > 0x10ffff)))
-            return false;
-        i += more + 1;
-    }
-    return true;
-}
-
 // Header text as the script sees it: UTF-8 when the bytes are UTF-8, else
 // each byte one Latin-1 character, as browsers read header bytes.
 std::string headerText(const std::string& bytes) {
-    if (isUtf8(bytes)) return bytes;
+    if (cocos2d::StringUtils::isValidUTF8(bytes.data(), bytes.size())) return bytes;
     std::string out;
     out.reserve(bytes.size() * 2);
     for (unsigned char c : bytes) {

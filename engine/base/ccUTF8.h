@@ -22,6 +22,10 @@ bool isCJKUnicode(char16_t ch);
 void trimUTF16Vector(std::vector<char16_t>& str);
 std::vector<char16_t> getChar16VectorFromUTF16String(const std::u16string& utf16);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
+// or code points past U+10FFFF): what a text frame or a header must be.
+bool isValidUTF8(const char* s, size_t n);
+
 // Number of code points of valid UTF-8 text, -1 when it is malformed.
 long getCharacterCountInUTF8String(const std::string& utf8);
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "base/CCConsole.h"
+#include "base/ccUTF8.h"
 #include "network/NetMainThread.h"
 
 namespace cocos2d {
@@ -64,38 +65,6 @@ bool hasControlOrSpace(const std::string& s) {
     for (unsigned char c : s)
         if (c <= 0x20 || c == 0x7f) return true;
     return false;
-}
-
-bool isUtf8(const char* s, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t more;
-        uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xc2 && c <= 0xdf) {
-            more = 1, cp = c & 0x1f;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            more = 2, cp = c & 0x0f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            more = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + more >= n) return false;
-        for (size_t k = 1; k <= more; ++k) {
-            auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xc0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3f);
-        }
-        if ((more == 2 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) ||
-            (more == 3 && (cp < 0x10000 || cp > 0x10ffff)))
-            return false;
-        i += more + 1;
-    }
-    return true;
 }
 
 // Close codes a server may send: the defined ones and those of the
@@ -506,7 +475,7 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
         if (len) _rx.insert(_rx.end(), bytes, bytes + len);
         if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
             _rxFrames = 0;
-            if (!_rxBinary && !isUtf8(_rx.data(), _rx.size()))
+            if (!_rxBinary && !StringUtils::isValidUTF8(_rx.data(), _rx.size()))
                 return failConnection(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD, "text message that is not UTF-8");
             auto message = std::make_shared<std::vector<char>>();
             message->swap(_rx);
@@ -585,7 +554,7 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
                 snprintf(why, sizeof why, "close code %u", code);
                 return failConnection(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR, why);
             }
-            if (!isUtf8(reinterpret_cast<const char*>(body) + 2, len - 2))
+            if (!StringUtils::isValidUTF8(reinterpret_cast<const char*>(body) + 2, len - 2))
                 return failConnection(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD, "close reason that is not UTF-8");
         }
         break;
