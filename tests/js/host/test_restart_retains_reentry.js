@@ -36,6 +36,9 @@ if (phase < PHASES) {
 } else {
   // 200 leaked sprites a restart cost some 180 KB; 35 restarts would grow
   // memory by 6 MB.
+  // (Under AddressSanitizer freed memory waits in its quarantine, so the
+  // resident size says nothing there; the counts above still hold.)
   const grownKB = __test.rssKB() - Number(__test.stash('rss5'));
-  assert(grownKB < 3 * 1024, 'memory stays flat: grew ' + grownKB + ' KB over ' + (PHASES - 5) + ' restarts');
+  if (!__test.env('ASAN_OPTIONS'))
+    assert(grownKB < 3 * 1024, 'memory stays flat: grew ' + grownKB + ' KB over ' + (PHASES - 5) + ' restarts');
 }
