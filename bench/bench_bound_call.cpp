@@ -25,6 +25,7 @@
 
 #include "bench_args.h"
 #include "ScriptingCore.h"
+#include "bench_vm.h"
 #include "jsb_module_list.h"
 #include "base/CCDirector.h"
 #include "base/CCScriptSupport.h"
@@ -115,14 +116,8 @@ int main(int argc, char** argv) {
     int runs = int(numbers[0].value);
     const int calls = 200000;
     cocos2d::Director::getInstance();
-    ScriptingCore* sc = ScriptingCore::getInstance();
-    queue_binding_modules(sc);
-    sc->startVM();
-    if (!sc->isRunning()) {
-        fprintf(stderr, "VM did not start: %s\n", sc->startFailure().c_str());
-        return 1;
-    }
-    cocos2d::ScriptEngineManager::getInstance()->setScriptEngine(sc);
+    ScriptingCore* sc = start_bench_vm();
+    if (!sc) return 1;
     JSContext* cx = sc->context;
     JSAutoRealm ar(cx, sc->globalObject);
     JS::RootedObject global(cx, sc->globalObject);

@@ -21,6 +21,7 @@
 
 #include "bench_args.h"
 #include "ScriptingCore.h"
+#include "bench_vm.h"
 #include "js_bindings_chipmunk_registration.h"
 #include "js_native_memory.h"
 #include "js_proxy.h"
@@ -167,14 +168,8 @@ int main(int argc, char** argv) {
 
     cocos2d::Director* director = cocos2d::Director::getInstance();
     director->setFixedDeltaTime(1.0f / 60);
-    ScriptingCore* sc = ScriptingCore::getInstance();
-    queue_binding_modules(sc);
-    sc->startVM();
-    if (!sc->isRunning()) {
-        fprintf(stderr, "VM did not start: %s\n", sc->startFailure().c_str());
-        return 1;
-    }
-    cocos2d::ScriptEngineManager::getInstance()->setScriptEngine(sc);
+    ScriptingCore* sc = start_bench_vm();
+    if (!sc) return 1;
     {
         JSAutoRealm ar(sc->context, sc->globalObject);
         JS::RootedValue ignored(sc->context);

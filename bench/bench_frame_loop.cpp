@@ -18,6 +18,7 @@
 
 #include "bench_args.h"
 #include "ScriptingCore.h"
+#include "bench_vm.h"
 #include "jsb_module_list.h"
 #include "base/CCDirector.h"
 #include "base/CCScriptSupport.h"
@@ -234,14 +235,8 @@ int main(int argc, char** argv) {
 
     cocos2d::Director* director = cocos2d::Director::getInstance();
     director->setFixedDeltaTime(1.0f / 60);
-    ScriptingCore* sc = ScriptingCore::getInstance();
-    queue_binding_modules(sc);
-    sc->startVM();
-    if (!sc->isRunning()) {
-        fprintf(stderr, "VM did not start: %s\n", sc->startFailure().c_str());
-        return 1;
-    }
-    cocos2d::ScriptEngineManager::getInstance()->setScriptEngine(sc);
+    ScriptingCore* sc = start_bench_vm();
+    if (!sc) return 1;
     if (!eval(sc, "var __empty = function (dt) {}; var __benchThis = new cc.Node(); var __calls = 0;"
                   "var __count = function () { ++__calls; };"
                   "var __turn = function (dt) { this.setRotation(this.getRotation() + 1); };"))

@@ -14,6 +14,7 @@
 #include <chipmunk/chipmunk.h>
 
 #include "ScriptingCore.h"
+#include "bench_vm.h"
 #include "jsb_module_list.h"
 #include "base/CCScriptSupport.h"
 
@@ -141,14 +142,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    ScriptingCore* sc = ScriptingCore::getInstance();
-    queue_binding_modules(sc);
-    sc->startVM();
-    if (!sc->isRunning()) {
-        fprintf(stderr, "VM did not start: %s\n", sc->startFailure().c_str());
-        return 1;
-    }
-    cocos2d::ScriptEngineManager::getInstance()->setScriptEngine(sc);
+    ScriptingCore* sc = start_bench_vm();
+    if (!sc) return 1;
     JSContext* cx = sc->context;
     JS::RootedObject global(cx, sc->globalObject);
     JSAutoRealm realm(cx, global);
