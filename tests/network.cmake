@@ -36,9 +36,11 @@ foreach(js ${LV_NET_JS_TESTS})
   file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${js})
   string(REGEX REPLACE "\\.js$" "" name ${rel})
   if(TEST ${name})
+    # The TLS peers' CA is trusted in place of the system's (no test reaches
+    # beyond loopback).
     set_tests_properties(${name} PROPERTIES
       FIXTURES_REQUIRED lv_net_servers
-      ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json")
+      ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt")
   endif()
 endforeach()
 

@@ -2,6 +2,15 @@
 
 #include <libwebsockets.h>
 
+#include <arpa/inet.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <unordered_set>
@@ -69,8 +78,7 @@ bool hasControlOrSpace(const std::string& s) {
 
 // Close codes a server may send: the defined ones and those of the
 // registered (3000-3999) and private (4000-4999) ranges. 1005, 1006 and 1015
-// must never be on the wire. (1002, the server's own report of a protocol
-// error, also fails the connection: see the close frame's handling.)
+// must never be on the wire.
 bool isValidCloseCode(unsigned code) {
     return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
 }
@@ -262,6 +270,43 @@ void WebSocket::close() {
     wake();
 }
 
+namespace {
+
+const char* const kAcceptGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+// The server's answer to the opening handshake, at most.
+const size_t kMaxHandshakeBytes = 16 * 1024;
+// Bytes handed to the socket at a time.
+const size_t kWriteChunk = 64 * 1024;
+
+std::string base64(const unsigned char* bytes, size_t n) {
+    std::string out(4 * ((n + 2) / 3) + 1, '\0');
+    int m = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]), bytes, static_cast<int>(n));
+    out.resize(m > 0 ? static_cast<size_t>(m) : 0);
+    return out;
+}
+
+std::string lowerTrimmed(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    size_t e = s.find_last_not_of(" \t");
+    std::string out = b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Whether a comma-separated header value lists the token (any case).
+bool listsToken(const std::string& value, const std::string& token) {
+    size_t at = 0;
+    while (at <= value.size()) {
+        size_t comma = value.find(',', at);
+        if (comma == std::string::npos) comma = value.size();
+        if (lowerTrimmed(value.substr(at, comma - at)) == token) return true;
+        at = comma + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 void WebSocket::serviceThread() {
     setUpLibraryOnce();
     struct lws_context_creation_info info;
@@ -271,8 +316,6 @@ void WebSocket::serviceThread() {
     info.gid = -1;
     info.uid = -1;
     info.user = this;
-    // Only a wss:// socket needs the TLS library (and its trust store).
-    info.options = _secure ? LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT : 0;
     info.timeout_secs = static_cast<unsigned>(_connectTimeoutSecs);
     info.connect_timeout_secs = static_cast<unsigned>(_connectTimeoutSecs);
     struct lws_context* ctx;
@@ -301,18 +344,17 @@ void WebSocket::serviceThread() {
     _receiveTimer->owner = this;
     _receiveTimer->fire = &WebSocket::onReceiveDeadline;
 
+    // The library only connects the socket; TLS and the WebSocket protocol
+    // on top are ours.
     struct lws_client_connect_info ci;
     memset(&ci, 0, sizeof ci);
     ci.context = ctx;
     ci.address = _host.c_str();
     ci.port = _port;
-    ci.ssl_connection = _secure ? LCCSCF_USE_SSL : 0;
     ci.path = _path.c_str();
     ci.host = _hostHeader.c_str();
-    ci.origin = _hostHeader.c_str();
-    ci.protocol = _protocolList.empty() ? nullptr : _protocolList.c_str();
+    ci.method = "RAW";
     ci.local_protocol_name = kProtocolName;
-    ci.ietf_version_or_minus_one = -1;
     ci.pwsi = &_wsi;
     if (!lws_client_connect_via_info(&ci)) {
         _errorSeen = true;
@@ -347,6 +389,10 @@ void WebSocket::serviceThread() {
         std::lock_guard<std::mutex> guard(contextLock());
         lws_context_destroy(ctx);
     }
+    if (_ssl) {
+        SSL_free(_ssl);
+        _ssl = nullptr;
+    }
     if (_stop.load()) return;
     if (_errorSeen) {
         postErrorAndClose(_timedOut ? ErrorCode::TIME_OUT : ErrorCode::CONNECTION_FAILURE);
@@ -370,28 +416,19 @@ void WebSocket::onConnectDeadline() {
 
 void WebSocket::onCloseDeadline() {
     if (_finished) return;
-    if (!_errorSeen)
+    // Both close frames went: only the server's end of the connection was
+    // still awaited.
+    if (!_errorSeen && !(_closeSent && _peerClosed))
         log("WebSocket: closing \"%s\" took longer than %d s; connection dropped", _url.c_str(), kCloseTimeoutSecs);
     _finished = true;
     lws_cancel_service(_serviceContext);
 }
 
-// Service thread: ends the connection for a protocol error of the server,
-// telling it why when the connection still allows it.
-int WebSocket::failConnection(struct lws* wsi, int code, const char* why) {
-    log("WebSocket: %s from \"%s\"; connection failed (%d)", why, _url.c_str(), code);
-    _errorSeen = true;
-    _rx.clear();
-    _rxFrames = 0;
-    lws_close_reason(wsi, static_cast<enum lws_close_status>(code), nullptr, 0);
-    // The library sends the close frame and waits for the server's answer;
-    // a server that never gives it is dropped at the closing deadline.
-    if (!_closeTimerArmed) {
-        _closeTimerArmed = true;
-        lws_sul_schedule(_serviceContext, 0, &_closeTimer->sul, &DeadlineTimer::callback,
-                         static_cast<lws_usec_t>(kCloseTimeoutSecs) * LWS_USEC_PER_SEC);
-    }
-    return -1;
+void WebSocket::armCloseTimer() {
+    if (_closeTimerArmed) return;
+    _closeTimerArmed = true;
+    lws_sul_schedule(_serviceContext, 0, &_closeTimer->sul, &DeadlineTimer::callback,
+                     static_cast<lws_usec_t>(kCloseTimeoutSecs) * LWS_USEC_PER_SEC);
 }
 
 void WebSocket::setReceiveTimeout(int ms) {
@@ -430,163 +467,618 @@ bool WebSocket::overQueueBound(const Token& token, size_t divisor) {
            token.queuedMessages.load() > kMaxQueuedMessages / divisor;
 }
 
+// --- TLS
+
+namespace {
+
+SSL_CTX* clientTlsContext() {
+    static SSL_CTX* ctx = [] {
+        SSL_CTX* c = SSL_CTX_new(TLS_client_method());
+        if (c) {
+            SSL_CTX_set_min_proto_version(c, TLS1_2_VERSION);
+            SSL_CTX_set_default_verify_paths(c);
+            SSL_CTX_set_verify(c, SSL_VERIFY_PEER, nullptr);
+        }
+        return c;
+    }();
+    return ctx;
+}
+
+bool isIpAddress(const std::string& host) {
+    unsigned char buf[16];
+    return inet_pton(AF_INET, host.c_str(), buf) == 1 || inet_pton(AF_INET6, host.c_str(), buf) == 1;
+}
+
+} // namespace
+
+void WebSocket::failTls(const std::string& why) {
+    log("WebSocket: cannot connect to \"%s\": TLS: %s", _url.c_str(), why.c_str());
+    _errorSeen = true;
+    _finished = true;
+}
+
+bool WebSocket::tlsStart() {
+    SSL_CTX* ctx = clientTlsContext();
+    _ssl = ctx ? SSL_new(ctx) : nullptr;
+    if (!_ssl) {
+        failTls("the TLS library cannot be set up");
+        return false;
+    }
+    SSL_set_bio(_ssl, BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
+    // The certificate must name the host of the address.
+    if (isIpAddress(_host)) {
+        X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(_ssl), _host.c_str());
+    } else {
+        SSL_set_tlsext_host_name(_ssl, _host.c_str());
+        SSL_set1_host(_ssl, _host.c_str());
+    }
+    SSL_set_connect_state(_ssl);
+    return tlsStep();
+}
+
+// Moves what TLS has to send into the socket's queue.
+void WebSocket::tlsFlush() {
+    BIO* out = SSL_get_wbio(_ssl);
+    size_t pending;
+    while ((pending = BIO_ctrl_pending(out)) > 0) {
+        if (_cipherOut.empty()) {
+            _cipherOut.resize(LWS_PRE);
+            _cipherOff = LWS_PRE;
+        }
+        size_t at = _cipherOut.size();
+        _cipherOut.resize(at + pending);
+        int n = BIO_read(out, _cipherOut.data() + at, static_cast<int>(pending));
+        _cipherOut.resize(at + (n > 0 ? static_cast<size_t>(n) : 0));
+        if (n <= 0) break;
+    }
+    if (_cipherOff < _cipherOut.size() && _wsi) lws_callback_on_writable(_wsi);
+}
+
+// Runs the TLS handshake as far as the bytes allow; once it is done the
+// WebSocket handshake starts. False when it failed.
+bool WebSocket::tlsStep() {
+    if (!_tlsReady) {
+        ERR_clear_error();
+        int r = SSL_do_handshake(_ssl);
+        if (r == 1) {
+            _tlsReady = true;
+            handshakeRequest();
+            if (_wsi) lws_callback_on_writable(_wsi);
+        } else {
+            int e = SSL_get_error(_ssl, r);
+            if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) {
+                long verify = SSL_get_verify_result(_ssl);
+                unsigned long err = ERR_get_error();
+                std::string why = verify != X509_V_OK ? std::string("certificate refused (") +
+                                                            X509_verify_cert_error_string(verify) + ")"
+                                  : err ? std::string(ERR_reason_error_string(err) ? ERR_reason_error_string(err)
+                                                                                   : "handshake failed")
+                                        : std::string("the server ended the handshake");
+                tlsFlush();  // the alert, if any
+                failTls(why);
+                return false;
+            }
+        }
+    }
+    tlsFlush();
+    return true;
+}
+
+int WebSocket::readTls(const char* bytes, size_t len) {
+    if (len) BIO_write(SSL_get_rbio(_ssl), bytes, static_cast<int>(len));
+    if (!_tlsReady) {
+        if (!tlsStep()) return -1;
+        if (!_tlsReady) return 0;
+    }
+    char plain[16384];
+    for (;;) {
+        ERR_clear_error();
+        int n = SSL_read(_ssl, plain, sizeof plain);
+        if (n > 0) {
+            if (readPlain(plain, static_cast<size_t>(n)) < 0) return -1;
+            if (_finished) break;
+            continue;
+        }
+        int e = SSL_get_error(_ssl, n);
+        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE || e == SSL_ERROR_ZERO_RETURN) break;
+        unsigned long err = ERR_get_error();
+        log("WebSocket: TLS error from \"%s\" (%s); connection dropped", _url.c_str(),
+            err && ERR_reason_error_string(err) ? ERR_reason_error_string(err) : "unreadable record");
+        _errorSeen = true;
+        _finished = true;
+        return -1;
+    }
+    tlsFlush();
+    return 0;
+}
+
+// Hands bytes (with LWS_PRE bytes of room before them) to the socket, or
+// to TLS, whose output goes out in later writable turns.
+int WebSocket::writeOut(struct lws* wsi, unsigned char* bytes, size_t len) {
+    if (!_ssl) return lws_write(wsi, bytes, len, LWS_WRITE_RAW) < static_cast<int>(len) ? -1 : 0;
+    if (len && SSL_write(_ssl, bytes, static_cast<int>(len)) <= 0) return -1;
+    tlsFlush();
+    return 0;
+}
+
+// --- the opening handshake
+
+void WebSocket::handshakeRequest() {
+    unsigned char nonce[16];
+    if (RAND_bytes(nonce, sizeof nonce) != 1) lws_get_random(_serviceContext, nonce, sizeof nonce);
+    _key = base64(nonce, sizeof nonce);
+    _request = "GET " + _path + " HTTP/1.1\r\nHost: " + _hostHeader +
+               "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " + _key +
+               "\r\nSec-WebSocket-Version: 13\r\n";
+    if (!_protocolList.empty()) _request += "Sec-WebSocket-Protocol: " + _protocolList + "\r\n";
+    _request += "\r\n";
+}
+
+void WebSocket::failHandshake(const char* why) {
+    log("WebSocket: the server at \"%s\" refused the connection: %s", _url.c_str(), why);
+    _errorSeen = true;
+    _finished = true;
+}
+
+// Reads the server's answer up to its blank line; *used tells how many of
+// the bytes it took (the rest are frames). -1 ends the connection.
+int WebSocket::readHandshake(const char* bytes, size_t len, size_t* used) {
+    size_t before = _response.size();
+    _response.append(bytes, len);
+    size_t end = _response.find("\r\n\r\n", before > 3 ? before - 3 : 0);
+    if (end == std::string::npos) {
+        *used = len;
+        if (_response.size() > kMaxHandshakeBytes) {
+            failHandshake("its answer is over 16 KiB");
+            return -1;
+        }
+        return 0;
+    }
+    *used = end + 4 - before;
+    _response.resize(end + 2);
+
+    size_t lineEnd = _response.find("\r\n");
+    std::string status = _response.substr(0, lineEnd);
+    if (status.compare(0, 13, "HTTP/1.1 101 ") != 0 && status != "HTTP/1.1 101") {
+        std::string why = "it answered \"" + status.substr(0, 80) + "\"";
+        failHandshake(why.c_str());
+        return -1;
+    }
+    std::string upgrade, connection, accept, protocol, extensions;
+    bool protocolSeen = false;
+    for (size_t at = lineEnd + 2; at < _response.size();) {
+        size_t next = _response.find("\r\n", at);
+        std::string line = _response.substr(at, next - at);
+        at = next + 2;
+        size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = lowerTrimmed(line.substr(0, colon));
+        std::string value = line.substr(colon + 1);
+        size_t b = value.find_first_not_of(" \t"), e = value.find_last_not_of(" \t");
+        value = b == std::string::npos ? std::string() : value.substr(b, e - b + 1);
+        if (name == "upgrade") upgrade = value;
+        else if (name == "connection") connection += "," + value;
+        else if (name == "sec-websocket-accept") accept = value;
+        else if (name == "sec-websocket-extensions") extensions += value;
+        else if (name == "sec-websocket-protocol") protocol = value, protocolSeen = true;
+    }
+    std::string keyed = _key + kAcceptGuid;
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(keyed.data()), keyed.size(), digest);
+    if (lowerTrimmed(upgrade) != "websocket" || !listsToken(connection, "upgrade")) {
+        failHandshake("its answer does not upgrade to WebSocket");
+        return -1;
+    }
+    if (accept != base64(digest, sizeof digest)) {
+        failHandshake("wrong Sec-WebSocket-Accept");
+        return -1;
+    }
+    if (!extensions.empty()) {
+        failHandshake("it chose an extension that was not offered");
+        return -1;
+    }
+    if (protocolSeen && !listsToken(_protocolList, lowerTrimmed(protocol))) {
+        failHandshake("it chose a sub-protocol that was not offered");
+        return -1;
+    }
+    _response.clear();
+    _response.shrink_to_fit();
+    _established = true;
+    lws_sul_cancel(&_connectTimer->sul);
+    armReceiveTimer();
+    std::string selected = protocol;
+    post([selected](WebSocket* ws) {
+        if (ws->_readyState != State::CONNECTING) return;
+        ws->_readyState = State::OPEN;
+        ws->_selectedProtocol = selected;
+        if (ws->_delegate) ws->_delegate->onOpen(ws);
+    });
+    if (_closeRequested.load()) armCloseTimer();
+    if (wantsWrite()) lws_callback_on_writable(_wsi);
+    return 0;
+}
+
+// --- reading frames
+
+// Ends the connection for a protocol error of the server: the close frame
+// with the code goes out next (ahead of anything queued), then the client
+// waits for the server to end the connection, at most kCloseTimeoutSecs.
+void WebSocket::failProtocol(int code, const char* why) {
+    log("WebSocket: %s from \"%s\"; connection failed (%d)", why, _url.c_str(), code);
+    _errorSeen = true;
+    _ignoreInput = true;
+    _rx.clear();
+    _rx.shrink_to_fit();
+    _rxOpcode = 0;
+    _rxFrames = 0;
+    _pongPending = false;
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _outgoing.clear();
+        _outgoingBytes = 0;
+    }
+    if (!_closeQueued)
+        queueClose({static_cast<char>(code >> 8), static_cast<char>(code & 0xff)});
+    armCloseTimer();
+}
+
+void WebSocket::queueClose(const std::vector<char>& body) {
+    _closeBody = body;
+    _closeQueued = true;
+    armCloseTimer();
+    if (!_wsi) return;
+    // A server that writes without pause would keep the socket reading and
+    // the close frame waiting: input is ignored anyway, so reading stops
+    // until the frame is out.
+    if (_ignoreInput) lws_rx_flow_control(_wsi, 0);
+    lws_callback_on_writable(_wsi);
+}
+
+// Bytes from the server (after TLS): the handshake's answer, then frames.
+int WebSocket::readPlain(const char* bytes, size_t len) {
+    size_t used = 0;
+    if (!_established) {
+        if (readHandshake(bytes, len, &used) < 0) return -1;
+        if (!_established) return 0;
+    }
+    armReceiveTimer();
+    return readFrames(reinterpret_cast<const unsigned char*>(bytes) + used, len - used);
+}
+
+int WebSocket::readFrames(const unsigned char* p, size_t len) {
+    size_t i = 0;
+    while (i < len && !_ignoreInput) {
+        if (!_inFrame) {
+            _head[_headLen++] = p[i++];
+            if (_headLen == 2) {
+                unsigned b0 = _head[0], b1 = _head[1];
+                int opcode = static_cast<int>(b0 & 0x0f);
+                bool control = (opcode & 0x08) != 0;
+                char why[64];
+                if (b0 & 0x70) {
+                    failProtocol(LWS_CLOSE_STATUS_PROTOCOL_ERR, "frame with reserved bits set");
+                    break;
+                }
+                if (b1 & 0x80) {
+                    failProtocol(LWS_CLOSE_STATUS_PROTOCOL_ERR, "masked frame");
+                    break;
+                }
+                if (!(opcode <= 2 || (opcode >= 8 && opcode <= 10))) {
+                    snprintf(why, sizeof why, "frame of unknown opcode %d", opcode);
+                    failProtocol(LWS_CLOSE_STATUS_PROTOCOL_ERR, why);
+                    break;
+                }
+                if (control && (b1 & 0x7f) > 125) {
+                    failProtocol(LWS_CLOSE_STATUS_PROTOCOL_ERR, "control frame over 125 bytes");
+                    break;
+                }
+                if (control && !(b0 & 0x80)) {
+                    failProtocol(LWS_CLOSE_STATUS_PROTOCOL_ERR, "fragmented control frame");
+                    break;
+                }
+                if (opcode == 0 && _rxOpcode == 0) {
+                    failProtocol(LWS_CLOSE_STATUS_PROTOCOL_ERR, "continuation frame with no message begun");
+                    break;
+                }
+                if ((opcode == 1 || opcode == 2) && _rxOpcode != 0) {
+                    failProtocol(LWS_CLOSE_STATUS_PROTOCOL_ERR, "new message before the last one ended");
+                    break;
+                }
+            }
+            if (_headLen < 2) continue;
+            unsigned len7 = _head[1] & 0x7f;
+            size_t need = len7 == 126 ? 4 : len7 == 127 ? 10 : 2;
+            if (_headLen < need) continue;
+            unsigned long long n = len7;
+            if (len7 == 126) {
+                n = (static_cast<unsigned>(_head[2]) << 8) | _head[3];
+            } else if (len7 == 127) {
+                n = 0;
+                for (int k = 2; k < 10; ++k) n = (n << 8) | _head[k];
+            }
+            _headLen = 0;
+            _frameOpcode = _head[0] & 0x0f;
+            _frameFin = (_head[0] & 0x80) != 0;
+            _frameLeft = n;
+            _inFrame = true;
+            if (_frameOpcode < 8) {
+                if (_frameOpcode != 0) {
+                    _rxOpcode = _frameOpcode;
+                    _rx.clear();
+                    _rxFrames = 0;
+                }
+                if (++_rxFrames > kMaxMessageFrames) {
+                    failProtocol(LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, "message in too many frames");
+                    break;
+                }
+                if (n > kMaxMessageSize - _rx.size()) {
+                    failProtocol(LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, "message over 64 MiB");
+                    break;
+                }
+            } else {
+                _control.clear();
+            }
+            if (_frameLeft == 0 && frameDone() < 0) return -1;
+            continue;
+        }
+        size_t take = static_cast<size_t>(std::min<unsigned long long>(len - i, _frameLeft));
+        std::vector<char>& into = _frameOpcode < 8 ? _rx : _control;
+        into.insert(into.end(), p + i, p + i + take);
+        i += take;
+        _frameLeft -= take;
+        if (_frameLeft == 0 && frameDone() < 0) return -1;
+    }
+    return 0;
+}
+
+int WebSocket::frameDone() {
+    _inFrame = false;
+    switch (_frameOpcode) {
+    case 0:
+    case 1:
+    case 2:
+        return _frameFin ? messageDone() : 0;
+    case 9:  // ping: the latest one is answered
+        if (!_closeQueued) {
+            _pong = _control;
+            _pongPending = true;
+            lws_callback_on_writable(_wsi);
+        }
+        return 0;
+    case 10:
+        return 0;
+    default:
+        break;
+    }
+    // A close frame: nothing after it counts. A code the server may not
+    // send, a one-byte body or a reason that is not UTF-8 is a protocol
+    // error, never echoed.
+    _peerClosed = true;
+    _ignoreInput = true;
+    std::vector<char> echo;
+    if (_control.size() == 1) {
+        failProtocol(LWS_CLOSE_STATUS_PROTOCOL_ERR, "close frame of one byte");
+        return 0;
+    }
+    if (_control.size() >= 2) {
+        unsigned code = (static_cast<unsigned>(static_cast<unsigned char>(_control[0])) << 8) |
+                        static_cast<unsigned char>(_control[1]);
+        if (!isValidCloseCode(code)) {
+            char why[64];
+            snprintf(why, sizeof why, "close code %u", code);
+            failProtocol(LWS_CLOSE_STATUS_PROTOCOL_ERR, why);
+            return 0;
+        }
+        if (!StringUtils::isValidUTF8(_control.data() + 2, _control.size() - 2)) {
+            failProtocol(LWS_CLOSE_STATUS_INVALID_PAYLOAD, "close reason that is not UTF-8");
+            return 0;
+        }
+        echo.assign(_control.begin(), _control.begin() + 2);
+    }
+    {
+        // What the game still queued cannot follow a close.
+        std::lock_guard<std::mutex> guard(_lock);
+        _outgoing.clear();
+        _outgoingBytes = 0;
+    }
+    // (An answer to an earlier ping still goes first.)
+    if (!_closeQueued) queueClose(echo);
+    // The closing handshake is done once ours is out: the server ends the
+    // connection (at most kCloseTimeoutSecs later).
+    return 0;
+}
+
+int WebSocket::messageDone() {
+    int opcode = _rxOpcode;
+    _rxOpcode = 0;
+    _rxFrames = 0;
+    if (opcode == 1 && !StringUtils::isValidUTF8(_rx.data(), _rx.size())) {
+        failProtocol(LWS_CLOSE_STATUS_INVALID_PAYLOAD, "text message that is not UTF-8");
+        return 0;
+    }
+    if (_closeRequested.load()) {
+        _rx.clear();
+        return 0;
+    }
+    auto message = std::make_shared<std::vector<char>>();
+    message->swap(_rx);
+    bool binary = opcode == 2;
+    // Back-pressure: while the main thread is behind, stop reading.
+    size_t size = message->size();
+    _token->queuedBytes += size;
+    ++_token->queuedMessages;
+    if (overQueueBound(*_token, 1) && !_token->rxPaused.load()) {
+        _token->rxPaused.store(true);
+        lws_rx_flow_control(_wsi, 0);
+    }
+    std::shared_ptr<Token> token = _token;
+    postToMainThread([token, message, binary, size] {
+        token->queuedBytes -= size;
+        --token->queuedMessages;
+        WebSocket* ws = token->owner;
+        if (!ws) return;
+        if (token->rxPaused.load() && !overQueueBound(*token, 2)) ws->wake();
+        // The game closed the socket: what still arrives is dropped.
+        if (ws->_closeRequested.load() || ws->_failRequested.load()) return;
+        Data data;
+        // One NUL after the bytes, so text can be read as a C string.
+        message->push_back('\0');
+        data.bytes = message->data();
+        data.len = static_cast<ssize_t>(message->size() - 1);
+        data.issued = data.len;
+        data.isBinary = binary;
+        if (ws->_delegate) ws->_delegate->onMessage(ws, data);
+    });
+    return 0;
+}
+
+// --- writing frames
+
+// Builds one frame, masked as every client frame must be.
+void WebSocket::frameOut(int opcode, const unsigned char* bytes, size_t len) {
+    unsigned char head[14];
+    size_t h = 0;
+    head[h++] = static_cast<unsigned char>(0x80 | opcode);
+    if (len < 126) {
+        head[h++] = static_cast<unsigned char>(0x80 | len);
+    } else if (len < 65536) {
+        head[h++] = 0x80 | 126;
+        head[h++] = static_cast<unsigned char>(len >> 8);
+        head[h++] = static_cast<unsigned char>(len);
+    } else {
+        head[h++] = 0x80 | 127;
+        for (int k = 7; k >= 0; --k) head[h++] = static_cast<unsigned char>(static_cast<unsigned long long>(len) >> (8 * k));
+    }
+    unsigned char key[4];
+    if (RAND_bytes(key, sizeof key) != 1) lws_get_random(_serviceContext, key, sizeof key);
+    _wbuf.resize(LWS_PRE + h + 4 + len);
+    _woff = LWS_PRE;
+    unsigned char* out = _wbuf.data() + LWS_PRE;
+    memcpy(out, head, h);
+    memcpy(out + h, key, 4);
+    out += h + 4;
+    for (size_t k = 0; k < len; ++k) out[k] = bytes[k] ^ key[k & 3];
+}
+
+bool WebSocket::wantsWrite() {
+    if (_woff < _wbuf.size() || _pongPending || _cipherOff < _cipherOut.size()) return true;
+    if (_closeSent) return false;
+    if (_closeQueued || _closeRequested.load()) return true;
+    std::lock_guard<std::mutex> guard(_lock);
+    return !_outgoing.empty();
+}
+
+// One piece per writable turn: the frame under way, else the next one (an
+// answer to a ping first, then the game's messages, then the close frame).
+int WebSocket::writeSome(struct lws* wsi) {
+    for (int round = 0; round < 2; ++round) {
+        if (_woff < _wbuf.size()) {
+            size_t n = std::min(kWriteChunk, _wbuf.size() - _woff);
+            if (writeOut(wsi, _wbuf.data() + _woff, n) < 0) return -1;
+            _woff += n;
+            if (_woff == _wbuf.size()) {
+                _wbuf.clear();
+                _wbuf.shrink_to_fit();
+                _woff = 0;
+                if (_closeQueued && _wbufClose) {
+                    // Then read again, to see the server end the connection.
+                    _closeSent = true;
+                    if (!_token->rxPaused.load()) lws_rx_flow_control(wsi, 1);
+                }
+            }
+            if (wantsWrite()) lws_callback_on_writable(wsi);
+            return 0;
+        }
+        if (_closeSent) return 0;
+        _wbufClose = false;
+        if (_pongPending) {
+            _pongPending = false;
+            frameOut(10, reinterpret_cast<const unsigned char*>(_pong.data()), _pong.size());
+            continue;
+        }
+        if (!_closeQueued) {
+            Outgoing out;
+            bool have = false;
+            {
+                std::lock_guard<std::mutex> guard(_lock);
+                if (!_outgoing.empty()) {
+                    out = std::move(_outgoing.front());
+                    _outgoing.pop_front();
+                    _outgoingBytes -= out.data.size() + kQueuedMessageCost;
+                    have = true;
+                }
+            }
+            if (have) {
+                frameOut(out.binary ? 2 : 1, out.data.data(), out.data.size());
+                continue;
+            }
+            if (!_closeRequested.load()) return 0;
+            queueClose({static_cast<char>(LWS_CLOSE_STATUS_NORMAL >> 8), static_cast<char>(LWS_CLOSE_STATUS_NORMAL & 0xff)});
+        }
+        frameOut(8, reinterpret_cast<const unsigned char*>(_closeBody.data()), _closeBody.size());
+        _wbufClose = true;
+    }
+    return 0;
+}
+
 int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t len) {
     auto reason = static_cast<enum lws_callback_reasons>(reasonCode);
     switch (reason) {
-    case LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH: {
-        // The handshake headers are still there: keep the chosen protocol.
-        char buf[256] = {0};
-        int n = lws_hdr_copy(wsi, buf, sizeof buf, WSI_TOKEN_PROTOCOL);
-        _rxProtocol = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    case LWS_CALLBACK_RAW_CONNECTED:
+        _wsi = wsi;
+        _connected = true;
+        if (_secure) return tlsStart() ? 0 : -1;
+        handshakeRequest();
+        lws_callback_on_writable(wsi);
         break;
-    }
-    case LWS_CALLBACK_CLIENT_ESTABLISHED: {
-        _established = true;
-        lws_sul_cancel(&_connectTimer->sul);
-        armReceiveTimer();
-        std::string selected = _rxProtocol;
-        post([selected](WebSocket* ws) {
-            if (ws->_readyState != State::CONNECTING) return;
-            ws->_readyState = State::OPEN;
-            ws->_selectedProtocol = selected;
-            if (ws->_delegate) ws->_delegate->onOpen(ws);
-        });
-        bool pending;
-        {
-            std::lock_guard<std::mutex> guard(_lock);
-            pending = !_outgoing.empty();
+    case LWS_CALLBACK_RAW_WRITEABLE:
+        if (_cipherOff < _cipherOut.size()) {
+            size_t n = std::min(kWriteChunk, _cipherOut.size() - _cipherOff);
+            if (lws_write(wsi, _cipherOut.data() + _cipherOff, n, LWS_WRITE_RAW) < static_cast<int>(n)) return -1;
+            _cipherOff += n;
+            if (_cipherOff == _cipherOut.size()) {
+                _cipherOut.clear();
+                _cipherOut.shrink_to_fit();
+                _cipherOff = 0;
+            }
+            lws_callback_on_writable(wsi);
+            return 0;
         }
-        if (pending || _closeRequested.load()) lws_callback_on_writable(wsi);
-        break;
-    }
+        if (_secure && !_tlsReady) break;
+        if (!_requestSent) {
+            _requestSent = true;
+            std::vector<unsigned char> buf(LWS_PRE + _request.size());
+            memcpy(buf.data() + LWS_PRE, _request.data(), _request.size());
+            return writeOut(wsi, buf.data() + LWS_PRE, _request.size());
+        }
+        if (!_established) break;
+        return writeSome(wsi);
+    case LWS_CALLBACK_RAW_RX:
+        return _secure ? readTls(static_cast<const char*>(in), len) : readPlain(static_cast<const char*>(in), len);
     case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
         _errorSeen = true;
         _finished = true;
         _wsi = nullptr;
         break;
-    case LWS_CALLBACK_CLIENT_RECEIVE: {
-        armReceiveTimer();
-        if (_rx.empty()) _rxBinary = lws_frame_is_binary(wsi) != 0;
-        if (_rx.size() + len > kMaxMessageSize)
-            return failConnection(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, "message over 64 MiB");
-        if (lws_remaining_packet_payload(wsi) == 0 && ++_rxFrames > kMaxMessageFrames)
-            return failConnection(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, "message in too many frames");
-        const char* bytes = static_cast<const char*>(in);
-        if (len) _rx.insert(_rx.end(), bytes, bytes + len);
-        if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
-            _rxFrames = 0;
-            if (!_rxBinary && !StringUtils::isValidUTF8(_rx.data(), _rx.size()))
-                return failConnection(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD, "text message that is not UTF-8");
-            auto message = std::make_shared<std::vector<char>>();
-            message->swap(_rx);
-            bool binary = _rxBinary;
-            // Back-pressure: while the main thread is behind, stop reading.
-            size_t size = message->size();
-            _token->queuedBytes += size;
-            ++_token->queuedMessages;
-            if (overQueueBound(*_token, 1) && !_token->rxPaused.load()) {
-                _token->rxPaused.store(true);
-                lws_rx_flow_control(wsi, 0);
-            }
-            std::shared_ptr<Token> token = _token;
-            postToMainThread([token, message, binary, size] {
-                token->queuedBytes -= size;
-                --token->queuedMessages;
-                WebSocket* ws = token->owner;
-                if (!ws) return;
-                if (token->rxPaused.load() && !overQueueBound(*token, 2)) ws->wake();
-                // The game closed the socket: what still arrives is dropped.
-                if (ws->_closeRequested.load() || ws->_failRequested.load()) return;
-                Data data;
-                // One NUL after the bytes, so text can be read as a C string.
-                message->push_back('\0');
-                data.bytes = message->data();
-                data.len = static_cast<ssize_t>(message->size() - 1);
-                data.issued = data.len;
-                data.isBinary = binary;
-                if (ws->_delegate) ws->_delegate->onMessage(ws, data);
-            });
-            // An empty message leaves _rx empty: the next frame starts anew.
-        }
-        break;
-    }
-    case LWS_CALLBACK_CLIENT_WRITEABLE: {
-        Outgoing out;
-        bool have = false, more = false;
-        {
-            std::lock_guard<std::mutex> guard(_lock);
-            if (!_outgoing.empty()) {
-                out = std::move(_outgoing.front());
-                _outgoing.pop_front();
-                _outgoingBytes -= out.data.size() + kQueuedMessageCost;
-                have = true;
-            }
-            more = !_outgoing.empty();
-        }
-        if (have) {
-            std::vector<unsigned char> buf(LWS_PRE + out.data.size());
-            if (!out.data.empty()) memcpy(buf.data() + LWS_PRE, out.data.data(), out.data.size());
-            int n = lws_write(wsi, buf.data() + LWS_PRE, out.data.size(),
-                              out.binary ? LWS_WRITE_BINARY : LWS_WRITE_TEXT);
-            if (n < static_cast<int>(out.data.size())) return -1;
-            if (more || _closeRequested.load()) lws_callback_on_writable(wsi);
-            return 0;
-        }
-        if (_closeRequested.load()) {
-            lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
-            return -1;
-        }
-        break;
-    }
-    case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: {
-        // The server's close frame: a code it may not send, a one-byte body
-        // or a reason that is not UTF-8 is a protocol error, never echoed.
-        _peerClosed = true;
-        const auto* body = static_cast<const unsigned char*>(in);
-        if (len == 1) return failConnection(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR, "close frame of one byte");
-        if (len >= 2) {
-            unsigned code = (unsigned(body[0]) << 8) | body[1];
-            // libwebsockets hands over 1002 in place of the forbidden codes it
-            // knows (below 1000, 1004-1006, 1016-2999): 1002 is a protocol
-            // error either way.
-            if (!isValidCloseCode(code) || code == LWS_CLOSE_STATUS_PROTOCOL_ERR) {
-                char why[64];
-                snprintf(why, sizeof why, "close code %u", code);
-                return failConnection(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR, why);
-            }
-            if (!StringUtils::isValidUTF8(reinterpret_cast<const char*>(body) + 2, len - 2))
-                return failConnection(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD, "close reason that is not UTF-8");
-        }
-        break;
-    }
     case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
-        if (_closeRequested.load() && _established && !_closeTimerArmed) {
-            // A server that never answers the close, or never reads what
-            // is queued before it, does not keep the socket for ever.
-            _closeTimerArmed = true;
-            lws_sul_schedule(_serviceContext, 0, &_closeTimer->sul, &DeadlineTimer::callback,
-                             static_cast<lws_usec_t>(kCloseTimeoutSecs) * LWS_USEC_PER_SEC);
-        }
+        // A server that never answers the close, or never reads what is
+        // queued before it, does not keep the socket for ever.
+        if (_closeRequested.load() && _established) armCloseTimer();
         if (_receiveTimeoutChanged.exchange(false)) armReceiveTimer();
         if (_wsi && _token->rxPaused.load() && !overQueueBound(*_token, 2)) {
             _token->rxPaused.store(false);
             lws_rx_flow_control(_wsi, 1);
         }
-        if (_wsi && _established) {
-            bool pending;
-            {
-                std::lock_guard<std::mutex> guard(_lock);
-                pending = !_outgoing.empty();
-            }
-            if (pending || _closeRequested.load()) lws_callback_on_writable(_wsi);
-        }
+        if (_wsi && _established && wantsWrite()) lws_callback_on_writable(_wsi);
         break;
-    case LWS_CALLBACK_CLIENT_CLOSED:
+    case LWS_CALLBACK_RAW_CLOSE:
+        if (!_established) _errorSeen = true;
         _finished = true;
         _wsi = nullptr;
         break;
     case LWS_CALLBACK_WSI_DESTROY:
         if (_wsi && wsi == _wsi) {
+            if (!_established) _errorSeen = true;
             _finished = true;
             _wsi = nullptr;
         }

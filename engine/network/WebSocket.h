@@ -1,12 +1,17 @@
 #pragma once
-// The engine's WebSocket client (RFC 6455) on libwebsockets. Each socket runs
-// its connection on a service thread of its own; every event reaches the
+// The engine's WebSocket client (RFC 6455). libwebsockets gives it a plain
+// socket; TLS (OpenSSL, the system's trust store, the host name checked),
+// the opening handshake and the frames are its own, so that every rule of
+// the protocol is checked here. Each socket runs its
+// connection on a service thread of its own; every event reaches the
 // delegate on the main thread through the director's loop. The delegate may
 // delete the socket inside onClose, which is always the last event.
-// A server's protocol error (a close code or close frame the rules forbid,
-// text that is not UTF-8, a message too large or in too many frames) fails
-// the connection: onError, then onClose; so does a connection lost without
-// the closing handshake.
+// A server's protocol error (a masked frame, reserved bits, an unknown
+// opcode, a control frame too long or fragmented, a close code or close
+// frame the rules forbid, text that is not UTF-8, a message too large or in
+// too many frames) fails the connection: the client sends its close frame
+// with the code (1002, 1007 or 1009) and the delegate gets onError, then
+// onClose; so does a connection lost without the closing handshake.
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -18,6 +23,7 @@
 
 struct lws;
 struct lws_context;
+struct ssl_st;
 
 namespace cocos2d {
 namespace network {
@@ -124,7 +130,6 @@ private:
     void onConnectDeadline();
     void onReceiveDeadline();
     void onCloseDeadline();
-    int failConnection(struct lws* wsi, int code, const char* why);
     void armReceiveTimer();
     static bool overQueueBound(const Token& token, size_t divisor);
 
@@ -157,13 +162,16 @@ private:
 
     // Service-thread state.
     struct lws* _wsi = nullptr;
-    bool _established = false;
+    bool _connected = false;    // the socket is up, the handshake under way
+    bool _established = false;  // the handshake is done
     bool _finished = false;
     bool _errorSeen = false;
     bool _timedOut = false;
-    bool _peerClosed = false;  // the server's close frame arrived
+    bool _peerClosed = false;   // the server's close frame arrived
+    bool _closeSent = false;    // ours is written
+    bool _closeQueued = false;  // ours is on its way (closeBody holds it)
+    bool _ignoreInput = false;  // failed or closed: what still arrives is dropped
     bool _closeTimerArmed = false;
-    size_t _rxFrames = 0;
     // Timers of the service loop: the connect deadline and the receive
     // deadline.
     struct DeadlineTimer;
@@ -171,9 +179,60 @@ private:
     std::unique_ptr<DeadlineTimer> _receiveTimer;
     std::unique_ptr<DeadlineTimer> _closeTimer;
     struct lws_context* _serviceContext = nullptr;
-    std::vector<char> _rx;
-    bool _rxBinary = false;
+
+    // The opening handshake.
+    std::string _key;           // Sec-WebSocket-Key sent
+    std::string _request;       // written when the socket is writable
+    bool _requestSent = false;
+    std::string _response;      // the server's answer, up to its blank line
     std::string _rxProtocol;
+
+    // The frame being read.
+    unsigned char _head[14];
+    size_t _headLen = 0;
+    bool _inFrame = false;
+    int _frameOpcode = 0;
+    bool _frameFin = false;
+    unsigned long long _frameLeft = 0;
+    std::vector<char> _control;  // a control frame's payload
+    // The message being read (_rxOpcode 0: none).
+    int _rxOpcode = 0;
+    size_t _rxFrames = 0;
+    std::vector<char> _rx;
+
+    // Writing: one frame at a time, in pieces as the socket takes them.
+    std::vector<unsigned char> _wbuf;  // LWS_PRE bytes, then the frame
+    size_t _woff = 0;
+    bool _wbufClose = false;   // _wbuf holds our close frame
+    bool _pongPending = false;
+    std::vector<char> _pong;
+    std::vector<char> _closeBody;
+
+    // TLS (wss://), run by OpenSSL over the plain socket.
+    struct ssl_st* _ssl = nullptr;
+    bool _tlsReady = false;
+    std::vector<unsigned char> _cipherOut;  // LWS_PRE bytes, then what TLS has to send
+    size_t _cipherOff = 0;
+    bool tlsStart();
+    bool tlsStep();
+    void tlsFlush();
+    void failTls(const std::string& why);
+    int writeOut(struct lws* wsi, unsigned char* bytes, size_t len);
+    int readPlain(const char* bytes, size_t len);
+    int readTls(const char* bytes, size_t len);
+
+    void handshakeRequest();
+    int readHandshake(const char* bytes, size_t len, size_t* used);
+    int readFrames(const unsigned char* bytes, size_t len);
+    int frameDone();
+    int messageDone();
+    void queueClose(const std::vector<char>& body);
+    void frameOut(int opcode, const unsigned char* bytes, size_t len);
+    int writeSome(struct lws* wsi);
+    bool wantsWrite();
+    void failHandshake(const char* why);
+    void failProtocol(int code, const char* why);
+    void armCloseTimer();
 };
 
 } // namespace network

@@ -3,8 +3,9 @@
   net_servers.py start --dir DIR --node-root NODE_ROOT
       starts the HTTP server, the WebSocket echo server and the socket.io
       server on free loopback ports, writes DIR/ports.json
-      {"http": n, "ws": n, "sio": n, "refused": n} and returns once they
-      listen. "refused" is a loopback port nobody listens on.
+      {"http": n, "ws": n, "wss": n, "sio": n, "refused": n} and returns
+      once they listen ("wss": the WebSocket peers over TLS, for the name
+      localhost, certified by tls/ca.crt). "refused" is a loopback port nobody listens on.
   net_servers.py stop --dir DIR
       stops them.
 NODE_ROOT is the folder whose node_modules holds "ws" and "socket.io".
@@ -31,14 +32,14 @@ def free_port():
     return port
 
 
-def read_port(proc, what, deadline):
+def read_port(proc, what, deadline, tag="PORT "):
     while time.time() < deadline:
         line = proc.stdout.readline()
         if not line:
             raise RuntimeError("%s exited before listening" % what)
         line = line.decode("utf-8", "replace").strip()
-        if line.startswith("PORT "):
-            return int(line[5:])
+        if line.startswith(tag):
+            return int(line[len(tag):])
     raise RuntimeError("%s did not start in time" % what)
 
 
@@ -66,6 +67,8 @@ def run(args):
                                     stdout=subprocess.PIPE, env=env, cwd=args.node_root)
             children.append(proc)
             ports[name] = read_port(proc, script, deadline)
+            if name == "ws":
+                ports["wss"] = read_port(proc, script, deadline, "TLSPORT ")
         ports["refused"] = free_port()
         tmp = os.path.join(args.dir, "ports.json.tmp")
         with open(tmp, "w") as f:

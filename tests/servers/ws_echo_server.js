@@ -25,8 +25,12 @@
 // Paths under /raw/<name> play a server that breaks the WebSocket rules
 // (handshake done by hand, frames written raw), see RAW below; the text
 // command "lastclose:<name>" answers the close code the client sent to the
-// last /raw/<name> connection ("none" when it sent no close frame).
-// Prints "PORT <n>" once listening on 127.0.0.1.
+// last /raw/<name> connection ("none" when it sent no close frame, "empty"
+// for one without a code), "lastpong:<name>" the payload of the last pong.
+// Names starting "shake-" answer the handshake in ways that break the rules
+// (SHAKES below).
+// Prints "PORT <n>" then "TLSPORT <n>" (the same over TLS) once listening on
+// 127.0.0.1.
 'use strict';
 const http = require('http');
 const { WebSocketServer } = require('ws');
@@ -70,12 +74,19 @@ function closeFrame(code, reason) {
   r.copy(b, 2);
   return frame(8, b);
 }
-// Writes frames for ever (until the client goes), each from make().
+// Writes frames for ever (until the client goes), each from make(); it
+// still reads between bursts, as a server's event loop does.
 function endless(socket, first, make) {
   socket.write(first);
   const pump = () => {
-    while (!socket.destroyed && socket.write(make())) { /* until the buffer is full */ }
-    if (!socket.destroyed) socket.once('drain', pump);
+    for (let i = 0; i < 256; i++) {
+      if (socket.destroyed || socket.writableEnded) return;
+      if (!socket.write(make())) {
+        socket.once('drain', pump);
+        return;
+      }
+    }
+    setImmediate(pump);
   };
   pump();
 }
@@ -103,15 +114,52 @@ const RAW = {
   },
   drop: (s) => s.end(),
   nonreader: (s) => s.pause(),
+  emptyclose: (s) => s.write(frame(8, '')),
+  // A ping inside a fragmented message: the message arrives whole, the ping
+  // is answered.
+  pingmid: (s) => s.write(Buffer.concat([frame(1, 'he', { fin: false }), frame(9, 'p1'), frame(0, 'llo'),
+                                         closeFrame(1000, '')])),
+  fragping: (s) => s.write(frame(9, 'p', { fin: false })),
+  contfirst: (s) => s.write(frame(0, 'x')),
+  newmid: (s) => s.write(Buffer.concat([frame(1, 'a', { fin: false }), frame(1, 'b')])),
+  // A frame header claiming 2^40 bytes.
+  hugelen: (s) => s.write(Buffer.from([0x82, 127, 0, 0, 1, 0, 0, 0, 0, 0])),
 };
+// Handshake answers that break the rules (or are only unusual).
+const SHAKES = {
+  'shake-accept': (accept) => goodShake('x' + accept.slice(1)),
+  'shake-ext': (accept) => goodShake(accept, 'Sec-WebSocket-Extensions: permessage-deflate\r\n'),
+  'shake-proto': (accept) => goodShake(accept, 'Sec-WebSocket-Protocol: chat\r\n'),
+  'shake-upgrade': (accept) => 'HTTP/1.1 101 Switching Protocols\r\nConnection: Upgrade\r\n' +
+                               'Sec-WebSocket-Accept: ' + accept + '\r\n\r\n',
+  'shake-status': () => 'HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n',
+  'shake-long': () => 'HTTP/1.1 101 Switching Protocols\r\n' + ('X-Pad: ' + 'p'.repeat(1000) + '\r\n').repeat(20),
+  // Good ones: the frames glued to the answer, or all of it one byte at a time.
+  'shake-glued': (accept) => Buffer.concat([Buffer.from(goodShake(accept, 'connection: keep-alive, UPGRADE\r\n')),
+                                            frame(1, 'first'), closeFrame(1000, '')]),
+  'shake-dribble': (accept) => ({ dribble: Buffer.concat([Buffer.from(goodShake(accept)), frame(1, 'first'),
+                                                          closeFrame(1000, '')]) }),
+};
+function goodShake(accept, extra) {
+  return 'HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n' +
+         'Sec-WebSocket-Accept: ' + accept + '\r\n' + (extra || '') + '\r\n';
+}
 const lastClose = {};
+const lastPong = {};
 function playRaw(req, socket, name) {
   const accept = require('crypto').createHash('sha1')
     .update(req.headers['sec-websocket-key'] + '258EAFA5-E914-47DA-95CA-C5AB0DC85B11').digest('base64');
-  socket.write('HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n' +
-               'Sec-WebSocket-Accept: ' + accept + '\r\n\r\n');
   socket.on('error', () => {});
   lastClose[name] = 'none';
+  lastPong[name] = 'none';
+  const shake = SHAKES[name] ? SHAKES[name](accept) : goodShake(accept);
+  if (shake.dribble) {
+    let i = 0;
+    const next = () => { if (!socket.destroyed && i < shake.dribble.length) { socket.write(shake.dribble.slice(i, ++i)); setTimeout(next, 2); } };
+    next();
+  } else {
+    socket.write(shake);
+  }
   let input = Buffer.alloc(0);
   socket.on('data', (d) => {
     // Only the client's close frame matters here (client frames are masked).
@@ -125,17 +173,19 @@ function playRaw(req, socket, name) {
       const key = input.slice(at, at + 4);
       const body = Buffer.from(input.slice(at + 4, at + 4 + len).map((b, i) => b ^ key[i % 4]));
       input = input.slice(at + 4 + len);
+      if (opcode === 10) lastPong[name] = body.toString('utf8');
       if (opcode === 8) {
         lastClose[name] = body.length >= 2 ? String(body.readUInt16BE(0)) : 'empty';
         socket.end();
       }
     }
   });
+  if (SHAKES[name]) return;
   (RAW[name] || ((s) => s.destroy()))(socket);
 }
 
 const hung = [];
-server.on('upgrade', (req, socket, head) => {
+function onUpgrade(req, socket, head) {
   if (req.url.startsWith('/raw/')) {
     playRaw(req, socket, req.url.slice(5).split('?')[0]);
     return;
@@ -151,7 +201,16 @@ server.on('upgrade', (req, socket, head) => {
     return;
   }
   wss.handleUpgrade(req, socket, head, (ws) => wss.emit('connection', ws, req));
-});
+}
+server.on('upgrade', onUpgrade);
+// The same peers over TLS, with a certificate for "localhost" from the test
+// CA in tls/.
+const tlsServer = require('https').createServer({
+  key: require('fs').readFileSync(require('path').join(__dirname, 'tls', 'localhost.key')),
+  cert: require('fs').readFileSync(require('path').join(__dirname, 'tls', 'localhost.crt')),
+}, (req, res) => { res.writeHead(404); res.end(); });
+tlsServer.on('upgrade', onUpgrade);
+tlsServer.on('tlsClientError', () => {});
 
 function playSocketIO(ws, mode) {
   let timer = null;
@@ -209,6 +268,10 @@ wss.on('connection', (ws, req) => {
         ws.send(String(lastClose[text.slice(10)]));
         return;
       }
+      if (text.startsWith('lastpong:')) {
+        ws.send(String(lastPong[text.slice(9)]));
+        return;
+      }
       if (text === 'protocol?') {
         ws.send('protocol=' + ws.protocol);
         return;
@@ -231,7 +294,9 @@ wss.on('connection', (ws, req) => {
 });
 
 server.listen(0, '127.0.0.1', () => {
-  process.stdout.write('PORT ' + server.address().port + '\n');
+  tlsServer.listen(0, '127.0.0.1', () => {
+    process.stdout.write('PORT ' + server.address().port + '\nTLSPORT ' + tlsServer.address().port + '\n');
+  });
 });
 
 // Never outlive the test run that started us.

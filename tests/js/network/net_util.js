@@ -8,6 +8,9 @@ var NET = (function () {
   return {
     http: 'http://127.0.0.1:' + p.http,
     ws: 'ws://127.0.0.1:' + p.ws,
+    // TLS: a certificate for "localhost" from the test CA (SSL_CERT_FILE).
+    wss: 'wss://localhost:' + p.wss,
+    wssPort: p.wss,
     sio: 'ws://127.0.0.1:' + p.sio,
     refused: p.refused,
   };

@@ -1,9 +1,11 @@
 // WebSocket against servers that break the rules, each a loopback peer that
-// writes its frames by hand: a protocol error (forbidden close code or close
-// frame, text that is not UTF-8, reserved bits, an unknown opcode, a control
-// frame too long, one message in endless frames) fails the connection with
-// onerror before onclose and never delivers the bad message; a connection
-// lost without the closing handshake does too. Sends past the sending bound
+// writes its frames by hand: a protocol error (a masked frame, forbidden
+// close code or close frame, text that is not UTF-8, reserved bits, an
+// unknown opcode, a control frame too long or fragmented, continuation
+// frames out of place, one message in endless frames or too large) fails
+// the connection with onerror before onclose, sends the failure's close code
+// and never delivers the bad message; a connection lost without the closing
+// handshake does too, and so does a handshake answer that breaks the rules. Sends past the sending bound
 // fail the connection instead of growing memory; close() ends within its
 // deadline even with data queued to a peer that never reads; no onmessage
 // arrives after close().
@@ -41,23 +43,38 @@ runTest(async function () {
     ['badutf8', failed, '1007'],
     ['badutf8frag', failed, '1007'],
     ['surrogate', failed, '1007'],
-    ['code5000', failed, null],
-    ['code1002', failed, null],
-    ['code1005', failed, null],
-    ['code999', failed, null],
-    ['code2000', failed, null],
-    ['badreason', failed, null],
-    ['onebyte', failed, null],
-    ['rsv', failed, null],
-    ['badopcode', failed, null],
-    ['bigping', failed, null],
-    ['endless', failed, null],
-    // A peer that never stops writing may keep the client's close frame from
-    // getting out: its own failure code (1009) or none.
-    ['endlessbig', failed, null],
+    ['masked', failed, '1002'],
+    ['code5000', failed, '1002'],
+    ['code1005', failed, '1002'],
+    ['code999', failed, '1002'],
+    ['code2000', failed, '1002'],
+    ['badreason', failed, '1007'],
+    ['onebyte', failed, '1002'],
+    ['rsv', failed, '1002'],
+    ['badopcode', failed, '1002'],
+    ['bigping', failed, '1002'],
+    ['fragping', failed, '1002'],
+    ['contfirst', failed, '1002'],
+    ['newmid', failed, '1002'],
+    ['hugelen', failed, '1009'],
+    ['endless', failed, '1009'],
+    ['endlessbig', failed, '1009'],
     ['drop', failed, 'none'],
     ['valid4001', ['open', 'close'], '4001'],
+    // A server may report a protocol error of ours: a clean close.
+    ['code1002', ['open', 'close'], '1002'],
+    ['emptyclose', ['open', 'close'], 'empty'],
     ['afterclose', ['open', 'message:before', 'close'], '1000'],
+    ['pingmid', ['open', 'message:hello', 'close'], '1000'],
+    // Handshake answers: refused ones fail before open.
+    ['shake-accept', ['error', 'close'], 'none'],
+    ['shake-ext', ['error', 'close'], 'none'],
+    ['shake-proto', ['error', 'close'], 'none'],
+    ['shake-upgrade', ['error', 'close'], 'none'],
+    ['shake-status', ['error', 'close'], 'none'],
+    ['shake-long', ['error', 'close'], 'none'],
+    ['shake-glued', ['open', 'message:first', 'close'], '1000'],
+    ['shake-dribble', ['open', 'message:first', 'close'], '1000'],
   ];
   for (const [name, expected, code] of rows) {
     assertEq(await raw(name, 60), expected, name);
@@ -73,6 +90,15 @@ runTest(async function () {
     // failure code, or nothing.
     if (code !== null) assertEq(sent, code, 'close code sent for ' + name);
     else assert(['none', '1002', '1007', '1009'].indexOf(sent) >= 0, name + ': sent ' + sent);
+  }
+  // The ping inside the fragmented message was answered with its payload.
+  {
+    let answer = null;
+    const ws = new WebSocket(NET.ws);
+    ws.onopen = () => ws.send('lastpong:pingmid');
+    ws.onmessage = (e) => { answer = e.data; ws.close(); };
+    await waitFor(() => answer !== null, 10, 'lastpong');
+    assertEq(answer, 'p1', 'pong payload');
   }
 
   // --- sends past the bound to a peer that never reads: error, then close;
