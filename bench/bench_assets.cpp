@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         auto* m = new Manifest();
         auto r0 = Clock::now();
         m->parseContent(body);
-        printf("reading the manifest alone: %.1f ms\n",
+        printf("reading the manifest alone (a worker thread does it during the update): %.1f ms\n",
                std::chrono::duration<double, std::milli>(Clock::now() - r0).count());
         m->release();
     }

@@ -2,10 +2,17 @@
 
 #include <openssl/evp.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <list>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
@@ -113,16 +120,156 @@ std::string dirOf(const std::string& path) {
 
 } // namespace
 
-std::string AssetsManagerEx::reservedReason(const std::string& key) const {
-    std::string writable = FileUtils::getInstance()->getWritablePath();
-    if (!writable.empty() && writable.back() != '/') writable += '/';
-    std::string target = _storagePath + key;
+namespace {
+
+// Why an asset key may not be written (see AssetsManagerEx::reservedReason);
+// plain strings only, so that a worker may ask too.
+std::string reservedReasonIn(const std::string& key, const std::string& storagePath, const std::string& writable,
+                             const std::string& localManifestPath) {
+    std::string target = storagePath + key;
     for (const char* store : kStoreFiles)
         if (target == writable + store) return "would replace the game's store";
-    for (const char* own : {MANIFEST_FILENAME, VERSION_FILENAME, kRemoteManifestFile, kResumeFile})
+    for (const char* own : {AssetsManagerEx::MANIFEST_FILENAME, AssetsManagerEx::VERSION_FILENAME,
+                            kRemoteManifestFile, kResumeFile})
         if (key == own) return "would replace the manager's own manifest";
-    if (!_localManifestPath.empty() && target == _localManifestPath) return "would replace the local manifest";
+    if (!localManifestPath.empty() && target == localManifestPath) return "would replace the local manifest";
     return std::string();
+}
+
+std::string writablePath() {
+    std::string writable = FileUtils::getInstance()->getWritablePath();
+    if (!writable.empty() && writable.back() != '/') writable += '/';
+    return writable;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return !path.empty() && path.find('\0') == std::string::npos && stat(path.c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+// A version file or manifest read on a worker thread. The worker touches
+// nothing but this: what it is given, and what it reads.
+struct AssetsManagerEx::ReadJob {
+    // Given on the main thread, before the worker starts.
+    bool versionOnly = false;
+    std::string path;         // the fetched file
+    std::string resumePath;   // the states an earlier update left
+    std::string storagePath;
+    std::string writable;
+    std::string localManifestPath;
+    // Filled by the worker; read on the main thread once `done` is set.
+    Manifest::Content content;
+    bool ok = false;
+    std::vector<std::string> logs;  // said on the main thread, in order
+    std::atomic<bool> done{false};
+    // The manager ended, or the process exits: the worker stops early.
+    std::atomic<bool> abandoned{false};
+
+    void run();
+};
+
+void AssetsManagerEx::ReadJob::run() {
+    std::string refusal;
+    ok = Manifest::readFile(path, versionOnly, &content, &refusal);
+    if (!refusal.empty()) logs.push_back(refusal);
+    if (ok && !versionOnly) {
+        unsigned n = 0;
+        for (const auto& kv : content.assets) {
+            if ((++n & 1023) == 0 && abandoned.load()) break;
+            std::string reason = reservedReasonIn(kv.first, storagePath, writable, localManifestPath);
+            if (reason.empty()) continue;
+            logs.push_back("Manifest: asset \"" + kv.first + "\" refused (" + reason + ")");
+            ok = false;
+            break;
+        }
+    }
+    // An update to the same version that ended with failures: what it
+    // fetched is in place and needs no transfer (only a file that is there
+    // and was fetched for the same content).
+    if (ok && !versionOnly && !abandoned.load() && isRegularFile(resumePath)) {
+        Manifest::Content earlier;
+        std::string earlierRefusal;
+        bool read = Manifest::readFile(resumePath, false, &earlier, &earlierRefusal);
+        if (!earlierRefusal.empty()) logs.push_back(earlierRefusal);
+        if (read && earlier.version == content.version) {
+            unsigned n = 0;
+            for (const auto& kv : earlier.assets) {
+                if ((++n & 1023) == 0 && abandoned.load()) break;
+                auto it = content.assets.find(kv.first);
+                if (it != content.assets.end() && kv.second.downloadState == Manifest::DownloadState::SUCCESSED &&
+                    kv.second.md5 == it->second.md5 && isRegularFile(storagePath + kv.first))
+                    it->second.downloadState = Manifest::DownloadState::SUCCESSED;
+            }
+        }
+    }
+    done.store(true);
+}
+
+namespace {
+
+// The reading threads, joined at process exit.
+struct Readers {
+    std::mutex lock;
+    std::list<std::pair<std::thread, std::shared_ptr<AssetsManagerEx::ReadJob>>> threads;
+    bool stopping = false;
+};
+
+Readers& readers() {
+    static Readers* r = new Readers();  // outlives static destruction
+    return *r;
+}
+
+void stopReadersAtExit() {
+    Readers& r = readers();
+    std::list<std::pair<std::thread, std::shared_ptr<AssetsManagerEx::ReadJob>>> threads;
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        r.stopping = true;
+        threads.swap(r.threads);
+    }
+    for (auto& t : threads) {
+        t.second->abandoned.store(true);
+        if (t.first.joinable()) t.first.join();
+    }
+}
+
+// Starts job on a thread of its own; false when no thread can be started
+// (the caller then reads on its own thread).
+bool startReader(const std::shared_ptr<AssetsManagerEx::ReadJob>& job) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        atexit(stopReadersAtExit);
+    }
+    Readers& r = readers();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (r.stopping) return false;
+    // Threads that have ended are joined here.
+    for (auto it = r.threads.begin(); it != r.threads.end();) {
+        if (it->second->done.load()) {
+            if (it->first.joinable()) it->first.join();
+            it = r.threads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::thread thread;
+    try {
+        thread = std::thread([job] { job->run(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    r.threads.emplace_back(std::move(thread), job);
+    return true;
+}
+
+} // namespace
+
+std::string AssetsManagerEx::reservedReason(const std::string& key) const {
+    return reservedReasonIn(key, _storagePath, writablePath(), _localManifestPath);
 }
 
 void AssetsManagerEx::removeOwnFiles(const Manifest* manifest, bool onlyFetched) {
@@ -194,6 +341,8 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
 }
 
 AssetsManagerEx::~AssetsManagerEx() {
+    // A read still running goes on unseen; what it read is dropped.
+    if (_reading) _reading->abandoned.store(true);
     _downloader->setSuccessCallback(nullptr);
     _downloader->setErrorCallback(nullptr);
     if (_localManifest) _localManifest->release();
@@ -314,43 +463,58 @@ void AssetsManagerEx::downloadManifest() {
     startTransfer(url, _storagePath + kRemoteManifestFile, kManifestId);
 }
 
-void AssetsManagerEx::onVersionLoaded() {
-    auto* version = new Manifest();
-    bool ok = version->parseVersion(_storagePath + VERSION_FILENAME);
-    FileUtils::getInstance()->removeFile(_storagePath + VERSION_FILENAME);
-    if (!ok) {
-        // An unreadable version file: the manifest tells the version too.
-        version->release();
-        downloadManifest();
-        return;
-    }
-    setRemoteManifest(version);
-    version->release();
-    _state = State::VERSION_LOADED;
-    settleVersion(&AssetsManagerEx::downloadManifest);
+void AssetsManagerEx::onVersionLoaded() { startReading(true); }
+
+void AssetsManagerEx::onManifestLoaded() { startReading(false); }
+
+void AssetsManagerEx::startReading(bool versionOnly) {
+    // The state stays DOWNLOADING_VERSION / DOWNLOADING_MANIFEST until the
+    // file is read: a request meanwhile waits for it as for the transfer.
+    auto job = std::make_shared<ReadJob>();
+    job->versionOnly = versionOnly;
+    job->path = _storagePath + (versionOnly ? VERSION_FILENAME : kRemoteManifestFile);
+    job->resumePath = _storagePath + kResumeFile;
+    job->storagePath = _storagePath;
+    job->writable = writablePath();
+    job->localManifestPath = _localManifestPath;
+    _reading = job;
+    if (!startReader(job)) job->run();
+    continueNextFrame(&AssetsManagerEx::pollReading);
 }
 
-void AssetsManagerEx::onManifestLoaded() {
-    auto* remote = new Manifest();
-    bool ok = remote->parse(_storagePath + kRemoteManifestFile);
-    if (ok) {
-        for (const auto& kv : remote->getAssets()) {
-            std::string reason = reservedReason(kv.first);
-            if (reason.empty()) continue;
-            log("Manifest: asset \"%s\" refused (%s)", kv.first.c_str(), reason.c_str());
-            ok = false;
-            break;
-        }
+void AssetsManagerEx::pollReading() {
+    if (!_reading) return;
+    if (!_reading->done.load()) {
+        continueNextFrame(&AssetsManagerEx::pollReading);
+        return;
     }
-    if (!ok) {
-        remote->release();
+    std::shared_ptr<ReadJob> job = std::move(_reading);
+    _reading.reset();
+    for (const std::string& line : job->logs) log("%s", line.c_str());
+    if (job->versionOnly) {
+        FileUtils::getInstance()->removeFile(_storagePath + VERSION_FILENAME);
+        if (!job->ok) {
+            // An unreadable version file: the manifest tells the version too.
+            downloadManifest();
+            return;
+        }
+        auto* version = new Manifest();
+        version->adopt(job->content);
+        setRemoteManifest(version);
+        version->release();
+        _state = State::VERSION_LOADED;
+        settleVersion(&AssetsManagerEx::downloadManifest);
+        return;
+    }
+    if (!job->ok) {
         FileUtils::getInstance()->removeFile(_storagePath + kRemoteManifestFile);
         _state = State::UNCHECKED;
         _waitToUpdate = false;
         dispatchUpdateEvent(EventAssetsManagerEx::EventCode::ERROR_PARSE_MANIFEST, "", "remote manifest refused");
         return;
     }
-    resumeFrom(remote);
+    auto* remote = new Manifest();
+    remote->adopt(job->content);
     setRemoteManifest(remote);
     remote->release();
     _state = State::MANIFEST_LOADED;
@@ -380,23 +544,6 @@ void AssetsManagerEx::settleVersion(void (AssetsManagerEx::*next)()) {
         (this->*next)();
     else
         dispatchUpdateEvent(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND);
-}
-
-void AssetsManagerEx::resumeFrom(Manifest* remote) {
-    FileUtils* fu = FileUtils::getInstance();
-    std::string path = _storagePath + kResumeFile;
-    if (!fu->isFileExist(path)) return;
-    auto* earlier = new Manifest();
-    if (earlier->parse(path) && earlier->getVersion() == remote->getVersion()) {
-        for (const auto& kv : earlier->getAssets()) {
-            auto it = remote->getAssets().find(kv.first);
-            // Only a file that is in place and was fetched for the same content.
-            if (it != remote->getAssets().end() && kv.second.downloadState == Manifest::DownloadState::SUCCESSED &&
-                kv.second.md5 == it->second.md5 && fu->isFileExist(_storagePath + kv.first))
-                remote->setAssetDownloadState(kv.first, Manifest::DownloadState::SUCCESSED);
-        }
-    }
-    earlier->release();
 }
 
 void AssetsManagerEx::onSuccess(const std::string& id) {
@@ -446,34 +593,77 @@ void AssetsManagerEx::startUpdate() {
     _failed.clear();
     _deleted.clear();
     _deletedNext = 0;
-    std::vector<std::string> keys;
-    for (const auto& kv : _localManifest->genDiff(_remoteManifest)) {
-        if (kv.second.type == Manifest::DiffType::DELETED) {
-            _deleted.push_back(kv.first);
-        } else if (kv.second.asset.downloadState != Manifest::DownloadState::SUCCESSED) {
-            keys.push_back(kv.first);
+    _state = State::UPDATING;
+    _compared.clear();
+    _compareLocal = _localManifest->getAssets().begin();
+    _compareRemote = _remoteManifest->getAssets().begin();
+    compareNext();
+}
+
+void AssetsManagerEx::compareNext() {
+    // Both lists in key order side by side, a bounded number a frame: what
+    // the remote adds or changes (and has not fetched yet) is fetched, what
+    // it drops is deleted once the update completes. Neither manifest
+    // changes while the state is UPDATING.
+    const auto& mine = _localManifest->getAssets();
+    const auto& theirs = _remoteManifest->getAssets();
+    auto& l = _compareLocal;
+    auto& r = _compareRemote;
+    for (unsigned n = 0; l != mine.end() || r != theirs.end(); ++n) {
+        if (n == kComparedPerFrame) {
+            continueNextFrame(&AssetsManagerEx::compareNext);
+            return;
         }
+        const Manifest::Asset* fetch = nullptr;
+        if (r == theirs.end() || (l != mine.end() && l->first < r->first)) {
+            _deleted.push_back(l->first);
+            ++l;
+            continue;
+        }
+        if (l == mine.end() || r->first < l->first) {
+            fetch = &r->second;  // added
+        } else {
+            const Manifest::Asset& a = l->second;
+            const Manifest::Asset& b = r->second;
+            bool changed = (!a.md5.empty() || !b.md5.empty()) ? a.md5 != b.md5 : a.size != b.size;
+            if (changed) fetch = &b;
+            ++l;
+        }
+        if (fetch && fetch->downloadState != Manifest::DownloadState::SUCCESSED) _compared.push_back(r->first);
+        ++r;
     }
-    startPass(keys);
+    std::vector<std::string> keys;
+    keys.swap(_compared);
+    startPass(std::move(keys));
 }
 
 void AssetsManagerEx::downloadFailedAssets() {
     if (_state != State::FAIL_TO_UPDATE || _failed.empty() || !_remoteManifest) return;
     std::vector<std::string> keys(_failed.begin(), _failed.end());
     _failed.clear();
-    startPass(keys);
+    startPass(std::move(keys));
 }
 
-void AssetsManagerEx::startPass(const std::vector<std::string>& keys) {
+void AssetsManagerEx::startPass(std::vector<std::string> keys) {
     _state = State::UPDATING;
-    _queue = keys;
+    _queue.swap(keys);
     _next = 0;
     _done = 0;
     _doneBytes = 0;
     _totalBytes = 0;
+    _sized = 0;
+    sizeNext();
+}
+
+void AssetsManagerEx::sizeNext() {
+    // The bytes the pass fetches, a bounded number of assets a frame.
     const auto& assets = _remoteManifest->getAssets();
-    for (const std::string& k : _queue) {
-        auto it = assets.find(k);
+    for (unsigned n = 0; _sized < _queue.size(); ++n) {
+        if (n == kComparedPerFrame) {
+            continueNextFrame(&AssetsManagerEx::sizeNext);
+            return;
+        }
+        auto it = assets.find(_queue[_sized++]);
         if (it == assets.end() || it->second.size < 0) {
             _totalBytes = 0;  // sizes unknown: progress goes by files
             break;
@@ -558,8 +748,8 @@ void AssetsManagerEx::assetDone(const std::string& key, bool ok) {
 void AssetsManagerEx::finishPass() {
     FileUtils* fu = FileUtils::getInstance();
     if (!_failed.empty()) {
+        if (!saveInSteps(kResumeFile, &AssetsManagerEx::finishPass)) return;
         _state = State::FAIL_TO_UPDATE;
-        _remoteManifest->saveToFile(_storagePath + kResumeFile);
         dispatchUpdateEvent(EventAssetsManagerEx::EventCode::UPDATE_FAILED, "",
                             std::to_string(_failed.size()) + " asset(s) failed");
         return;
@@ -574,9 +764,9 @@ void AssetsManagerEx::finishPass() {
         const std::string& key = _deleted[_deletedNext++];
         if (reservedReason(key).empty()) fu->removeFile(_storagePath + key);
     }
+    if (!saveInSteps(MANIFEST_FILENAME, &AssetsManagerEx::finishPass)) return;
     _deleted.clear();
     _deletedNext = 0;
-    _remoteManifest->saveToFile(_storagePath + MANIFEST_FILENAME);
     fu->removeFile(_storagePath + kRemoteManifestFile);
     fu->removeFile(_storagePath + kResumeFile);
     Manifest* updated = _remoteManifest;
@@ -587,6 +777,17 @@ void AssetsManagerEx::finishPass() {
     prependSearchPaths(_localManifest);
     _state = State::UP_TO_DATE;
     dispatchUpdateEvent(EventAssetsManagerEx::EventCode::UPDATE_FINISHED);
+}
+
+bool AssetsManagerEx::saveInSteps(const char* file, void (AssetsManagerEx::*step)()) {
+    if (!_writer) _writer.reset(new Manifest::Writer(_remoteManifest));
+    bool ok = false;
+    if (!_writer->step(kSavedPerFrame) || !_writer->saveSome(_storagePath + file, kSavedBytesPerFrame, &ok)) {
+        continueNextFrame(step);
+        return false;
+    }
+    _writer.reset();
+    return true;
 }
 
 void AssetsManagerEx::prependSearchPaths(const Manifest* manifest) {

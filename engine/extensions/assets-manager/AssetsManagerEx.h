@@ -19,7 +19,13 @@
 //
 // Transfers run on worker threads (Downloader); every step and event
 // happens on the main thread, in the director's loop, one file at a time.
-// While a transfer is in flight the manager keeps itself alive.
+// While a transfer is in flight the manager keeps itself alive. A fetched
+// version file or manifest is read on a worker thread of its own into plain
+// data (Manifest::Content), which the main thread picks up on a later frame;
+// the worker never touches the manager, and a manager that ends meanwhile
+// drops what it read. Comparing the manifests, and saving a manifest, are
+// spread over frames too, so that a manifest of many assets takes no long
+// frame.
 //
 // The storage path is relative to the writable path, or an absolute path
 // inside it; one that names a ".." component (or lies elsewhere), and the
@@ -28,6 +34,7 @@
 // version newer than the installed and the bundled one is applied; a bundled
 // version newer than the downloaded one removes the downloaded files one by
 // one from their manifest, never the storage folder.
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -95,14 +102,23 @@ private:
     // The remote version is known: up to date, or an update is needed, which
     // `next` carries on with at once when an update was asked for.
     void settleVersion(void (AssetsManagerEx::*next)());
-    void resumeFrom(Manifest* remote);
+    // Reads the fetched version file or manifest on a worker thread, then
+    // goes on in versionRead or manifestRead.
+    void startReading(bool versionOnly);
+    void pollReading();
     void startUpdate();
+    void compareNext();
     void startUpdateIfWaiting();
-    void startPass(const std::vector<std::string>& keys);
+    void startPass(std::vector<std::string> keys);
+    void sizeNext();
     void downloadNext();
     void assetDone(const std::string& key, bool ok);
     void finishPass();
     void prependSearchPaths(const Manifest* manifest);
+    // Writes the remote manifest into the storage as `file`, a bounded
+    // number of assets a frame: false while it is not written yet (`step`
+    // then runs again next frame).
+    bool saveInSteps(const char* file, void (AssetsManagerEx::*step)());
     // Why an asset key may not be written: it would replace the game's
     // store or a manifest the manager uses. Empty when it may.
     std::string reservedReason(const std::string& key) const;
@@ -115,6 +131,15 @@ private:
 
     // Assets that need no transfer, or removals, handled in one frame.
     static constexpr unsigned kAssetsPerFrame = 256;
+    // Assets compared, or written into a saved manifest, in one frame.
+    static constexpr unsigned kComparedPerFrame = 8192;
+    static constexpr unsigned kSavedPerFrame = 8192;
+    static constexpr size_t kSavedBytesPerFrame = 1 << 20;
+
+public:
+    struct ReadJob;  // a manifest read on a worker thread (AssetsManagerEx.cpp)
+
+private:
 
     std::string _manifestUrl;
     std::string _localManifestPath;
@@ -131,12 +156,20 @@ private:
 
     std::vector<std::string> _queue;
     size_t _next = 0;
+    size_t _sized = 0;
     size_t _done = 0;
     std::set<std::string> _failed;
     std::vector<std::string> _deleted;
     size_t _deletedNext = 0;
     long _totalBytes = 0;
     long _doneBytes = 0;
+
+    std::shared_ptr<ReadJob> _reading;
+    // The comparison of the local and the remote manifest under way.
+    std::map<std::string, Manifest::Asset>::const_iterator _compareLocal;
+    std::map<std::string, Manifest::Asset>::const_iterator _compareRemote;
+    std::vector<std::string> _compared;
+    std::unique_ptr<Manifest::Writer> _writer;
 };
 
 } // namespace extension

@@ -4,7 +4,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/prettywriter.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -94,6 +98,34 @@ bool Manifest::parseVersion(const std::string& path) {
 
 bool Manifest::parseContent(const std::string& json, bool versionOnly) {
     clear();
+    Content content;
+    std::string refusal;
+    bool ok = readContent(json, versionOnly, &content, &refusal);
+    if (!refusal.empty()) log("%s", refusal.c_str());
+    if (ok) adopt(content);
+    return ok;
+}
+
+bool Manifest::readFile(const std::string& fullPath, bool versionOnly, Content* out, std::string* refusal) {
+    *out = Content();
+    if (fullPath.empty() || fullPath.find('\0') != std::string::npos) return false;
+    FILE* fp = std::fopen(fullPath.c_str(), "rb");
+    if (!fp) return false;
+    std::string text;
+    struct stat st;
+    bool read = false;
+    if (fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode)) {
+        text.resize(size_t(st.st_size));
+        read = std::fread(&text[0], 1, text.size(), fp) == text.size();
+    }
+    std::fclose(fp);
+    if (!read) text.clear();  // as the file utilities give an unreadable file
+    return readContent(text, versionOnly, out, refusal);
+}
+
+bool Manifest::readContent(const std::string& json, bool versionOnly, Content* out, std::string* refusal) {
+    *out = Content();
+    refusal->clear();
     rapidjson::Document doc;
     // Manifests and version files come from the update server.
     if (!parseBoundedJson<rapidjson::kParseStopWhenDoneFlag>(doc, json.data(), json.size()) || !doc.IsObject())
@@ -107,7 +139,8 @@ bool Manifest::parseContent(const std::string& json, bool versionOnly) {
             for (auto it = a->value.MemberBegin(); it != a->value.MemberEnd(); ++it) {
                 std::string key(it->name.GetString(), it->name.GetStringLength());
                 if (!isSafeRelativePath(key)) {
-                    log("Manifest: asset \"%s\" refused (not a relative path below the storage path)", key.c_str());
+                    *refusal = "Manifest: asset \"" + std::string(key.c_str()) +
+                               "\" refused (not a relative path below the storage path)";
                     return false;
                 }
                 if (!it->value.IsObject()) continue;
@@ -123,7 +156,7 @@ bool Manifest::parseContent(const std::string& json, bool versionOnly) {
                 auto d = it->value.FindMember("downloadState");
                 if (d != it->value.MemberEnd() && d->value.IsInt() && d->value.GetInt() >= 0 && d->value.GetInt() <= 2)
                     asset.downloadState = DownloadState(d->value.GetInt());
-                assets[key] = asset;
+                assets[key] = std::move(asset);
             }
         }
         auto sp = doc.FindMember("searchPaths");
@@ -132,26 +165,40 @@ bool Manifest::parseContent(const std::string& json, bool versionOnly) {
                 if (!v.IsString()) continue;
                 std::string p(v.GetString(), v.GetStringLength());
                 if (!isSafeRelativePath(p)) {
-                    log("Manifest: search path \"%s\" refused (not a relative path below the storage path)", p.c_str());
+                    *refusal = "Manifest: search path \"" + std::string(p.c_str()) +
+                               "\" refused (not a relative path below the storage path)";
                     return false;
                 }
                 searchPaths.push_back(p);
             }
         }
     }
-    _packageUrl = stringMember(doc, "packageUrl");
-    if (!_packageUrl.empty() && _packageUrl.back() != '/') _packageUrl += '/';
-    _remoteManifestUrl = stringMember(doc, "remoteManifestUrl");
-    _remoteVersionUrl = stringMember(doc, "remoteVersionUrl");
-    _version = stringMember(doc, "version");
-    _engineVersion = stringMember(doc, "engineVersion");
-    _versionLoaded = true;
+    out->packageUrl = stringMember(doc, "packageUrl");
+    if (!out->packageUrl.empty() && out->packageUrl.back() != '/') out->packageUrl += '/';
+    out->remoteManifestUrl = stringMember(doc, "remoteManifestUrl");
+    out->remoteVersionUrl = stringMember(doc, "remoteVersionUrl");
+    out->version = stringMember(doc, "version");
+    out->engineVersion = stringMember(doc, "engineVersion");
+    out->versionLoaded = true;
     if (!versionOnly) {
-        _assets.swap(assets);
-        _searchPaths.swap(searchPaths);
-        _loaded = true;
+        out->assets.swap(assets);
+        out->searchPaths.swap(searchPaths);
+        out->loaded = true;
     }
     return true;
+}
+
+void Manifest::adopt(Content& content) {
+    _versionLoaded = content.versionLoaded;
+    _loaded = content.loaded;
+    _packageUrl.swap(content.packageUrl);
+    _remoteManifestUrl.swap(content.remoteManifestUrl);
+    _remoteVersionUrl.swap(content.remoteVersionUrl);
+    _version.swap(content.version);
+    _engineVersion.swap(content.engineVersion);
+    _assets.swap(content.assets);
+    _searchPaths.swap(content.searchPaths);
+    content = Content();
 }
 
 bool Manifest::versionEquals(const Manifest* other) const {
@@ -182,28 +229,52 @@ void Manifest::setAssetDownloadState(const std::string& key, DownloadState state
     if (it != _assets.end()) it->second.downloadState = state;
 }
 
-bool Manifest::saveToFile(const std::string& fullPath) const {
+struct Manifest::Writer::State {
+    const Manifest* manifest;
     rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
-    auto str = [&](const char* key, const std::string& value) {
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w{buffer};
+    std::map<std::string, Asset>::const_iterator next;
+    bool started = false;
+    bool whole = false;
+    std::ofstream out;
+    bool opened = false;
+    size_t saved = 0;
+
+    void str(const char* key, const std::string& value) {
         w.Key(key);
         w.String(value.c_str(), rapidjson::SizeType(value.size()));
-    };
-    w.StartObject();
-    str("packageUrl", _packageUrl);
-    str("remoteManifestUrl", _remoteManifestUrl);
-    str("remoteVersionUrl", _remoteVersionUrl);
-    str("version", _version);
-    str("engineVersion", _engineVersion);
-    w.Key("assets");
-    w.StartObject();
-    for (const auto& kv : _assets) {
+    }
+};
+
+Manifest::Writer::Writer(const Manifest* manifest) : _s(new State) { _s->manifest = manifest; }
+
+Manifest::Writer::~Writer() = default;
+
+bool Manifest::Writer::step(size_t assets) {
+    State& s = *_s;
+    if (s.whole) return true;
+    const Manifest* m = s.manifest;
+    auto& w = s.w;
+    if (!s.started) {
+        s.started = true;
+        w.StartObject();
+        s.str("packageUrl", m->_packageUrl);
+        s.str("remoteManifestUrl", m->_remoteManifestUrl);
+        s.str("remoteVersionUrl", m->_remoteVersionUrl);
+        s.str("version", m->_version);
+        s.str("engineVersion", m->_engineVersion);
+        w.Key("assets");
+        w.StartObject();
+        s.next = m->_assets.begin();
+    }
+    for (size_t n = 0; s.next != m->_assets.end() && n < assets; ++n, ++s.next) {
+        const auto& kv = *s.next;
         w.Key(kv.first.c_str(), rapidjson::SizeType(kv.first.size()));
         w.StartObject();
-        str("md5", kv.second.md5);
+        s.str("md5", kv.second.md5);
         w.Key("compressed");
         w.Bool(kv.second.compressed);
-        if (!kv.second.group.empty()) str("group", kv.second.group);
+        if (!kv.second.group.empty()) s.str("group", kv.second.group);
         if (kv.second.size >= 0) {
             w.Key("size");
             w.Int64(kv.second.size);
@@ -212,16 +283,48 @@ bool Manifest::saveToFile(const std::string& fullPath) const {
         w.Int(int(kv.second.downloadState));
         w.EndObject();
     }
+    if (s.next != m->_assets.end()) return false;
     w.EndObject();
     w.Key("searchPaths");
     w.StartArray();
-    for (const std::string& p : _searchPaths) w.String(p.c_str(), rapidjson::SizeType(p.size()));
+    for (const std::string& p : m->_searchPaths) w.String(p.c_str(), rapidjson::SizeType(p.size()));
     w.EndArray();
     w.EndObject();
+    s.whole = true;
+    return true;
+}
+
+bool Manifest::Writer::save(const std::string& fullPath) const {
+    if (!_s->whole) return false;
     std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out.write(buffer.GetString(), std::streamsize(buffer.GetSize()));
+    out.write(_s->buffer.GetString(), std::streamsize(_s->buffer.GetSize()));
     return bool(out);
+}
+
+bool Manifest::Writer::saveSome(const std::string& fullPath, size_t bytes, bool* ok) {
+    State& s = *_s;
+    *ok = false;
+    if (!s.whole) return true;
+    if (!s.opened) {
+        s.opened = true;
+        s.out.open(fullPath, std::ios::binary | std::ios::trunc);
+    }
+    if (!s.out) return true;
+    size_t n = std::min(bytes, s.buffer.GetSize() - s.saved);
+    s.out.write(s.buffer.GetString() + s.saved, std::streamsize(n));
+    s.saved += n;
+    if (!s.out) return true;
+    if (s.saved < s.buffer.GetSize()) return false;
+    s.out.close();
+    *ok = bool(s.out);
+    return true;
+}
+
+bool Manifest::saveToFile(const std::string& fullPath) const {
+    Writer writer(this);
+    writer.step(_assets.size());
+    return writer.save(fullPath);
 }
 
 } // namespace extension

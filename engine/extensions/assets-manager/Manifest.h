@@ -16,6 +16,7 @@
 // path, a ".." component, a backslash or a NUL is refused as a whole (it
 // comes from the network and must not direct writes elsewhere).
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,41 @@ public:
         DiffType type;
     };
 
+    // What a manifest file holds, as plain data: read on any thread, then
+    // handed to a Manifest on the main thread (adopt).
+    struct Content {
+        bool versionLoaded = false;
+        bool loaded = false;
+        std::string packageUrl;
+        std::string remoteManifestUrl;
+        std::string remoteVersionUrl;
+        std::string version;
+        std::string engineVersion;
+        std::map<std::string, Asset> assets;
+        std::vector<std::string> searchPaths;
+    };
+
+    // Writes a manifest as saveToFile does, a bounded number of assets a
+    // step, so that a long one is spread over frames. The manifest must stay
+    // alive, with the same assets, until the writer is done.
+    class Writer {
+    public:
+        explicit Writer(const Manifest* manifest);
+        ~Writer();
+        // Writes up to `assets` more assets; true once the document is whole.
+        bool step(size_t assets);
+        // Writes the document (once whole) to the file; false when it
+        // cannot be written.
+        bool save(const std::string& fullPath) const;
+        // The same, up to `bytes` more a call: true once done, with *ok
+        // telling whether the file was written.
+        bool saveSome(const std::string& fullPath, size_t bytes, bool* ok);
+
+    private:
+        struct State;
+        std::unique_ptr<State> _s;
+    };
+
     Manifest() {}
     ~Manifest() override {}
 
@@ -51,6 +87,16 @@ public:
     bool parseVersion(const std::string& path);
     // The same from text in memory.
     bool parseContent(const std::string& json, bool versionOnly = false);
+
+    // Reads text into `out` without touching any engine object, so any
+    // thread may call it. False when the text is no manifest; `refusal` then
+    // tells a refused path (empty for text that is no JSON object).
+    static bool readContent(const std::string& json, bool versionOnly, Content* out, std::string* refusal);
+    // The same from a file given by its full path, read with plain file
+    // reads (not the file utilities, which belong to the main thread).
+    static bool readFile(const std::string& fullPath, bool versionOnly, Content* out, std::string* refusal);
+    // Takes what `content` holds (left empty): main thread.
+    void adopt(Content& content);
 
     bool isVersionLoaded() const { return _versionLoaded; }
     bool isLoaded() const { return _loaded; }
