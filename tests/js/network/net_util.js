@@ -54,3 +54,15 @@ function runTest(body) {
     __test.fail('uncaught: ' + e + (e && e.stack ? '\n' + e.stack : ''));
   });
 }
+
+// Stores `text` on the test HTTP peer at /store/<path> (the asset manager's
+// tests serve their manifests and files from there).
+async function storePut(path, text) {
+  let status = 0;
+  const x = new XMLHttpRequest();
+  x.open('PUT', NET.http + '/store/' + path);
+  x.onreadystatechange = function () { status = x.status; };
+  x.send(text);
+  await waitFor(() => status, 20, 'PUT ' + path);
+  assertEq(status, 201, 'stored ' + path);
+}

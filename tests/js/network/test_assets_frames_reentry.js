@@ -12,14 +12,7 @@ if (__test.phase === 0) __test.stash('prefix', 'fr' + Date.now() + '/');
 const prefix = __test.stash('prefix');
 const storeUrl = NET.http + '/store/' + prefix;
 
-async function put(name, text) {
-  let status = 0;
-  const x = new XMLHttpRequest();
-  x.open('PUT', NET.http + '/store/' + prefix + name);
-  x.onreadystatechange = function () { status = x.status; };
-  x.send(text);
-  await waitFor(() => status, 10, 'PUT ' + name);
-}
+const put = (name, text) => storePut(prefix + name, text);
 function manager(storage) {
   __test.writeFile(writable + storage + '.manifest', JSON.stringify({ version: '1', remoteManifestUrl: storeUrl + 'many' }));
   return cc.AssetsManager.create(writable + storage + '.manifest', storage);

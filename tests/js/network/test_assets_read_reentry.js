@@ -17,15 +17,7 @@ const storeUrl = NET.http + '/store/' + prefix;
 const N = 40000;  // more than a frame's share of comparing and saving
 const key = (i) => 'p/' + String(i).padStart(6, '0');
 
-async function put(name, text) {
-  let status = 0;
-  const x = new XMLHttpRequest();
-  x.open('PUT', NET.http + '/store/' + prefix + name);
-  x.onreadystatechange = function () { status = x.status; };
-  x.send(text);
-  await waitFor(() => status, 20, 'PUT ' + name);
-  assertEq(status, 201, 'stored ' + name);
-}
+const put = (name, text) => storePut(prefix + name, text);
 let made = 0;
 function manager(local) {
   const name = 'rd' + __test.phase + '_' + (++made);

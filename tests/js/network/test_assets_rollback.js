@@ -16,15 +16,7 @@ if (__test.phase === 0) __test.stash('prefix', 'rb' + Date.now() + '/');
 const prefix = __test.stash('prefix');
 const storeUrl = NET.http + '/store/' + prefix;
 
-async function put(name, text) {
-  let status = 0;
-  const x = new XMLHttpRequest();
-  x.open('PUT', NET.http + '/store/' + prefix + name);
-  x.onreadystatechange = function () { status = x.status; };
-  x.send(text);
-  await waitFor(() => status, 10, 'PUT ' + name);
-  assertEq(status, 201, 'stored ' + name);
-}
+const put = (name, text) => storePut(prefix + name, text);
 function watch(am) {
   const seen = [];
   const listener = cc.EventListenerAssetsManager.create(am, function (e) {
