@@ -805,6 +805,7 @@ int WebSocket::readFrames(const unsigned char* p, size_t len) {
                 if (_frameOpcode != 0) {
                     _rxOpcode = _frameOpcode;
                     _rx.clear();
+                    _rxChecked = 0;
                     _rxFrames = 0;
                 }
                 if (++_rxFrames > kMaxMessageFrames) {
@@ -826,9 +827,35 @@ int WebSocket::readFrames(const unsigned char* p, size_t len) {
         into.insert(into.end(), p + i, p + i + take);
         i += take;
         _frameLeft -= take;
+        // Text that cannot be UTF-8 fails at once, not when the message ends.
+        if (_frameOpcode < 8 && _rxOpcode == 1 && !textSoFarValid(false)) {
+            failProtocol(LWS_CLOSE_STATUS_INVALID_PAYLOAD, "text message that is not UTF-8");
+            break;
+        }
         if (_frameLeft == 0 && frameDone() < 0) return -1;
     }
     return 0;
+}
+
+// Checks the text of the message received so far, from where the last
+// check ended up to its last whole character (all of it once `whole`).
+bool WebSocket::textSoFarValid(bool whole) {
+    size_t end = _rx.size();
+    if (!whole && end > _rxChecked) {
+        // A character whose last bytes are still to come is left for later.
+        size_t back = 0;
+        while (back < 3 && back < end - _rxChecked &&
+               (static_cast<unsigned char>(_rx[end - 1 - back]) & 0xC0) == 0x80)
+            ++back;
+        if (back < end - _rxChecked) {
+            auto lead = static_cast<unsigned char>(_rx[end - 1 - back]);
+            size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (need > back + 1) end -= back + 1;
+        }
+    }
+    if (!StringUtils::isValidUTF8(_rx.data() + _rxChecked, end - _rxChecked)) return false;
+    _rxChecked = end;
+    return true;
 }
 
 int WebSocket::frameDone() {
@@ -892,7 +919,7 @@ int WebSocket::messageDone() {
     int opcode = _rxOpcode;
     _rxOpcode = 0;
     _rxFrames = 0;
-    if (opcode == 1 && !StringUtils::isValidUTF8(_rx.data(), _rx.size())) {
+    if (opcode == 1 && !textSoFarValid(true)) {
         failProtocol(LWS_CLOSE_STATUS_INVALID_PAYLOAD, "text message that is not UTF-8");
         return 0;
     }

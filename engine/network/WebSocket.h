@@ -199,6 +199,7 @@ private:
     int _rxOpcode = 0;
     size_t _rxFrames = 0;
     std::vector<char> _rx;
+    size_t _rxChecked = 0;  // bytes of _rx known to be UTF-8
 
     // Writing: one frame at a time, in pieces as the socket takes them.
     std::vector<unsigned char> _wbuf;  // LWS_PRE bytes, then the frame
@@ -226,6 +227,7 @@ private:
     int readFrames(const unsigned char* bytes, size_t len);
     int frameDone();
     int messageDone();
+    bool textSoFarValid(bool whole);
     void queueClose(const std::vector<char>& body);
     void frameOut(int opcode, const unsigned char* bytes, size_t len);
     int writeSome(struct lws* wsi);

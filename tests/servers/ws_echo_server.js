@@ -122,6 +122,13 @@ const RAW = {
   fragping: (s) => s.write(frame(9, 'p', { fin: false })),
   contfirst: (s) => s.write(frame(0, 'x')),
   newmid: (s) => s.write(Buffer.concat([frame(1, 'a', { fin: false }), frame(1, 'b')])),
+  // Text that is not UTF-8 in the first frame of a message never finished.
+  badutf8early: (s) => s.write(frame(1, Buffer.from([0x61, 0xc0, 0x80]), { fin: false })),
+  // A character cut between two frames, and one cut in three.
+  splitchar: (s) => s.write(Buffer.concat([frame(1, Buffer.from([0xe2, 0x82]), { fin: false }),
+                                           frame(0, Buffer.from([0xac, 0xf0]), { fin: false }),
+                                           frame(0, Buffer.from([0x9f, 0x98]), { fin: false }),
+                                           frame(0, Buffer.from([0x80])), closeFrame(1000, '')])),
   // A frame header claiming 2^40 bytes.
   hugelen: (s) => s.write(Buffer.from([0x82, 127, 0, 0, 1, 0, 0, 0, 0, 0])),
 };

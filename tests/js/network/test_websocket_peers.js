@@ -43,6 +43,7 @@ runTest(async function () {
     ['badutf8', failed, '1007'],
     ['badutf8frag', failed, '1007'],
     ['surrogate', failed, '1007'],
+    ['badutf8early', failed, '1007'],
     ['masked', failed, '1002'],
     ['code5000', failed, '1002'],
     ['code1005', failed, '1002'],
@@ -66,6 +67,7 @@ runTest(async function () {
     ['emptyclose', ['open', 'close'], 'empty'],
     ['afterclose', ['open', 'message:before', 'close'], '1000'],
     ['pingmid', ['open', 'message:hello', 'close'], '1000'],
+    ['splitchar', ['open', 'message:\u20ac\u{1f600}', 'close'], '1000'],
     // Handshake answers: refused ones fail before open.
     ['shake-accept', ['error', 'close'], 'none'],
     ['shake-ext', ['error', 'close'], 'none'],
