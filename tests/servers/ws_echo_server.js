@@ -129,9 +129,36 @@ const RAW = {
                                            frame(0, Buffer.from([0xac, 0xf0]), { fin: false }),
                                            frame(0, Buffer.from([0x9f, 0x98]), { fin: false }),
                                            frame(0, Buffer.from([0x80])), closeFrame(1000, '')])),
+  // Frames made at random from the seed of the query (?seed=N): mostly
+  // well formed, with now and then a bad opcode, reserved bits, a mask, a
+  // long control frame, bytes that are not UTF-8 or a cut header; then the
+  // connection ends.
+  random: (s, query) => s.end(randomFrames(parseInt(query.get('seed'), 10) || 1)),
   // A frame header claiming 2^40 bytes.
   hugelen: (s) => s.write(Buffer.from([0x82, 127, 0, 0, 1, 0, 0, 0, 0, 0])),
 };
+function randomFrames(seed) {
+  let x = seed >>> 0;
+  const rnd = (n) => {  // mulberry32
+    x = (x + 0x6d2b79f5) >>> 0;
+    let t = Math.imul(x ^ (x >>> 15), 1 | x);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return (((t ^ (t >>> 14)) >>> 0) % n);
+  };
+  const parts = [];
+  for (let k = 0; k < 200; k++) {
+    const odd = rnd(8) === 0;
+    const opcodes = [0, 1, 2, 8, 9, 10];
+    const opcode = odd ? rnd(16) : opcodes[rnd(opcodes.length)];
+    const n = rnd(4) === 0 ? rnd(70000) : rnd(140);
+    const body = Buffer.alloc(n);
+    for (let i = 0; i < n; i++) body[i] = odd ? rnd(256) : 0x20 + rnd(90);
+    if (opcode === 8 && n >= 2 && !odd) body.writeUInt16BE([1000, 1001, 4000, 999, 5000][rnd(5)], 0);
+    const f = frame(opcode, body, { fin: rnd(3) !== 0, rsv: odd && rnd(2) ? 0x40 : 0, mask: odd && rnd(4) === 0 });
+    parts.push(rnd(40) === 0 ? f.slice(0, 1 + rnd(Math.min(f.length, 12))) : f);
+  }
+  return Buffer.concat(parts);
+}
 // Handshake answers that break the rules (or are only unusual).
 const SHAKES = {
   'shake-accept': (accept) => goodShake('x' + accept.slice(1)),
@@ -153,7 +180,7 @@ function goodShake(accept, extra) {
 }
 const lastClose = {};
 const lastPong = {};
-function playRaw(req, socket, name) {
+function playRaw(req, socket, name, query) {
   const accept = require('crypto').createHash('sha1')
     .update(req.headers['sec-websocket-key'] + '258EAFA5-E914-47DA-95CA-C5AB0DC85B11').digest('base64');
   socket.on('error', () => {});
@@ -188,13 +215,13 @@ function playRaw(req, socket, name) {
     }
   });
   if (SHAKES[name]) return;
-  (RAW[name] || ((s) => s.destroy()))(socket);
+  (RAW[name] || ((s) => s.destroy()))(socket, query);
 }
 
 const hung = [];
 function onUpgrade(req, socket, head) {
   if (req.url.startsWith('/raw/')) {
-    playRaw(req, socket, req.url.slice(5).split('?')[0]);
+    playRaw(req, socket, req.url.slice(5).split('?')[0], new URL(req.url, 'http://x').searchParams);
     return;
   }
   if (req.url.startsWith('/hang')) {

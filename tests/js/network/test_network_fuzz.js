@@ -31,7 +31,9 @@ const SOCKET_URLS = () => [NET.ws, 'ws://127.0.0.1:' + NET.refused + '/', 'ws://
                            NET.ws + '/raw/badutf8', NET.ws + '/raw/code5000', NET.ws + '/raw/afterclose',
                            NET.ws + '/raw/nonreader', NET.ws + '/raw/masked', NET.ws + '/raw/pingmid',
                            NET.ws + '/raw/shake-dribble', NET.ws + '/raw/shake-long', NET.ws + '/raw/endlessbig',
-                           NET.wss, NET.wss + '/raw/masked', 'wss://127.0.0.1:' + NET.wssPort + '/'];
+                           NET.wss, NET.wss + '/raw/masked', 'wss://127.0.0.1:' + NET.wssPort + '/',
+                           NET.ws + '/raw/random?seed=' + Math.floor(random() * 1000),
+                           NET.wss + '/raw/random?seed=' + Math.floor(random() * 1000)];
 const SIO_URLS = () => [NET.sio, NET.sio + '/chat', NET.sio + '/locked', 'ws://127.0.0.1:' + NET.refused + '/',
                         NET.ws + '/?mode=deep', NET.ws + '/?mode=early', NET.ws + '/?mode=reserved',
                         NET.ws + '/?mode=bigping'];

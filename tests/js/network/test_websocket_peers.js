@@ -93,6 +93,15 @@ runTest(async function () {
     if (code !== null) assertEq(sent, code, 'close code sent for ' + name);
     else assert(['none', '1002', '1007', '1009'].indexOf(sent) >= 0, name + ': sent ' + sent);
   }
+  // Frames made at random: whatever they hold, the socket opens, delivers
+  // only whole messages and ends with close, after error when it failed.
+  for (let seed = 1; seed <= 40; seed++) {
+    const events = await raw('random?seed=' + seed, 30);
+    assertEq(events[0], 'open', 'seed ' + seed);
+    assertEq(events[events.length - 1], 'close', 'seed ' + seed);
+    assertEq(events.filter((e) => e === 'error' || e === 'close').length <= 2, true, 'seed ' + seed);
+  }
+
   // The ping inside the fragmented message was answered with its payload.
   {
     let answer = null;
