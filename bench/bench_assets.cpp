@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_args.h"
+#include "bench_loopback.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
@@ -31,44 +32,6 @@
 using namespace cocos2d;
 using namespace cocos2d::extension;
 using Clock = std::chrono::steady_clock;
-
-namespace {
-
-// Serves body to the first connection.
-int serveOnce(const std::string& body, std::thread& thread) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(fd, 4);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    thread = std::thread([fd, body] {
-        int c = accept(fd, nullptr, nullptr);
-        if (c < 0) return;
-        std::string req;
-        char buf[4096];
-        while (req.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = recv(c, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            req.append(buf, size_t(n));
-        }
-        std::string out = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + body;
-        size_t at = 0;
-        while (at < out.size()) {
-            ssize_t k = send(c, out.data() + at, out.size() - at, MSG_NOSIGNAL);
-            if (k <= 0) break;
-            at += size_t(k);
-        }
-        close(c);
-        close(fd);
-    });
-    return ntohs(a.sin_port);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     std::vector<bench::Number> numbers = {{"ASSETS", "assets in the remote manifest", 100000}};
@@ -103,8 +66,14 @@ int main(int argc, char** argv) {
                std::chrono::duration<double, std::milli>(Clock::now() - r0).count());
         m->release();
     }
-    std::thread peer;
-    int port = serveOnce(body, peer);
+    // Serves the manifest to the first connection.
+    bench::Peer peer([&body](int fd, std::atomic<bool>&) {
+        bench::readRequest(fd);
+        std::string out = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body;
+        bench::sendAll(fd, out.data(), out.size());
+    });
+    int port = peer.port;
     std::ofstream(writable + "local.manifest")
         << "{\"version\":\"1\",\"remoteManifestUrl\":\"http://127.0.0.1:" << port << "/project.manifest\"}";
 
@@ -144,7 +113,6 @@ int main(int argc, char** argv) {
     printf("longest frames:");
     for (size_t i = 0; i < slow.size() && i < 4; ++i) printf(" %.1f ms (frame %ld)", slow[i].first, slow[i].second);
     printf("\n");
-    peer.join();
     am->release();
     std::string rm = "rm -rf '" + std::string(dir) + "'";
     if (system(rm.c_str()) != 0) return 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_args.h"
+#include "bench_figures.h"
 #include "ScriptingCore.h"
 #include "jsb_module_list.h"
 #include "base/CCRef.h"
@@ -15,15 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Figures {
-    std::vector<double> samples;
-    void add(double us) { samples.push_back(us); }
-    void print(const char* what, const char* unit = "us") {
-        std::sort(samples.begin(), samples.end());
-        printf("%-34s min %10.2f %s   median %10.2f %s   (%zu runs)\n", what, samples.front(), unit,
-               samples[samples.size() / 2], unit, samples.size());
-    }
-};
+using bench::Figures;
 
 double since(Clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
@@ -55,8 +48,8 @@ int main(int argc, char** argv) {
         teardown.add(since(t0));
         sc->addRegistrationCallback(register_script_host_natives);
     }
-    start.print("VM start to ready (all modules)");
-    teardown.print("VM teardown");
+    start.print("VM start to ready (all modules)", "us");
+    teardown.print("VM teardown", "us");
 
     // Lookups with 100 000 live pairs.
     queue_binding_modules(sc);

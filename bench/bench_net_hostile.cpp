@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench_args.h"
+#include "bench_loopback.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
@@ -47,6 +48,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using bench::Peer;
+using bench::readRequest;
+using bench::sendAll;
+
 long peakKiB() {
     std::ifstream f("/proc/self/status");
     std::string line;
@@ -58,60 +63,6 @@ long peakKiB() {
 void frame() {
     Director::getInstance()->getScheduler()->update(1.0f / 60);
     PoolManager::getInstance()->getCurrentPool()->clear();
-}
-
-// A loopback listener; serve(fd) runs for each connection on a thread.
-struct Peer {
-    int listenFd = -1;
-    int port = 0;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-    template <class F>
-    explicit Peer(F serve) {
-        listenFd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(listenFd, 8);
-        socklen_t len = sizeof a;
-        getsockname(listenFd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-        thread = std::thread([this, serve] {
-            int fd = accept(listenFd, nullptr, nullptr);
-            if (fd >= 0) {
-                serve(fd, stop);
-                close(fd);
-            }
-        });
-    }
-    ~Peer() {
-        stop = true;
-        shutdown(listenFd, SHUT_RDWR);
-        close(listenFd);
-        thread.join();
-    }
-};
-
-std::string readRequest(int fd) {
-    std::string req;
-    char buf[4096];
-    while (req.find("\r\n\r\n") == std::string::npos) {
-        ssize_t n = recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        req.append(buf, size_t(n));
-    }
-    return req;
-}
-
-bool sendAll(int fd, const char* p, size_t n) {
-    while (n) {
-        ssize_t k = send(fd, p, n, MSG_NOSIGNAL);
-        if (k <= 0) return false;
-        p += k;
-        n -= size_t(k);
-    }
-    return true;
 }
 
 // One exchange through the engine's client; returns its outcome text.
@@ -200,19 +151,24 @@ struct FloodDelegate : WebSocket::Delegate {
     void onError(WebSocket*, const WebSocket::ErrorCode&) override {}
 };
 
+// The server side of the opening handshake; false when it failed.
+bool acceptWebSocket(int fd) {
+    std::string req = readRequest(fd);
+    size_t k = req.find("Sec-WebSocket-Key: ");
+    if (k == std::string::npos) return false;
+    std::string key = req.substr(k + 19, req.find("\r\n", k) - k - 19) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    unsigned char sha[20];
+    lws_SHA1(reinterpret_cast<const unsigned char*>(key.data()), key.size(), sha);
+    char accept[64];
+    lws_b64_encode_string(reinterpret_cast<const char*>(sha), 20, accept, sizeof accept);
+    std::string head = std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                   "Sec-WebSocket-Accept: ") + accept + "\r\n\r\n";
+    return sendAll(fd, head.data(), head.size());
+}
+
 int flood(long seconds) {
     Peer peer([](int fd, std::atomic<bool>& stop) {
-        std::string req = readRequest(fd);
-        size_t k = req.find("Sec-WebSocket-Key: ");
-        if (k == std::string::npos) return;
-        std::string key = req.substr(k + 19, req.find("\r\n", k) - k - 19) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
-        unsigned char sha[20];
-        lws_SHA1(reinterpret_cast<const unsigned char*>(key.data()), key.size(), sha);
-        char accept[64];
-        lws_b64_encode_string(reinterpret_cast<const char*>(sha), 20, accept, sizeof accept);
-        std::string head = std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                       "Sec-WebSocket-Accept: ") + accept + "\r\n\r\n";
-        if (!sendAll(fd, head.data(), head.size())) return;
+        if (!acceptWebSocket(fd)) return;
         // Text frames of 8 bytes, 512 to a write.
         std::string frames;
         for (int i = 0; i < 512; ++i) frames += std::string("\x81\x08", 2) + "flooding";
@@ -237,21 +193,6 @@ int flood(long seconds) {
            seconds, frames, d.received, longest, peakKiB() / 1024.0);
     delete ws;
     return 0;
-}
-
-// The server side of the opening handshake; false when it failed.
-bool acceptWebSocket(int fd) {
-    std::string req = readRequest(fd);
-    size_t k = req.find("Sec-WebSocket-Key: ");
-    if (k == std::string::npos) return false;
-    std::string key = req.substr(k + 19, req.find("\r\n", k) - k - 19) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
-    unsigned char sha[20];
-    lws_SHA1(reinterpret_cast<const unsigned char*>(key.data()), key.size(), sha);
-    char accept[64];
-    lws_b64_encode_string(reinterpret_cast<const char*>(sha), 20, accept, sizeof accept);
-    std::string head = std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                   "Sec-WebSocket-Accept: ") + accept + "\r\n\r\n";
-    return sendAll(fd, head.data(), head.size());
 }
 
 // sendAll that gives up once stop is set (the client may stop reading).

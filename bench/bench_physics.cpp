@@ -14,6 +14,7 @@
 #include <chipmunk/chipmunk.h>
 
 #include "ScriptingCore.h"
+#include "bench_figures.h"
 #include "bench_vm.h"
 #include "jsb_module_list.h"
 #include "base/CCScriptSupport.h"
@@ -24,16 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double, std::micro>(Clock::now() - t0).count(); }
 
-struct Figures {
-    std::vector<double> samples;
-    void add(double v) { samples.push_back(v); }
-    double min() { std::sort(samples.begin(), samples.end()); return samples.front(); }
-    double median() { std::sort(samples.begin(), samples.end()); return samples[samples.size() / 2]; }
-    void print(const char* what, const char* unit) {
-        printf("%-46s min %10.2f %s   median %10.2f %s   (%zu runs)\n", what, min(), unit, median(), unit,
-               samples.size());
-    }
-};
+using bench::Figures;
 
 const double kDt = 1.0 / 60.0;
 const int kWarmSteps = 60;
@@ -186,8 +178,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    native.print("C++ cpSpaceStep (no script)", "us/step");
-    for (Mode& m : modes) m.perStep.print(m.name, "us/step");
+    native.print("C++ cpSpaceStep (no script)", "us/step", 46);
+    for (Mode& m : modes) m.perStep.print(m.name, "us/step", 46);
     double nativeMed = native.median(), scriptMed = modes[0].perStep.median();
     printf("%-46s %10.1f (C++) vs %10.1f (script)\n", "steps per second (median)", 1e6 / nativeMed, 1e6 / scriptMed);
     printf("%-46s %10.3f\n", "ratio script / C++ step time (median)", scriptMed / nativeMed);

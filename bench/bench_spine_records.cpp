@@ -18,6 +18,7 @@
 
 #include "bench_args.h"
 #include "ScriptingCore.h"
+#include "bench_figures.h"
 #include "bench_vm.h"
 #include "jsb_module_list.h"
 #include "base/CCScriptSupport.h"
@@ -28,15 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-struct Figures {
-    std::vector<double> samples;
-    void add(double v) { samples.push_back(v); }
-    void print(const char* what) {
-        std::sort(samples.begin(), samples.end());
-        printf("%-34s min %9.2f ms   median %9.2f ms   (%zu runs)\n", what, samples.front(),
-               samples[samples.size() / 2], samples.size());
-    }
-};
+using bench::Figures;
 
 // A chain of `n` bones: root, b1 under it, b2 under b1, ...; the slot "tip"
 // hangs on the last.
@@ -124,9 +117,9 @@ int main(int argc, char** argv) {
         if (result) break;
         char what[64];
         snprintf(what, sizeof what, "findBone, chain of %d bones", n);
-        bone.print(what);
+        bone.print(what, "ms");
         snprintf(what, sizeof what, "findSlot, chain of %d bones", n);
-        slot.print(what);
+        slot.print(what, "ms");
         eval(sc, "benchSkeleton = null; true", &rv);
         collect(sc);
     }

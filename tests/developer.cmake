@@ -11,17 +11,10 @@ add_test(NAME js/developer/physics_sprite_pixels
 set_tests_properties(js/developer/physics_sprite_pixels PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
 
 if(TARGET lumiverk)
-  add_test(NAME app/hung
-           COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
-                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_test.sh
-                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/hung)
-  set_tests_properties(app/hung PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
+  lv_program_test(app/hung TIMEOUT 180 COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_test.sh)
   # A stop holds through every native that calls script in a loop.
-  add_test(NAME app/hung_natives
-           COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
-                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_natives_test.sh
-                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/hung_natives)
-  set_tests_properties(app/hung_natives PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
+  lv_program_test(app/hung_natives TIMEOUT 240
+                  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_natives_test.sh)
 endif()
 
 # The committed API reference is what the registered bindings give now.
@@ -32,11 +25,7 @@ set_tests_properties(docs/api_reference PROPERTIES TIMEOUT 120)
 
 if(TARGET lumiverk)
   # The sample game as a developer first sees it.
-  add_test(NAME app/sample
-           COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
-                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/sample/run_sample_test.sh
-                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/sample)
-  set_tests_properties(app/sample PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+  lv_program_test(app/sample COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/sample/run_sample_test.sh)
 endif()
 
 # Every code block of the guide runs as written (tests/js/docs/guide_blocks.js),

@@ -8,10 +8,7 @@ set_tests_properties(runtime/upload_fuzz PROPERTIES TIMEOUT 300)
 
 if(TARGET lumiverk)
   foreach(mode upload console debugger hostile browser noports)
-    add_test(NAME runtime/dev_${mode}
-             COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
-                     python3 ${CMAKE_CURRENT_SOURCE_DIR}/runtime/run_dev_runtime_test.py
-                     $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/runtime/dev_${mode} ${mode})
-    set_tests_properties(runtime/dev_${mode} PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
+    lv_program_test(runtime/dev_${mode} TIMEOUT 180
+                    COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/runtime/run_dev_runtime_test.py ARGS ${mode})
   endforeach()
 endif()
