@@ -3,12 +3,7 @@
 # scripts never return (signals, a time limit, a lost display).
 target_sources(jsb_test_runner PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/runner/jsb_watchdog_probes.cpp)
 
-add_test(NAME js/developer/physics_sprite_pixels
-         COMMAND xvfb-run -a -s "-screen 0 640x480x24"
-                 ${CMAKE_COMMAND} -E env LV_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
-                 $<TARGET_FILE:jsb_test_runner> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/js/developer/physics_sprite_pixels
-                 --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/developer/physics_sprite_pixels.js)
-set_tests_properties(js/developer/physics_sprite_pixels PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+lv_gl_js_test(js/developer/physics_sprite_pixels ${CMAKE_CURRENT_SOURCE_DIR}/js/developer/physics_sprite_pixels.js)
 
 if(TARGET lumiverk)
   lv_program_test(app/hung TIMEOUT 180 COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_test.sh)

@@ -56,16 +56,18 @@ Texture2D* textureOfImageFile(const std::string& path) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     Image* image = new (std::nothrow) Image();
     if (!image) return nullptr;
-    Texture2D* texture = nullptr;
-    if (image->initWithImageFile(full)) {
-        texture = new (std::nothrow) Texture2D();
-        if (texture && !texture->initWithImage(image)) {
-            texture->release();
-            texture = nullptr;
-        }
-        if (texture) texture->autorelease();
-    }
+    Texture2D* texture = image->initWithImageFile(full) ? autoreleasedTextureOf(image) : nullptr;
     image->release();
+    return texture;
+}
+
+Texture2D* autoreleasedTextureOf(Image* image) {
+    auto* texture = new (std::nothrow) Texture2D();
+    if (texture && !texture->initWithImage(image)) {
+        texture->release();
+        texture = nullptr;
+    }
+    if (texture) texture->autorelease();
     return texture;
 }
 

@@ -10,6 +10,8 @@
 
 namespace cocos2d {
 
+class Image;
+
 // A quad over a box of node space (y up) showing a rectangle of a texture
 // given in pixels (y down); flips swap the texture coordinates.
 V3F_C4B_T2F_Quad texturedQuad(const Rect& box, const Rect& texRect, const Texture2D* texture, const Color4B& color,
@@ -20,6 +22,8 @@ Color4B drawnColor(const Color3B& color, float opacity, const BlendFunc& blend);
 // The texture of an image file through the director's texture cache (or a
 // texture of its own without one); null when it cannot be read.
 Texture2D* textureOfImageFile(const std::string& path);
+// A texture of a decoded image (autoreleased), or null when it cannot be made.
+Texture2D* autoreleasedTextureOf(Image* image);
 // A one-pixel opaque white texture, for things drawn with no texture of
 // their own.
 Texture2D* whiteTexture();

@@ -109,12 +109,7 @@ Texture2D* embeddedTexture(const std::string& data, const std::string& key) {
         if (cache && !key.empty()) {
             texture = cache->addImage(image, key);
         } else {
-            texture = new (std::nothrow) Texture2D();
-            if (texture && !texture->initWithImage(image)) {
-                texture->release();
-                texture = nullptr;
-            }
-            if (texture) texture->autorelease();
+            texture = autoreleasedTextureOf(image);
         }
     }
     image->release();
