@@ -15,8 +15,8 @@ namespace {
 
 // ---- classes ----
 std::unordered_map<const JSClass*, uint32_t>& classKinds() {
-    static std::unordered_map<const JSClass*, uint32_t> m;
-    return m;
+    static auto* m = new std::unordered_map<const JSClass*, uint32_t>;  // never destroyed: objects die during exit too
+    return *m;
 }
 
 // ---- ids ----

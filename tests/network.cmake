@@ -90,3 +90,15 @@ if(TARGET jsb_test_runner)
                    ${CMAKE_CURRENT_SOURCE_DIR}/js)
   set_tests_properties(js/network/storage_readonly PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endif()
+
+# The process ends with sockets mid-handshake and mid-exchange, many times
+# over (an exit racing the network threads crashed now and then).
+if(TARGET jsb_test_runner)
+  add_test(NAME js/network/exit_mid_exchange
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/js/network/exit_mid_exchange.sh
+                   $<TARGET_FILE:jsb_test_runner> ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/exit_mid_exchange
+                   ${CMAKE_CURRENT_SOURCE_DIR}/js 25)
+  set_tests_properties(js/network/exit_mid_exchange PROPERTIES
+    TIMEOUT 300 FIXTURES_REQUIRED lv_net_servers
+    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+endif()

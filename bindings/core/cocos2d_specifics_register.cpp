@@ -95,8 +95,8 @@ void store_callback_in_reserved_slots(JSObject* obj, JS::HandleValue callback, J
 namespace {
 
 std::unordered_map<Ref*, unsigned>& scriptRetains() {
-    static std::unordered_map<Ref*, unsigned> counts;
-    return counts;
+    static auto* counts = new std::unordered_map<Ref*, unsigned>;  // never destroyed: objects die during exit too
+    return *counts;
 }
 
 // The engine object paired with `this`, or null.

@@ -23,8 +23,8 @@ namespace {
 // The registered delegates, one per target (looked up by the target's
 // current address, which the root keeps up to date).
 std::vector<JSTouchDelegate*>& delegates() {
-    static std::vector<JSTouchDelegate*> list;
-    return list;
+    static auto* list = new std::vector<JSTouchDelegate*>;  // never destroyed: objects die during exit too
+    return *list;
 }
 
 JSTouchDelegate* delegateFor(JSObject* target) {

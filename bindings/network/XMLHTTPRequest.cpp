@@ -23,8 +23,8 @@ namespace {
 const JSClass s_xhrClass = {"XMLHttpRequest", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr};
 
 std::unordered_set<MinXmlHttpRequest*>& liveRequests() {
-    static std::unordered_set<MinXmlHttpRequest*> set;
-    return set;
+    static auto* set = new std::unordered_set<MinXmlHttpRequest*>;  // never destroyed: objects die during exit too
+    return *set;
 }
 
 // The native of a script object of this class (null for other objects, the

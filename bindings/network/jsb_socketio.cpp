@@ -19,8 +19,8 @@ const JSClass s_sioClass = {"SocketIO", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr};
 JS::Heap<JSObject*> s_proto;
 
 std::unordered_set<JSB_SocketIODelegate*>& liveDelegates() {
-    static std::unordered_set<JSB_SocketIODelegate*> set;
-    return set;
+    static auto* set = new std::unordered_set<JSB_SocketIODelegate*>;  // never destroyed: objects die during exit too
+    return *set;
 }
 
 SIOClient* clientOf(JSObject* obj) {

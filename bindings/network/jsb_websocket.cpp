@@ -16,8 +16,8 @@ namespace {
 const JSClass s_wsClass = {"WebSocket", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr};
 
 std::unordered_set<JSB_WebSocketDelegate*>& liveDelegates() {
-    static std::unordered_set<JSB_WebSocketDelegate*> set;
-    return set;
+    static auto* set = new std::unordered_set<JSB_WebSocketDelegate*>;  // never destroyed: objects die during exit too
+    return *set;
 }
 
 // The script object paired with the socket, when there is one.

@@ -84,8 +84,8 @@ FT_Library library() {
 // own them.
 typedef std::tuple<std::string, int, int, int> AtlasKey;
 std::map<AtlasKey, std::weak_ptr<FontAtlas>>& cache() {
-    static std::map<AtlasKey, std::weak_ptr<FontAtlas>> atlases;
-    return atlases;
+    static auto* atlases = new std::map<AtlasKey, std::weak_ptr<FontAtlas>>;  // never destroyed: objects die during exit too
+    return *atlases;
 }
 
 // Two passes of a box blur of the given radius over a coverage bitmap, in

@@ -55,13 +55,13 @@ private:
 namespace {
 
 std::unordered_map<std::string, SIOClientImpl*>& connections() {
-    static std::unordered_map<std::string, SIOClientImpl*> map;
-    return map;
+    static auto* map = new std::unordered_map<std::string, SIOClientImpl*>;  // never destroyed: objects die during exit too
+    return *map;
 }
 
 std::vector<SIOClient*>& active() {
-    static std::vector<SIOClient*> list;
-    return list;
+    static auto* list = new std::vector<SIOClient*>;  // never destroyed: objects die during exit too
+    return *list;
 }
 
 int s_liveClients = 0;

@@ -28,8 +28,8 @@ std::atomic<int> s_liveCount{0};
 
 // Every socket alive (main thread only).
 std::unordered_set<WebSocket*>& liveSockets() {
-    static std::unordered_set<WebSocket*> set;
-    return set;
+    static auto* set = new std::unordered_set<WebSocket*>;  // never destroyed: objects die during exit too
+    return *set;
 }
 const char* const kProtocolName = "lumiverk-ws";
 // What one queued message costs beyond its bytes, counted against the

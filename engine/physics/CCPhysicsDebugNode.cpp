@@ -11,8 +11,8 @@ namespace extension {
 namespace {
 
 std::unordered_set<PhysicsDebugNode*>& liveNodes() {
-    static std::unordered_set<PhysicsDebugNode*> nodes;
-    return nodes;
+    static auto* nodes = new std::unordered_set<PhysicsDebugNode*>;  // never destroyed: objects die during exit too
+    return *nodes;
 }
 
 bool (*g_spaceCheck)(cpSpace*) = nullptr;

@@ -20,8 +20,8 @@ namespace {
 
 // Every live physics sprite, so that a dying body can be let go of.
 std::unordered_set<PhysicsSprite*>& liveSprites() {
-    static std::unordered_set<PhysicsSprite*> sprites;
-    return sprites;
+    static auto* sprites = new std::unordered_set<PhysicsSprite*>;  // never destroyed: objects die during exit too
+    return *sprites;
 }
 
 const double kRadiansToDegrees = 180.0 / M_PI;

@@ -14,8 +14,8 @@ namespace {
 // The states shared per program: each holds its program, so an entry lives
 // as long as the process.
 std::unordered_map<GLProgram*, GLProgramState*>& sharedStates() {
-    static std::unordered_map<GLProgram*, GLProgramState*> states;
-    return states;
+    static auto* states = new std::unordered_map<GLProgram*, GLProgramState*>;  // never destroyed: objects die during exit too
+    return *states;
 }
 
 bool isBuiltin(const std::string& name) { return name.compare(0, 3, "CC_") == 0; }
