@@ -27,6 +27,8 @@
 // command "lastclose:<name>" answers the close code the client sent to the
 // last /raw/<name> connection ("none" when it sent no close frame, "empty"
 // for one without a code), "lastpong:<name>" the payload of the last pong.
+// A "tag=T" query parameter files those answers under "<name>#T" instead, so
+// a test that does not ask for them leaves the other tests' answers alone.
 // Names starting "shake-" answer the handshake in ways that break the rules
 // (SHAKES below).
 // Prints "PORT <n>" then "TLSPORT <n>" (the same over TLS) once listening on
@@ -184,8 +186,9 @@ function playRaw(req, socket, name, query) {
   const accept = require('crypto').createHash('sha1')
     .update(req.headers['sec-websocket-key'] + '258EAFA5-E914-47DA-95CA-C5AB0DC85B11').digest('base64');
   socket.on('error', () => {});
-  lastClose[name] = 'none';
-  lastPong[name] = 'none';
+  const filed = query.get('tag') ? name + '#' + query.get('tag') : name;
+  lastClose[filed] = 'none';
+  lastPong[filed] = 'none';
   const shake = SHAKES[name] ? SHAKES[name](accept) : goodShake(accept);
   if (shake.dribble) {
     let i = 0;
@@ -207,9 +210,9 @@ function playRaw(req, socket, name, query) {
       const key = input.slice(at, at + 4);
       const body = Buffer.from(input.slice(at + 4, at + 4 + len).map((b, i) => b ^ key[i % 4]));
       input = input.slice(at + 4 + len);
-      if (opcode === 10) lastPong[name] = body.toString('utf8');
+      if (opcode === 10) lastPong[filed] = body.toString('utf8');
       if (opcode === 8) {
-        lastClose[name] = body.length >= 2 ? String(body.readUInt16BE(0)) : 'empty';
+        lastClose[filed] = body.length >= 2 ? String(body.readUInt16BE(0)) : 'empty';
         socket.end();
       }
     }

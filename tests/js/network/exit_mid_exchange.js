@@ -12,8 +12,9 @@ runTest(async function () {
   await waitFor(() => status !== 0, 10, 'the request');
   assertEq(status, 200);
   for (let i = 0; i < 6; i++) {
-    new WebSocket(NET.wss + '/raw/shake-dribble');
-    new WebSocket(NET.ws + '/raw/shake-dribble');
+    // Tagged: the peers' tests ask what the untagged connections sent.
+    new WebSocket(NET.wss + '/raw/shake-dribble?tag=exit');
+    new WebSocket(NET.ws + '/raw/shake-dribble?tag=exit');
     const open = new WebSocket(NET.wss);
     open.onopen = () => open.send('x'.repeat(100000));
   }

@@ -11,10 +11,12 @@
 // arrives after close().
 require('network/net_util.js');
 
-// Opens a socket to a raw peer; resolves with its events once closed.
+// Opens a socket to a raw peer; resolves with its events once closed. The
+// connections are tagged, so that the peer files what they sent apart from
+// other tests' connections to the same peers.
 async function raw(name, seconds) {
   const events = [];
-  const ws = new WebSocket(NET.ws + '/raw/' + name);
+  const ws = new WebSocket(NET.ws + '/raw/' + name + (name.indexOf('?') >= 0 ? '&' : '?') + 'tag=peers');
   ws.onopen = () => events.push('open');
   ws.onmessage = (e) => events.push('message:' + e.data);
   ws.onerror = () => events.push('error');
@@ -28,7 +30,7 @@ async function raw(name, seconds) {
 async function closeCodeSentTo(name) {
   let answer = null;
   const ws = new WebSocket(NET.ws);
-  ws.onopen = () => ws.send('lastclose:' + name);
+  ws.onopen = () => ws.send('lastclose:' + name + '#peers');
   ws.onmessage = (e) => { answer = e.data; ws.close(); };
   await waitFor(() => answer !== null, 10, 'lastclose of ' + name);
   return answer;
@@ -81,8 +83,7 @@ runTest(async function () {
   for (const [name, expected, code] of rows) {
     assertEq(await raw(name, 60), expected, name);
     // The client's close frame may reach the peer a moment after the script
-    // saw close, and other tests use the same peers: ask again for a while
-    // before taking "none" as the answer.
+    // saw close: ask again for a while before taking "none" as the answer.
     let sent = await closeCodeSentTo(name);
     for (let i = 0; i < 30 && sent === 'none' && code !== 'none'; i++) {
       await settle(0.1);
@@ -106,7 +107,7 @@ runTest(async function () {
   {
     let answer = null;
     const ws = new WebSocket(NET.ws);
-    ws.onopen = () => ws.send('lastpong:pingmid');
+    ws.onopen = () => ws.send('lastpong:pingmid#peers');
     ws.onmessage = (e) => { answer = e.data; ws.close(); };
     await waitFor(() => answer !== null, 10, 'lastpong');
     assertEq(answer, 'p1', 'pong payload');
