@@ -25,6 +25,7 @@
 
 #include "bench_args.h"
 #include "ScriptingCore.h"
+#include "bench_figures.h"
 #include "bench_vm.h"
 #include "jsb_module_list.h"
 #include "base/CCDirector.h"
@@ -98,12 +99,6 @@ double nsPerCall(ScriptingCore* sc, size_t index, int calls) {
     auto t0 = Clock::now();
     if (!sc->evaluateString(run.c_str(), &rval)) return -1;
     return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / calls;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -211,10 +206,10 @@ int main(int argc, char** argv) {
 
     printf("%-40s %10s %12s\n", "call", "ns/call", "x empty");
     rows[0].ratio.push_back(1.0);
-    for (const Row& row : rows) printf("%-40s %10.1f %12.2f\n", row.label, median(row.ns), median(row.ratio));
+    for (const Row& row : rows) printf("%-40s %10.1f %12.2f\n", row.label, bench::median(row.ns), bench::median(row.ratio));
     auto ratioOf = [&](const char* label) {
         for (const Row& row : rows)
-            if (std::string(row.label) == label) return median(row.ratio);
+            if (std::string(row.label) == label) return bench::median(row.ratio);
         return -1.0;
     };
     double setTag = ratioOf("node.setTag(1)"), getTag = ratioOf("node.getTag()");

@@ -6,6 +6,13 @@
 
 namespace bench {
 
+// The middle value (the upper one of an even count); 0 for none.
+inline double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 struct Figures {
     std::vector<double> samples;
     void add(double v) { samples.push_back(v); }
@@ -13,10 +20,7 @@ struct Figures {
         std::sort(samples.begin(), samples.end());
         return samples.empty() ? 0 : samples.front();
     }
-    double median() {
-        std::sort(samples.begin(), samples.end());
-        return samples.empty() ? 0 : samples[samples.size() / 2];
-    }
+    double median() { return bench::median(samples); }
     // One line: what, min, median (in unit) and the number of runs.
     void print(const char* what, const char* unit, int width = 34) {
         printf("%-*s min %10.2f %s   median %10.2f %s   (%zu runs)\n", width, what, min(), unit, median(), unit,

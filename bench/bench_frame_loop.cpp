@@ -18,6 +18,7 @@
 
 #include "bench_args.h"
 #include "ScriptingCore.h"
+#include "bench_figures.h"
 #include "bench_vm.h"
 #include "jsb_module_list.h"
 #include "base/CCDirector.h"
@@ -38,28 +39,6 @@ struct Clock {
 
 double since(double t0) { return Clock::now() - t0; }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-bool eval(ScriptingCore* sc, const std::string& code, JS::MutableHandleValue rval) {
-    JSAutoRealm ar(sc->context, sc->globalObject);
-    if (sc->evaluateString(code.c_str(), rval)) return true;
-    fprintf(stderr, "script failed: %.200s\n", code.c_str());
-    return false;
-}
-
-bool eval(ScriptingCore* sc, const std::string& code) {
-    JS::RootedValue ignored(sc->context);
-    return eval(sc, code, &ignored);
-}
-
-double evalNumber(ScriptingCore* sc, const std::string& code) {
-    JS::RootedValue v(sc->context);
-    return eval(sc, code, &v) && v.isNumber() ? v.toNumber() : -1;
-}
-
 // Median nanoseconds of one frame of the running scene.
 double frameNs(int frames, int runs) {
     cocos2d::Director* director = cocos2d::Director::getInstance();
@@ -70,7 +49,7 @@ double frameNs(int frames, int runs) {
         for (int i = 0; i < frames; ++i) director->mainLoop();
         samples.push_back(since(t0) / frames);
     }
-    return median(samples);
+    return bench::median(samples);
 }
 
 // A new running scene of `nodes` children, each given `perNode` (with `n`
@@ -81,7 +60,7 @@ double sceneFrameNs(ScriptingCore* sc, int nodes, const std::string& perNode, in
                        "  var n = new cc.Node(); scene.addChild(n); " + perNode + " }"
                        "var d = cc.Director.getInstance();"
                        "if (d.getRunningScene()) d.replaceScene(scene); else d.runWithScene(scene); })()";
-    if (!eval(sc, code)) return -1;
+    if (!bench_eval(sc, code)) return -1;
     return frameNs(frames, runs);
 }
 
@@ -91,7 +70,7 @@ double heldCallNs(ScriptingCore* sc, int calls, int runs) {
     JSContext* cx = sc->context;
     JSAutoRealm ar(cx, sc->globalObject);
     JS::RootedValue fn(cx), self(cx);
-    if (!eval(sc, "__empty", &fn) || !eval(sc, "__benchThis", &self)) return -1;
+    if (!bench_eval(sc, "__empty", &fn) || !bench_eval(sc, "__benchThis", &self)) return -1;
     JS::RootedObject thisObj(cx, &self.toObject());
     JS::RootedValue arg(cx, JS::NumberValue(1.0 / 60));
     JS::RootedValue rval(cx);
@@ -103,7 +82,7 @@ double heldCallNs(ScriptingCore* sc, int calls, int runs) {
         }
         if (r > 0) samples.push_back(since(t0) / calls);  // the first run warms up
     }
-    return median(samples);
+    return bench::median(samples);
 }
 
 // The same held call made once with each child of the running scene as
@@ -114,7 +93,7 @@ double heldCallEachNs(ScriptingCore* sc, int runs) {
     JSContext* cx = sc->context;
     JSAutoRealm ar(cx, sc->globalObject);
     JS::RootedValue fn(cx), children(cx), v(cx);
-    if (!eval(sc, "__empty", &fn) || !eval(sc, "cc.Director.getInstance().getRunningScene().getChildren()", &children) ||
+    if (!bench_eval(sc, "__empty", &fn) || !bench_eval(sc, "cc.Director.getInstance().getRunningScene().getChildren()", &children) ||
         !children.isObject())
         return -1;
     JS::RootedObject list(cx, &children.toObject());
@@ -136,7 +115,7 @@ double heldCallEachNs(ScriptingCore* sc, int runs) {
         }
         if (r > 0) samples.push_back(since(t0) / n);
     }
-    return median(samples);
+    return bench::median(samples);
 }
 
 // One scheduling pass and its unscheduling, per target, with the page
@@ -163,7 +142,7 @@ long pageFaults() {
 
 double timedEvalNs(ScriptingCore* sc, const std::string& code) {
     auto t0 = Clock::now();
-    if (!eval(sc, code)) return -1;
+    if (!bench_eval(sc, code)) return -1;
     return since(t0);
 }
 
@@ -187,15 +166,15 @@ ChurnPass churnPass(ScriptingCore* sc, int targets) {
 Churn churnNs(ScriptingCore* sc, int targets) {
     std::string n = std::to_string(targets);
     Churn c{};
-    eval(sc, "var __nodes = []; for (var i = 0; i < " + n +
+    bench_eval(sc, "var __nodes = []; for (var i = 0; i < " + n +
                  "; ++i) { var k = new cc.Node(); k.update = __empty; __nodes.push(k); }");
     c.first = churnPass(sc, targets);
     c.again = churnPass(sc, targets);
-    eval(sc, "var __holder = new cc.Node(); cc.Director.getInstance().getRunningScene().addChild(__holder);"
+    bench_eval(sc, "var __holder = new cc.Node(); cc.Director.getInstance().getRunningScene().addChild(__holder);"
              "for (var i = 0; i < __nodes.length; ++i) { var k = __nodes[i]; __holder.addChild(k);"
              " k.scheduleUpdate(); k.schedule(__empty, 0); }");
     c.drop = timedEvalNs(sc, "__holder.removeAllChildren(true);") / targets;
-    eval(sc, "__holder.removeFromParent(); __holder = null; __nodes = null;");
+    bench_eval(sc, "__holder.removeFromParent(); __holder = null; __nodes = null;");
     cocos2d::Director::getInstance()->mainLoop();
     return c;
 }
@@ -216,7 +195,7 @@ double firstTouchNsPerPage() {
         samples.push_back(since(t0) / double(bytes / page));
         munmap(m, bytes);
     }
-    return median(samples);
+    return bench::median(samples);
 }
 
 } // namespace
@@ -237,7 +216,7 @@ int main(int argc, char** argv) {
     director->setFixedDeltaTime(1.0f / 60);
     ScriptingCore* sc = start_bench_vm();
     if (!sc) return 1;
-    if (!eval(sc, "var __empty = function (dt) {}; var __benchThis = new cc.Node(); var __calls = 0;"
+    if (!bench_eval(sc, "var __empty = function (dt) {}; var __benchThis = new cc.Node(); var __calls = 0;"
                   "var __count = function () { ++__calls; };"
                   "var __turn = function (dt) { this.setRotation(this.getRotation() + 1); };"))
         return 1;
@@ -253,9 +232,9 @@ int main(int argc, char** argv) {
     // How many CallFunc calls a frame makes, counted once with a counting function.
     snprintf(buf, sizeof buf, seq, "__count");
     sceneFrameNs(sc, nodes, buf, frames, 1);
-    eval(sc, "__calls = 0;");
+    bench_eval(sc, "__calls = 0;");
     for (int i = 0; i < 20; ++i) director->mainLoop();
-    double callsPerFrame = evalNumber(sc, "__calls") / 20;
+    double callsPerFrame = bench_number(sc, "__calls", -1) / 20;
     snprintf(buf, sizeof buf, seq, "__empty");
     double callFunc = sceneFrameNs(sc, nodes, buf, frames, runs);
     double eachCall = heldCallEachNs(sc, runs);
@@ -282,7 +261,7 @@ int main(int argc, char** argv) {
     printf("target: each empty callback at most 2 x the reference: %s\n", emptyOk ? "met" : "not met");
     printf("target: the two-native update scene at most 2 ms a frame: %s\n", turn <= 2e6 ? "met" : "not met");
 
-    eval(sc, "cc.Director.getInstance().replaceScene(new cc.Scene());");
+    bench_eval(sc, "cc.Director.getInstance().replaceScene(new cc.Scene());");
     for (int i = 0; i < 3; ++i) director->mainLoop();
     printf("\n%-12s %16s %16s %16s\n", "targets", "schedule ns/t", "unschedule ns/t", "drop ns/t");
     Churn small = churnNs(sc, 10000);
@@ -321,12 +300,12 @@ int main(int argc, char** argv) {
     // the action manager's table and stepping order).
     auto actionDropNs = [&](int targets) {
         std::string n = std::to_string(targets);
-        eval(sc, "var __holder = new cc.Node(); cc.Director.getInstance().getRunningScene().addChild(__holder);"
+        bench_eval(sc, "var __holder = new cc.Node(); cc.Director.getInstance().getRunningScene().addChild(__holder);"
                  "var __nodes = []; for (var i = 0; i < " + n + "; ++i) { var k = new cc.Node(); __holder.addChild(k);"
                  " k.runAction(cc.RepeatForever.create(cc.RotateBy.create(1, 90))); __nodes.push(k); }");
         director->mainLoop();
         double ns = timedEvalNs(sc, "for (var i = 0; i < __nodes.length; ++i) __nodes[i].stopAllActions();") / targets;
-        eval(sc, "__holder.removeFromParent(); __holder = null; __nodes = null;");
+        bench_eval(sc, "__holder.removeFromParent(); __holder = null; __nodes = null;");
         director->mainLoop();
         return ns;
     };
@@ -336,7 +315,7 @@ int main(int argc, char** argv) {
     printf("target: dropping targets with actions costs each the same at 10000 and 100000: %s\n",
            flat(dropSmall, dropLarge) ? "met" : "not met");
 
-    eval(sc, "cc.Director.getInstance().getRunningScene().removeAllChildren(true); __benchThis = null;");
+    bench_eval(sc, "cc.Director.getInstance().getRunningScene().removeAllChildren(true); __benchThis = null;");
     director->mainLoop();
     cocos2d::ScriptEngineManager::destroyInstance();
     return 0;

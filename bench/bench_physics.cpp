@@ -104,25 +104,6 @@ struct NativeWorld {
     }
 };
 
-bool eval(ScriptingCore* sc, const std::string& code, JS::MutableHandleValue out) {
-    if (!sc->evaluateString(code.c_str(), out, "bench_physics")) {
-        fprintf(stderr, "script failed: %s\n", code.c_str());
-        return false;
-    }
-    return true;
-}
-
-double number(ScriptingCore* sc, const char* expr) {
-    JS::RootedValue v(sc->context);
-    if (!eval(sc, expr, &v) || !v.isNumber()) return 0;
-    return v.toNumber();
-}
-
-void collect(ScriptingCore* sc) {
-    JS::PrepareForFullGC(sc->context);
-    JS::NonIncrementalGC(sc->context, JS::GCOptions::Normal, JS::GCReason::API);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +121,7 @@ int main(int argc, char** argv) {
     JS::RootedObject global(cx, sc->globalObject);
     JSAutoRealm realm(cx, global);
     JS::RootedValue rv(cx);
-    if (!eval(sc, kScript, &rv)) return 1;
+    if (!bench_eval(sc, kScript, &rv)) return 1;
 
     printf("space of %d circles on a floor, %d steps of 1/60 s per run, %d runs\n", n, steps, runs);
 
@@ -166,15 +147,15 @@ int main(int argc, char** argv) {
         for (Mode& m : modes) {
             char build[128];
             snprintf(build, sizeof build, "bench.build(%d, %s)", n, m.handler);
-            if (!eval(sc, build, &rv)) return 1;
+            if (!bench_eval(sc, build, &rv)) return 1;
             char step[64];
             snprintf(step, sizeof step, "bench.step(%d)", steps);
             auto t0 = Clock::now();
-            if (!eval(sc, step, &rv)) return 1;
+            if (!bench_eval(sc, step, &rv)) return 1;
             m.perStep.add(since(t0) / steps);
-            m.callsPerStep.add(number(sc, "bench.calls") / steps);
-            eval(sc, "bench.drop()", &rv);
-            collect(sc);
+            m.callsPerStep.add(bench_number(sc, "bench.calls", 0) / steps);
+            bench_eval(sc, "bench.drop()", &rv);
+            bench_collect(sc);
         }
     }
 

@@ -46,19 +46,6 @@ bool writeChain(const std::string& file, int n) {
     return bool(out) && bool(atlas);
 }
 
-bool eval(ScriptingCore* sc, const std::string& code, JS::MutableHandleValue out) {
-    if (!sc->evaluateString(code.c_str(), out, "bench_spine_records")) {
-        fprintf(stderr, "script failed: %s\n", code.c_str());
-        return false;
-    }
-    return true;
-}
-
-void collect(ScriptingCore* sc) {
-    JS::PrepareForFullGC(sc->context);
-    JS::NonIncrementalGC(sc->context, JS::GCOptions::Normal, JS::GCReason::API);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +83,7 @@ int main(int argc, char** argv) {
         std::string load = "var benchSkeleton = sp.SkeletonAnimation.create('" + file + "', '" + file +
                            ".atlas.json'); !!benchSkeleton.findBone('b" +
                            std::to_string(n - 1) + "')";
-        if (!eval(sc, load, &rv) || !rv.isTrue()) {
+        if (!bench_eval(sc, load, &rv) || !rv.isTrue()) {
             fprintf(stderr, "the chain of %d bones did not load\n", n);
             result = 1;
             break;
@@ -105,13 +92,13 @@ int main(int argc, char** argv) {
         std::string findSlot = "benchSkeleton.findSlot('tip') !== null";
         Figures bone, slot;
         for (int r = 0; r < runs && result == 0; ++r) {
-            collect(sc);
+            bench_collect(sc);
             auto t0 = Clock::now();
-            if (!eval(sc, findBone, &rv) || !rv.isTrue()) result = 1;
+            if (!bench_eval(sc, findBone, &rv) || !rv.isTrue()) result = 1;
             bone.add(since(t0));
-            collect(sc);
+            bench_collect(sc);
             t0 = Clock::now();
-            if (!eval(sc, findSlot, &rv) || !rv.isTrue()) result = 1;
+            if (!bench_eval(sc, findSlot, &rv) || !rv.isTrue()) result = 1;
             slot.add(since(t0));
         }
         if (result) break;
@@ -120,8 +107,8 @@ int main(int argc, char** argv) {
         bone.print(what, "ms");
         snprintf(what, sizeof what, "findSlot, chain of %d bones", n);
         slot.print(what, "ms");
-        eval(sc, "benchSkeleton = null; true", &rv);
-        collect(sc);
+        bench_eval(sc, "benchSkeleton = null; true", &rv);
+        bench_collect(sc);
     }
     sc->teardownVM();
     for (const std::string& f : files) unlink(f.c_str());

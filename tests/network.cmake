@@ -44,37 +44,44 @@ foreach(js ${LV_NET_JS_TESTS})
   endif()
 endforeach()
 
+# A test driven by js/network/NAME.sh, called with the runner, a scratch
+# directory and the script folder, then ARGN.
+function(lv_network_sh_test name)
+  add_test(NAME js/network/${name}
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/js/network/${name}.sh
+                   $<TARGET_FILE:jsb_test_runner> ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/${name}
+                   ${CMAKE_CURRENT_SOURCE_DIR}/js ${ARGN})
+endfunction()
+
+# Two runs of the runner on one fresh scratch directory: js/network/FIRST.js,
+# then js/network/SECOND.js reading what the first left.
+function(lv_network_two_runs name first second)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/${name})
+  set(js ${CMAKE_CURRENT_SOURCE_DIR}/js)
+  add_test(NAME js/network/${name}
+           COMMAND sh -c "rm -rf '${work}' && \"$0\" --workdir '${work}' --search-path '${js}' '${js}/network/${first}.js' && \"$0\" --workdir '${work}' --reuse-workdir --search-path '${js}' '${js}/network/${second}.js'"
+                   $<TARGET_FILE:jsb_test_runner>)
+endfunction()
+
 # sys.localStorage keeps its values for a new process: two runs of the runner
 # on the same scratch directory, the second reading what the first wrote.
 if(TARGET jsb_test_runner)
-  set(LV_STORAGE_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_new_process)
-  add_test(NAME js/network/storage_new_process
-           COMMAND sh -c "rm -rf '${LV_STORAGE_WORK}' && \"$0\" --workdir '${LV_STORAGE_WORK}' --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_write.js' && \"$0\" --workdir '${LV_STORAGE_WORK}' --reuse-workdir --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_read.js'"
-                   $<TARGET_FILE:jsb_test_runner>)
+  lv_network_two_runs(storage_new_process storage_write storage_read)
   set_tests_properties(js/network/storage_new_process PROPERTIES TIMEOUT 120)
 endif()
 
 # Two processes write and read one store at once, thousands of keys each.
 if(TARGET jsb_test_runner)
-  add_test(NAME js/network/storage_contention
-           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_contention.sh
-                   $<TARGET_FILE:jsb_test_runner> ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_contention
-                   ${CMAKE_CURRENT_SOURCE_DIR}/js)
+  lv_network_sh_test(storage_contention)
   set_tests_properties(js/network/storage_contention PROPERTIES TIMEOUT 240)
 
   # A store file that cannot be opened: a directory in its place.
   # A store deleted while the game runs: the writes after it are read by the
   # next start.
-  set(LV_DELETED_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_deleted)
-  add_test(NAME js/network/storage_deleted
-           COMMAND sh -c "rm -rf '${LV_DELETED_WORK}' && \"$0\" --workdir '${LV_DELETED_WORK}' --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_deleted_write.js' && \"$0\" --workdir '${LV_DELETED_WORK}' --reuse-workdir --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_deleted_read.js'"
-                   $<TARGET_FILE:jsb_test_runner>)
+  lv_network_two_runs(storage_deleted storage_deleted_write storage_deleted_read)
   set_tests_properties(js/network/storage_deleted PROPERTIES TIMEOUT 120)
 
-  add_test(NAME js/network/storage_legacy
-           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_legacy.sh
-                   $<TARGET_FILE:jsb_test_runner> ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_legacy
-                   ${CMAKE_CURRENT_SOURCE_DIR}/js)
+  lv_network_sh_test(storage_legacy)
   set_tests_properties(js/network/storage_legacy PROPERTIES TIMEOUT 120)
 
   set(LV_UNOPENABLE_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_unopenable)
@@ -84,20 +91,14 @@ if(TARGET jsb_test_runner)
   set_tests_properties(js/network/storage_unopenable PROPERTIES TIMEOUT 120)
 
   # A store that cannot be written still reads.
-  add_test(NAME js/network/storage_readonly
-           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/js/network/storage_readonly.sh
-                   $<TARGET_FILE:jsb_test_runner> ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/storage_readonly
-                   ${CMAKE_CURRENT_SOURCE_DIR}/js)
+  lv_network_sh_test(storage_readonly)
   set_tests_properties(js/network/storage_readonly PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endif()
 
 # The process ends with sockets mid-handshake and mid-exchange, many times
 # over (an exit racing the network threads crashed now and then).
 if(TARGET jsb_test_runner)
-  add_test(NAME js/network/exit_mid_exchange
-           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/js/network/exit_mid_exchange.sh
-                   $<TARGET_FILE:jsb_test_runner> ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/exit_mid_exchange
-                   ${CMAKE_CURRENT_SOURCE_DIR}/js 25)
+  lv_network_sh_test(exit_mid_exchange 25)
   set_tests_properties(js/network/exit_mid_exchange PROPERTIES
     TIMEOUT 300 FIXTURES_REQUIRED lv_net_servers
     ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
