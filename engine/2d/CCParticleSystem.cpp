@@ -4,7 +4,7 @@
 #include "2d/CCParticleSystem.h"
 #include "base/lv_core_shells.h"
 
-#include <zlib.h>
+#include "base/ccDataCoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,64 +41,16 @@ int readInt(const ValueMap& dict, const char* key, int fallback = 0) {
 
 float toRadians(float degrees) { return degrees * 0.01745329252f; }
 
-// Standard base64 (whitespace skipped, padding optional); false on any other
-// character.
-bool decodeBase64(const std::string& in, std::vector<unsigned char>* out) {
-    unsigned buffer = 0;
-    int bits = 0;
-    out->clear();
-    out->reserve(in.size() * 3 / 4);
-    for (unsigned char c : in) {
-        int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '=' || c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        else return false;
-        buffer = (buffer << 6) | unsigned(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out->push_back(static_cast<unsigned char>((buffer >> bits) & 0xff));
-        }
-    }
-    return !out->empty();
-}
-
-// gzip or zlib data inflated, at most `limit` bytes (more is refused).
-bool inflateData(const std::vector<unsigned char>& in, size_t limit, std::vector<unsigned char>* out) {
-    z_stream zs{};
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) return false;  // 32: either header
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = uInt(in.size());
-    out->clear();
-    int rc = Z_OK;
-    unsigned char chunk[16384];
-    while (rc == Z_OK) {
-        zs.next_out = chunk;
-        zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
-        out->insert(out->end(), chunk, chunk + (sizeof chunk - zs.avail_out));
-        if (out->size() > limit) rc = Z_MEM_ERROR;
-        else if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) rc = Z_DATA_ERROR;  // cut short
-    }
-    inflateEnd(&zs);
-    return rc == Z_STREAM_END;
-}
-
 // The image a particle designer embeds: base64 of gzip- or zlib-compressed
 // (or plain) PNG or JPEG bytes. Null when any step fails.
 Texture2D* embeddedTexture(const std::string& data, const std::string& key) {
     std::vector<unsigned char> bytes, inflated;
-    if (!decodeBase64(data, &bytes)) return nullptr;
+    if (!base64Decode(data, &bytes) || bytes.empty()) return nullptr;
     bool gzip = bytes.size() > 2 && bytes[0] == 0x1f && bytes[1] == 0x8b;
     bool zlib = bytes.size() > 2 && (bytes[0] & 0x0f) == 8 && ((bytes[0] << 8) | bytes[1]) % 31 == 0;
     if (gzip || zlib) {
         // A particle image is small; a bomb stops here.
-        if (!inflateData(bytes, size_t(64) << 20, &inflated)) return nullptr;
+        if (!inflateAtMost(bytes, size_t(64) << 20, &inflated)) return nullptr;
         bytes.swap(inflated);
     }
     Image* image = new (std::nothrow) Image();

@@ -3,7 +3,7 @@
 // zlib) and checked against the layer's size when its element closes.
 #include "2d/CCTMXXMLParser.h"
 
-#include <zlib.h>
+#include "base/ccDataCoding.h"
 
 #include <cerrno>
 #include <cmath>
@@ -43,48 +43,6 @@ bool floatAttr(const char** atts, const char* name, double* out) {
     double v = std::strtod(s, &end);
     if (end == s || *end != '\0' || !std::isfinite(v)) return false;
     *out = v;
-    return true;
-}
-
-bool base64Decode(const std::string& in, std::vector<unsigned char>* out) {
-    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    uint32_t acc = 0;
-    int bits = 0;
-    bool padded = false;
-    for (char ch : in) {
-        if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
-        if (ch == '=') {
-            padded = true;
-            continue;
-        }
-        if (padded) return false;
-        size_t v = alphabet.find(ch);
-        if (v == std::string::npos) return false;
-        acc = (acc << 6) | uint32_t(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out->push_back(static_cast<unsigned char>((acc >> bits) & 0xff));
-        }
-    }
-    return true;
-}
-
-// Inflates zlib or gzip data to exactly `expected` bytes; more or less fails.
-bool inflateExactly(const std::vector<unsigned char>& in, size_t expected, std::vector<unsigned char>* out) {
-    z_stream zs;
-    std::memset(&zs, 0, sizeof zs);
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) return false;  // 32: zlib or gzip header
-    out->assign(expected + 1, 0);                             // one spare byte shows excess
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = uInt(in.size());
-    zs.next_out = out->data();
-    zs.avail_out = uInt(out->size());
-    int rc = inflate(&zs, Z_FINISH);
-    size_t produced = out->size() - zs.avail_out;
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END || produced != expected) return false;
-    out->resize(expected);
     return true;
 }
 
@@ -510,7 +468,7 @@ bool TMXMapInfo::finishData() {
     if (!base64Decode(_currentString, &bytes)) return false;
     if (_layerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) {
         std::vector<unsigned char> inflated;
-        if (!inflateExactly(bytes, count * 4, &inflated)) return false;
+        if (!inflateAtMost(bytes, count * 4, &inflated)) return false;
         bytes.swap(inflated);
     }
     if (bytes.size() != count * 4) return false;

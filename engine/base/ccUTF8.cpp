@@ -1,4 +1,5 @@
 #include "base/ccUTF8.h"
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -184,6 +185,33 @@ bool isValidUTF8(const char* s, size_t n) {
         i += more + 1;
     }
     return true;
+}
+
+bool startsWithNoCase(const std::string& s, const char* lowerPrefix) {
+    size_t n = strlen(lowerPrefix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != lowerPrefix[i]) return false;
+    return true;
+}
+
+std::string lowerTrimmed(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    size_t e = s.find_last_not_of(" \t");
+    std::string out = b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::vector<std::string> lowerCommaList(const std::string& value) {
+    std::vector<std::string> items;
+    size_t at = 0;
+    for (;;) {
+        size_t comma = value.find(',', at);
+        items.push_back(lowerTrimmed(value.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
+        if (comma == std::string::npos) return items;
+        at = comma + 1;
+    }
 }
 
 } // namespace StringUtils

@@ -29,6 +29,15 @@ bool isValidUTF8(const char* s, size_t n);
 // Number of code points of valid UTF-8 text, -1 when it is malformed.
 long getCharacterCountInUTF8String(const std::string& utf8);
 
+// ASCII helpers for addresses and header values:
+// whether s starts with the lower-case prefix, in any case;
+bool startsWithNoCase(const std::string& s, const char* lowerPrefix);
+// s in lower case, without the blanks (spaces, tabs) around it;
+std::string lowerTrimmed(const std::string& s);
+// the items of a comma-separated header value, each as lowerTrimmed gives it
+// (empty items kept).
+std::vector<std::string> lowerCommaList(const std::string& value);
+
 } // namespace StringUtils
 
 // Number of code points in (at most max bytes of) zero-terminated UTF-8 text; -1 = to the end.

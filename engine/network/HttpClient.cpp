@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "base/CCConsole.h"
+#include "base/ccUTF8.h"
 #include "network/NetMainThread.h"
 
 namespace cocos2d {
@@ -156,17 +157,8 @@ bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, 
 // does not decode (the body is then passed on as it came).
 bool parseCoding(const std::string& value, Exchange::Coding* coding, bool* several) {
     std::vector<std::string> codings;
-    size_t start = 0;
-    while (start <= value.size()) {
-        size_t comma = value.find(',', start);
-        std::string token = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        size_t a = token.find_first_not_of(" \t"), b = token.find_last_not_of(" \t");
-        token = a == std::string::npos ? std::string() : token.substr(a, b - a + 1);
-        for (char& c : token) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!token.empty() && token != "identity") codings.push_back(token);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
+    for (std::string& item : StringUtils::lowerCommaList(value))
+        if (!item.empty() && item != "identity") codings.push_back(std::move(item));
     *several = codings.size() > 1;
     *coding = Exchange::Coding::IDENTITY;
     if (codings.size() != 1) return codings.empty();
@@ -401,14 +393,9 @@ HttpClient::~HttpClient() {
 }
 
 bool HttpClient::isAllowedUrl(const std::string& url) {
-    auto startsWith = [&](const char* scheme) {
-        size_t n = strlen(scheme);
-        if (url.size() <= n) return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
+    // A scheme alone is no address.
+    return (StringUtils::startsWithNoCase(url, "http://") && url.size() > 7) ||
+           (StringUtils::startsWithNoCase(url, "https://") && url.size() > 8);
 }
 
 bool HttpClient::isSafeHeaderLine(const std::string& line) {

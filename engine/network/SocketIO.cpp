@@ -10,6 +10,7 @@
 
 #include "base/BoundedJson.h"
 #include "base/CCConsole.h"
+#include "base/ccUTF8.h"
 #include "network/NetMainThread.h"
 
 namespace cocos2d {
@@ -65,14 +66,6 @@ std::vector<SIOClient*>& active() {
 }
 
 int s_liveClients = 0;
-
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-    size_t n = strlen(prefix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
 
 // A server ping's payload, at most (a live one sends none, or "probe").
 const size_t kMaxPingPayload = 64;
@@ -393,13 +386,13 @@ void SIOClientImpl::onClose(WebSocket* ws) {
 SIOClient* SocketIO::connect(SIODelegate& delegate, const std::string& uri) {
     std::string rest = uri;
     bool secure = false;
-    if (startsWithNoCase(rest, "ws://"))
+    if (StringUtils::startsWithNoCase(rest, "ws://"))
         rest = rest.substr(5);
-    else if (startsWithNoCase(rest, "http://"))
+    else if (StringUtils::startsWithNoCase(rest, "http://"))
         rest = rest.substr(7);
-    else if (startsWithNoCase(rest, "wss://"))
+    else if (StringUtils::startsWithNoCase(rest, "wss://"))
         secure = true, rest = rest.substr(6);
-    else if (startsWithNoCase(rest, "https://"))
+    else if (StringUtils::startsWithNoCase(rest, "https://"))
         secure = true, rest = rest.substr(8);
     else if (rest.find("://") != std::string::npos)
         return nullptr;

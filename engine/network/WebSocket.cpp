@@ -4,7 +4,6 @@
 
 #include <arpa/inet.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <openssl/rand.h>
@@ -16,6 +15,7 @@
 #include <unordered_set>
 
 #include "base/CCConsole.h"
+#include "base/ccDataCoding.h"
 #include "base/ccUTF8.h"
 #include "network/NetMainThread.h"
 
@@ -60,14 +60,6 @@ std::mutex& contextLock() {
 void setUpLibraryOnce() {
     static std::once_flag once;
     std::call_once(once, [] { lws_set_log_level(LLL_ERR, nullptr); });
-}
-
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-    size_t n = strlen(prefix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
 }
 
 bool hasControlOrSpace(const std::string& s) {
@@ -157,10 +149,10 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
 
     bool ok = true;
     std::string rest;
-    if (startsWithNoCase(url, "ws://")) {
+    if (StringUtils::startsWithNoCase(url, "ws://")) {
         _secure = false;
         rest = url.substr(5);
-    } else if (startsWithNoCase(url, "wss://")) {
+    } else if (StringUtils::startsWithNoCase(url, "wss://")) {
         _secure = true;
         rest = url.substr(6);
     } else {
@@ -278,30 +270,10 @@ const size_t kMaxHandshakeBytes = 16 * 1024;
 // Bytes handed to the socket at a time.
 const size_t kWriteChunk = 64 * 1024;
 
-std::string base64(const unsigned char* bytes, size_t n) {
-    std::string out(4 * ((n + 2) / 3) + 1, '\0');
-    int m = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]), bytes, static_cast<int>(n));
-    out.resize(m > 0 ? static_cast<size_t>(m) : 0);
-    return out;
-}
-
-std::string lowerTrimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t");
-    size_t e = s.find_last_not_of(" \t");
-    std::string out = b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // Whether a comma-separated header value lists the token (any case).
 bool listsToken(const std::string& value, const std::string& token) {
-    size_t at = 0;
-    while (at <= value.size()) {
-        size_t comma = value.find(',', at);
-        if (comma == std::string::npos) comma = value.size();
-        if (lowerTrimmed(value.substr(at, comma - at)) == token) return true;
-        at = comma + 1;
-    }
+    for (const std::string& item : StringUtils::lowerCommaList(value))
+        if (item == token) return true;
     return false;
 }
 
@@ -606,7 +578,7 @@ int WebSocket::writeOut(struct lws* wsi, unsigned char* bytes, size_t len) {
 void WebSocket::handshakeRequest() {
     unsigned char nonce[16];
     if (RAND_bytes(nonce, sizeof nonce) != 1) lws_get_random(_serviceContext, nonce, sizeof nonce);
-    _key = base64(nonce, sizeof nonce);
+    _key = base64Encode(nonce, sizeof nonce);
     _request = "GET " + _path + " HTTP/1.1\r\nHost: " + _hostHeader +
                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " + _key +
                "\r\nSec-WebSocket-Version: 13\r\n";
@@ -652,7 +624,7 @@ int WebSocket::readHandshake(const char* bytes, size_t len, size_t* used) {
         at = next + 2;
         size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
-        std::string name = lowerTrimmed(line.substr(0, colon));
+        std::string name = StringUtils::lowerTrimmed(line.substr(0, colon));
         std::string value = line.substr(colon + 1);
         size_t b = value.find_first_not_of(" \t"), e = value.find_last_not_of(" \t");
         value = b == std::string::npos ? std::string() : value.substr(b, e - b + 1);
@@ -665,11 +637,11 @@ int WebSocket::readHandshake(const char* bytes, size_t len, size_t* used) {
     std::string keyed = _key + kAcceptGuid;
     unsigned char digest[SHA_DIGEST_LENGTH];
     SHA1(reinterpret_cast<const unsigned char*>(keyed.data()), keyed.size(), digest);
-    if (lowerTrimmed(upgrade) != "websocket" || !listsToken(connection, "upgrade")) {
+    if (StringUtils::lowerTrimmed(upgrade) != "websocket" || !listsToken(connection, "upgrade")) {
         failHandshake("its answer does not upgrade to WebSocket");
         return -1;
     }
-    if (accept != base64(digest, sizeof digest)) {
+    if (accept != base64Encode(digest, sizeof digest)) {
         failHandshake("wrong Sec-WebSocket-Accept");
         return -1;
     }
@@ -677,7 +649,7 @@ int WebSocket::readHandshake(const char* bytes, size_t len, size_t* used) {
         failHandshake("it chose an extension that was not offered");
         return -1;
     }
-    if (protocolSeen && !listsToken(_protocolList, lowerTrimmed(protocol))) {
+    if (protocolSeen && !listsToken(_protocolList, StringUtils::lowerTrimmed(protocol))) {
         failHandshake("it chose a sub-protocol that was not offered");
         return -1;
     }
