@@ -117,10 +117,7 @@ int main(int argc, char** argv) {
 
     ScriptingCore* sc = start_bench_vm();
     if (!sc) return 1;
-    JSContext* cx = sc->context;
-    JS::RootedObject global(cx, sc->globalObject);
-    JSAutoRealm realm(cx, global);
-    JS::RootedValue rv(cx);
+    JS::RootedValue rv(sc->context);
     if (!bench_eval(sc, kScript, &rv)) return 1;
 
     printf("space of %d circles on a floor, %d steps of 1/60 s per run, %d runs\n", n, steps, runs);

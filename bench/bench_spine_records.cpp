@@ -64,10 +64,7 @@ int main(int argc, char** argv) {
 
     ScriptingCore* sc = start_bench_vm();
     if (!sc) return 1;
-    JSContext* cx = sc->context;
-    JS::RootedObject global(cx, sc->globalObject);
-    JSAutoRealm realm(cx, global);
-    JS::RootedValue rv(cx);
+    JS::RootedValue rv(sc->context);
 
     int result = 0;
     std::vector<std::string> files;

@@ -71,20 +71,30 @@ Texture2D* autoreleasedTextureOf(Image* image) {
     return texture;
 }
 
+namespace {
+// A texture of raw RGBA pixels, kept for the life of the process; null when
+// it cannot be made (asked again next time).
+Texture2D* permanentTexture(const unsigned char* rgba, int width, int height) {
+    Image* image = new (std::nothrow) Image();
+    if (!image) return nullptr;
+    Texture2D* texture = nullptr;
+    if (image->initWithRawData(rgba, width, height, 4)) {
+        texture = new (std::nothrow) Texture2D();
+        if (texture && !texture->initWithImage(image, Texture2D::PixelFormat::RGBA8888)) {
+            texture->release();
+            texture = nullptr;
+        }
+    }
+    image->release();
+    return texture;
+}
+} // namespace
+
 Texture2D* whiteTexture() {
     static Texture2D* white = nullptr;
     if (!white) {
         const unsigned char pixel[4] = {255, 255, 255, 255};
-        Image* image = new (std::nothrow) Image();
-        if (!image) return nullptr;
-        if (image->initWithRawData(pixel, 1, 1, 4)) {
-            white = new (std::nothrow) Texture2D();
-            if (white && !white->initWithImage(image, Texture2D::PixelFormat::RGBA8888)) {
-                white->release();
-                white = nullptr;
-            }
-        }
-        image->release();
+        white = permanentTexture(pixel, 1, 1);
     }
     return white;
 }
@@ -104,16 +114,7 @@ Texture2D* defaultParticleTexture() {
                 unsigned char* p = &pixels[(size_t(y) * side + size_t(x)) * 4];
                 p[0] = p[1] = p[2] = p[3] = v;  // white, premultiplied
             }
-        Image* image = new (std::nothrow) Image();
-        if (!image) return nullptr;
-        if (image->initWithRawData(pixels.data(), side, side, 4)) {
-            disc = new (std::nothrow) Texture2D();
-            if (disc && !disc->initWithImage(image, Texture2D::PixelFormat::RGBA8888)) {
-                disc->release();
-                disc = nullptr;
-            }
-        }
-        image->release();
+        disc = permanentTexture(pixels.data(), side, side);
     }
     return disc;
 }
