@@ -29,16 +29,7 @@ std::string stringMember(const rapidjson::Value& obj, const char* key) {
 
 } // namespace
 
-void Manifest::clear() {
-    _versionLoaded = _loaded = false;
-    _packageUrl.clear();
-    _remoteManifestUrl.clear();
-    _remoteVersionUrl.clear();
-    _version.clear();
-    _engineVersion.clear();
-    _assets.clear();
-    _searchPaths.clear();
-}
+void Manifest::clear() { _content = Content(); }
 
 bool Manifest::isSafeRelativePath(const std::string& path) {
     if (path.empty() || path[0] == '/') return false;
@@ -189,28 +180,20 @@ bool Manifest::readContent(const std::string& json, bool versionOnly, Content* o
 }
 
 void Manifest::adopt(Content& content) {
-    _versionLoaded = content.versionLoaded;
-    _loaded = content.loaded;
-    _packageUrl.swap(content.packageUrl);
-    _remoteManifestUrl.swap(content.remoteManifestUrl);
-    _remoteVersionUrl.swap(content.remoteVersionUrl);
-    _version.swap(content.version);
-    _engineVersion.swap(content.engineVersion);
-    _assets.swap(content.assets);
-    _searchPaths.swap(content.searchPaths);
+    _content = std::move(content);
     content = Content();
 }
 
 bool Manifest::versionEquals(const Manifest* other) const {
-    return other && other->_version == _version;
+    return other && other->_content.version == _content.version;
 }
 
 std::map<std::string, Manifest::AssetDiff> Manifest::genDiff(const Manifest* other) const {
     std::map<std::string, AssetDiff> diff;
     if (!other) return diff;
-    for (const auto& kv : _assets) {
-        auto it = other->_assets.find(kv.first);
-        if (it == other->_assets.end()) {
+    for (const auto& kv : _content.assets) {
+        auto it = other->_content.assets.find(kv.first);
+        if (it == other->_content.assets.end()) {
             diff[kv.first] = AssetDiff{kv.second, DiffType::DELETED};
             continue;
         }
@@ -219,14 +202,14 @@ std::map<std::string, Manifest::AssetDiff> Manifest::genDiff(const Manifest* oth
         bool changed = (!mine.md5.empty() || !theirs.md5.empty()) ? mine.md5 != theirs.md5 : mine.size != theirs.size;
         if (changed) diff[kv.first] = AssetDiff{theirs, DiffType::MODIFIED};
     }
-    for (const auto& kv : other->_assets)
-        if (!_assets.count(kv.first)) diff[kv.first] = AssetDiff{kv.second, DiffType::ADDED};
+    for (const auto& kv : other->_content.assets)
+        if (!_content.assets.count(kv.first)) diff[kv.first] = AssetDiff{kv.second, DiffType::ADDED};
     return diff;
 }
 
 void Manifest::setAssetDownloadState(const std::string& key, DownloadState state) {
-    auto it = _assets.find(key);
-    if (it != _assets.end()) it->second.downloadState = state;
+    auto it = _content.assets.find(key);
+    if (it != _content.assets.end()) it->second.downloadState = state;
 }
 
 struct Manifest::Writer::State {
@@ -258,16 +241,16 @@ bool Manifest::Writer::step(size_t assets) {
     if (!s.started) {
         s.started = true;
         w.StartObject();
-        s.str("packageUrl", m->_packageUrl);
-        s.str("remoteManifestUrl", m->_remoteManifestUrl);
-        s.str("remoteVersionUrl", m->_remoteVersionUrl);
-        s.str("version", m->_version);
-        s.str("engineVersion", m->_engineVersion);
+        s.str("packageUrl", m->_content.packageUrl);
+        s.str("remoteManifestUrl", m->_content.remoteManifestUrl);
+        s.str("remoteVersionUrl", m->_content.remoteVersionUrl);
+        s.str("version", m->_content.version);
+        s.str("engineVersion", m->_content.engineVersion);
         w.Key("assets");
         w.StartObject();
-        s.next = m->_assets.begin();
+        s.next = m->_content.assets.begin();
     }
-    for (size_t n = 0; s.next != m->_assets.end() && n < assets; ++n, ++s.next) {
+    for (size_t n = 0; s.next != m->_content.assets.end() && n < assets; ++n, ++s.next) {
         const auto& kv = *s.next;
         w.Key(kv.first.c_str(), rapidjson::SizeType(kv.first.size()));
         w.StartObject();
@@ -283,11 +266,11 @@ bool Manifest::Writer::step(size_t assets) {
         w.Int(int(kv.second.downloadState));
         w.EndObject();
     }
-    if (s.next != m->_assets.end()) return false;
+    if (s.next != m->_content.assets.end()) return false;
     w.EndObject();
     w.Key("searchPaths");
     w.StartArray();
-    for (const std::string& p : m->_searchPaths) w.String(p.c_str(), rapidjson::SizeType(p.size()));
+    for (const std::string& p : m->_content.searchPaths) w.String(p.c_str(), rapidjson::SizeType(p.size()));
     w.EndArray();
     w.EndObject();
     s.whole = true;
@@ -323,7 +306,7 @@ bool Manifest::Writer::saveSome(const std::string& fullPath, size_t bytes, bool*
 
 bool Manifest::saveToFile(const std::string& fullPath) const {
     Writer writer(this);
-    writer.step(_assets.size());
+    writer.step(_content.assets.size());
     return writer.save(fullPath);
 }
 

@@ -98,16 +98,16 @@ public:
     // Takes what `content` holds (left empty): main thread.
     void adopt(Content& content);
 
-    bool isVersionLoaded() const { return _versionLoaded; }
-    bool isLoaded() const { return _loaded; }
+    bool isVersionLoaded() const { return _content.versionLoaded; }
+    bool isLoaded() const { return _content.loaded; }
 
-    const std::string& getPackageUrl() const { return _packageUrl; }
-    const std::string& getManifestFileUrl() const { return _remoteManifestUrl; }
-    const std::string& getVersionFileUrl() const { return _remoteVersionUrl; }
-    const std::string& getVersion() const { return _version; }
-    const std::string& getEngineVersion() const { return _engineVersion; }
-    std::vector<std::string> getSearchPaths() const { return _searchPaths; }
-    const std::map<std::string, Asset>& getAssets() const { return _assets; }
+    const std::string& getPackageUrl() const { return _content.packageUrl; }
+    const std::string& getManifestFileUrl() const { return _content.remoteManifestUrl; }
+    const std::string& getVersionFileUrl() const { return _content.remoteVersionUrl; }
+    const std::string& getVersion() const { return _content.version; }
+    const std::string& getEngineVersion() const { return _content.engineVersion; }
+    std::vector<std::string> getSearchPaths() const { return _content.searchPaths; }
+    const std::map<std::string, Asset>& getAssets() const { return _content.assets; }
 
     bool versionEquals(const Manifest* other) const;
     // What changes from this manifest to `other`: assets new in it, gone
@@ -128,15 +128,7 @@ public:
 private:
     void clear();
 
-    bool _versionLoaded = false;
-    bool _loaded = false;
-    std::string _packageUrl;
-    std::string _remoteManifestUrl;
-    std::string _remoteVersionUrl;
-    std::string _version;
-    std::string _engineVersion;
-    std::map<std::string, Asset> _assets;
-    std::vector<std::string> _searchPaths;
+    Content _content;
 };
 
 } // namespace extension
