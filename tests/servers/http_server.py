@@ -19,7 +19,11 @@ Routes (every method):
                    lines (one continuation holds "HTTP/9.9 999 Folded: x")
   /store/<path>    a file store for the tests: PUT keeps the body under the
                    path (201), GET and HEAD answer it (404 when absent),
-                   DELETE drops it; tests use a prefix of their own
+                   DELETE drops it; tests use a prefix of their own.
+                   PUT ?serve_ms=<n>: every GET and HEAD of the file waits
+                   n ms before answering
+  /seen/<prefix>   200 JSON, the GETs and HEADs of /store/<prefix>... so far,
+                   in arrival order, as "METHOD /store/<path>"
   /md5/<path>      200, the MD5 (hex) of the stored file <path>
   /png?w=<n>&h=<n> 200, an opaque red PNG of that size (default 4 x 2)
   (/store, /png: ?ms=<n> waits n ms before answering)
@@ -86,8 +90,11 @@ def gzip_bomb(mb):
     return BOMBS[mb]
 
 
-# The files of /store/<path>, by path.
+# The files of /store/<path>, by path; the delay each is served with; the
+# reads of the store as (key, "METHOD /store/<key>").
 STORE = {}
+STORE_DELAY = {}
+STORE_READS = []
 STORE_LOCK = threading.Lock()
 
 
@@ -119,6 +126,12 @@ class Handler(BaseHTTPRequestHandler):
         query = parse_qs(url.query)
         body = self._body()
         path = url.path
+        if path.startswith("/store/") and self.command in ("GET", "HEAD"):
+            key = path[len("/store/"):]
+            with STORE_LOCK:
+                STORE_READS.append((key, "%s %s" % (self.command, path)))
+                delay = STORE_DELAY.get(key, 0)
+            time.sleep(delay / 1000.0)
         if path.startswith("/store/") or path == "/png":
             time.sleep(int(query.get("ms", ["0"])[0]) / 1000.0)
         if path == "/text":
@@ -183,6 +196,11 @@ class Handler(BaseHTTPRequestHandler):
                 self._send(404, "not found")
             else:
                 self._send(200, hashlib.md5(found).hexdigest())
+        elif path.startswith("/seen/"):
+            prefix = path[len("/seen/"):]
+            with STORE_LOCK:
+                seen = [line for key, line in STORE_READS if key.startswith(prefix)]
+            self._send(200, json.dumps(seen), "application/json")
         elif path == "/png":
             w = int(query.get("w", ["4"])[0])
             h = int(query.get("h", ["2"])[0])
@@ -192,6 +210,7 @@ class Handler(BaseHTTPRequestHandler):
             with STORE_LOCK:
                 if self.command == "PUT":
                     STORE[key] = body
+                    STORE_DELAY[key] = int(query.get("serve_ms", ["0"])[0])
                     found = b"stored"
                 elif self.command == "DELETE":
                     found = STORE.pop(key, None)

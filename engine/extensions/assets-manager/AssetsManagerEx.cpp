@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -36,10 +37,17 @@ const char* const kRemoteManifestFile = "project.manifest.remote";
 // download states of its assets: a later update to the same version skips
 // what it fetched already.
 const char* const kResumeFile = "project.manifest.temp";
-// An asset is fetched beside its place and moved in once verified.
+// An asset is fetched beside its place and moved in once verified; a
+// manifest being saved is written there and moved in once whole.
 const char* const kPartSuffix = ".download";
 
 unsigned s_managers = 0;
+
+// The managers alive, in the order they were made (main thread only).
+std::vector<AssetsManagerEx*>& liveManagers() {
+    static auto* live = new std::vector<AssetsManagerEx*>();  // outlives static destruction
+    return *live;
+}
 
 // The MD5 of a file as 32 lower-case hex digits; "" when it cannot be read.
 std::string fileMd5(const std::string& path) {
@@ -131,7 +139,7 @@ std::string reservedReasonIn(const std::string& key, const std::string& storageP
         if (target == writable + store) return "would replace the game's store";
     for (const char* own : {AssetsManagerEx::MANIFEST_FILENAME, AssetsManagerEx::VERSION_FILENAME,
                             kRemoteManifestFile, kResumeFile})
-        if (key == own) return "would replace the manager's own manifest";
+        if (key == own || key == std::string(own) + kPartSuffix) return "would replace the manager's own manifest";
     if (!localManifestPath.empty() && target == localManifestPath) return "would replace the local manifest";
     return std::string();
 }
@@ -296,6 +304,9 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     _downloader->setSuccessCallback(
         [this](const std::string&, const std::string&, const std::string& id) { onSuccess(id); });
     _downloader->setErrorCallback([this](const Downloader::Error& e) { onError(e); });
+    liveManagers().push_back(this);
+    // The game that made it ends at a reset: so does its update.
+    Director::getInstance()->addResetListener("assets managers", &AssetsManagerEx::stopAll);
 
     _localManifest = new Manifest();
     _storagePath = resolveStorage(storagePath);
@@ -341,12 +352,45 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
 }
 
 AssetsManagerEx::~AssetsManagerEx() {
+    auto& live = liveManagers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     // A read still running goes on unseen; what it read is dropped.
     if (_reading) _reading->abandoned.store(true);
     _downloader->setSuccessCallback(nullptr);
     _downloader->setErrorCallback(nullptr);
     if (_localManifest) _localManifest->release();
     if (_remoteManifest) _remoteManifest->release();
+}
+
+void AssetsManagerEx::stop() {
+    if (_stopped) return;
+    _stopped = true;
+    _waitToUpdate = false;
+    _downloader->setSuccessCallback(nullptr);
+    _downloader->setErrorCallback(nullptr);
+    _downloader->cancelAll();
+    if (_reading) {
+        _reading->abandoned.store(true);
+        _reading.reset();
+    }
+    if (_writer) {
+        _writer.reset();
+        std::remove(_writerPath.c_str());
+    }
+    if (_inFlight) {
+        // A transfer that completed before the cancel left its file where
+        // this manager would have taken it in: it is not taken in.
+        std::remove(_inFlightPath.c_str());
+        _inFlight = false;
+        release();  // the transfer's hold (the caller holds the manager)
+    }
+}
+
+void AssetsManagerEx::stopAll() {
+    std::vector<AssetsManagerEx*> live = liveManagers();
+    for (AssetsManagerEx* m : live) m->retain();
+    for (AssetsManagerEx* m : live) m->stop();
+    for (AssetsManagerEx* m : live) m->release();
 }
 
 AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath) {
@@ -383,6 +427,7 @@ void AssetsManagerEx::startTransfer(const std::string& url, const std::string& p
         _inFlight = true;
         retain();
     }
+    _inFlightPath = path;
     _downloader->downloadAsync(url, path, id);
 }
 
@@ -394,7 +439,7 @@ bool AssetsManagerEx::readyToCheck() {
 }
 
 void AssetsManagerEx::checkUpdate() {
-    if (!readyToCheck()) return;
+    if (_stopped || !readyToCheck()) return;
     switch (_state) {
     case State::UNCHECKED:
     case State::PREDOWNLOAD_VERSION:
@@ -414,7 +459,7 @@ void AssetsManagerEx::checkUpdate() {
 }
 
 void AssetsManagerEx::update() {
-    if (!readyToCheck()) return;
+    if (_stopped || !readyToCheck()) return;
     switch (_state) {
     case State::UNCHECKED:
     case State::PREDOWNLOAD_VERSION:
@@ -638,7 +683,7 @@ void AssetsManagerEx::compareNext() {
 }
 
 void AssetsManagerEx::downloadFailedAssets() {
-    if (_state != State::FAIL_TO_UPDATE || _failed.empty() || !_remoteManifest) return;
+    if (_stopped || _state != State::FAIL_TO_UPDATE || _failed.empty() || !_remoteManifest) return;
     std::vector<std::string> keys(_failed.begin(), _failed.end());
     _failed.clear();
     startPass(std::move(keys));
@@ -678,7 +723,9 @@ void AssetsManagerEx::continueNextFrame(void (AssetsManagerEx::*step)()) {
     // it, at a reset).
     retain();
     std::shared_ptr<AssetsManagerEx> hold(this, [](AssetsManagerEx* m) { m->release(); });
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread([hold, step]() { (hold.get()->*step)(); });
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([hold, step]() {
+        if (!hold->_stopped) (hold.get()->*step)();
+    });
 }
 
 void AssetsManagerEx::downloadNext() {
@@ -780,13 +827,22 @@ void AssetsManagerEx::finishPass() {
 }
 
 bool AssetsManagerEx::saveInSteps(const char* file, void (AssetsManagerEx::*step)()) {
-    if (!_writer) _writer.reset(new Manifest::Writer(_remoteManifest));
+    // Written beside its place and moved in whole: a manager stopped halfway
+    // leaves the manifest that was there.
+    if (!_writer) {
+        _writer.reset(new Manifest::Writer(_remoteManifest));
+        _writerPath = _storagePath + file + kPartSuffix;
+    }
     bool ok = false;
-    if (!_writer->step(kSavedPerFrame) || !_writer->saveSome(_storagePath + file, kSavedBytesPerFrame, &ok)) {
+    if (!_writer->step(kSavedPerFrame) || !_writer->saveSome(_writerPath, kSavedBytesPerFrame, &ok)) {
         continueNextFrame(step);
         return false;
     }
     _writer.reset();
+    if (!ok || std::rename(_writerPath.c_str(), (_storagePath + file).c_str()) != 0) {
+        log("AssetsManagerEx: %s%s cannot be written", _storagePath.c_str(), file);
+        std::remove(_writerPath.c_str());
+    }
     return true;
 }
 

@@ -25,7 +25,14 @@
 // the worker never touches the manager, and a manager that ends meanwhile
 // drops what it read. Comparing the manifests, and saving a manifest, are
 // spread over frames too, so that a manifest of many assets takes no long
-// frame.
+// frame; a manifest is saved beside its place and moved in once whole.
+//
+// A director reset (a restart of the game) stops every manager alive then:
+// its transfers are cancelled (their partial files removed), a read under
+// way is dropped, no step of its update runs again and it sends no event.
+// From then on it writes nothing into its storage (no asset, no manifest,
+// no version file) and every request to it is ignored; what it had
+// installed before stays.
 //
 // The storage path is relative to the writable path, or an absolute path
 // inside it; one that names a ".." component (or lies elsewhere), and the
@@ -128,6 +135,10 @@ private:
     // Runs step in the next frame, the manager kept alive until then.
     void continueNextFrame(void (AssetsManagerEx::*step)());
     void setRemoteManifest(Manifest* manifest);
+    // Ends what is in flight and everything the manager would still do.
+    void stop();
+    // Stops every manager alive (at a director reset).
+    static void stopAll();
 
     // Assets that need no transfer, or removals, handled in one frame.
     static constexpr unsigned kAssetsPerFrame = 256;
@@ -149,6 +160,9 @@ private:
     State _state = State::UNCHECKED;
     bool _waitToUpdate = false;
     bool _inFlight = false;
+    bool _stopped = false;
+    // Where the transfer in flight lands.
+    std::string _inFlightPath;
     bool _toldPlainHttp = false;
     Manifest* _localManifest = nullptr;
     Manifest* _remoteManifest = nullptr;
@@ -170,6 +184,7 @@ private:
     std::map<std::string, Manifest::Asset>::const_iterator _compareRemote;
     std::vector<std::string> _compared;
     std::unique_ptr<Manifest::Writer> _writer;
+    std::string _writerPath;
 };
 
 } // namespace extension

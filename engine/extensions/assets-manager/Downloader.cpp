@@ -76,6 +76,14 @@ void commonOptions(CURL* curl, const std::string& url, int connectTimeout, char*
 
 } // namespace
 
+// Shared by the transfers a downloader started since its last cancelAll.
+// A worker moves its file into place and posts its outcome under `lock`, so
+// a cancel either comes before (nothing is written) or after (all was).
+struct Downloader::Cancel {
+    std::mutex lock;
+    std::atomic<bool> cancelled{false};
+};
+
 struct Downloader::Job {
     std::string url;
     std::string customId;
@@ -96,6 +104,7 @@ struct Downloader::Job {
     int curlCode = 0;
     long status = 0;
     std::string error;
+    std::shared_ptr<Downloader::Cancel> cancel;
     std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
 };
 
@@ -119,13 +128,14 @@ size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
     return len;
 }
 
-int onTransferProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return workers().stopping.load() ? 1 : 0;
+int onTransferProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* job = static_cast<Downloader::Job*>(userdata);
+    return workers().stopping.load() || job->cancel->cancelled.load() ? 1 : 0;
 }
 
 } // namespace
 
-Downloader::Downloader() { ensureCurl(); }
+Downloader::Downloader() : _cancel(std::make_shared<Cancel>()) { ensureCurl(); }
 
 Downloader::~Downloader() = default;
 
@@ -173,6 +183,7 @@ void Downloader::start(std::shared_ptr<Job> job) {
     Workers& w = workers();
     w.reap();
     job->connectTimeout = _connectionTimeout;
+    job->cancel = _cancel;
     std::weak_ptr<Downloader> weak = weak_from_this();
     auto post = [weak, job] {
         network::postToMainThread([weak, job] {
@@ -212,6 +223,7 @@ void Downloader::start(std::shared_ptr<Job> job) {
                 curl_easy_setopt(curl, CURLOPT_WRITEDATA, job.get());
                 curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
                 curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onTransferProgress);
+                curl_easy_setopt(curl, CURLOPT_XFERINFODATA, job.get());
                 // A stalled peer ends the transfer rather than a worker.
                 curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
                 curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
@@ -227,23 +239,39 @@ void Downloader::start(std::shared_ptr<Job> job) {
             if (job->tooLarge) job->error = "response larger than allowed";
             if (job->fileError && job->error.empty()) job->error = "cannot write " + partial;
         }
-        if (job->file) {
+        bool opened = job->file != nullptr;
+        if (opened) {
             if (std::fclose(job->file) != 0 && job->error.empty()) job->error = "cannot write " + partial;
             job->file = nullptr;
-            if (job->error.empty()) {
-                if (std::rename(partial.c_str(), job->storagePath.c_str()) != 0)
-                    job->error = "cannot move the download to " + job->storagePath;
-            }
-            if (!job->error.empty()) std::remove(partial.c_str());
         }
-        if (job->toBuffer && job->error.empty() && job->written != job->size)
-            job->error = "response shorter than its announced size";
-        if (!workers().stopping.load()) post();
+        {
+            std::lock_guard<std::mutex> commit(job->cancel->lock);
+            bool cancelled = job->cancel->cancelled.load();
+            if (opened) {
+                if (job->error.empty() && !cancelled) {
+                    if (std::rename(partial.c_str(), job->storagePath.c_str()) != 0)
+                        job->error = "cannot move the download to " + job->storagePath;
+                }
+                if (!job->error.empty() || cancelled) std::remove(partial.c_str());
+            }
+            if (job->toBuffer && job->error.empty() && job->written != job->size)
+                job->error = "response shorter than its announced size";
+            if (!workers().stopping.load() && !cancelled) post();
+        }
         job->done->store(true);
     }), done);
 }
 
+void Downloader::cancelAll() {
+    std::shared_ptr<Cancel> ending = std::move(_cancel);
+    _cancel = std::make_shared<Cancel>();
+    std::lock_guard<std::mutex> guard(ending->lock);
+    ending->cancelled.store(true);
+}
+
 void Downloader::deliver(const std::shared_ptr<Job>& job) {
+    // Outcomes posted before a cancel wait in the queue: they stay unseen.
+    if (job->cancel->cancelled.load()) return;
     if (job->error.empty()) {
         if (job->toBuffer) {
             // Copied here, on the main thread, while the holder (who set the

@@ -9,7 +9,8 @@
 // main thread when the success is delivered.
 //
 // Callbacks are called only while they are set: a holder that ends clears
-// them, and a download still running then completes unseen.
+// them, and a download still running then completes unseen. A holder that
+// must leave no file behind cancels its transfers instead (cancelAll).
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,17 +67,25 @@ public:
     // end, so a failed download leaves no partial file in place.
     void downloadAsync(const std::string& url, const std::string& storagePath, const std::string& customId);
 
+    // Ends the transfers started so far: each stops at its next read, its
+    // partial file is removed, nothing is moved into place and no outcome
+    // is delivered. Once this returns no file of theirs is written any
+    // more. Transfers started later are not affected.
+    void cancelAll();
+
     // Stops every transfer in flight and waits for the worker threads; their
     // outcomes are not delivered. Called at process exit.
     static void stopAllForExit();
 
     struct Job;  // one transfer (Downloader.cpp)
+    struct Cancel;  // what cancelAll ends (Downloader.cpp)
 
 private:
     void start(std::shared_ptr<Job> job);
     void deliver(const std::shared_ptr<Job>& job);
 
     int _connectionTimeout = 10;
+    std::shared_ptr<Cancel> _cancel;
     ErrorCallback _onError;
     ProgressCallback _onProgress;
     SuccessCallback _onSuccess;
