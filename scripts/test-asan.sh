@@ -3,8 +3,9 @@
 # runs under them the fuzz tests (every bound native called with random
 # arguments and receivers, arguments that call back destructively included;
 # file readers fed mutated files), the re-entry and re-entrancy tests, the
-# exit-with-roots test and the exit-mid-exchange test. The network ones bring
-# up their loopback peers through their CTest fixture.
+# exit-with-roots test, the exit-mid-exchange test and the network restarts
+# (transfers, sockets and asset managers cut off by a VM reset). The network
+# ones bring up their loopback peers through their CTest fixture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${ASAN_BUILD_DIR:-build-asan}
@@ -15,4 +16,4 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 ninja -C "$BUILD" -j"$(nproc)" jsb_test_runner readers_fuzz runtime_upload_fuzz
 # The engine library is not instrumented; leaks at exit are its own business.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange' --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/test_.*_(reset|restart)$' --timeout 600

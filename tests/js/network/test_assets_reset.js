@@ -1,6 +1,6 @@
 // A VM reset while remote images and an asset manager's transfers are in
 // flight: nothing reaches the old scripts, no callback root survives, the
-// manager ends once its transfer completes, and the new VM loads images.
+// manager's transfer is cancelled, and the new VM loads images.
 require('network/net_util.js');
 
 const ROOT = 'JSB_DownloadDelegator_jsCallback';

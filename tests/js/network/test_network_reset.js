@@ -2,19 +2,51 @@
 // nothing crashes, nothing stays rooted, and the new VM uses the network.
 require('network/net_util.js');
 
-if (__test.phase === 0) {
-  // Requests, sockets and clients mid-exchange, dropped by the script.
-  for (let i = 0; i < 3; i++) {
+// Exchanges left in flight by the old VM, one row each: every handler a row
+// sets fails the test if it is called once the VM is gone.
+const IN_FLIGHT = [
+  ['XHR waiting for its answer', (fail) => {
     const x = new XMLHttpRequest();
     x.open('GET', NET.http + '/slow?ms=300');
-    x.onreadystatechange = () => __test.fail('an XHR of the old VM called back');
+    x.onreadystatechange = fail;
     x.send();
+  }],
+  ['XHR whose timeout comes after the reset', (fail) => {
+    const x = new XMLHttpRequest();
+    x.open('GET', NET.http + '/slow?ms=2000');
+    x.timeout = 200;
+    x.onreadystatechange = fail;
+    x.send();
+  }],
+  ['XHR to a closed port', (fail) => {
+    const x = new XMLHttpRequest();
+    x.open('GET', 'http://127.0.0.1:' + NET.refused + '/');
+    x.onreadystatechange = fail;
+    x.send();
+  }],
+  ['WebSocket opening, sending once open', (fail) => {
     const ws = new WebSocket(NET.ws);
-    ws.onopen = function () { this.send('late'); };
-    ws.onmessage = () => __test.fail('a socket of the old VM called back');
-  }
-  const s = SocketIO.connect(NET.sio);
-  s.on('welcome', () => __test.fail('a socket.io client of the old VM called back'));
+    ws.onopen = function () { this.send('late'); fail(); };
+    ws.onmessage = ws.onclose = ws.onerror = fail;
+  }],
+  ['WebSocket to a closed port', (fail) => {
+    const ws = new WebSocket('ws://127.0.0.1:' + NET.refused + '/');
+    ws.onopen = ws.onmessage = ws.onclose = ws.onerror = fail;
+  }],
+  ['socket.io client connecting', (fail) => {
+    const s = SocketIO.connect(NET.sio);
+    for (const name of ['connect', 'welcome', 'message', 'disconnect', 'error']) s.on(name, fail);
+  }],
+  ['socket.io client to a closed port', (fail) => {
+    const s = SocketIO.connect('ws://127.0.0.1:' + NET.refused);
+    for (const name of ['connect', 'disconnect', 'error']) s.on(name, fail);
+  }],
+];
+
+if (__test.phase === 0) {
+  // Requests, sockets and clients mid-exchange, dropped by the script.
+  for (let i = 0; i < 3; i++)
+    for (const [what, start] of IN_FLIGHT) start(() => __test.fail(what + ': a handler of the old VM was called'));
   sys.localStorage.setItem('reset', 'survives');
   __restartVM();
 } else if (__test.phase === 1) {
