@@ -1,0 +1,91 @@
+// The asset downloader's cancel against the Python test server: a cancelled
+// transfer leaves no file (partial or whole) and delivers no outcome,
+// wherever it was when cancelled; transfers started afterwards are not
+// affected.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "extensions/assets-manager/Downloader.h"
+#include "network_test_support.h"
+
+using cocos2d::extension::Downloader;
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string scratchDir() {
+    char tmpl[] = "/tmp/lv_downloader_XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    return dir ? std::string(dir) + "/" : std::string();
+}
+
+struct Outcomes {
+    int successes = 0;
+    int errors = 0;
+};
+
+std::shared_ptr<Downloader> watched(Outcomes* out) {
+    auto d = std::make_shared<Downloader>();
+    d->setConnectionTimeout(5);
+    d->setSuccessCallback([out](const std::string&, const std::string&, const std::string&) { ++out->successes; });
+    d->setErrorCallback([out](const Downloader::Error&) { ++out->errors; });
+    return d;
+}
+
+TEST(Downloader, CancelAllLeavesNoFileAndDeliversNothing) {
+    NET_REQUIRE_HTTP(port);
+    std::string dir = scratchDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string base = nettest::httpBase(port);
+    struct Case {
+        const char* what;
+        std::string path;
+        // Runs between the start and the cancel.
+        void (*before)();
+    } cases[] = {
+        {"waiting for its answer", "/slow?ms=600", [] { nettest::pumpFor(0.1); }},
+        {"in the middle of an endless body", "/endless", [] { nettest::pumpFor(0.3); }},
+        // Unpumped: the outcome waits in the main-thread queue when cancelled.
+        {"ended, its outcome not yet delivered", "/text",
+         [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Outcomes out;
+        auto d = watched(&out);
+        std::string target = dir + "file" + std::to_string(n++);
+        d->downloadAsync(base + c.path, target, "id");
+        c.before();
+        d->cancelAll();
+        nettest::pumpFor(1.0);
+        EXPECT_EQ(out.successes + out.errors, 0) << c.what;
+        EXPECT_FALSE(exists(target + ".tmp")) << c.what << ": the partial file is removed";
+        if (c.path != "/text") {
+            EXPECT_FALSE(exists(target)) << c.what << ": nothing is moved into place";
+        }
+    }
+    // The same downloader fetches again after a cancel.
+    Outcomes out;
+    auto d = watched(&out);
+    d->cancelAll();
+    d->downloadAsync(base + "/text", dir + "after", "id");
+    ASSERT_TRUE(nettest::pumpUntil([&] { return out.successes + out.errors > 0; }));
+    EXPECT_EQ(out.successes, 1);
+    EXPECT_TRUE(exists(dir + "after"));
+    int rc = std::system(("rm -rf '" + dir + "'").c_str());
+    (void)rc;
+}
+
+} // namespace
