@@ -56,7 +56,10 @@ TEST(Downloader, CancelAllLeavesNoFileAndDeliversNothing) {
         void (*before)();
     } cases[] = {
         {"waiting for its answer", "/slow?ms=600", [] { nettest::pumpFor(0.1); }},
-        {"in the middle of an endless body", "/endless", [] { nettest::pumpFor(0.3); }},
+        // Unpumped: should the body reach the size cap first, its failure
+        // waits undelivered.
+        {"in the middle of an endless body", "/endless",
+         [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }},
         // Unpumped: the outcome waits in the main-thread queue when cancelled.
         {"ended, its outcome not yet delivered", "/text",
          [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }},
