@@ -10,10 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <string>
@@ -384,6 +386,33 @@ bool T_readFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// listDir(path): the names in a directory (sorted), or null when it cannot
+// be read.
+bool T_listDir(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string path;
+    argString(cx, args, 0, &path);
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    if (ec) {
+        args.rval().setNull();
+        return true;
+    }
+    std::sort(names.begin(), names.end());
+    JS::RootedObject list(cx, JS::NewArrayObject(cx, names.size()));
+    if (!list) return false;
+    for (size_t i = 0; i < names.size(); i++) {
+        JSString* s = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(names[i].data(), names[i].size()));
+        if (!s) return false;
+        JS::RootedValue v(cx, JS::StringValue(s));
+        if (!JS_SetElement(cx, list, uint32_t(i), v)) return false;
+    }
+    args.rval().setObject(*list);
+    return true;
+}
+
 bool T_encodeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string src, out, error;
@@ -433,6 +462,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("fullPath", T_fullPath, 1, 0),
     JS_FN("writeFile", T_writeFile, 2, 0),
     JS_FN("readFile", T_readFile, 1, 0),
+    JS_FN("listDir", T_listDir, 1, 0),
     JS_FN("encodeScript", T_encodeScript, 2, 0),
     JS_FN("parseConfigByScript", T_parseConfigByScript, 2, 0),
     JS_FN("openView", T_openView, 2, 0),

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +24,20 @@ namespace {
 bool exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+// Whether a transfer's part file ("<target>.<n>.tmp") is left beside target.
+bool hasPartFile(const std::string& target) {
+    std::filesystem::path t(target);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(t.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::string stem = t.filename().string() + ".";
+        if (name.size() > stem.size() + 4 && name.compare(0, stem.size(), stem) == 0 &&
+            name.compare(name.size() - 4, 4, ".tmp") == 0)
+            return true;
+    }
+    return false;
 }
 
 std::string scratchDir() {
@@ -74,7 +89,7 @@ TEST(Downloader, CancelAllLeavesNoFileAndDeliversNothing) {
         d->cancelAll();
         nettest::pumpFor(1.0);
         EXPECT_EQ(out.successes + out.errors, 0) << c.what;
-        EXPECT_FALSE(exists(target + ".tmp")) << c.what << ": the partial file is removed";
+        EXPECT_FALSE(hasPartFile(target)) << c.what << ": the partial file is removed";
         if (c.path != "/text") {
             EXPECT_FALSE(exists(target)) << c.what << ": nothing is moved into place";
         }

@@ -207,7 +207,11 @@ void Downloader::start(std::shared_ptr<Job> job) {
     w.threads.emplace_back(std::thread([job, post] {
         std::string partial;
         if (!job->toBuffer) {
-            partial = job->storagePath + ".tmp";
+            // Each transfer writes a part file of its own: a cancelled one may
+            // still be removing its part while a new transfer of the same
+            // asset begins.
+            static std::atomic<unsigned long> partSerial{0};
+            partial = job->storagePath + "." + std::to_string(++partSerial) + ".tmp";
             job->file = std::fopen(partial.c_str(), "wb");
             if (!job->file) {
                 job->fileError = true;

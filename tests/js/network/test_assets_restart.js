@@ -72,9 +72,11 @@ function oldFiles(row) {
   for (let i = 0; i < row.assets; i++) {
     const f = storage(row) + key(i);
     if (__test.readFile(f) === 'v2 ' + key(i)) assets.push(key(i));
-    for (const part of ['.download', '.download.tmp'])
-      if (fu.isFileExist(f + part)) parts.push(key(i) + part);
+    if (fu.isFileExist(f + '.download')) parts.push(key(i) + '.download');
   }
+  // A transfer's part file is "<key>.download.<n>.tmp".
+  for (const name of __test.listDir(storage(row)) || [])
+    if (/\.tmp$/.test(name) && name !== 'project.manifest.remote.tmp') parts.push(name);
   for (const own of ['project.manifest.download', 'project.manifest.remote.tmp'])
     if (fu.isFileExist(storage(row) + own)) parts.push(own);
   return { assets, parts };
