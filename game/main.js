@@ -1,9 +1,9 @@
 // The sample game: a scene of a few balls that move every frame over a row
 // of balls drawn by a batch node, a touch delegate and a keyboard listener
 // (a click or a key reverses the balls; a click in the top-left corner or
-// the R key restarts the game from scratch); a title and a menu of labels that starts
-// and stops a dancer's sequence of eased moves and pushes a second scene,
-// whose own menu pops it again; a ccui panel in the bottom-right corner with
+// the R key restarts the game from scratch); a title and a menu of labels
+// that starts and stops a dancer's sequence of eased moves and pushes a
+// second scene, whose own menu pops it again; a ccui panel in the bottom-right corner with
 // a nine-sliced button and a slider that log what they are told. A walker (an
 // armature of a few bones with sprite displays) walks to and fro along the
 // ground, turning at the edges. Every second the game writes its state to
