@@ -1,17 +1,15 @@
 // The sample game: a scene of a few balls that move every frame over a row
-// of balls drawn by a batch node, a key and a
-// touch handler, and the R key (or a click in the top-left corner) that
-// restarts the game from scratch; a title and a menu of labels that starts
-// and stops a dancer's sequence of eased moves and pushes a second scene,
-// whose own menu pops it again; a ccui panel in the bottom-right corner with
+// of balls drawn by a batch node, a touch delegate and a keyboard listener
+// (a click or a key reverses the balls; a click in the top-left corner or
+// the R key restarts the game from scratch); a title and a menu of labels
+// that starts and stops a dancer's sequence of eased moves and pushes a
+// second scene, whose own menu pops it again; a ccui panel in the bottom-right corner with
 // a nine-sliced button and a slider that log what they are told. A walker (an
 // armature of a few bones with sprite displays) walks to and fro along the
 // ground, turning at the edges. Every second the game writes its state to
-// saves/state.plist. Parts of the engine the bindings do not offer yet are
-// skipped; the game still boots, saves its state and runs.
+// saves/state.plist.
 
 var game = cc.game;
-game.launches = (game.launches || 0) + 1;
 cc.log('sample game: launch on ' + __getOS() + ', engine ' + __getVersion());
 
 // --- the save file, through the program's own `lv` functions
@@ -29,6 +27,7 @@ var GROUND = { r: 240, g: 200, b: 60 };
 var MOVER_COLORS = [{ r: 255, g: 80, b: 80 }, { r: 80, g: 255, b: 80 }, { r: 120, g: 120, b: 255 },
                     { r: 255, g: 255, b: 255 }, { r: 255, g: 140, b: 0 }];
 var PANEL = { r: 24, g: 24, b: 48, a: 255 };
+var KEY_R = 82;  // key codes are the web's keyCode values
 
 function restart() {
     cc.log('sample game: restart');
@@ -36,40 +35,32 @@ function restart() {
 }
 
 function buildScene() {
-    var director = cc.director || (cc.Director && cc.Director.getInstance && cc.Director.getInstance());
-    var run = director && (director.runScene || director.runWithScene);
-    if (!director || !run || !cc.Scene || !cc.Node) {
-        cc.log('sample game: no scene bindings yet; running without a scene');
-        return null;
-    }
-    if (director.setClearColor) director.setClearColor(CLEAR);
-    var size = director.getWinSize ? director.getWinSize() : { width: 960, height: 640 };
+    var director = cc.Director.getInstance();
+    director.setClearColor(CLEAR);
+    var size = director.getWinSize();
 
     var scene = new cc.Scene();
     // A row of balls along the bottom, drawn by one batch node.
-    var hasSprites = cc.Sprite && cc.Sprite.create && cc.SpriteBatchNode;
-    var ground = hasSprites ? cc.SpriteBatchNode.create('res/ball.png') : null;
-    if (ground) {
-        for (var g = 0; g < 8; g++) {
-            var stone = cc.Sprite.createWithTexture(ground.getTexture());
-            stone.setPosition(size.width * (g + 0.5) / 8, 40);
-            stone.setColor(GROUND);
-            ground.addChild(stone);
-        }
-        scene.addChild(ground);
+    var ground = cc.SpriteBatchNode.create('res/ball.png');
+    for (var g = 0; g < 8; g++) {
+        var stone = cc.Sprite.createWithTexture(ground.getTexture());
+        stone.setPosition(size.width * (g + 0.5) / 8, 40);
+        stone.setColor(GROUND);
+        ground.addChild(stone);
     }
+    scene.addChild(ground);
+    // The movers: tinted balls.
     var movers = [];
     for (var i = 0; i < 5; i++) {
-        // The movers are tinted balls (bare nodes where sprites are not bound
-        // or the image is not found).
-        var node = ground && cc.Sprite.create('res/ball.png');
-        if (node) node.setColor(MOVER_COLORS[i]);
-        else node = new cc.Node();
-        node.setPositionX(size.width * (i + 1) / 6);
-        node.setPositionY(size.height / 2);
+        var node = cc.Sprite.create('res/ball.png');
+        node.setColor(MOVER_COLORS[i]);
+        node.setPosition(size.width * (i + 1) / 6, size.height / 2);
         node.speed = 40 + 20 * i;
         scene.addChild(node);
         movers.push(node);
+    }
+    function reverseMovers() {
+        for (var i = 0; i < movers.length; i++) movers[i].speed = -movers[i].speed;
     }
 
     // Every frame: move the nodes up and down and count the time.
@@ -82,53 +73,41 @@ function buildScene() {
             if (y > size.height || y < 0) { n.speed = -n.speed; y = Math.max(0, Math.min(size.height, y)); }
             n.setPositionY(y);
         }
-        if (game.walker) stepWalker(game.walker, dt, size);
+        stepWalker(game.walker, dt, size);
         if (game.frames % 60 === 0) saveState();
     };
-    if (scene.scheduleUpdate) scene.scheduleUpdate();
+    scene.scheduleUpdate();
 
-    if (cc.registerTargetedDelegate) {
-        // A click or touch reverses the movers; one in the top-left corner
-        // restarts the game.
-        cc.registerTargetedDelegate(0, true, {
-            onTouchBegan: function (touch) {
-                var p = touch.getLocation();
-                if (p.x < 100 && p.y > size.height - 100) {
-                    restart();
-                    return true;
-                }
-                for (var i = 0; i < movers.length; i++) movers[i].speed = -movers[i].speed;
-                cc.log('sample game: movers reversed at ' + Math.round(p.x) + ',' + Math.round(p.y));
+    // A click or touch reverses the movers; one in the top-left corner
+    // restarts the game.
+    cc.registerTargetedDelegate(0, true, {
+        onTouchBegan: function (touch) {
+            var p = touch.getLocation();
+            if (p.x < 100 && p.y > size.height - 100) {
+                restart();
                 return true;
             }
-        });
-    } else if (cc.EventListener && cc.EventListener.create && cc.eventManager) {
-        // R restarts; any other key nudges the nodes.
-        cc.eventManager.addListener(cc.EventListener.create({
-            event: cc.EventListener.KEYBOARD,
-            onKeyPressed: function (key) {
-                if (game.typing) return;  // the keys spell a name
-                if (cc.KEY && key === cc.KEY.r) return restart();
-                for (var i = 0; i < movers.length; i++) movers[i].speed = -movers[i].speed;
-            }
-        }), scene);
-        // A touch in the top-left corner restarts too.
-        cc.eventManager.addListener(cc.EventListener.create({
-            event: cc.EventListener.TOUCH_ONE_BY_ONE,
-            onTouchBegan: function (touch) {
-                var p = touch.getLocation();
-                if (p.x < 100 && p.y > size.height - 100) restart();
-                return true;
-            }
-        }), scene);
-    }
+            reverseMovers();
+            cc.log('sample game: movers reversed at ' + Math.round(p.x) + ',' + Math.round(p.y));
+            return true;
+        }
+    });
+    // R restarts the game; any other key reverses the movers. While the name
+    // field has the keyboard, the keys spell the name.
+    var keys = cc.EventListenerKeyboard.create();
+    keys._onKeyPressed = function (keyCode) {
+        if (game.typing) return;
+        if (keyCode === KEY_R) restart();
+        else reverseMovers();
+    };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, scene);
 
     game.walker = buildWalker(scene);
-    if (cc.Label && cc.Menu) buildMenu(director, scene, size);
+    buildMenu(director, scene, size);
     addShow(scene, size);
-    if (typeof ccui !== 'undefined' && ccui.Layout && ccui.Button && ccui.Slider) buildUiPanel(scene, size);
+    buildUiPanel(scene, size);
 
-    run.call(director, scene);
+    director.runWithScene(scene);
     return scene;
 }
 
@@ -136,7 +115,6 @@ function buildScene() {
 // explosion of the preset kind in the top left that goes off every two
 // seconds (slowed a little, so that it stays in its corner).
 function addShow(scene, size) {
-    if (!cc.Label || !cc.ParticleExplosion) return;
     var title = cc.Label.createWithSystemFont('Lv', 'Arial', 300);
     title.setAnchorPoint(1, 1);
     title.setPosition(size.width - 10, size.height + 40);
@@ -156,11 +134,9 @@ function addShow(scene, size) {
 var WALKER_SCALE = 1.2, WALKER_MARGIN = 80, WALKER_SPEED = 70;
 var MOVEMENT_COMPLETE = 1;
 function buildWalker(scene) {
-    if (typeof ccs === 'undefined' || !ccs.Armature || !ccs.ArmatureDataManager) return null;
     ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('res/walker.json');
     var walker = ccs.Armature.create('walker');
-    var animation = walker && walker.getAnimation();
-    if (!animation || animation.getMovementCount() === 0) return null;
+    var animation = walker.getAnimation();
     walker.setPosition(WALKER_MARGIN, 130);
     walker.setScale(WALKER_SCALE);
     walker.heading = 1;
@@ -213,19 +189,14 @@ function buildMenu(director, scene, size) {
     scene.addChild(status);
 
     // --- the dancer: a tinted ball with a shadow, so that its moves are seen
-    // (a bare node where the image is not found)
     var dancer = cc.Sprite.create('res/ball.png');
-    if (dancer) {
-        dancer.setColor({ r: 255, g: 120, b: 200 });
-        dancer.setScale(1.5);
-        var shadow = cc.Sprite.create('res/ball.png');
-        shadow.setColor({ r: 0, g: 0, b: 0 });
-        shadow.setOpacity(90);
-        shadow.setPosition(dancer.getContentSize().width / 2 + 4, dancer.getContentSize().height / 2 - 4);
-        dancer.addChild(shadow, -1);
-    } else {
-        dancer = new cc.Node();
-    }
+    dancer.setColor({ r: 255, g: 120, b: 200 });
+    dancer.setScale(1.5);
+    var shadow = cc.Sprite.create('res/ball.png');
+    shadow.setColor({ r: 0, g: 0, b: 0 });
+    shadow.setOpacity(90);
+    shadow.setPosition(dancer.getContentSize().width / 2 + 4, dancer.getContentSize().height / 2 - 4);
+    dancer.addChild(shadow, -1);
     dancer.setPosition(size.width / 2 - 120, size.height / 4);
     scene.addChild(dancer);
     // --- end of the dancer
@@ -240,11 +211,9 @@ function buildMenu(director, scene, size) {
     }
 
     // A panel behind the menu in the middle of the window.
-    if (cc.LayerColor) {
-        var panel = cc.LayerColor.create(PANEL, 260, 200);
-        panel.setPosition(size.width / 2 - 130, size.height / 2 - 100);
-        scene.addChild(panel);
-    }
+    var panel = cc.LayerColor.create(PANEL, 260, 200);
+    panel.setPosition(size.width / 2 - 130, size.height / 2 - 100);
+    scene.addChild(panel);
 
     var menu = new cc.Menu();
     menu.initWithArray([
@@ -286,7 +255,7 @@ function buildUiPanel(scene, size) {
     button.setTitleColor({ r: 0, g: 0, b: 0 });
     button.addClickEventListener(function () {
         cc.log('sample game: ui button clicked');
-        if (cc.AudioEngine) cc.AudioEngine.getInstance().playEffect('res/click.wav');
+        cc.AudioEngine.getInstance().playEffect('res/click.wav');
     });
     panel.addChild(button);
 
@@ -302,13 +271,18 @@ function buildUiPanel(scene, size) {
     slider.addEventListener(function (sender) { cc.log('sample game: ui slider at ' + sender.getPercent() + '%'); });
     panel.addChild(slider);
     game.uiPanel = panel;
-    if (ccui.TextField) buildNameField(scene, size);
+    buildNameField(scene, size);
 }
 
 // A name field above the panel: a click attaches it to the keyboard, typed
-// text shows in it (Backspace deletes, Enter or a click elsewhere ends).
+// text shows in it (Backspace deletes, Enter or a click elsewhere ends). It
+// is centred over the panel and takes at most NAME_LENGTH characters, so that
+// the widest name still fits the panel's width.
+var NAME_LENGTH = 10;
 function buildNameField(scene, size) {
     var field = ccui.TextField.create('Type your name', 'Arial', 24);
+    field.setMaxLengthEnabled(true);
+    field.setMaxLength(NAME_LENGTH);
     field.setPosition(size.width - 130, 230);
     field.setTouchSize({ width: 240, height: 40 });
     field.setTouchAreaEnabled(true);
@@ -322,7 +296,6 @@ function buildNameField(scene, size) {
 
 // A gradient scene with one item that returns to the first scene.
 function pushSecondScene(director, size) {
-    if (typeof director.pushScene !== 'function') return;
     var second = new cc.Scene();
     second.addChild(cc.LayerGradient.create({ r: 0, g: 40, b: 80, a: 255 }, { r: 0, g: 120, b: 96, a: 255 }));
     var note = cc.Label.createWithSystemFont('The second scene', 'Arial', 32);
@@ -341,19 +314,15 @@ cc.log('sample game: ready');
 // skeleton files in res/hero) on the left above the ground, named by an
 // outlined label over its head.
 function addHero(scene) {
-    if (typeof sp === 'undefined' || !sp.SkeletonAnimation || !scene) return null;
     var hero = sp.SkeletonAnimation.create('res/hero/hero.json', 'res/hero/hero.atlas.json', 2);
-    if (!hero) return null;
     hero.setPosition(150, 150);
     hero.setAnimation(0, 'wave', true);
     scene.addChild(hero);
-    if (cc.Label && cc.Label.createWithSystemFont) {
-        var name = cc.Label.createWithSystemFont('Hero', 'Arial', 30);
-        name.setPosition(150, 320);
-        name.setTextColor({ r: 255, g: 240, b: 160, a: 255 });
-        name.enableOutline({ r: 120, g: 30, b: 20, a: 255 }, 3);
-        scene.addChild(name);
-    }
+    var name = cc.Label.createWithSystemFont('Hero', 'Arial', 30);
+    name.setPosition(150, 320);
+    name.setTextColor({ r: 255, g: 240, b: 160, a: 255 });
+    name.enableOutline({ r: 120, g: 30, b: 20, a: 255 }, 3);
+    scene.addChild(name);
     return hero;
 }
 game.hero = addHero(game.scene);

@@ -18,6 +18,10 @@ if(TARGET lumiverk)
   # with what the game places there.
   lv_program_test(app/screenshot COMMAND bash ${app}/screenshot/run_screenshot_test.sh)
 
+  # A game that restarts itself three times draws the same picture at every
+  # launch, screenshots compared pixel for pixel.
+  lv_program_test(app/restart_draw SCREEN 640x480 COMMAND bash ${app}/restart/run_restart_draw_test.sh)
+
   # Typing into a game's window: text fields and edit boxes under xdotool.
   lv_program_test(app/typing COMMAND bash ${app}/typing/run_typing_test.sh)
 endif()

@@ -545,7 +545,14 @@ void Director::reset() {
     std::vector<std::pair<std::string, std::function<void()>>> listeners(_resetListeners);
     for (auto& l : listeners) l.second();
     setNotificationNode(nullptr);
+    // The next game starts from the GL state of a first start. The view is
+    // kept, so nothing else would make its projection again: without this
+    // the emptied projection stack (the identity) puts every node outside
+    // the clip space and only the clear colour is drawn.
     initMatrixStack();
+    _projection = Projection::DEFAULT;
+    setClearColor(Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+    if (_openGLView) setGLDefaultValues();
     _paused = false;
     _totalFrames = 0;
     _deltaTime = 0;

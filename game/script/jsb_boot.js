@@ -18,27 +18,6 @@ cc.game = {
     time: 0,
     frames: 0,
     // Where the game keeps its saves (relative to the working directory).
-    saveDir: 'saves',
-    has: function (path) {
-        var obj = this.__global;
-        var parts = path.split('.');
-        for (var i = 0; i < parts.length; i++) {
-            if (obj === undefined || obj === null) return false;
-            obj = obj[parts[i]];
-        }
-        return obj !== undefined && obj !== null;
-    },
-    __global: this
+    saveDir: 'saves'
 };
 
-// A plain-object class helper: ctor/methods in, constructor out.
-cc.game.defineClass = function (Base, methods) {
-    var Klass = function () {
-        if (Base) Base.apply(this, arguments);
-        if (methods.ctor) methods.ctor.apply(this, arguments);
-    };
-    Klass.prototype = Object.create(Base ? Base.prototype : Object.prototype);
-    Klass.prototype.constructor = Klass;
-    for (var k in methods) if (k !== 'ctor') Klass.prototype[k] = methods[k];
-    return Klass;
-};

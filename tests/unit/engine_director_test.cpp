@@ -1,6 +1,7 @@
 // Director frame loop, deferred restart and end, scene hooks, and the headless application loop.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,6 +156,48 @@ TEST_F(DirectorTest, RestartIsDeferredToNextFrameThenResetsAndSendsEvent) {
     EXPECT_EQ(sysRuns, 2);
     director->mainLoop();
     EXPECT_EQ(std::count(log.begin(), log.end(), "event 11 null"), 1);
+}
+
+// The view outlives a restart; the new game still gets the GL state of a
+// first start: the view's projection, blending on, depth test off, the
+// default projection and clear colour, whatever the old game changed.
+TEST_F(DirectorTest, RestartGivesTheKeptViewTheGLStateOfAFirstStart) {
+    FakeView* view = new FakeView(&log);
+    director->setOpenGLView(view);
+    view->release();
+    const Mat4 firstProjection = director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    ASSERT_NE(firstProjection, Mat4::IDENTITY);
+
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"a 2D projection", [&] { director->setProjection(Director::Projection::_2D); }},
+        {"a pushed projection", [&] {
+             director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+             director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+         }},
+        {"blending off, depth test on", [&] {
+             director->setAlphaBlending(false);
+             director->setDepthTest(true);
+         }},
+        {"a clear colour", [&] { director->setClearColor(Color4F(0, 0.3f, 0.4f, 1)); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        director->restart();
+        director->mainLoop();
+        EXPECT_EQ(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), firstProjection);
+        EXPECT_EQ(director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), 1u);
+        EXPECT_EQ(director->getProjection(), Director::Projection::DEFAULT);
+        EXPECT_TRUE(director->isAlphaBlending());
+        EXPECT_FALSE(director->isDepthTest());
+        EXPECT_EQ(director->getClearColor(), Color4F(0, 0, 0, 1));
+        EXPECT_EQ(director->getOpenGLView(), view);
+    }
 }
 
 TEST_F(DirectorTest, DrawsThroughViewAndEndPurgesOnNextFrame) {

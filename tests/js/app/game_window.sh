@@ -1,6 +1,7 @@
-# Shared steps of the tests that run the sample game in a window under the
-# X server the caller started (xvfb-run). Sourced after the script has set
-# BIN, WORK, GAME, NAME and defined fail(); the game's process id is $pid.
+# Shared steps of the tests that run a game in a window under the X server
+# the caller started (xvfb-run). Sourced after the script has set BIN, WORK,
+# GAME, NAME and defined fail(); the game's process id is $pid. Tests that
+# start their programs themselves use only require_tool and wait_for_window.
 pid=""
 
 # A tool the test needs, with the package that brings it.
@@ -34,15 +35,26 @@ start_game() {  # out err
   pid=$!
 }
 
-# Sets $window to the game's window, waiting up to ten seconds for it.
-find_game_window() {
-  window=""
-  for _ in $(seq 1 100); do
-    window=$(xdotool search --name "^$NAME\$" 2>/dev/null | head -1)
-    [ -n "$window" ] && return 0
-    kill -0 $pid 2>/dev/null || fail "the program ended early"
+# Prints the id of the first window that `xdotool search ARGS...` finds,
+# searching again until one is there: a loaded machine maps a window late,
+# and a search that meets another window going away finds nothing. Gives up
+# (false) after SECONDS, or once process OWNER has ended.
+wait_for_window() {  # seconds owner search-args...
+  local seconds=$1 owner=$2 found
+  shift 2
+  for _ in $(seq 1 $((seconds * 10))); do
+    found=$(xdotool search "$@" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    kill -0 "$owner" 2>/dev/null || return 1
     sleep 0.1
   done
+  return 1
+}
+
+# Sets $window to the game's window, waiting up to twenty seconds for it.
+find_game_window() {
+  window=$(wait_for_window 20 "$pid" --name "^$NAME\$") && return 0
+  kill -0 $pid 2>/dev/null || fail "the program ended early"
   fail "no window named $NAME"
 }
 

@@ -3,6 +3,7 @@
 // status label), Stop stops it, and Next scene / Back push and pop the second
 // scene.
 const root = __test.env('LV_TEST_SOURCE_DIR') + '/../game';
+cc.FileUtils.getInstance().addSearchPath(root);
 require(root + '/script/jsb_boot.js');
 require(root + '/main.js');
 
@@ -21,7 +22,7 @@ function item(text) {
   await runFrames(2);
   const first = cc.game.scene;
   assert(director.getRunningScene() === first, 'the first scene runs');
-  assertEq(labelsOf(first), ['Lv', 'Lumiverk', 'Press Start'], 'the big title behind, the menu title and the status');
+  assertEq(labelsOf(first), ['Lv', 'Lumiverk', 'Press Start', 'Hero'], 'the big title behind, the menu title, the status and the hero\'s name');
   assertEq(cc.game.menu.getChildren().length, 3, 'Start, Stop, Next scene');
 
   __core4.activate(item('Start'));
@@ -40,15 +41,13 @@ function item(text) {
   assertEq(dancer[0].getNumberOfRunningActions(), 0, 'Stop stops the dancer');
   assertEq(labelsOf(first)[2], 'Stopped after 1 rounds');
 
-  if (typeof director.pushScene === 'function') {
-    __core4.activate(item('Next scene'));
-    await runFrames(2);
-    const second = director.getRunningScene();
-    assert(second !== first, 'the second scene runs');
-    assert(second.getChildren()[0] instanceof cc.LayerGradient, 'on a gradient');
-    const back = second.getChildren().filter((c) => c instanceof cc.Menu)[0].getChildren()[0];
-    __core4.activate(back);
-    await runFrames(2);
-    assert(director.getRunningScene() === first, 'Back pops to the first scene');
-  }
+  __core4.activate(item('Next scene'));
+  await runFrames(2);
+  const second = director.getRunningScene();
+  assert(second !== first, 'the second scene runs');
+  assert(second.getChildren()[0] instanceof cc.LayerGradient, 'on a gradient');
+  const back = second.getChildren().filter((c) => c instanceof cc.Menu)[0].getChildren()[0];
+  __core4.activate(back);
+  await runFrames(2);
+  assert(director.getRunningScene() === first, 'Back pops to the first scene');
 })();

@@ -22,7 +22,8 @@ rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot prepare $WORK"
 cd "$WORK"
 export XDG_DATA_HOME="$WORK/xdg"
 unset LV_WRITABLE_PATH
-command -v xdotool >/dev/null || fail "xdotool is missing (scripts/install-deps.sh installs it)"
+. "$HERE/../game_window.sh"
+require_tool xdotool xdotool
 ROWS="enumerate eachBody preSolve removal listeners actions require promise"
 declare -A PID
 PIDS=()
@@ -74,8 +75,8 @@ for mode in TERM INT closed; do
   sleep 0.3
   for row in $ROWS; do
     if [ $mode = closed ]; then
-      window=$(xdotool search --pid "${PID[$mode-$row]}" 2>/dev/null | head -1)
-      [ -n "$window" ] || fail "$mode-$row: no window"
+      # Up to 30 s: many programs share a loaded machine.
+      window=$(wait_for_window 30 "${PID[$mode-$row]}" --pid "${PID[$mode-$row]}") || fail "$mode-$row: no window"
       python3 "$HERE/close_window.py" "$window" || fail "$mode-$row: cannot send the close request"
     else
       kill -$mode "${PID[$mode-$row]}"

@@ -19,6 +19,8 @@ rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot prepare $WORK"
 cd "$WORK"
 export XDG_DATA_HOME="$WORK/xdg"
 unset LV_WRITABLE_PATH
+. "$HERE/../game_window.sh"
+require_tool xdotool xdotool
 
 # makegame DIR: a game whose scheduled callback, on its 20th call, leaves
 # the mark "looping" and then never returns.
@@ -93,8 +95,7 @@ done
 # Closing the window while a callback loops for ever.
 makegame closed
 start closed closed looping
-window=$(xdotool search --name '^VurivIdudadirud$' 2>/dev/null | head -1)
-[ -n "$window" ] || { kill -KILL $PID; fail "closed: no window"; }
+window=$(wait_for_window 15 $PID --name '^VurivIdudadirud$') || { kill -KILL $PID; fail "closed: no window"; }
 sleep 0.5
 python3 "$HERE/close_window.py" "$window" || { kill -KILL $PID; fail "closed: cannot send the close request"; }
 ends closed 5 0

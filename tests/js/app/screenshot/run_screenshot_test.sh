@@ -27,53 +27,6 @@ wait $pid 2>/dev/null
 
 # Regions in the game's own coordinates (origin bottom left; the design size
 # is the window's, which the program fits to the screen).
-python3 - "$WORK/screenshot.ppm" <<'PY' || exit 1
-import sys
-data = open(sys.argv[1], 'rb').read()
-# P6 header: magic, width, height, maxval, then RGB bytes
-parts, at = [], 0
-while len(parts) < 4:
-    while data[at:at + 1].isspace(): at += 1
-    if data[at:at + 1] == b'#':
-        at = data.index(b'\n', at); continue
-    end = at
-    while not data[end:end + 1].isspace(): end += 1
-    parts.append(data[at:end]); at = end
-at += 1
-assert parts[0] == b'P6', parts
-w, h = int(parts[1]), int(parts[2])
-px = data[at:]
-def pixel(x, y):  # game coordinates
-    i = ((h - 1 - y) * w + x) * 3
-    return tuple(px[i:i + 3])
-def near(a, b, tol=24):
-    return all(abs(p - q) <= tol for p, q in zip(a, b))
-failures = []
-def check(label, x, y, expected):
-    got = pixel(x, y)
-    if not near(got, expected):
-        failures.append(f'{label} at ({x}, {y}) is {got}, expected {expected}')
-colours = {px[i:i + 3] for i in range(0, len(px), 3 * 97)}
-if len(colours) < 3: failures.append(f'the screenshot is (nearly) one colour: {sorted(colours)[:4]}')
-CLEAR, GROUND, PANEL = (0, 80, 96), (240, 200, 60), (24, 24, 48)
-cx, cy = w // 2, h // 2
-check('background left of the panel', cx - 170, cy, CLEAR)  # clear of mover 1's column
-check('background above the ground', 20, 90, CLEAR)
-for g in range(8):
-    x = int(w * (g + 0.5) / 8)
-    check(f'ground ball {g} centre', x, 40, GROUND)
-    check(f'between ground balls {g}', x + w // 16, 40, CLEAR)
-check('panel, lower left', cx - 125, cy - 95, PANEL)
-check('panel, upper right', cx + 125, cy + 95, PANEL)
-check('just below the panel', cx - 125, cy - 110, CLEAR)
-movers = [(255, 80, 80), (80, 255, 80), (120, 120, 255), (255, 255, 255), (255, 140, 0)]
-for i, colour in enumerate(movers):
-    if i == 2: continue  # its column runs under the panel
-    x = int(w * (i + 1) / 6)
-    if not any(near(pixel(x, y), colour, 16) for y in range(0, h)):
-        failures.append(f'mover {i} ({colour}) is nowhere in its column x={x}')
-for f in failures: print('FAIL:', f)
-sys.exit(1 if failures else 0)
-PY
+python3 "$(dirname "$0")/../sample_pixels.py" "$WORK/screenshot.ppm" || exit 1
 grep -q "Drawing is off" "$WORK/program.log" && { echo "FAIL: the window's drawing was off"; exit 1; }
 echo "PASS"
