@@ -89,7 +89,12 @@ function classSection(name, C) {
   lines.push('- parent: ' + (parent ? (parent.name ? link(parent.name) : 'an engine base class without a script name') : 'none'));
   if (chain.length > 1)
     lines.push('- prototype chain: ' + [code(name)].concat(chain.map((c) => (c.name ? link(c.name) : '(unnamed engine base)'))).join(' → '));
-  lines.push('- constructor: ' + code('new ' + name + '(...)') + ', declared arguments: ' + C.length);
+  // A constructor that takes arguments shows them; the others make the
+  // engine object and hand their arguments to the script's _ctor.
+  const made = SIGNATURES.has('new ' + name)
+    ? SIGNATURES.get('new ' + name).map((f) => code('new ' + name + f.replace(/ → .*$/, ''))).join(' or ')
+    : code('new ' + name + '(...)');
+  lines.push('- constructor: ' + made + ', declared arguments: ' + C.length);
   const inst = members(C.prototype, ['constructor']);
   const stat = members(C, ['prototype', 'length', 'name']);
   const list = (title, rows, fmt) => {
