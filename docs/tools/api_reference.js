@@ -104,6 +104,8 @@ function classSection(name, C) {
   };
   list('methods', inst.fns, ([k, n]) => code(k) + ' (' + n + ')' + formsOf(name + '#' + k));
   list('properties', inst.props, ([k, v]) => code(k) + ' (' + v + ')');
+  list('callbacks a script sets on it (the engine calls them by name)', (SIGNATURES.callbacks && SIGNATURES.callbacks.get(name)) || [],
+       ([k, f]) => code(k) + ': ' + code(f));
   // What the instances reach up the chain, by the class that defines it; a
   // name defined lower down hides the same name above it.
   const seen = new Set(inst.fns.map(([k]) => k).concat(inst.props.map(([k]) => k)));

@@ -214,6 +214,7 @@ function signaturesFrom(root, files) {
   // The natives' rows: name → forms.
   const out = new Map();
   const constructors = new Map();  // native → {engine class, forms}
+  const callbacks = new Map();  // script class → [[handler name, form]]
   const defaultsCount = new Map();
   const nativeForms = new Map();
   const handRows = [];
@@ -292,7 +293,7 @@ function signaturesFrom(root, files) {
   for (const f of files.filter((f) => /^(host|Classes)\/.*\.cpp$/.test(f))) {
     const text = read(f);
     definedOn(text);
-    for (const m of text.matchAll(/^\s*\/\/ script ([\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
+    for (const m of text.matchAll(/^\s*\/\/ script ((?:new )?[\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
     for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*bool (\w+)\(JSContext\*/gm))
       nativeForms.set(m[2], m[1].split(' | ').map((x) => x.trim()));
   }
@@ -302,7 +303,14 @@ function signaturesFrom(root, files) {
       nativeForms.set(m[2] || m[3], m[1].split(' | ').map((x) => x.trim()));
     // Natives registered where no table names them give their script name:
     // "// script sys.localStorage.getItem: FORM".
-    for (const m of text.matchAll(/^\s*\/\/ script ([\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
+    for (const m of text.matchAll(/^\s*\/\/ script ((?:new )?[\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
+    // The handlers a script sets on an object for the engine to call, beside
+    // the code that installs or calls them: "// script callback
+    // cc.EventListenerMouse#onMouseDown: FORM", by class in written order.
+    for (const m of text.matchAll(/^\s*\/\/ script callback ([\w.]+)#(\w+): (.*)$/gm)) {
+      if (!callbacks.has(m[1])) callbacks.set(m[1], []);
+      callbacks.get(m[1]).push([m[2], m[3].trim()]);
+    }
     // Functions of namespaces registered from a table: X("name", native, n).
     const ns = /^bindings\/gl\//.test(f) ? 'gl' : null;
     if (ns)
@@ -361,7 +369,7 @@ function signaturesFrom(root, files) {
   // The library's own functions the bindings call by the same name
   // (cp.fclamp is cpfclamp).
   for (const h of ['chipmunk_types.h', 'cpVect.h', 'cpBB.h'])
-    for (const m of (__test.readFile('/usr/include/chipmunk/' + h) || '').matchAll(/^(?:static inline|CP_EXPORT) [\w ]+?\bcp(\w+)\(([^()]*)\)/gm))
+    for (const m of (__test.readFile('/usr/include/chipmunk/' + h) || '').matchAll(/^(?:static inline|CP_EXPORT)[\w \n]+?\bcp(\w+)\(([^()]*)\)/gm))
       if (!cpDecls.has(m[1])) cpDecls.set(m[1], paramsOf(m[2]).map((p) => p.name));
   // A row's argument kinds with the names of its function's parameters
   // (`skip`: the receiver a method row passes first).
@@ -418,6 +426,7 @@ function signaturesFrom(root, files) {
     if (handKeys.has(key)) continue;
     out.set(key, nativeForms.get(native));
   }
+  out.callbacks = callbacks;
   return out;
 }
 
