@@ -91,7 +91,7 @@ bool writeValueMapToFile(const cocos2d::ValueMap& map, const std::string& path) 
     return cocos2d::FileUtils::getInstance()->writeToFile(map, path);
 }
 
-// script lv._createDirectory: (string) → boolean
+// script lv._createDirectory: (path: string) → boolean
 bool JSB_lvCreateDirectory(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     LV_PRECONDITION(argc == 1, cx, "JSB_lvCreateDirectory", "Invalid number of arguments");
@@ -102,7 +102,7 @@ bool JSB_lvCreateDirectory(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script lv._writeToFile: (object, string) → boolean
+// script lv._writeToFile: (map: object, path: string) → boolean
 bool JSB_lvWriteToFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     LV_PRECONDITION(argc == 2, cx, "JSB_lvWriteToFile", "Invalid number of arguments");

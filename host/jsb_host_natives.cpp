@@ -53,7 +53,7 @@ bool toUtf8(JSContext* cx, JS::HandleValue v, std::string* out) {
 
 } // namespace
 
-// script: (string[, string]) → undefined
+// script: (fileName: string[, globalName: string]) → undefined
 bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     // The engine hands the callee in the result slot: every native here sets
@@ -89,7 +89,7 @@ bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (any value) → undefined
+// script: (message: any value) → undefined
 bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     args.rval().setUndefined();
@@ -133,7 +133,7 @@ static bool rootObjectArgument(JSContext* cx, unsigned argc, JS::Value* vp, cons
     return true;
 }
 
-// script: (object) → undefined
+// script: (object: object) → undefined
 bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedObject obj(cx);
     if (!rootObjectArgument(cx, argc, vp, "addGCRootObject", &obj)) return false;
@@ -145,7 +145,7 @@ bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (object) → undefined
+// script: (object: object) → undefined
 bool JSB_core_removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedObject obj(cx);
     if (!rootObjectArgument(cx, argc, vp, "removeGCRootObject", &obj)) return false;
@@ -209,7 +209,7 @@ bool JSB_core_restartVM(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (string) → undefined
+// script: (fileName: string) → undefined
 bool JSB_cleanScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) {

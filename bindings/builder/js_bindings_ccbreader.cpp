@@ -158,7 +158,7 @@ bool loadArgs(jsb::Call& c, bool ownerRequired, LoadArgs* out) {
 } // namespace
 
 // reader.load(file [, owner [, parentSize]])
-// script cc._Reader#load: (string[, object[, size {width, height}]]) → cc.Node
+// script cc._Reader#load: (fileName: string[, owner: object[, parentSize: size {width, height}]]) → cc.Node
 bool js_cocos2dx_CCBReader_readNodeGraphFromFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_CCBReader_readNodeGraphFromFile", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);
@@ -175,7 +175,7 @@ bool js_cocos2dx_CCBReader_readNodeGraphFromFile(JSContext* cx, unsigned argc, J
 }
 
 // cc._Reader.loadScene(file [, owner [, parentSize]]), on the reader in `this`.
-// script cc._Reader.loadScene: (string[, object[, size {width, height}]]) → cc.Scene
+// script cc._Reader.loadScene: (fileName: string[, owner: object[, parentSize: size {width, height}]]) → cc.Scene
 bool js_cocos2dx_CCBReader_createSceneWithNodeGraphFromFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_CCBReader_createSceneWithNodeGraphFromFile", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);
@@ -192,7 +192,7 @@ bool js_cocos2dx_CCBReader_createSceneWithNodeGraphFromFile(JSContext* cx, unsig
 }
 
 // manager.setCompletedAnimationCallback(target [, callback])
-// script cc.BuilderAnimationManager#setCompletedAnimationCallback: (object[, function]) → undefined
+// script cc.BuilderAnimationManager#setCompletedAnimationCallback: (target: object[, callback: function]) → undefined
 bool js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback", __FILE__,
                                     __LINE__};

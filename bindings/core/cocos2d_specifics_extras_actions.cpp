@@ -133,7 +133,7 @@ bool init_opening(jsb::Call& call, const char* function, const char* shownInvali
 
 } // namespace
 
-// script: (number, array of point {x, y}) → cc.BezierBy or cc.BezierTo
+// script: (duration: number, points: array of point {x, y}) → cc.BezierBy or cc.BezierTo
 template <class T>
 bool js_BezierActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -147,7 +147,7 @@ bool js_BezierActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     return return_action<T>(cx, args, T::create(float(t), config));
 }
 
-// script: (number, array of point {x, y}) → boolean
+// script: (duration: number, points: array of point {x, y}) → boolean
 template <class T>
 bool js_BezierActions_initWithDuration(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
@@ -164,7 +164,7 @@ bool js_BezierActions_initWithDuration(JSContext* cx, unsigned argc, JS::Value* 
     return true;
 }
 
-// script: (number, array of point {x, y}, number) → cc.CardinalSplineBy or cc.CardinalSplineTo
+// script: (duration: number, points: array of point {x, y}, tension: number) → cc.CardinalSplineBy or cc.CardinalSplineTo
 template <class T>
 bool js_CardinalSplineActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -176,7 +176,7 @@ bool js_CardinalSplineActions_create(JSContext* cx, unsigned argc, JS::Value* vp
     return return_action<T>(cx, args, T::create(float(in.t), points, float(in.tension)));
 }
 
-// script: (number, array of point {x, y}, number) → boolean
+// script: (duration: number, points: array of point {x, y}, tension: number) → boolean
 bool js_cocos2dx_CardinalSplineTo_initWithDuration(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* function = "js_cocos2dx_CardinalSplineTo_initWithDuration";
     jsb::Call call(cx, argc, vp);
@@ -189,7 +189,7 @@ bool js_cocos2dx_CardinalSplineTo_initWithDuration(JSContext* cx, unsigned argc,
     return true;
 }
 
-// script: (number, array of point {x, y}) → cc.CatmullRomBy or cc.CatmullRomTo
+// script: (duration: number, points: array of point {x, y}) → cc.CatmullRomBy or cc.CatmullRomTo
 template <class T>
 bool js_CatmullRomActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -200,7 +200,7 @@ bool js_CatmullRomActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     return return_action<T>(cx, args, T::create(float(in.t), points));
 }
 
-// script: (number, array of point {x, y}) → boolean
+// script: (duration: number, points: array of point {x, y}) → boolean
 template <class T>
 bool js_CatmullRomActions_initWithDuration(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
@@ -287,7 +287,7 @@ ActionInterval* make_ease(int tag, ActionInterval* a, double param, bool paramIs
 
 } // namespace
 
-// script: (...easing object) → cc.ActionInterval
+// script: (...easings: easing object) → cc.ActionInterval
 bool js_cocos2dx_ActionInterval_easing(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -361,7 +361,7 @@ bool wrap_interval(JSContext* cx, unsigned argc, JS::Value* vp, const char* func
 
 } // namespace
 
-// script: (number) → cc.ActionInterval
+// script: (times: number) → cc.ActionInterval
 bool js_cocos2dx_ActionInterval_repeat(JSContext* cx, unsigned argc, JS::Value* vp) {
     return wrap_interval(cx, argc, vp, "js_cocos2dx_ActionInterval_repeat", 1, "cocos2d::Repeat",
                          [cx](const JS::CallArgs& args, ActionInterval* action, Action** out) {
@@ -389,7 +389,7 @@ bool js_cocos2dx_ActionInterval_repeatForever(JSContext* cx, unsigned argc, JS::
                          });
 }
 
-// script: (number) → cc.ActionInterval
+// script: (speed: number) → cc.ActionInterval
 bool js_cocos2dx_ActionInterval_speed(JSContext* cx, unsigned argc, JS::Value* vp) {
     return wrap_interval(cx, argc, vp, "js_cocos2dx_ActionInterval_speed", 1, "cocos2d::Speed",
                          [cx](const JS::CallArgs& args, ActionInterval* action, Action** out) {
@@ -446,12 +446,12 @@ bool sequence_or_spawn(JSContext* cx, unsigned argc, JS::Value* vp, const char* 
 
 } // namespace
 
-// script: (...cc.FiniteTimeAction) → cc.Sequence | (array of cc.FiniteTimeAction) → cc.Sequence
+// script: (...actions: cc.FiniteTimeAction) → cc.Sequence | (actions: array of cc.FiniteTimeAction) → cc.Sequence
 bool js_cocos2dx_CCSequence_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     return sequence_or_spawn<Sequence>(cx, argc, vp, "js_cocos2dx_CCSequence_create");
 }
 
-// script: (...cc.FiniteTimeAction) → cc.Spawn | (array of cc.FiniteTimeAction) → cc.Spawn
+// script: (...actions: cc.FiniteTimeAction) → cc.Spawn | (actions: array of cc.FiniteTimeAction) → cc.Spawn
 bool js_cocos2dx_CCSpawn_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     return sequence_or_spawn<Spawn>(cx, argc, vp, "js_cocos2dx_CCSpawn_create");
 }

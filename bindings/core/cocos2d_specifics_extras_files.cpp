@@ -74,7 +74,7 @@ bool file_utils_this(jsb::Call& call, const char* function, FileUtils** out) {
 // ---------------------------------------------------------------------------
 // File utilities
 
-// script: (string) → Uint8Array
+// script: (fileName: string) → Uint8Array
 bool js_cocos2dx_CCFileUtils_getDataFromFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_CCFileUtils_getDataFromFile";
     jsb::Call call(cx, argc, vp);
@@ -145,18 +145,18 @@ bool js_cocos2dx_CCFileUtils_getSearchResolutionsOrder(JSContext* cx, unsigned a
                     &FileUtils::getSearchResolutionsOrder);
 }
 
-// script: (array of string) → undefined
+// script: (searchPaths: array of string) → undefined
 bool js_cocos2dx_CCFileUtils_setSearchPaths(JSContext* cx, unsigned argc, JS::Value* vp) {
     return set_list(cx, argc, vp, "js_cocos2dx_CCFileUtils_setSearchPaths", &FileUtils::setSearchPaths);
 }
 
-// script: (array of string) → undefined
+// script: (searchResolutionsOrder: array of string) → undefined
 bool js_cocos2dx_CCFileUtils_setSearchResolutionsOrder(JSContext* cx, unsigned argc, JS::Value* vp) {
     return set_list(cx, argc, vp, "js_cocos2dx_CCFileUtils_setSearchResolutionsOrder",
                     &FileUtils::setSearchResolutionsOrder);
 }
 
-// script: (string) → object
+// script: (fileName: string) → object
 bool js_cocos2dx_FileUtils_createDictionaryWithContentsOfFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_FileUtils_createDictionaryWithContentsOfFile";
     jsb::Call call(cx, argc, vp);
@@ -207,12 +207,12 @@ bool create_program(JSContext* cx, unsigned argc, JS::Value* vp, bool fromFiles)
 
 } // namespace
 
-// script: (string, string) → cc.GLProgram
+// script: (vShaderFile: string, fShaderFile: string) → cc.GLProgram
 bool js_cocos2dx_CCGLProgram_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     return create_program(cx, argc, vp, true);
 }
 
-// script: (string, string) → cc.GLProgram
+// script: (vShaderSource: string, fShaderSource: string) → cc.GLProgram
 bool js_cocos2dx_CCGLProgram_createWithString(JSContext* cx, unsigned argc, JS::Value* vp) {
     return create_program(cx, argc, vp, false);
 }
@@ -229,7 +229,7 @@ bool js_cocos2dx_CCGLProgram_getProgram(JSContext* cx, unsigned argc, JS::Value*
     return true;
 }
 
-// script: (integer, number[, number[, number[, number]]]) → undefined
+// script: (location: integer, f1: number[, f2: number[, f3: number[, f4: number]]]) → undefined
 bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_CCGLProgram_setUniformLocationWith4f";
     jsb::Call call(cx, argc, vp);
@@ -253,7 +253,7 @@ bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned ar
     return true;
 }
 
-// script: (integer) → null
+// script: (flags: integer) → null
 bool js_cocos2dx_ccGLEnableVertexAttribs(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return wrong_count(cx, argc, 1);
@@ -268,7 +268,7 @@ bool js_cocos2dx_ccGLEnableVertexAttribs(JSContext* cx, unsigned argc, JS::Value
 // ---------------------------------------------------------------------------
 // Textures and tile layers
 
-// script: (integer, integer, integer, integer) → undefined
+// script: (minFilter: integer, magFilter: integer, wrapS: integer, wrapT: integer) → undefined
 bool js_cocos2dx_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -288,7 +288,7 @@ bool js_cocos2dx_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::
     return true;
 }
 
-// script: (point {x, y}) → integer
+// script: (tileCoordinate: point {x, y}) → integer
 bool js_cocos2dx_CCTMXLayer_getTileFlagsAt(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

@@ -52,28 +52,28 @@ bool two_form_setter(JSContext* cx, unsigned argc, JS::Value* vp, const char* fu
 
 } // namespace
 
-// script: (point {x, y}) → undefined | (number, number) → undefined
+// script: (position: point {x, y}) → undefined | (x: number, y: number) → undefined
 bool js_cocos2dx_CCNode_setPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
     return two_form_setter<Vec2>(
         cx, argc, vp, "js_cocos2dx_CCNode_setPosition", jsval_to_point,
         [](Node* n, const Vec2& p) { n->setPosition(p); }, [](float a, float b) { return Vec2(a, b); });
 }
 
-// script: (point {x, y}) → undefined | (number, number) → undefined
+// script: (anchorPoint: point {x, y}) → undefined | (x: number, y: number) → undefined
 bool js_cocos2dx_CCNode_setAnchorPoint(JSContext* cx, unsigned argc, JS::Value* vp) {
     return two_form_setter<Vec2>(
         cx, argc, vp, "js_cocos2dx_CCNode_setAnchorPoint", jsval_to_point,
         [](Node* n, const Vec2& p) { n->setAnchorPoint(p); }, [](float a, float b) { return Vec2(a, b); });
 }
 
-// script: (size {width, height}) → undefined | (number, number) → undefined
+// script: (size: size {width, height}) → undefined | (width: number, height: number) → undefined
 bool js_cocos2dx_CCNode_setContentSize(JSContext* cx, unsigned argc, JS::Value* vp) {
     return two_form_setter<Size>(
         cx, argc, vp, "js_cocos2dx_CCNode_setContentSize", jsval_to_Size,
         [](Node* n, const Size& s) { n->setContentSize(s); }, [](float a, float b) { return Size(a, b); });
 }
 
-// script: (colour {r, g, b}) → undefined
+// script: (color: colour {r, g, b}) → undefined
 bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -93,7 +93,7 @@ bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (array of point {x, y}, colour {r, g, b, a}, number, colour {r, g, b, a}) → undefined
+// script: (vertices: array of point {x, y}, fillColor: colour {r, g, b, a}, borderWidth: number, borderColor: colour {r, g, b, a}) → undefined
 bool js_cocos2dx_CCDrawNode_drawPolygon(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_CCDrawNode_drawPolygon";
     jsb::Call call(cx, argc, vp);
@@ -168,7 +168,7 @@ bool jsval_to_TTFConfig(JSContext* cx, JS::HandleValue v, _ttfConfig* ret, std::
     return true;
 }
 
-// script: (TTF description {fontFilePath, fontSize, glyphs, customGlyphs, distanceFieldEnable}, string[, integer[, integer]]) → cc.Label
+// script: (ttfConfig: TTF description {fontFilePath, fontSize, glyphs, customGlyphs, distanceFieldEnable}, text: string[, hAlignment: integer[, maxLineWidth: integer]]) → cc.Label
 bool js_cocos2dx_Label_createWithTTF(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 2) {
@@ -197,7 +197,7 @@ bool js_cocos2dx_Label_createWithTTF(JSContext* cx, unsigned argc, JS::Value* vp
     return true;
 }
 
-// script: (TTF description {fontFilePath, fontSize, glyphs, customGlyphs, distanceFieldEnable}) → boolean
+// script: (ttfConfig: TTF description {fontFilePath, fontSize, glyphs, customGlyphs, distanceFieldEnable}) → boolean
 bool js_cocos2dx_Label_setTTFConfig(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -222,7 +222,7 @@ bool js_cocos2dx_Label_setTTFConfig(JSContext* cx, unsigned argc, JS::Value* vp)
 // ---------------------------------------------------------------------------
 // Grids, render textures, sprites, batches
 
-// script: (cc.GridBase or null) → undefined
+// script: (grid: cc.GridBase or null) → undefined
 bool js_cocos2dx_NodeGrid_setGrid(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* fn = "js_cocos2dx_NodeGrid_setGrid";
     jsb::Call call(cx, argc, vp);
@@ -251,7 +251,7 @@ bool js_cocos2dx_NodeGrid_setGrid(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (string[, integer][, boolean[, function]]) → boolean
+// script: (fileName: string[, format: integer][, isRGBA: boolean[, callback: function]]) → boolean
 bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

@@ -80,39 +80,39 @@ bool return_number(const JS::CallArgs& args, float f) {
         body                                                                                       \
     }
 
-// script: (point {x, y}, point {x, y}) → point {x, y}
+// script: (p1: point {x, y}, p2: point {x, y}) → point {x, y}
 LV_POINT_FN2(js_cocos2dx_ccpAdd, { return return_point(cx, args, a + b); })
-// script: (point {x, y}, point {x, y}) → point {x, y}
+// script: (p1: point {x, y}, p2: point {x, y}) → point {x, y}
 LV_POINT_FN2(js_cocos2dx_ccpSub, { return return_point(cx, args, a - b); })
-// script: (point {x, y}, point {x, y}) → point {x, y}
+// script: (p1: point {x, y}, p2: point {x, y}) → point {x, y}
 LV_POINT_FN2(js_cocos2dx_ccpMidpoint, { return return_point(cx, args, a.getMidpoint(b)); })
-// script: (point {x, y}, point {x, y}) → number
+// script: (p1: point {x, y}, p2: point {x, y}) → number
 LV_POINT_FN2(js_cocos2dx_ccpDot, { return return_number(args, a.dot(b)); })
-// script: (point {x, y}, point {x, y}) → number
+// script: (p1: point {x, y}, p2: point {x, y}) → number
 LV_POINT_FN2(js_cocos2dx_ccpCross, {
     float c = a.x * b.y - a.y * b.x;
     return return_number(args, c);
 })
-// script: (point {x, y}, point {x, y}) → number
+// script: (p1: point {x, y}, p2: point {x, y}) → number
 LV_POINT_FN2(js_cocos2dx_ccpDistance, { return return_number(args, a.getDistance(b)); })
-// script: (point {x, y}, point {x, y}) → number
+// script: (p1: point {x, y}, p2: point {x, y}) → number
 LV_POINT_FN2(js_cocos2dx_ccpDistanceSQ, { return return_number(args, a.getDistanceSq(b)); })
-// script: (point {x, y}, point {x, y}) → point {x, y}
+// script: (point: point {x, y}, onto: point {x, y}) → point {x, y}
 LV_POINT_FN2(js_cocos2dx_ccpProject, { return return_point(cx, args, a.project(b)); })
-// script: (point {x, y}, point {x, y}) → point {x, y}
+// script: (point: point {x, y}, rotation: point {x, y}) → point {x, y}
 LV_POINT_FN2(js_cocos2dx_ccpRotate, { return return_point(cx, args, a.rotate(b)); })
-// script: (point {x, y}) → point {x, y}
+// script: (point: point {x, y}) → point {x, y}
 LV_POINT_FN1(js_cocos2dx_ccpNeg, { return return_point(cx, args, -a); })
-// script: (point {x, y}) → number
+// script: (point: point {x, y}) → number
 LV_POINT_FN1(js_cocos2dx_ccpLength, { return return_number(args, a.getLength()); })
-// script: (point {x, y}) → number
+// script: (point: point {x, y}) → number
 LV_POINT_FN1(js_cocos2dx_ccpLengthSQ, { return return_number(args, a.dot(a)); })
-// script: (point {x, y}) → point {x, y}
+// script: (point: point {x, y}) → point {x, y}
 LV_POINT_FN1(js_cocos2dx_ccpPerp, { return return_point(cx, args, a.getPerp()); })
-// script: (point {x, y}) → point {x, y}
+// script: (point: point {x, y}) → point {x, y}
 LV_POINT_FN1(js_cocos2dx_ccpRPerp, { return return_point(cx, args, a.getRPerp()); })
 
-// script: (point {x, y}, number) → point {x, y}
+// script: (point: point {x, y}, factor: number) → point {x, y}
 bool js_cocos2dx_ccpMult(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Vec2 pt[1];
@@ -121,7 +121,7 @@ bool js_cocos2dx_ccpMult(JSContext* cx, unsigned argc, JS::Value* vp) {
     return return_point(cx, args, pt[0] * float(factor));
 }
 
-// script: (point {x, y}) → point {x, y}
+// script: (point: point {x, y}) → point {x, y}
 bool js_cocos2dx_ccpNormalize(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Vec2 pt[1];
@@ -131,7 +131,7 @@ bool js_cocos2dx_ccpNormalize(JSContext* cx, unsigned argc, JS::Value* vp) {
     return return_point(cx, args, copy);
 }
 
-// script: (point {x, y}, point {x, y}, point {x, y}) → point {x, y}
+// script: (point: point {x, y}, min: point {x, y}, max: point {x, y}) → point {x, y}
 bool js_cocos2dx_ccpClamp(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Vec2 pt[3];
@@ -140,7 +140,7 @@ bool js_cocos2dx_ccpClamp(JSContext* cx, unsigned argc, JS::Value* vp) {
     return return_point(cx, args, pt[0].getClampPoint(pt[1], pt[2]));
 }
 
-// script: (string) → undefined
+// script: (message: string) → undefined
 bool js_console_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1) {

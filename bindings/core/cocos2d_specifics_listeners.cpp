@@ -46,6 +46,12 @@ bool js_cocos2dx_EventListenerTouchOneByOne_create(JSContext* cx, unsigned argc,
     if (!noArguments(cx, argc)) return false;
     auto* listener = EventListenerTouchOneByOne::create();
     if (listener) {
+        // The script object's handlers of the same names, called with the
+        // touch and the event:
+        // script callback cc.EventListenerTouchOneByOne#onTouchBegan: (touch: cc.Touch, event: cc.EventTouch) → boolean (true claims the touch: its moves and its end follow)
+        // script callback cc.EventListenerTouchOneByOne#onTouchMoved: (touch: cc.Touch, event: cc.EventTouch) → undefined
+        // script callback cc.EventListenerTouchOneByOne#onTouchEnded: (touch: cc.Touch, event: cc.EventTouch) → undefined
+        // script callback cc.EventListenerTouchOneByOne#onTouchCancelled: (touch: cc.Touch, event: cc.EventTouch) → undefined
         listener->onTouchBegan = [listener](Touch* touch, Event* event) -> bool {
             ScriptingCore* sc = ScriptingCore::getInstance();
             if (!sc->context) return false;
@@ -70,6 +76,10 @@ bool js_cocos2dx_EventListenerTouchAllAtOnce_create(JSContext* cx, unsigned argc
     if (!noArguments(cx, argc)) return false;
     auto* listener = EventListenerTouchAllAtOnce::create();
     if (listener) {
+        // script callback cc.EventListenerTouchAllAtOnce#onTouchesBegan: (touches: array of cc.Touch, event: cc.EventTouch) → undefined
+        // script callback cc.EventListenerTouchAllAtOnce#onTouchesMoved: (touches: array of cc.Touch, event: cc.EventTouch) → undefined
+        // script callback cc.EventListenerTouchAllAtOnce#onTouchesEnded: (touches: array of cc.Touch, event: cc.EventTouch) → undefined
+        // script callback cc.EventListenerTouchAllAtOnce#onTouchesCancelled: (touches: array of cc.Touch, event: cc.EventTouch) → undefined
         listener->onTouchesBegan = [listener](const std::vector<Touch*>& t, Event* e) {
             jsb_events::dispatchTouchesEvent(listener, 0, t, e);
         };
@@ -92,6 +102,10 @@ bool js_cocos2dx_EventListenerMouse_create(JSContext* cx, unsigned argc, JS::Val
     if (!noArguments(cx, argc)) return false;
     auto* listener = EventListenerMouse::create();
     if (listener) {
+        // script callback cc.EventListenerMouse#onMouseDown: (event: cc.EventMouse) → undefined
+        // script callback cc.EventListenerMouse#onMouseUp: (event: cc.EventMouse) → undefined
+        // script callback cc.EventListenerMouse#onMouseMove: (event: cc.EventMouse) → undefined
+        // script callback cc.EventListenerMouse#onMouseScroll: (event: cc.EventMouse) → undefined
         listener->onMouseDown = [listener](Event* e) { jsb_events::dispatchMouseEvent(listener, 1, e); };
         listener->onMouseUp = [listener](Event* e) { jsb_events::dispatchMouseEvent(listener, 2, e); };
         listener->onMouseMove = [listener](Event* e) { jsb_events::dispatchMouseEvent(listener, 3, e); };
@@ -106,6 +120,9 @@ bool js_cocos2dx_EventListenerKeyboard_create(JSContext* cx, unsigned argc, JS::
     if (!noArguments(cx, argc)) return false;
     auto* listener = EventListenerKeyboard::create();
     if (listener) {
+        // The handlers' names start with an underscore:
+        // script callback cc.EventListenerKeyboard#_onKeyPressed: (keyCode: integer, event: cc.EventKeyboard) → undefined
+        // script callback cc.EventListenerKeyboard#_onKeyReleased: (keyCode: integer, event: cc.EventKeyboard) → undefined
         listener->onKeyPressed = [listener](int key, Event* e) {
             jsb_events::dispatchKeyboardEvent(listener, key, true, e);
         };
@@ -122,6 +139,7 @@ bool js_cocos2dx_EventListenerFocus_create(JSContext* cx, unsigned argc, JS::Val
     if (!noArguments(cx, argc)) return false;
     auto* listener = EventListenerFocus::create();
     if (listener) {
+        // script callback cc.EventListenerFocus#onFocusChanged: (widgetLoseFocus: ccui.Widget or null, widgetGetFocus: ccui.Widget or null) → undefined
         listener->onFocusChanged = [listener](ui::Widget* lose, ui::Widget* get) {
             jsb_events::dispatchFocusEvent(listener, widgetRef(lose), widgetRef(get));
         };
@@ -173,7 +191,7 @@ bool js_cocos2dx_EventTouch_getTouches(JSContext* cx, unsigned argc, JS::Value* 
     return true;
 }
 
-// script: (array of cc.Touch) → undefined
+// script: (touches: array of cc.Touch) → undefined
 bool js_cocos2dx_EventTouch_setTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

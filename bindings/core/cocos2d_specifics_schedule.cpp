@@ -368,15 +368,15 @@ Opening named(Opening o, const char* prefix) {
 } // namespace
 
 // More than four arguments schedule nothing: refused before any wrapper.
-// script: (function[, number[, integer[, number]]]) → undefined
+// script: (callback: function[, interval: number[, repeat: integer[, delay: number]]]) → undefined
 LV_SCHEDULE_NATIVE(js_CCNode_schedule, Node, between(1, 4), nodeSchedule)
-// script: (function[, number]) → undefined
+// script: (callback: function[, delay: number]) → undefined
 LV_SCHEDULE_NATIVE(js_CCNode_scheduleOnce, Node, between(1, -1), nodeScheduleOnce)
-// script: (function) → undefined
+// script: (callback: function) → undefined
 LV_SCHEDULE_NATIVE(js_CCNode_unschedule, Node, kAny, nodeUnschedule)
 // script: () → undefined
 LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_scheduleUpdate, Node, exactly(0), nodeScheduleUpdateDefault)
-// script: (integer) → undefined
+// script: (priority: integer) → undefined
 LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_scheduleUpdateWithPriority, Node, exactly(1), nodeScheduleUpdateWithPriority)
 // script: () → undefined
 LV_SCHEDULE_NATIVE(js_cocos2dx_CCNode_unscheduleUpdate, Node, kNoArguments, nodeUnscheduleUpdate)
@@ -502,23 +502,23 @@ constexpr Opening forTarget(int n, bool logged) { return exactly(n, logged, true
 
 } // namespace
 
-// script: (object, function[, number[, integer[, number[, boolean]]]]) → undefined
+// script: (target: object, callback: function[, interval: number[, repeat: integer[, delay: number[, paused: boolean]]]]) → undefined
 LV_SCHEDULE_NATIVE(js_CCScheduler_schedule, Scheduler, between(2, -1), schedulerSchedule)
-// script: (object[, integer[, boolean]]) → undefined
+// script: (target: object[, priority: integer[, paused: boolean]]) → undefined
 LV_SCHEDULE_NATIVE(js_CCScheduler_scheduleUpdateForTarget, Scheduler, between(1, -1), schedulerScheduleUpdateForTarget)
-// script: (object, function) → undefined
+// script: (target: object, callback: function) → undefined
 LV_SCHEDULE_NATIVE(js_CCScheduler_unscheduleCallbackForTarget, Scheduler, forTarget(2, false), schedulerUnscheduleCallbackForTarget)
-// script: (object) → undefined
+// script: (target: object) → undefined
 LV_SCHEDULE_NATIVE(js_CCScheduler_unscheduleUpdateForTarget, Scheduler, forTarget(1, false), schedulerUnscheduleUpdateForTarget)
-// script: (object) → undefined
+// script: (target: object) → undefined
 LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_unscheduleAllCallbacksForTarget, Scheduler, forTarget(1, false), schedulerUnscheduleAllCallbacksForTarget)
 // script: () → undefined
 LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_unscheduleAll, Scheduler, exactly(0), schedulerUnscheduleAll)
-// script: (integer) → undefined
+// script: (minPriority: integer) → undefined
 LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority, Scheduler, exactly(1), schedulerUnscheduleAllWithMinPriority)
-// script: (object) → undefined
+// script: (target: object) → undefined
 LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_pauseTarget, Scheduler, forTarget(1, true), schedulerPauseOrResumeTarget<true>)
-// script: (object) → undefined
+// script: (target: object) → undefined
 LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_resumeTarget, Scheduler, forTarget(1, true), schedulerPauseOrResumeTarget<false>)
-// script: (object) → boolean
+// script: (target: object) → boolean
 LV_SCHEDULE_NATIVE(js_cocos2dx_CCScheduler_isTargetPaused, Scheduler, forTarget(1, true), schedulerIsTargetPaused)

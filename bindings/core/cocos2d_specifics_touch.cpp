@@ -200,7 +200,7 @@ void dropExisting(JSObject* target) {
 
 } // namespace
 
-// script: (integer, boolean, cc.Node) → undefined
+// script: (priority: integer, swallowsTouches: boolean, target: cc.Node) → undefined
 bool js_cocos2dx_registerTargetedDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 3) {
@@ -222,7 +222,7 @@ bool js_cocos2dx_registerTargetedDelegate(JSContext* cx, unsigned argc, JS::Valu
     return true;
 }
 
-// script: (cc.Node[, integer]) → undefined
+// script: (target: cc.Node[, priority: integer]) → undefined
 bool js_cocos2dx_registerStandardDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1 && argc != 2) {
@@ -243,7 +243,7 @@ bool js_cocos2dx_registerStandardDelegate(JSContext* cx, unsigned argc, JS::Valu
     return true;
 }
 
-// script: (cc.Node) → undefined
+// script: (target: cc.Node) → undefined
 bool js_cocos2dx_unregisterTouchDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) {

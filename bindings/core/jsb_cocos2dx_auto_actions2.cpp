@@ -62,7 +62,7 @@ LV_NATIVE(js_cocos2dx_MoveTo_initWithDuration,
 
 LV_NATIVE(js_cocos2dx_OrbitCamera_create, Static<&OrbitCamera::create>)
 LV_NATIVE(js_cocos2dx_OrbitCamera_initWithDuration, Method<&OrbitCamera::initWithDuration>)
-// script: (number (no script value), number (no script value), number (no script value)) → refused
+// script: (radius: number (no script value), zenith: number (no script value), azimuth: number (no script value)) → refused
 LV_NATIVE(js_cocos2dx_OrbitCamera_sphericalRadius, Refused<OrbitCamera, 3>)
 
 // --- cc.Place, cc.RemoveSelf, cc.Show, cc.ToggleVisibility
@@ -195,9 +195,9 @@ LV_NATIVE(js_cocos2dx_ShatteredTiles3D_initWithDuration, Method<&ShatteredTiles3
 LV_NATIVE(js_cocos2dx_ShuffleTiles_create, Static<&ShuffleTiles::create>)
 LV_NATIVE(js_cocos2dx_ShuffleTiles_getDelta, Method<&ShuffleTiles::getDelta>)
 LV_NATIVE(js_cocos2dx_ShuffleTiles_initWithDuration, Method<&ShuffleTiles::initWithDuration>)
-// script: (point {x, y}, Tile (no script value)) → refused
+// script: (pos: point {x, y}, tile: Tile (no script value)) → refused
 LV_NATIVE(js_cocos2dx_ShuffleTiles_placeTile, Refused<ShuffleTiles, 2, 0, Vec2>)
-// script: (integer (no script value), integer) → refused
+// script: (array: integer (no script value), len: integer) → refused
 LV_NATIVE(js_cocos2dx_ShuffleTiles_shuffle, Refused<ShuffleTiles, 2, 1, unsigned int>)
 
 // --- cc.SplitCols, cc.SplitRows
@@ -220,7 +220,7 @@ LV_NATIVE(js_cocos2dx_TurnOffTiles_create,
           StaticChain<Form<sel_static<TurnOffTiles*(float, const Size&, unsigned int)>(&TurnOffTiles::create)>,
                       Form<sel_static<TurnOffTiles*(float, const Size&)>(&TurnOffTiles::create)>>)
 LV_NATIVE(js_cocos2dx_TurnOffTiles_initWithDuration, Method<&TurnOffTiles::initWithDuration>)
-// script: (integer (no script value), integer) → refused
+// script: (array: integer (no script value), len: integer) → refused
 LV_NATIVE(js_cocos2dx_TurnOffTiles_shuffle, Refused<TurnOffTiles, 2, 1, unsigned int>)
 LV_NATIVE(js_cocos2dx_TurnOffTiles_turnOffTile, Method<&TurnOffTiles::turnOffTile>)
 LV_NATIVE(js_cocos2dx_TurnOffTiles_turnOnTile, Method<&TurnOffTiles::turnOnTile>)

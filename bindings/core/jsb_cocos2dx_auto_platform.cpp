@@ -56,7 +56,7 @@ LV_NATIVE(js_cocos2dx_FileUtils_getFileSize, Method<&FileUtils::getFileSize>)
 // The engine reads `size` bytes of the text: a size outside 0..the text's
 // UTF-8 length would make it read past it, so it is refused like a failed
 // conversion.
-// script: (string, integer) → object
+// script: (data: string, size: integer) → object
 bool js_cocos2dx_FileUtils_getValueMapFromData(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_FileUtils_getValueMapFromData", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);

@@ -182,7 +182,7 @@ __Dictionary* ensureDictionary(TableView* table) {
 
 } // namespace
 
-// script cc.ScrollView#setDelegate: (object) → undefined
+// script cc.ScrollView#setDelegate: (delegate: object) → undefined
 bool js_cocos2dx_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCScrollView_setDelegate);
     jsb::Call c(cx, argc, vp, site);
@@ -199,7 +199,7 @@ bool js_cocos2dx_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Valu
     return true;
 }
 
-// script cc.TableView#setDelegate: (object) → undefined
+// script cc.TableView#setDelegate: (delegate: object) → undefined
 bool js_cocos2dx_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_setDelegate);
     jsb::Call c(cx, argc, vp, site);
@@ -217,7 +217,7 @@ bool js_cocos2dx_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
-// script cc.TableView#setDataSource: (object) → undefined
+// script cc.TableView#setDataSource: (dataSource: object) → undefined
 bool js_cocos2dx_CCTableView_setDataSource(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_setDataSource);
     jsb::Call c(cx, argc, vp, site);
@@ -266,7 +266,7 @@ bool initTable(jsb::Call& c, TableView* table, bool* sizeOk) {
 }
 } // namespace
 
-// script cc.TableView.create: (object, size {width, height}[, cc.Node]) → cc.TableView or null
+// script cc.TableView.create: (dataSource: object, size: size {width, height}[, container: cc.Node]) → cc.TableView or null
 bool js_cocos2dx_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_create);
     jsb::Call c(cx, argc, vp, site);
@@ -284,7 +284,7 @@ bool js_cocos2dx_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-// script cc.TableView#_init: (object, size {width, height}[, cc.Node]) → undefined
+// script cc.TableView#_init: (dataSource: object, size: size {width, height}[, container: cc.Node]) → undefined
 bool js_cocos2dx_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_init);
     jsb::Call c(cx, argc, vp, site);

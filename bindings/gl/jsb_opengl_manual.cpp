@@ -222,21 +222,21 @@ LV_NATIVE(JSB_glGenRenderbuffers, GenerateOne<&glGenRenderbuffers>)
 // script: () → integer
 LV_NATIVE(JSB_glGenTextures, GenerateOne<&glGenTextures>)
 
-// script: (integer) → undefined
+// script: (buffer: integer) → undefined
 LV_NATIVE(JSB_glDeleteBuffers, DeleteOne<&glDeleteBuffers>)
-// script: (integer) → undefined
+// script: (framebuffer: integer) → undefined
 LV_NATIVE(JSB_glDeleteFramebuffers, DeleteOne<&glDeleteFramebuffers>)
-// script: (integer) → undefined
+// script: (renderbuffer: integer) → undefined
 LV_NATIVE(JSB_glDeleteRenderbuffers, DeleteOne<&glDeleteRenderbuffers>)
-// script: (integer) → undefined
+// script: (texture: integer) → undefined
 LV_NATIVE(JSB_glDeleteTextures, DeleteOne<&glDeleteTextures>)
 
-// script: (integer, integer) → object {size, type, name}
+// script: (program: integer, index: integer) → object {size, type, name}
 LV_NATIVE(JSB_glGetActiveAttrib, ActiveVariable<GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &glGetActiveAttrib>)
-// script: (integer, integer) → object {size, type, name}
+// script: (program: integer, index: integer) → object {size, type, name}
 LV_NATIVE(JSB_glGetActiveUniform, ActiveVariable<GL_ACTIVE_UNIFORM_MAX_LENGTH, &glGetActiveUniform>)
 
-// script: (integer) → array of integer
+// script: (program: integer) → array of integer
 bool JSB_glGetAttachedShaders(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(JSB_glGetAttachedShaders);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -256,19 +256,19 @@ bool JSB_glGetAttachedShaders(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (integer) → string
+// script: (program: integer) → string
 LV_NATIVE(JSB_glGetProgramInfoLog, Text<&glGetProgramiv, GL_INFO_LOG_LENGTH, &glGetProgramInfoLog>)
-// script: (integer) → string
+// script: (shader: integer) → string
 LV_NATIVE(JSB_glGetShaderInfoLog, Text<&glGetShaderiv, GL_INFO_LOG_LENGTH, &glGetShaderInfoLog>)
-// script: (integer) → string
+// script: (shader: integer) → string
 LV_NATIVE(JSB_glGetShaderSource, Text<&glGetShaderiv, GL_SHADER_SOURCE_LENGTH, &glGetShaderSource>)
 
-// script: (integer, integer) → integer
+// script: (program: integer, pname: integer) → integer
 LV_NATIVE(JSB_glGetProgramiv, Parameter<&glGetProgramiv>)
-// script: (integer, integer) → integer
+// script: (shader: integer, pname: integer) → integer
 LV_NATIVE(JSB_glGetShaderiv, Parameter<&glGetShaderiv>)
 
-// script: (integer, integer) → number
+// script: (target: integer, pname: integer) → number
 bool JSB_glGetTexParameterfv(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(JSB_glGetTexParameterfv);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -285,7 +285,7 @@ bool JSB_glGetTexParameterfv(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // The uniform at a location, found among the program's active uniforms by
 // their locations (an index of the active list is not a location).
-// script: (integer, integer) → Float32Array or Int32Array or null
+// script: (program: integer, location: integer) → Float32Array or Int32Array or null
 bool JSB_glGetUniformfv(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(JSB_glGetUniformfv);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -339,7 +339,7 @@ bool JSB_glGetUniformfv(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (integer, string) → undefined
+// script: (shader: integer, source: string) → undefined
 bool JSB_glShaderSource(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(JSB_glShaderSource);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

@@ -357,6 +357,7 @@ namespace {
     jsb::KeepAlive keepNative_;                                                     \
     keepNative_.keep(xhr)
 
+// script new XMLHttpRequest: () → XMLHttpRequest
 bool js_XMLHttpRequest_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject obj(cx, JS_NewObjectForConstructor(cx, &s_xhrClass, args));
@@ -370,7 +371,7 @@ bool js_XMLHttpRequest_constructor(JSContext* cx, unsigned argc, JS::Value* vp) 
     return true;
 }
 
-// script XMLHttpRequest#open: (string, string[, boolean]) → undefined
+// script XMLHttpRequest#open: (method: string, url: string[, async: boolean]) → undefined
 bool js_XMLHttpRequest_open(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("open");
     if (argc < 2) {
@@ -390,7 +391,7 @@ bool js_XMLHttpRequest_abort(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script XMLHttpRequest#send: ([string]) → undefined
+// script XMLHttpRequest#send: ([body: string]) → undefined
 bool js_XMLHttpRequest_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("send");
     if (!xhr->send(cx, args)) return false;
@@ -398,7 +399,7 @@ bool js_XMLHttpRequest_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script XMLHttpRequest#setRequestHeader: (string, string) → undefined
+// script XMLHttpRequest#setRequestHeader: (header: string, value: string) → undefined
 bool js_XMLHttpRequest_setRequestHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("setRequestHeader");
     if (argc < 2) {
@@ -429,7 +430,7 @@ bool js_XMLHttpRequest_getAllResponseHeaders(JSContext* cx, unsigned argc, JS::V
     return true;
 }
 
-// script XMLHttpRequest#getResponseHeader: (string) → string or null
+// script XMLHttpRequest#getResponseHeader: (header: string) → string or null
 bool js_XMLHttpRequest_getResponseHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("getResponseHeader");
     if (!args.requireAtLeast(cx, "getResponseHeader", 1)) return false;
@@ -452,7 +453,7 @@ bool js_XMLHttpRequest_getResponseHeader(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
-// script XMLHttpRequest#overrideMimeType: (string) → undefined
+// script XMLHttpRequest#overrideMimeType: (mimeType: string) → undefined
 bool js_XMLHttpRequest_overrideMimeType(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("overrideMimeType");
     args.rval().setUndefined();

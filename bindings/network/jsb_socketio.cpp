@@ -147,7 +147,7 @@ bool js_cocos2dx_SocketIO_constructor(JSContext* cx, unsigned argc, JS::Value* v
     return false;
 }
 
-// script SocketIO.connect: (string[, object]) → SocketIO or null
+// script SocketIO.connect: (url: string[, options: object]) → SocketIO or null
 bool js_cocos2dx_SocketIO_connect(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1 && argc != 2) {
@@ -218,7 +218,7 @@ bool js_cocos2dx_SocketIO_disconnect(JSContext* cx, unsigned argc, JS::Value* vp
     return true;
 }
 
-// script SocketIO#send: (string) → undefined
+// script SocketIO#send: (message: string) → undefined
 bool js_cocos2dx_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     SIO_THIS();
     if (argc != 1) {
@@ -234,7 +234,7 @@ bool js_cocos2dx_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script SocketIO#emit: (string, string) → undefined
+// script SocketIO#emit: (eventName: string, payload: string) → undefined
 bool js_cocos2dx_SocketIO_emit(JSContext* cx, unsigned argc, JS::Value* vp) {
     SIO_THIS();
     if (argc != 2) {
@@ -251,7 +251,7 @@ bool js_cocos2dx_SocketIO_emit(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script SocketIO#on: (string, function) → SocketIO
+// script SocketIO#on: (eventName: string, callback: function) → SocketIO
 bool js_cocos2dx_SocketIO_on(JSContext* cx, unsigned argc, JS::Value* vp) {
     SIO_THIS();
     if (argc != 2) {

@@ -153,6 +153,7 @@ void JSB_WebSocketDelegate::onClose(WebSocket* ws) {
 
 namespace {
 
+// script new WebSocket: (url: string[, protocols: string or array of string]) → WebSocket
 bool js_cocos2dx_extension_WebSocket_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1 && argc != 2) {
@@ -212,7 +213,7 @@ bool js_cocos2dx_extension_WebSocket_constructor(JSContext* cx, unsigned argc, J
     return true;
 }
 
-// script WebSocket#send: (string or ArrayBuffer or typed array) → undefined
+// script WebSocket#send: (data: string or ArrayBuffer or typed array) → undefined
 bool js_cocos2dx_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);

@@ -63,7 +63,7 @@ bool arbiterFunction(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn
 JSBCP_NATIVE_OF(JSB_cpArbiter_getBodies, arbiterMethod, true)
 // script: () → array of cp.Shape
 JSBCP_NATIVE_OF(JSB_cpArbiter_getShapes, arbiterMethod, false)
-// script: (arbiter handle) → array of body handle
+// script: (arbiter: arbiter handle) → array of body handle
 JSBCP_NATIVE_OF(JSB_cpArbiterGetBodies, arbiterFunction, true)
-// script: (arbiter handle) → array of shape handle
+// script: (arbiter: arbiter handle) → array of shape handle
 JSBCP_NATIVE_OF(JSB_cpArbiterGetShapes, arbiterFunction, false)

@@ -566,7 +566,7 @@ ARBITER_METHODS(CPM_GEN)
 static bool JSB_cpShape_active(JSContext* cx, unsigned argc, JS::Value* vp) {
     return callMethod<cpShape, RBool>(cx, argc, vp, "JSB_cpShape_active", &ShapeActive);
 }
-// script: (vector {x, y}) → cp.NearestPointQueryInfo
+// script: (point: vector {x, y}) → cp.NearestPointQueryInfo
 static bool JSB_cpShape_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpShape_nearestPointQuery";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -583,7 +583,7 @@ static bool JSB_cpShape_nearestPointQuery(JSContext* cx, unsigned argc, JS::Valu
     args.rval().set(jsb_cp_point_query_object(cx, info));
     return true;
 }
-// script: (vector {x, y}, vector {x, y}) → cp.SegmentQueryInfo or null
+// script: (start: vector {x, y}, end: vector {x, y}) → cp.SegmentQueryInfo or null
 static bool JSB_cpShape_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpShape_segmentQuery";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -865,11 +865,11 @@ double SqHitDist(cpSegmentQueryInfo* q, cpVect a, cpVect b) {
 } // namespace
 
 template <> struct jsbcp::KindOf<cpSegmentQueryInfo> { static const uint32_t k = JSB_CP_KIND_SEGMENT_QUERY; };
-// script: (vector {x, y}, vector {x, y}) → vector {x, y}
+// script: (start: vector {x, y}, end: vector {x, y}) → vector {x, y}
 static bool JSB_cpSegmentQueryInfo_hitPoint(JSContext* cx, unsigned argc, JS::Value* vp) {
     return callMethod<cpSegmentQueryInfo, RVect, KVect, KVect>(cx, argc, vp, "JSB_cpSegmentQueryInfo_hitPoint", &SqHitPoint);
 }
-// script: (vector {x, y}, vector {x, y}) → number
+// script: (start: vector {x, y}, end: vector {x, y}) → number
 static bool JSB_cpSegmentQueryInfo_hitDist(JSContext* cx, unsigned argc, JS::Value* vp) {
     return callMethod<cpSegmentQueryInfo, RNum, KVect, KVect>(cx, argc, vp, "JSB_cpSegmentQueryInfo_hitDist", &SqHitDist);
 }

@@ -18,6 +18,7 @@
 using namespace jsbcp;
 
 // ============================================================== constructors
+// script: (mass: number, moment: number) → cp.Body
 bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBody_constructor";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -78,7 +79,7 @@ bool JSB_cpBody_getUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (any value) → undefined
+// script: (data: any value) → undefined
 bool JSB_cpBody_setUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBody_setUserData";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -90,7 +91,7 @@ bool JSB_cpBody_setUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (body handle) → any value
+// script: (body: body handle) → any value
 bool JSB_cpBodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBodyGetUserData";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -104,7 +105,7 @@ bool JSB_cpBodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (body handle, any value) → undefined
+// script: (body: body handle, data: any value) → undefined
 bool JSB_cpBodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBodySetUserData";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

@@ -131,36 +131,36 @@ inline bool arbIndex(cpArbiter* a, int i) {
     }
     return true;
 }
-inline int32_t ArbiterGetCount(cpArbiter* a) { return cpArbiterGetCount(a); }
-inline int32_t ArbiterIsFirstContact(cpArbiter* a) { return cpArbiterIsFirstContact(a) ? 1 : 0; }
-inline double ArbiterGetDepth(cpArbiter* a, int32_t i) { return arbIndex(a, i) ? cpArbiterGetDepth(a, i) : 0; }
-inline double ArbiterGetElasticity(cpArbiter* a) { return cpArbiterGetRestitution(a); }
-inline double ArbiterGetFriction(cpArbiter* a) { return cpArbiterGetFriction(a); }
-inline double ArbiterTotalKE(cpArbiter* a) { return cpArbiterTotalKE(a); }
-inline cpVect ArbiterGetNormal(cpArbiter* a, int32_t i) { return arbIndex(a, i) ? cpArbiterGetNormal(a) : cpvzero; }
-inline cpVect ArbiterGetPoint(cpArbiter* a, int32_t i) { return arbIndex(a, i) ? cpArbiterGetPointA(a, i) : cpvzero; }
-inline cpVect ArbiterGetSurfaceVelocity(cpArbiter* a) { return cpArbiterGetSurfaceVelocity(a); }
-inline cpVect ArbiterTotalImpulse(cpArbiter* a) { return jsbcp::arbiterTotalImpulseNormal(a); }
-inline cpVect ArbiterTotalImpulseWithFriction(cpArbiter* a) { return cpArbiterTotalImpulse(a); }
-inline void ArbiterIgnore(cpArbiter* a) { cpArbiterIgnore(a); }
-inline void ArbiterSetElasticity(cpArbiter* a, double e) { cpArbiterSetRestitution(a, e); }
-inline void ArbiterSetFriction(cpArbiter* a, double u) { cpArbiterSetFriction(a, u); }
-inline void ArbiterSetSurfaceVelocity(cpArbiter* a, cpVect v) { cpArbiterSetSurfaceVelocity(a, v); }
+inline int32_t ArbiterGetCount(cpArbiter* arbiter) { return cpArbiterGetCount(arbiter); }
+inline int32_t ArbiterIsFirstContact(cpArbiter* arbiter) { return cpArbiterIsFirstContact(arbiter) ? 1 : 0; }
+inline double ArbiterGetDepth(cpArbiter* arbiter, int32_t index) { return arbIndex(arbiter, index) ? cpArbiterGetDepth(arbiter, index) : 0; }
+inline double ArbiterGetElasticity(cpArbiter* arbiter) { return cpArbiterGetRestitution(arbiter); }
+inline double ArbiterGetFriction(cpArbiter* arbiter) { return cpArbiterGetFriction(arbiter); }
+inline double ArbiterTotalKE(cpArbiter* arbiter) { return cpArbiterTotalKE(arbiter); }
+inline cpVect ArbiterGetNormal(cpArbiter* arbiter, int32_t index) { return arbIndex(arbiter, index) ? cpArbiterGetNormal(arbiter) : cpvzero; }
+inline cpVect ArbiterGetPoint(cpArbiter* arbiter, int32_t index) { return arbIndex(arbiter, index) ? cpArbiterGetPointA(arbiter, index) : cpvzero; }
+inline cpVect ArbiterGetSurfaceVelocity(cpArbiter* arbiter) { return cpArbiterGetSurfaceVelocity(arbiter); }
+inline cpVect ArbiterTotalImpulse(cpArbiter* arbiter) { return jsbcp::arbiterTotalImpulseNormal(arbiter); }
+inline cpVect ArbiterTotalImpulseWithFriction(cpArbiter* arbiter) { return cpArbiterTotalImpulse(arbiter); }
+inline void ArbiterIgnore(cpArbiter* arbiter) { cpArbiterIgnore(arbiter); }
+inline void ArbiterSetElasticity(cpArbiter* arbiter, double elasticity) { cpArbiterSetRestitution(arbiter, elasticity); }
+inline void ArbiterSetFriction(cpArbiter* arbiter, double friction) { cpArbiterSetFriction(arbiter, friction); }
+inline void ArbiterSetSurfaceVelocity(cpArbiter* arbiter, cpVect surfaceVelocity) { cpArbiterSetSurfaceVelocity(arbiter, surfaceVelocity); }
 
 // ================================================================ boxes
-inline double BBArea(cpBB bb) { return cpBBArea(bb); }
-inline cpVect BBClampVect(cpBB bb, cpVect v) { return cpBBClampVect(bb, v); }
-inline cpVect BBWrapVect(cpBB bb, cpVect v) { return cpBBWrapVect(bb, v); }
-inline int32_t BBContainsBB(cpBB a, cpBB b) { return cpBBContainsBB(a, b) ? 1 : 0; }
-inline int32_t BBIntersects(cpBB a, cpBB b) { return cpBBIntersects(a, b) ? 1 : 0; }
-inline int32_t BBContainsVect(cpBB bb, cpVect v) { return cpBBContainsVect(bb, v) ? 1 : 0; }
-inline cpBB BBExpand(cpBB bb, cpVect v) { return cpBBExpand(bb, v); }
-inline int32_t BBIntersectsSegment(cpBB bb, cpVect a, cpVect b) { return cpBBIntersectsSegment(bb, a, b) ? 1 : 0; }
-inline cpBB BBMerge(cpBB a, cpBB b) { return cpBBMerge(a, b); }
-inline double BBMergedArea(cpBB a, cpBB b) { return cpBBMergedArea(a, b); }
-inline cpBB BBNew(double l, double b, double r, double t) { return cpBBNew(l, b, r, t); }
-inline cpBB BBNewForCircle(cpVect p, double r) { return cpBBNewForCircle(p, r); }
-inline double BBSegmentQuery(cpBB bb, cpVect a, cpVect b) { return cpBBSegmentQuery(bb, a, b); }
+inline double BBArea(cpBB box) { return cpBBArea(box); }
+inline cpVect BBClampVect(cpBB box, cpVect point) { return cpBBClampVect(box, point); }
+inline cpVect BBWrapVect(cpBB box, cpVect point) { return cpBBWrapVect(box, point); }
+inline int32_t BBContainsBB(cpBB boxA, cpBB boxB) { return cpBBContainsBB(boxA, boxB) ? 1 : 0; }
+inline int32_t BBIntersects(cpBB boxA, cpBB boxB) { return cpBBIntersects(boxA, boxB) ? 1 : 0; }
+inline int32_t BBContainsVect(cpBB box, cpVect point) { return cpBBContainsVect(box, point) ? 1 : 0; }
+inline cpBB BBExpand(cpBB box, cpVect point) { return cpBBExpand(box, point); }
+inline int32_t BBIntersectsSegment(cpBB box, cpVect start, cpVect end) { return cpBBIntersectsSegment(box, start, end) ? 1 : 0; }
+inline cpBB BBMerge(cpBB boxA, cpBB boxB) { return cpBBMerge(boxA, boxB); }
+inline double BBMergedArea(cpBB boxA, cpBB boxB) { return cpBBMergedArea(boxA, boxB); }
+inline cpBB BBNew(double left, double bottom, double right, double top) { return cpBBNew(left, bottom, right, top); }
+inline cpBB BBNewForCircle(cpVect center, double radius) { return cpBBNewForCircle(center, radius); }
+inline double BBSegmentQuery(cpBB box, cpVect start, cpVect end) { return cpBBSegmentQuery(box, start, end); }
 
 // ================================================================ bodies
 inline bool massOk(double m, double i) {
@@ -191,43 +191,43 @@ inline bool bodyBodyChange(cpBody* b) {
     return true;
 }
 
-inline void BodyActivate(cpBody* b) { cpBodyActivate(b); }
-inline void BodyDestroy(cpBody* b) {
-    if (!notHeld(b) || !bodyFree(b, "destroy")) return;
-    cpBodyDestroy(b);
-    jsbcp::setDestroyed(b, true);
+inline void BodyActivate(cpBody* body) { cpBodyActivate(body); }
+inline void BodyDestroy(cpBody* body) {
+    if (!notHeld(body) || !bodyFree(body, "destroy")) return;
+    cpBodyDestroy(body);
+    jsbcp::setDestroyed(body, true);
 }
-inline void BodyFree(cpBody* b) {
-    if (jsb_handle_has_owner(b)) { refuse(kOwned); return; }
-    if (!notHeld(b) || !bodyFree(b, "free")) return;
-    jsbcp::forgetNative(b, JSB_CP_KIND_BODY);
-    cpBodyFree(b);
+inline void BodyFree(cpBody* body) {
+    if (jsb_handle_has_owner(body)) { refuse(kOwned); return; }
+    if (!notHeld(body) || !bodyFree(body, "free")) return;
+    jsbcp::forgetNative(body, JSB_CP_KIND_BODY);
+    cpBodyFree(body);
 }
-inline void BodyResetForces(cpBody* b) {
-    cpBodyActivate(b);
-    b->f = cpvzero;
-    b->t = 0.0;
+inline void BodyResetForces(cpBody* body) {
+    cpBodyActivate(body);
+    body->f = cpvzero;
+    body->t = 0.0;
 }
-inline void BodySleepWithGroup(cpBody* b, cpBody* group) {
-    if (cpBodyGetType(b) != CP_BODY_TYPE_DYNAMIC || !b->space) {
+inline void BodySleepWithGroup(cpBody* body, cpBody* group) {
+    if (cpBodyGetType(body) != CP_BODY_TYPE_DYNAMIC || !body->space) {
         refuse("Rogue (and static) bodies cannot be put to sleep.");
         return;
     }
-    if (locked(b->space)) {
+    if (locked(body->space)) {
         refuse("Bodies cannot be put to sleep during a query or a call to cpSpaceStep(). Put these calls into a post-step callback.");
         return;
     }
-    if (!(cpSpaceGetSleepTimeThreshold(b->space) < INFINITY)) {
+    if (!(cpSpaceGetSleepTimeThreshold(body->space) < INFINITY)) {
         refuse("Sleeping is not enabled on the space. You cannot sleep a body without setting a sleep time threshold on the space.");
         return;
     }
-    if (group && (!cpBodyIsSleeping(group) || group->space != b->space)) {
+    if (group && (!cpBodyIsSleeping(group) || group->space != body->space)) {
         refuse("Cannot use a non-sleeping body as a group identifier.");
         return;
     }
     cpBody* root = group ? group->sleeping.root : nullptr;
-    if (cpBodyIsSleeping(b)) {
-        if (b->sleeping.root != root) refuse("The body is already sleeping and it's group cannot be reassigned.");
+    if (cpBodyIsSleeping(body)) {
+        if (body->sleeping.root != root) refuse("The body is already sleeping and it's group cannot be reassigned.");
         return;
     }
     // A sleeping group wakes as a whole, and the library keeps the contacts
@@ -236,61 +236,61 @@ inline void BodySleepWithGroup(cpBody* b, cpBody* group) {
     // must join that body's sleeping group (or wait for the space to put the
     // whole pile to sleep).
     auto together = [&](cpBody* other) {
-        return other == b || cpBodyGetType(other) == CP_BODY_TYPE_STATIC ||
-               (root && other->space == b->space && other->sleeping.root == root);
+        return other == body || cpBodyGetType(other) == CP_BODY_TYPE_STATIC ||
+               (root && other->space == body->space && other->sleeping.root == root);
     };
-    for (cpArbiter* arb = b->arbiterList; arb; arb = arb->body_a == b ? arb->thread_a.next : arb->thread_b.next) {
-        if (!together(arb->body_a == b ? arb->body_b : arb->body_a)) {
+    for (cpArbiter* arb = body->arbiterList; arb; arb = arb->body_a == body ? arb->thread_a.next : arb->thread_b.next) {
+        if (!together(arb->body_a == body ? arb->body_b : arb->body_a)) {
             refuse("A body touching an awake body or a body of another sleeping group cannot be put to sleep.");
             return;
         }
     }
-    for (cpConstraint* c = b->constraintList; c; c = c->a == b ? c->next_a : c->next_b) {
-        if (!together(c->a == b ? c->b : c->a)) {
+    for (cpConstraint* c = body->constraintList; c; c = c->a == body ? c->next_a : c->next_b) {
+        if (!together(c->a == body ? c->b : c->a)) {
             refuse("A body jointed to an awake body or a body of another sleeping group cannot be put to sleep.");
             return;
         }
     }
-    cpBodySleepWithGroup(b, group);
+    cpBodySleepWithGroup(body, group);
 }
-inline void BodySleep(cpBody* b) { BodySleepWithGroup(b, nullptr); }
-inline void BodyActivateStatic(cpBody* b, cpShape* filter) {
-    if (!isStatic(b)) { refuse("cpBodyActivateStatic() called on a non-static body."); return; }
-    cpBodyActivateStatic(b, filter);
+inline void BodySleep(cpBody* body) { BodySleepWithGroup(body, nullptr); }
+inline void BodyActivateStatic(cpBody* body, cpShape* filter) {
+    if (!isStatic(body)) { refuse("cpBodyActivateStatic() called on a non-static body."); return; }
+    cpBodyActivateStatic(body, filter);
 }
-inline void BodyApplyForce(cpBody* b, cpVect f, cpVect r) {
-    cpVect nf = cpvadd(b->f, f);
-    double nt = b->t + cpvcross(r, f);
+inline void BodyApplyForce(cpBody* body, cpVect force, cpVect offset) {
+    cpVect nf = cpvadd(body->f, force);
+    double nt = body->t + cpvcross(offset, force);
     if (!fin(nf) || !fin(nt)) { refuse("Body's force is invalid."); return; }
-    cpBodyActivate(b);
-    b->f = nf;
-    b->t = nt;
+    cpBodyActivate(body);
+    body->f = nf;
+    body->t = nt;
 }
-inline void BodyApplyImpulse(cpBody* b, cpVect j, cpVect r) {
-    cpVect nv = cpvadd(b->v, cpvmult(j, b->m_inv));
-    double nw = b->w + b->i_inv * cpvcross(r, j);
+inline void BodyApplyImpulse(cpBody* body, cpVect impulse, cpVect offset) {
+    cpVect nv = cpvadd(body->v, cpvmult(impulse, body->m_inv));
+    double nw = body->w + body->i_inv * cpvcross(offset, impulse);
     if (!fin(nv) || !fin(nw)) { refuse("Body's velocity is invalid."); return; }
-    cpBodyActivate(b);
-    b->v = nv;
-    b->w = nw;
+    cpBodyActivate(body);
+    body->v = nv;
+    body->w = nw;
 }
-inline double BodyGetAngVel(cpBody* b) { return cpBodyGetAngularVelocity(b); }
-inline double BodyGetAngVelLimit(cpBody* b) { return jsbcp::bodyAngVelLimit(b); }
-inline double BodyGetAngle(cpBody* b) { return cpBodyGetAngle(b); }
-inline double BodyGetMass(cpBody* b) { return b->m; }
-inline double BodyGetMoment(cpBody* b) { return b->i; }
-inline double BodyGetTorque(cpBody* b) { return b->t; }
-inline double BodyGetVelLimit(cpBody* b) { return jsbcp::bodyVelLimit(b); }
-inline double BodyKineticEnergy(cpBody* b) { return cpBodyKineticEnergy(b); }
-inline cpVect BodyGetForce(cpBody* b) { return b->f; }
-inline cpVect BodyGetPos(cpBody* b) { return cpBodyGetPosition(b); }
-inline cpVect BodyGetRot(cpBody* b) { return cpBodyGetRotation(b); }
-inline cpVect BodyGetVel(cpBody* b) { return cpBodyGetVelocity(b); }
-inline cpSpace* BodyGetSpace(cpBody* b) { return b->space; }
-inline cpVect BodyGetVelAtLocalPoint(cpBody* b, cpVect p) { return cpBodyGetVelocityAtLocalPoint(b, p); }
-inline cpVect BodyGetVelAtWorldPoint(cpBody* b, cpVect p) { return cpBodyGetVelocityAtWorldPoint(b, p); }
-inline cpVect BodyLocal2World(cpBody* b, cpVect p) { return cpBodyLocalToWorld(b, p); }
-inline cpVect BodyWorld2Local(cpBody* b, cpVect p) { return cpBodyWorldToLocal(b, p); }
+inline double BodyGetAngVel(cpBody* body) { return cpBodyGetAngularVelocity(body); }
+inline double BodyGetAngVelLimit(cpBody* body) { return jsbcp::bodyAngVelLimit(body); }
+inline double BodyGetAngle(cpBody* body) { return cpBodyGetAngle(body); }
+inline double BodyGetMass(cpBody* body) { return body->m; }
+inline double BodyGetMoment(cpBody* body) { return body->i; }
+inline double BodyGetTorque(cpBody* body) { return body->t; }
+inline double BodyGetVelLimit(cpBody* body) { return jsbcp::bodyVelLimit(body); }
+inline double BodyKineticEnergy(cpBody* body) { return cpBodyKineticEnergy(body); }
+inline cpVect BodyGetForce(cpBody* body) { return body->f; }
+inline cpVect BodyGetPos(cpBody* body) { return cpBodyGetPosition(body); }
+inline cpVect BodyGetRot(cpBody* body) { return cpBodyGetRotation(body); }
+inline cpVect BodyGetVel(cpBody* body) { return cpBodyGetVelocity(body); }
+inline cpSpace* BodyGetSpace(cpBody* body) { return body->space; }
+inline cpVect BodyGetVelAtLocalPoint(cpBody* body, cpVect point) { return cpBodyGetVelocityAtLocalPoint(body, point); }
+inline cpVect BodyGetVelAtWorldPoint(cpBody* body, cpVect point) { return cpBodyGetVelocityAtWorldPoint(body, point); }
+inline cpVect BodyLocal2World(cpBody* body, cpVect point) { return cpBodyLocalToWorld(body, point); }
+inline cpVect BodyWorld2Local(cpBody* body, cpVect point) { return cpBodyWorldToLocal(body, point); }
 inline bool bodyReinitOk(cpBody* b) {
     if (!notHeld(b)) return false;
     if (jsbcp::isDestroyed(b)) return true;
@@ -300,71 +300,71 @@ inline bool bodyReinitOk(cpBody* b) {
     }
     return true;
 }
-inline cpBody* BodyInit(cpBody* b, double m, double i) {
-    if (!massOk(m, i) || !bodyReinitOk(b)) return b;
-    jsbcp::forgetNative(b, JSB_CP_KIND_ANY);  // side state of the old body
-    jsb_handle_register(b, JSB_CP_KIND_BODY);
+inline cpBody* BodyInit(cpBody* body, double mass, double moment) {
+    if (!massOk(mass, moment) || !bodyReinitOk(body)) return body;
+    jsbcp::forgetNative(body, JSB_CP_KIND_ANY);  // side state of the old body
+    jsb_handle_register(body, JSB_CP_KIND_BODY);
     // the library reads the old body's kind while it initialises: start from
     // the blank memory it would allocate
-    std::memset(static_cast<void*>(b), 0, sizeof(cpBody));
-    initBody(b, m, i);
-    jsbcp::setDestroyed(b, false);
-    return b;
+    std::memset(static_cast<void*>(body), 0, sizeof(cpBody));
+    initBody(body, mass, moment);
+    jsbcp::setDestroyed(body, false);
+    return body;
 }
-inline cpBody* BodyInitStatic(cpBody* b) {
-    if (!bodyReinitOk(b)) return b;
-    jsbcp::forgetNative(b, JSB_CP_KIND_ANY);
-    jsb_handle_register(b, JSB_CP_KIND_BODY);
-    std::memset(static_cast<void*>(b), 0, sizeof(cpBody));
-    cpBodyInit(b, 0.0, 0.0);
-    cpBodySetType(b, CP_BODY_TYPE_STATIC);
-    jsbcp::setDestroyed(b, false);
-    return b;
+inline cpBody* BodyInitStatic(cpBody* body) {
+    if (!bodyReinitOk(body)) return body;
+    jsbcp::forgetNative(body, JSB_CP_KIND_ANY);
+    jsb_handle_register(body, JSB_CP_KIND_BODY);
+    std::memset(static_cast<void*>(body), 0, sizeof(cpBody));
+    cpBodyInit(body, 0.0, 0.0);
+    cpBodySetType(body, CP_BODY_TYPE_STATIC);
+    jsbcp::setDestroyed(body, false);
+    return body;
 }
-inline int32_t BodyIsRogue(cpBody* b) { return b->space == nullptr ? 1 : 0; }
-inline int32_t BodyIsSleeping(cpBody* b) { return cpBodyIsSleeping(b) ? 1 : 0; }
-inline int32_t BodyIsStatic(cpBody* b) { return isStatic(b) ? 1 : 0; }
-inline cpBody* BodyNew(double m, double i) {
-    if (!massOk(m, i)) return nullptr;
-    return initBody(cpBodyAlloc(), m, i);
+inline int32_t BodyIsRogue(cpBody* body) { return body->space == nullptr ? 1 : 0; }
+inline int32_t BodyIsSleeping(cpBody* body) { return cpBodyIsSleeping(body) ? 1 : 0; }
+inline int32_t BodyIsStatic(cpBody* body) { return isStatic(body) ? 1 : 0; }
+inline cpBody* BodyNew(double mass, double moment) {
+    if (!massOk(mass, moment)) return nullptr;
+    return initBody(cpBodyAlloc(), mass, moment);
 }
 inline cpBody* BodyNewStatic() { return cpBodyNewStatic(); }
-inline void BodySetAngVel(cpBody* b, double w) {
-    setChecked(b, w, fin(w), "Body's angular velocity is invalid.", cpBodySetAngularVelocity);
+inline void BodySetAngVel(cpBody* body, double angVel) {
+    setChecked(body, angVel, fin(angVel), "Body's angular velocity is invalid.", cpBodySetAngularVelocity);
 }
-inline void BodySetAngVelLimit(cpBody* b, double v) { jsbcp::setBodyAngVelLimit(b, v); }
-inline void BodySetAngle(cpBody* b, double a) { setChecked(b, a, fin(a), "Body's angle is invalid.", cpBodySetAngle); }
-inline void BodySetMass(cpBody* b, double m) {
-    if (isStatic(b)) { refuse("You cannot set the mass of static bodies."); return; }
-    if (!(m > 0.0)) { refuse("Mass must be positive and non-zero."); return; }
-    cpBodyActivate(b);
-    b->m = m;
-    b->m_inv = std::isinf(m) ? 0.0 : 1.0 / m;
+inline void BodySetAngVelLimit(cpBody* body, double angVelLimit) { jsbcp::setBodyAngVelLimit(body, angVelLimit); }
+inline void BodySetAngle(cpBody* body, double angle) { setChecked(body, angle, fin(angle), "Body's angle is invalid.", cpBodySetAngle); }
+inline void BodySetMass(cpBody* body, double mass) {
+    if (isStatic(body)) { refuse("You cannot set the mass of static bodies."); return; }
+    if (!(mass > 0.0)) { refuse("Mass must be positive and non-zero."); return; }
+    cpBodyActivate(body);
+    body->m = mass;
+    body->m_inv = std::isinf(mass) ? 0.0 : 1.0 / mass;
 }
-inline void BodySetMoment(cpBody* b, double i) {
-    if (!(i > 0.0)) { refuse("Moment of Inertia must be positive and non-zero."); return; }
-    cpBodyActivate(b);
-    b->i = i;
-    b->i_inv = std::isinf(i) ? 0.0 : 1.0 / i;
+inline void BodySetMoment(cpBody* body, double moment) {
+    if (!(moment > 0.0)) { refuse("Moment of Inertia must be positive and non-zero."); return; }
+    cpBodyActivate(body);
+    body->i = moment;
+    body->i_inv = std::isinf(moment) ? 0.0 : 1.0 / moment;
 }
-inline void BodySetTorque(cpBody* b, double t) { setChecked(b, t, fin(t), "Body's torque is invalid.", cpBodySetTorque); }
-inline void BodySetVelLimit(cpBody* b, double v) { jsbcp::setBodyVelLimit(b, v); }
-inline void BodySetForce(cpBody* b, cpVect f) { setChecked(b, f, fin(f), "Body's force is invalid.", cpBodySetForce); }
-inline void BodySetPos(cpBody* b, cpVect p) { setChecked(b, p, fin(p), "Body's position is invalid.", cpBodySetPosition); }
-inline void BodySetVel(cpBody* b, cpVect v) { setChecked(b, v, fin(v), "Body's velocity is invalid.", cpBodySetVelocity); }
-inline void BodyUpdatePosition(cpBody* b, double dt) {
-    cpVect p = cpvadd(b->p, cpvmult(cpvadd(b->v, b->v_bias), dt));
-    double a = b->a + (b->w + b->w_bias) * dt;
+inline void BodySetTorque(cpBody* body, double torque) { setChecked(body, torque, fin(torque), "Body's torque is invalid.", cpBodySetTorque); }
+inline void BodySetVelLimit(cpBody* body, double velLimit) { jsbcp::setBodyVelLimit(body, velLimit); }
+inline void BodySetForce(cpBody* body, cpVect force) { setChecked(body, force, fin(force), "Body's force is invalid.", cpBodySetForce); }
+inline void BodySetPos(cpBody* body, cpVect pos) { setChecked(body, pos, fin(pos), "Body's position is invalid.", cpBodySetPosition); }
+inline void BodySetVel(cpBody* body, cpVect vel) { setChecked(body, vel, fin(vel), "Body's velocity is invalid.", cpBodySetVelocity); }
+inline void BodyUpdatePosition(cpBody* body, double dt) {
+    cpVect p = cpvadd(body->p, cpvmult(cpvadd(body->v, body->v_bias), dt));
+    double a = body->a + (body->w + body->w_bias) * dt;
     if (!fin(p) || !fin(a)) { refuse("Body's position is invalid."); return; }
-    cpBodyUpdatePosition(b, dt);
+    cpBodyUpdatePosition(body, dt);
 }
-inline void BodyUpdateVelocity(cpBody* b, cpVect g, double damping, double dt) {
-    if (cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC && !(b->m > 0.0 && b->i > 0.0)) {
+inline void BodyUpdateVelocity(cpBody* body, cpVect gravity, double damping, double dt) {
+    if (cpBodyGetType(body) == CP_BODY_TYPE_DYNAMIC && !(body->m > 0.0 && body->i > 0.0)) {
         refuse("Body's mass and moment must be positive to simulate.");
         return;
     }
-    if (!fin(g) || !fin(damping) || !fin(dt)) { refuse("Body's velocity is invalid."); return; }
-    b->velocity_func(b, g, damping, dt);
+    if (!fin(gravity) || !fin(damping) || !fin(dt)) { refuse("Body's velocity is invalid."); return; }
+    body->velocity_func(body, gravity, damping, dt);
 }
 
 // ================================================================ shapes
@@ -379,94 +379,94 @@ inline bool shapeFreeOk(cpShape* s) {
     if (s->space) { refuse("Cannot free or destroy a shape that is in a space. Remove it first."); return false; }
     return true;
 }
-inline cpShape* BoxShapeNew(cpBody* b, double w, double h) { return cpBoxShapeNew(b, w, h, 0.0); }
-inline cpShape* BoxShapeNew2(cpBody* b, cpBB box) { return cpBoxShapeNew2(b, box, 0.0); }
-inline cpVect CircleShapeGetOffset(cpShape* s) { return kindCheck(s, CP_CIRCLE_SHAPE) ? cpCircleShapeGetOffset(s) : cpvzero; }
-inline double CircleShapeGetRadius(cpShape* s) { return kindCheck(s, CP_CIRCLE_SHAPE) ? cpCircleShapeGetRadius(s) : 0; }
-inline cpShape* CircleShapeNew(cpBody* b, double r, cpVect offset) { return cpCircleShapeNew(b, r, offset); }
-inline cpVect SegmentShapeGetA(cpShape* s) { return kindCheck(s, CP_SEGMENT_SHAPE) ? cpSegmentShapeGetA(s) : cpvzero; }
-inline cpVect SegmentShapeGetB(cpShape* s) { return kindCheck(s, CP_SEGMENT_SHAPE) ? cpSegmentShapeGetB(s) : cpvzero; }
-inline cpVect SegmentShapeGetNormal(cpShape* s) {
-    return kindCheck(s, CP_SEGMENT_SHAPE) ? cpSegmentShapeGetNormal(s) : cpvzero;
+inline cpShape* BoxShapeNew(cpBody* body, double width, double height) { return cpBoxShapeNew(body, width, height, 0.0); }
+inline cpShape* BoxShapeNew2(cpBody* body, cpBB box) { return cpBoxShapeNew2(body, box, 0.0); }
+inline cpVect CircleShapeGetOffset(cpShape* shape) { return kindCheck(shape, CP_CIRCLE_SHAPE) ? cpCircleShapeGetOffset(shape) : cpvzero; }
+inline double CircleShapeGetRadius(cpShape* shape) { return kindCheck(shape, CP_CIRCLE_SHAPE) ? cpCircleShapeGetRadius(shape) : 0; }
+inline cpShape* CircleShapeNew(cpBody* body, double radius, cpVect offset) { return cpCircleShapeNew(body, radius, offset); }
+inline cpVect SegmentShapeGetA(cpShape* shape) { return kindCheck(shape, CP_SEGMENT_SHAPE) ? cpSegmentShapeGetA(shape) : cpvzero; }
+inline cpVect SegmentShapeGetB(cpShape* shape) { return kindCheck(shape, CP_SEGMENT_SHAPE) ? cpSegmentShapeGetB(shape) : cpvzero; }
+inline cpVect SegmentShapeGetNormal(cpShape* shape) {
+    return kindCheck(shape, CP_SEGMENT_SHAPE) ? cpSegmentShapeGetNormal(shape) : cpvzero;
 }
-inline double SegmentShapeGetRadius(cpShape* s) { return kindCheck(s, CP_SEGMENT_SHAPE) ? cpSegmentShapeGetRadius(s) : 0; }
-inline cpShape* SegmentShapeNew(cpBody* b, cpVect a, cpVect bb, double r) { return cpSegmentShapeNew(b, a, bb, r); }
-inline void SegmentShapeSetNeighbors(cpShape* s, cpVect prev, cpVect next) {
-    if (kindCheck(s, CP_SEGMENT_SHAPE)) cpSegmentShapeSetNeighbors(s, prev, next);
+inline double SegmentShapeGetRadius(cpShape* shape) { return kindCheck(shape, CP_SEGMENT_SHAPE) ? cpSegmentShapeGetRadius(shape) : 0; }
+inline cpShape* SegmentShapeNew(cpBody* body, cpVect endA, cpVect endB, double radius) { return cpSegmentShapeNew(body, endA, endB, radius); }
+inline void SegmentShapeSetNeighbors(cpShape* shape, cpVect prev, cpVect next) {
+    if (kindCheck(shape, CP_SEGMENT_SHAPE)) cpSegmentShapeSetNeighbors(shape, prev, next);
 }
-inline int32_t PolyShapeGetNumVerts(cpShape* s) { return kindCheck(s, CP_POLY_SHAPE) ? cpPolyShapeGetCount(s) : 0; }
-inline cpVect PolyShapeGetVert(cpShape* s, int32_t i) {
-    if (!kindCheck(s, CP_POLY_SHAPE)) return cpvzero;
-    if (i < 0 || i >= cpPolyShapeGetCount(s)) { refuse("Index out of range."); return cpvzero; }
-    return cpPolyShapeGetVert(s, i);
+inline int32_t PolyShapeGetNumVerts(cpShape* shape) { return kindCheck(shape, CP_POLY_SHAPE) ? cpPolyShapeGetCount(shape) : 0; }
+inline cpVect PolyShapeGetVert(cpShape* shape, int32_t index) {
+    if (!kindCheck(shape, CP_POLY_SHAPE)) return cpvzero;
+    if (index < 0 || index >= cpPolyShapeGetCount(shape)) { refuse("Index out of range."); return cpvzero; }
+    return cpPolyShapeGetVert(shape, index);
 }
 inline void ResetShapeIdCounter() {}
 inline void InitChipmunk() {}
-inline cpVect ShapeGetSurfaceVelocity(cpShape* s) { return cpShapeGetSurfaceVelocity(s); }
-inline double ShapeGetElasticity(cpShape* s) { return cpShapeGetElasticity(s); }
-inline double ShapeGetFriction(cpShape* s) { return cpShapeGetFriction(s); }
-inline int32_t ShapeGetSensor(cpShape* s) { return jsbcp::shapeSensorValue(s); }
-inline cpBB ShapeCacheBB(cpShape* s) {
-    if (!s->body) { refuse("The shape has no body."); return cpBBNew(0, 0, 0, 0); }
-    return cpShapeCacheBB(s);
+inline cpVect ShapeGetSurfaceVelocity(cpShape* shape) { return cpShapeGetSurfaceVelocity(shape); }
+inline double ShapeGetElasticity(cpShape* shape) { return cpShapeGetElasticity(shape); }
+inline double ShapeGetFriction(cpShape* shape) { return cpShapeGetFriction(shape); }
+inline int32_t ShapeGetSensor(cpShape* shape) { return jsbcp::shapeSensorValue(shape); }
+inline cpBB ShapeCacheBB(cpShape* shape) {
+    if (!shape->body) { refuse("The shape has no body."); return cpBBNew(0, 0, 0, 0); }
+    return cpShapeCacheBB(shape);
 }
-inline cpBB ShapeGetBB(cpShape* s) { return cpShapeGetBB(s); }
-inline void ShapeDestroy(cpShape* s) {
-    if (!shapeFreeOk(s)) return;
-    jsbcp::forgetNative(s, JSB_CP_KIND_ANY);  // planes of a polygon die here
-    jsb_handle_register(s, JSB_CP_KIND_SHAPE);
-    cpShapeDestroy(s);
-    jsbcp::setDestroyed(s, true);
+inline cpBB ShapeGetBB(cpShape* shape) { return cpShapeGetBB(shape); }
+inline void ShapeDestroy(cpShape* shape) {
+    if (!shapeFreeOk(shape)) return;
+    jsbcp::forgetNative(shape, JSB_CP_KIND_ANY);  // planes of a polygon die here
+    jsb_handle_register(shape, JSB_CP_KIND_SHAPE);
+    cpShapeDestroy(shape);
+    jsbcp::setDestroyed(shape, true);
 }
-inline void ShapeFree(cpShape* s) {
-    if (jsb_handle_has_owner(s)) { refuse(kOwned); return; }
-    if (!shapeFreeOk(s)) return;
-    bool destroyed = jsbcp::isDestroyed(s);
-    jsbcp::forgetNative(s, JSB_CP_KIND_SHAPE);
-    if (destroyed) cpfree(s);
-    else cpShapeFree(s);
+inline void ShapeFree(cpShape* shape) {
+    if (jsb_handle_has_owner(shape)) { refuse(kOwned); return; }
+    if (!shapeFreeOk(shape)) return;
+    bool destroyed = jsbcp::isDestroyed(shape);
+    jsbcp::forgetNative(shape, JSB_CP_KIND_SHAPE);
+    if (destroyed) cpfree(shape);
+    else cpShapeFree(shape);
 }
-inline cpBody* ShapeGetBody(cpShape* s) { return s->body; }
-inline cpSpace* ShapeGetSpace(cpShape* s) { return s->space; }
-inline uint32_t ShapeGetCollisionType(cpShape* s) { return static_cast<uint32_t>(s->type); }
-inline uint32_t ShapeGetGroup(cpShape* s) { return static_cast<uint32_t>(s->filter.group); }
-inline uint32_t ShapeGetLayers(cpShape* s) { return static_cast<uint32_t>(s->filter.categories); }
-inline int32_t ShapePointQuery(cpShape* s, cpVect p) {
+inline cpBody* ShapeGetBody(cpShape* shape) { return shape->body; }
+inline cpSpace* ShapeGetSpace(cpShape* shape) { return shape->space; }
+inline uint32_t ShapeGetCollisionType(cpShape* shape) { return static_cast<uint32_t>(shape->type); }
+inline uint32_t ShapeGetGroup(cpShape* shape) { return static_cast<uint32_t>(shape->filter.group); }
+inline uint32_t ShapeGetLayers(cpShape* shape) { return static_cast<uint32_t>(shape->filter.categories); }
+inline int32_t ShapePointQuery(cpShape* shape, cpVect point) {
     cpPointQueryInfo info = {nullptr, cpvzero, INFINITY, cpvzero};
-    cpShapePointQuery(s, p, &info);
+    cpShapePointQuery(shape, point, &info);
     return info.distance < 0.0 ? 1 : 0;
 }
-inline void ShapeSetBody(cpShape* s, cpBody* b) {
-    if (jsbcp::shapeActive(s)) {
+inline void ShapeSetBody(cpShape* shape, cpBody* body) {
+    if (jsbcp::shapeActive(shape)) {
         refuse("You cannot change the body on an active shape. You must remove the shape from the space before changing the body.");
         return;
     }
-    cpShapeSetBody(s, b);
-    jsbcp::shapeBodyChanged(s, b);
+    cpShapeSetBody(shape, body);
+    jsbcp::shapeBodyChanged(shape, body);
 }
-inline void ShapeSetCollisionType(cpShape* s, uint32_t t) { cpShapeSetCollisionType(s, t); }
-inline void ShapeSetGroup(cpShape* s, uint32_t g) {
-    cpShapeFilter f = cpShapeGetFilter(s);
-    f.group = g;
-    cpShapeSetFilter(s, f);
+inline void ShapeSetCollisionType(cpShape* shape, uint32_t collisionType) { cpShapeSetCollisionType(shape, collisionType); }
+inline void ShapeSetGroup(cpShape* shape, uint32_t group) {
+    cpShapeFilter f = cpShapeGetFilter(shape);
+    f.group = group;
+    cpShapeSetFilter(shape, f);
 }
-inline void ShapeSetLayers(cpShape* s, uint32_t l) {
-    cpShapeFilter f = cpShapeGetFilter(s);
-    f.categories = l;
-    f.mask = l;
-    cpShapeSetFilter(s, f);
+inline void ShapeSetLayers(cpShape* shape, uint32_t layers) {
+    cpShapeFilter f = cpShapeGetFilter(shape);
+    f.categories = layers;
+    f.mask = layers;
+    cpShapeSetFilter(shape, f);
 }
-inline void ShapeSetElasticity(cpShape* s, double e) {
-    setChecked(s, e, e >= 0.0, "Elasticity must be positive.", cpShapeSetElasticity);
+inline void ShapeSetElasticity(cpShape* shape, double elasticity) {
+    setChecked(shape, elasticity, elasticity >= 0.0, "Elasticity must be positive.", cpShapeSetElasticity);
 }
-inline void ShapeSetFriction(cpShape* s, double u) { setChecked(s, u, u >= 0.0, "Friction must be positive.", cpShapeSetFriction); }
-inline void ShapeSetSensor(cpShape* s, int32_t v) {
-    jsbcp::setShapeSensorValue(s, v);
-    cpShapeSetSensor(s, v != 0);
+inline void ShapeSetFriction(cpShape* shape, double friction) { setChecked(shape, friction, friction >= 0.0, "Friction must be positive.", cpShapeSetFriction); }
+inline void ShapeSetSensor(cpShape* shape, int32_t sensor) {
+    jsbcp::setShapeSensorValue(shape, sensor);
+    cpShapeSetSensor(shape, sensor != 0);
 }
-inline void ShapeSetSurfaceVelocity(cpShape* s, cpVect v) { cpShapeSetSurfaceVelocity(s, v); }
-inline cpBB ShapeUpdate(cpShape* s, cpVect pos, cpVect rot) {
-    return cpShapeUpdate(s, cpTransformNewTranspose(rot.x, -rot.y, pos.x, rot.y, rot.x, pos.y));
+inline void ShapeSetSurfaceVelocity(cpShape* shape, cpVect surfaceVelocity) { cpShapeSetSurfaceVelocity(shape, surfaceVelocity); }
+inline cpBB ShapeUpdate(cpShape* shape, cpVect pos, cpVect rot) {
+    return cpShapeUpdate(shape, cpTransformNewTranspose(rot.x, -rot.y, pos.x, rot.y, rot.x, pos.y));
 }
 
 // ================================================================ constraints
@@ -475,36 +475,36 @@ inline bool constraintFreeOk(cpConstraint* c) {
     if (c->space) { refuse("Cannot free or destroy a constraint that is in a space. Remove it first."); return false; }
     return true;
 }
-inline void ConstraintActivateBodies(cpConstraint* c) {
-    cpBodyActivate(c->a);
-    cpBodyActivate(c->b);
+inline void ConstraintActivateBodies(cpConstraint* constraint) {
+    cpBodyActivate(constraint->a);
+    cpBodyActivate(constraint->b);
 }
-inline void ConstraintDestroy(cpConstraint* c) {
-    if (!constraintFreeOk(c)) return;
-    cpConstraintDestroy(c);
-    jsbcp::setDestroyed(c, true);
+inline void ConstraintDestroy(cpConstraint* constraint) {
+    if (!constraintFreeOk(constraint)) return;
+    cpConstraintDestroy(constraint);
+    jsbcp::setDestroyed(constraint, true);
 }
-inline void ConstraintFree(cpConstraint* c) {
-    if (jsb_handle_has_owner(c)) { refuse(kOwned); return; }
-    if (!constraintFreeOk(c)) return;
-    jsbcp::forgetNative(c, JSB_CP_KIND_CONSTRAINT);
-    cpConstraintFree(c);
+inline void ConstraintFree(cpConstraint* constraint) {
+    if (jsb_handle_has_owner(constraint)) { refuse(kOwned); return; }
+    if (!constraintFreeOk(constraint)) return;
+    jsbcp::forgetNative(constraint, JSB_CP_KIND_CONSTRAINT);
+    cpConstraintFree(constraint);
 }
-inline cpBody* ConstraintGetA(cpConstraint* c) { return c->a; }
-inline cpBody* ConstraintGetB(cpConstraint* c) { return c->b; }
-inline cpSpace* ConstraintGetSpace(cpConstraint* c) { return c->space; }
-inline double ConstraintGetErrorBias(cpConstraint* c) { return cpConstraintGetErrorBias(c); }
-inline double ConstraintGetImpulse(cpConstraint* c) { return cpConstraintGetImpulse(c); }
-inline double ConstraintGetMaxBias(cpConstraint* c) { return cpConstraintGetMaxBias(c); }
-inline double ConstraintGetMaxForce(cpConstraint* c) { return cpConstraintGetMaxForce(c); }
-inline void ConstraintSetErrorBias(cpConstraint* c, double v) {
-    setChecked(c, v, v >= 0.0, "errorBias must be positive.", cpConstraintSetErrorBias);
+inline cpBody* ConstraintGetA(cpConstraint* constraint) { return constraint->a; }
+inline cpBody* ConstraintGetB(cpConstraint* constraint) { return constraint->b; }
+inline cpSpace* ConstraintGetSpace(cpConstraint* constraint) { return constraint->space; }
+inline double ConstraintGetErrorBias(cpConstraint* constraint) { return cpConstraintGetErrorBias(constraint); }
+inline double ConstraintGetImpulse(cpConstraint* constraint) { return cpConstraintGetImpulse(constraint); }
+inline double ConstraintGetMaxBias(cpConstraint* constraint) { return cpConstraintGetMaxBias(constraint); }
+inline double ConstraintGetMaxForce(cpConstraint* constraint) { return cpConstraintGetMaxForce(constraint); }
+inline void ConstraintSetErrorBias(cpConstraint* constraint, double errorBias) {
+    setChecked(constraint, errorBias, errorBias >= 0.0, "errorBias must be positive.", cpConstraintSetErrorBias);
 }
-inline void ConstraintSetMaxBias(cpConstraint* c, double v) {
-    setChecked(c, v, v >= 0.0, "maxBias must be positive.", cpConstraintSetMaxBias);
+inline void ConstraintSetMaxBias(cpConstraint* constraint, double maxBias) {
+    setChecked(constraint, maxBias, maxBias >= 0.0, "maxBias must be positive.", cpConstraintSetMaxBias);
 }
-inline void ConstraintSetMaxForce(cpConstraint* c, double v) {
-    setChecked(c, v, v >= 0.0, "maxForce must be positive.", cpConstraintSetMaxForce);
+inline void ConstraintSetMaxForce(cpConstraint* constraint, double maxForce) {
+    setChecked(constraint, maxForce, maxForce >= 0.0, "maxForce must be positive.", cpConstraintSetMaxForce);
 }
 
 // A joint's field in the old names (Field7: its name in the library): the
@@ -535,28 +535,28 @@ CP_SHAPED(CP6_JOINT_FIELD_OF, (RotaryLimitJoint), (Max, double, Max), (Min, doub
 #undef CP6_JOINT_CALL
 #undef CP6_JOINT_FIELD
 
-inline cpConstraint* DampedRotarySpringNew(cpBody* a, cpBody* b, double rest, double k, double d) {
-    return cpDampedRotarySpringNew(a, b, rest, k, d);
+inline cpConstraint* DampedRotarySpringNew(cpBody* bodyA, cpBody* bodyB, double restAngle, double stiffness, double damping) {
+    return cpDampedRotarySpringNew(bodyA, bodyB, restAngle, stiffness, damping);
 }
-inline cpConstraint* DampedSpringNew(cpBody* a, cpBody* b, cpVect a1, cpVect a2, double rest, double k, double d) {
-    return cpDampedSpringNew(a, b, a1, a2, rest, k, d);
+inline cpConstraint* DampedSpringNew(cpBody* bodyA, cpBody* bodyB, cpVect anchorA, cpVect anchorB, double restLength, double stiffness, double damping) {
+    return cpDampedSpringNew(bodyA, bodyB, anchorA, anchorB, restLength, stiffness, damping);
 }
-inline cpConstraint* GearJointNew(cpBody* a, cpBody* b, double phase, double ratio) { return cpGearJointNew(a, b, phase, ratio); }
-inline cpConstraint* GrooveJointNew(cpBody* a, cpBody* b, cpVect ga, cpVect gb, cpVect anchr2) {
-    return cpGrooveJointNew(a, b, ga, gb, anchr2);
+inline cpConstraint* GearJointNew(cpBody* bodyA, cpBody* bodyB, double phase, double ratio) { return cpGearJointNew(bodyA, bodyB, phase, ratio); }
+inline cpConstraint* GrooveJointNew(cpBody* bodyA, cpBody* bodyB, cpVect grooveA, cpVect grooveB, cpVect anchorB) {
+    return cpGrooveJointNew(bodyA, bodyB, grooveA, grooveB, anchorB);
 }
-inline cpConstraint* PinJointNew(cpBody* a, cpBody* b, cpVect a1, cpVect a2) { return cpPinJointNew(a, b, a1, a2); }
-inline cpConstraint* PivotJointNew(cpBody* a, cpBody* b, cpVect pivot) { return cpPivotJointNew(a, b, pivot); }
-inline cpConstraint* PivotJointNew2(cpBody* a, cpBody* b, cpVect a1, cpVect a2) { return cpPivotJointNew2(a, b, a1, a2); }
-inline cpConstraint* RatchetJointNew(cpBody* a, cpBody* b, double phase, double ratchet) {
-    return cpRatchetJointNew(a, b, phase, ratchet);
+inline cpConstraint* PinJointNew(cpBody* bodyA, cpBody* bodyB, cpVect anchorA, cpVect anchorB) { return cpPinJointNew(bodyA, bodyB, anchorA, anchorB); }
+inline cpConstraint* PivotJointNew(cpBody* bodyA, cpBody* bodyB, cpVect pivot) { return cpPivotJointNew(bodyA, bodyB, pivot); }
+inline cpConstraint* PivotJointNew2(cpBody* bodyA, cpBody* bodyB, cpVect anchorA, cpVect anchorB) { return cpPivotJointNew2(bodyA, bodyB, anchorA, anchorB); }
+inline cpConstraint* RatchetJointNew(cpBody* bodyA, cpBody* bodyB, double phase, double ratchet) {
+    return cpRatchetJointNew(bodyA, bodyB, phase, ratchet);
 }
-inline cpConstraint* RotaryLimitJointNew(cpBody* a, cpBody* b, double mn, double mx) {
-    return cpRotaryLimitJointNew(a, b, mn, mx);
+inline cpConstraint* RotaryLimitJointNew(cpBody* bodyA, cpBody* bodyB, double min, double max) {
+    return cpRotaryLimitJointNew(bodyA, bodyB, min, max);
 }
-inline cpConstraint* SimpleMotorNew(cpBody* a, cpBody* b, double rate) { return cpSimpleMotorNew(a, b, rate); }
-inline cpConstraint* SlideJointNew(cpBody* a, cpBody* b, cpVect a1, cpVect a2, double mn, double mx) {
-    return cpSlideJointNew(a, b, a1, a2, mn, mx);
+inline cpConstraint* SimpleMotorNew(cpBody* bodyA, cpBody* bodyB, double rate) { return cpSimpleMotorNew(bodyA, bodyB, rate); }
+inline cpConstraint* SlideJointNew(cpBody* bodyA, cpBody* bodyB, cpVect anchorA, cpVect anchorB, double min, double max) {
+    return cpSlideJointNew(bodyA, bodyB, anchorA, anchorB, min, max);
 }
 
 // ================================================================ spaces
@@ -578,13 +578,13 @@ inline bool leavable(cpSpace* s, cpSpace* current, const char* notAdded) {
     if (current != s) { refuse(notAdded); return false; }
     return true;
 }
-inline cpBody* SpaceAddBody(cpSpace* s, cpBody* b) {
-    if (!joinable(s, b->space, "You have already added this body to this space. You must not add it a second time.",
+inline cpBody* SpaceAddBody(cpSpace* space, cpBody* body) {
+    if (!joinable(space, body->space, "You have already added this body to this space. You must not add it a second time.",
                   "You have already added this body to another space. You cannot add it to a second."))
-        return b;
-    cpSpaceAddBody(s, b);
-    jsbcp::memberAdded(b, JSB_CP_KIND_BODY, "cpBody");
-    return b;
+        return body;
+    cpSpaceAddBody(space, body);
+    jsbcp::memberAdded(body, JSB_CP_KIND_BODY, "cpBody");
+    return body;
 }
 inline cpShape* addShape(cpSpace* s, cpShape* sh, const char* rootName) {
     if (!joinable(s, sh->space, "You have already added this shape to this space. You must not add it a second time.",
@@ -595,134 +595,134 @@ inline cpShape* addShape(cpSpace* s, cpShape* sh, const char* rootName) {
     jsbcp::memberAdded(sh, JSB_CP_KIND_SHAPE, rootName);
     return sh;
 }
-inline cpShape* SpaceAddShape(cpSpace* s, cpShape* sh) { return addShape(s, sh, "cpShape"); }
-inline cpShape* SpaceAddStaticShape(cpSpace* s, cpShape* sh) { return addShape(s, sh, "cpShape (static)"); }
-inline cpConstraint* SpaceAddConstraint(cpSpace* s, cpConstraint* c) {
-    if (!joinable(s, c->space, "You have already added this constraint to this space. You must not add it a second time.",
+inline cpShape* SpaceAddShape(cpSpace* space, cpShape* shape) { return addShape(space, shape, "cpShape"); }
+inline cpShape* SpaceAddStaticShape(cpSpace* space, cpShape* shape) { return addShape(space, shape, "cpShape (static)"); }
+inline cpConstraint* SpaceAddConstraint(cpSpace* space, cpConstraint* constraint) {
+    if (!joinable(space, constraint->space, "You have already added this constraint to this space. You must not add it a second time.",
                   "You have already added this constraint to another space. You cannot add it to a second."))
-        return c;
-    cpSpaceAddConstraint(s, c);
-    jsbcp::memberAdded(c, JSB_CP_KIND_CONSTRAINT, "cpConstraint");
-    return c;
+        return constraint;
+    cpSpaceAddConstraint(space, constraint);
+    jsbcp::memberAdded(constraint, JSB_CP_KIND_CONSTRAINT, "cpConstraint");
+    return constraint;
 }
-inline void SpaceRemoveBody(cpSpace* s, cpBody* b) {
-    if (!unlocked(s)) return;
-    if (b == cpSpaceGetStaticBody(s)) { refuse("Cannot remove the designated static body for the space."); return; }
-    if (!leavable(s, b->space, "Cannot remove a body that was not added to the space. (Removed twice maybe?)")) return;
-    cpSpaceRemoveBody(s, b);
-    jsbcp::memberRemoved(b);
+inline void SpaceRemoveBody(cpSpace* space, cpBody* body) {
+    if (!unlocked(space)) return;
+    if (body == cpSpaceGetStaticBody(space)) { refuse("Cannot remove the designated static body for the space."); return; }
+    if (!leavable(space, body->space, "Cannot remove a body that was not added to the space. (Removed twice maybe?)")) return;
+    cpSpaceRemoveBody(space, body);
+    jsbcp::memberRemoved(body);
 }
-inline void SpaceRemoveShape(cpSpace* s, cpShape* sh) {
-    if (!leavable(s, sh->space, "Cannot remove a shape that was not added to the space. (Removed twice maybe?)")) return;
-    cpSpaceRemoveShape(s, sh);
-    jsbcp::memberRemoved(sh);
+inline void SpaceRemoveShape(cpSpace* space, cpShape* shape) {
+    if (!leavable(space, shape->space, "Cannot remove a shape that was not added to the space. (Removed twice maybe?)")) return;
+    cpSpaceRemoveShape(space, shape);
+    jsbcp::memberRemoved(shape);
 }
-inline void SpaceRemoveStaticShape(cpSpace* s, cpShape* sh) { SpaceRemoveShape(s, sh); }
-inline void SpaceRemoveConstraint(cpSpace* s, cpConstraint* c) {
-    if (!leavable(s, c->space, "Cannot remove a constraint that was not added to the space. (Removed twice maybe?)")) return;
-    cpSpaceRemoveConstraint(s, c);
-    jsbcp::memberRemoved(c);
+inline void SpaceRemoveStaticShape(cpSpace* space, cpShape* shape) { SpaceRemoveShape(space, shape); }
+inline void SpaceRemoveConstraint(cpSpace* space, cpConstraint* constraint) {
+    if (!leavable(space, constraint->space, "Cannot remove a constraint that was not added to the space. (Removed twice maybe?)")) return;
+    cpSpaceRemoveConstraint(space, constraint);
+    jsbcp::memberRemoved(constraint);
 }
 void ActivateShapesTouchingShape(cpSpace* s, cpShape* sh);
-inline void SpaceActivateShapesTouchingShape(cpSpace* s, cpShape* sh) { ActivateShapesTouchingShape(s, sh); }
-inline void SpaceReindexShape(cpSpace* s, cpShape* sh) {
-    if (locked(s)) { refuse(kReindexLocked); return; }
-    if (sh->space != s) { refuse("The shape is not in this space."); return; }
-    cpSpaceReindexShape(s, sh);
+inline void SpaceActivateShapesTouchingShape(cpSpace* space, cpShape* shape) { ActivateShapesTouchingShape(space, shape); }
+inline void SpaceReindexShape(cpSpace* space, cpShape* shape) {
+    if (locked(space)) { refuse(kReindexLocked); return; }
+    if (shape->space != space) { refuse("The shape is not in this space."); return; }
+    cpSpaceReindexShape(space, shape);
 }
 // A rogue body (one kept out of every space, moved by the script) has its
 // shapes in the space all the same: those are reindexed.
-inline void SpaceReindexShapesForBody(cpSpace* s, cpBody* b) {
-    if (locked(s)) { refuse(kReindexLocked); return; }
-    if (b->space == nullptr) {
-        jsbcp::reindexRogueShapes(s, b);
+inline void SpaceReindexShapesForBody(cpSpace* space, cpBody* body) {
+    if (locked(space)) { refuse(kReindexLocked); return; }
+    if (body->space == nullptr) {
+        jsbcp::reindexRogueShapes(space, body);
         return;
     }
-    if (b->space != s) { refuse("The body is not in this space."); return; }
-    cpSpaceReindexShapesForBody(s, b);
+    if (body->space != space) { refuse("The body is not in this space."); return; }
+    cpSpaceReindexShapesForBody(space, body);
 }
-inline void SpaceReindexStatic(cpSpace* s) {
-    if (locked(s)) { refuse(kReindexLocked); return; }
-    cpSpaceReindexStatic(s);
+inline void SpaceReindexStatic(cpSpace* space) {
+    if (locked(space)) { refuse(kReindexLocked); return; }
+    cpSpaceReindexStatic(space);
 }
-inline int32_t SpaceContainsBody(cpSpace* s, cpBody* b) { return b->space == s ? 1 : 0; }
-inline int32_t SpaceContainsShape(cpSpace* s, cpShape* sh) { return sh->space == s ? 1 : 0; }
-inline int32_t SpaceContainsConstraint(cpSpace* s, cpConstraint* c) { return c->space == s ? 1 : 0; }
+inline int32_t SpaceContainsBody(cpSpace* space, cpBody* body) { return body->space == space ? 1 : 0; }
+inline int32_t SpaceContainsShape(cpSpace* space, cpShape* shape) { return shape->space == space ? 1 : 0; }
+inline int32_t SpaceContainsConstraint(cpSpace* space, cpConstraint* constraint) { return constraint->space == space ? 1 : 0; }
 inline bool spaceFreeOk(cpSpace* s) { return unlocked(s) && notHeld(s); }
-inline void SpaceDestroy(cpSpace* s) {
-    if (!spaceFreeOk(s)) return;
-    jsbcp::spaceEmpty(s);
-    jsbcp::forgetNative(cpSpaceGetStaticBody(s), JSB_CP_KIND_BODY);
-    cpSpaceDestroy(s);
-    jsbcp::setDestroyed(s, true);
+inline void SpaceDestroy(cpSpace* space) {
+    if (!spaceFreeOk(space)) return;
+    jsbcp::spaceEmpty(space);
+    jsbcp::forgetNative(cpSpaceGetStaticBody(space), JSB_CP_KIND_BODY);
+    cpSpaceDestroy(space);
+    jsbcp::setDestroyed(space, true);
 }
-inline void SpaceFree(cpSpace* s) {
-    if (jsb_handle_has_owner(s)) { refuse(kOwned); return; }
-    if (!spaceFreeOk(s)) return;
-    bool destroyed = jsbcp::isDestroyed(s);
+inline void SpaceFree(cpSpace* space) {
+    if (jsb_handle_has_owner(space)) { refuse(kOwned); return; }
+    if (!spaceFreeOk(space)) return;
+    bool destroyed = jsbcp::isDestroyed(space);
     if (!destroyed) {
-        jsbcp::spaceEmpty(s);
-        jsbcp::forgetNative(cpSpaceGetStaticBody(s), JSB_CP_KIND_BODY);
+        jsbcp::spaceEmpty(space);
+        jsbcp::forgetNative(cpSpaceGetStaticBody(space), JSB_CP_KIND_BODY);
     }
-    jsbcp::forgetNative(s, JSB_CP_KIND_SPACE);
-    if (destroyed) cpfree(s);
-    else cpSpaceFree(s);
+    jsbcp::forgetNative(space, JSB_CP_KIND_SPACE);
+    if (destroyed) cpfree(space);
+    else cpSpaceFree(space);
 }
-inline double SpaceGetCollisionBias(cpSpace* s) { return cpSpaceGetCollisionBias(s); }
-inline double SpaceGetCollisionSlop(cpSpace* s) { return cpSpaceGetCollisionSlop(s); }
-inline double SpaceGetCurrentTimeStep(cpSpace* s) { return cpSpaceGetCurrentTimeStep(s); }
-inline double SpaceGetDamping(cpSpace* s) { return cpSpaceGetDamping(s); }
-inline double SpaceGetIdleSpeedThreshold(cpSpace* s) { return cpSpaceGetIdleSpeedThreshold(s); }
-inline double SpaceGetSleepTimeThreshold(cpSpace* s) { return cpSpaceGetSleepTimeThreshold(s); }
-inline uint32_t SpaceGetCollisionPersistence(cpSpace* s) { return cpSpaceGetCollisionPersistence(s); }
-inline int32_t SpaceGetEnableContactGraph(cpSpace* s) { return jsbcp::spaceContactGraph(s); }
-inline int32_t SpaceGetIterations(cpSpace* s) { return cpSpaceGetIterations(s); }
-inline int32_t SpaceIsLocked(cpSpace* s) { return static_cast<int32_t>(s->locked); }
-inline cpVect SpaceGetGravity(cpSpace* s) { return cpSpaceGetGravity(s); }
-inline cpBody* SpaceGetStaticBody(cpSpace* s) { return cpSpaceGetStaticBody(s); }
-inline cpSpace* SpaceInit(cpSpace* s) {
-    if (!notHeld(s)) return s;
-    if (!jsbcp::isDestroyed(s)) { refuse("Cannot initialise a space that is in use. Destroy it first."); return s; }
+inline double SpaceGetCollisionBias(cpSpace* space) { return cpSpaceGetCollisionBias(space); }
+inline double SpaceGetCollisionSlop(cpSpace* space) { return cpSpaceGetCollisionSlop(space); }
+inline double SpaceGetCurrentTimeStep(cpSpace* space) { return cpSpaceGetCurrentTimeStep(space); }
+inline double SpaceGetDamping(cpSpace* space) { return cpSpaceGetDamping(space); }
+inline double SpaceGetIdleSpeedThreshold(cpSpace* space) { return cpSpaceGetIdleSpeedThreshold(space); }
+inline double SpaceGetSleepTimeThreshold(cpSpace* space) { return cpSpaceGetSleepTimeThreshold(space); }
+inline uint32_t SpaceGetCollisionPersistence(cpSpace* space) { return cpSpaceGetCollisionPersistence(space); }
+inline int32_t SpaceGetEnableContactGraph(cpSpace* space) { return jsbcp::spaceContactGraph(space); }
+inline int32_t SpaceGetIterations(cpSpace* space) { return cpSpaceGetIterations(space); }
+inline int32_t SpaceIsLocked(cpSpace* space) { return static_cast<int32_t>(space->locked); }
+inline cpVect SpaceGetGravity(cpSpace* space) { return cpSpaceGetGravity(space); }
+inline cpBody* SpaceGetStaticBody(cpSpace* space) { return cpSpaceGetStaticBody(space); }
+inline cpSpace* SpaceInit(cpSpace* space) {
+    if (!notHeld(space)) return space;
+    if (!jsbcp::isDestroyed(space)) { refuse("Cannot initialise a space that is in use. Destroy it first."); return space; }
     // a destroyed space holds nothing any more; the library initialises from
     // the blank memory it would allocate (its old static body would trip it)
-    std::memset(static_cast<void*>(s), 0, sizeof(cpSpace));
-    cpSpaceInit(s);
-    jsbcp::setDestroyed(s, false);
-    jsbcp::spaceRegisterStatic(s);
-    return s;
+    std::memset(static_cast<void*>(space), 0, sizeof(cpSpace));
+    cpSpaceInit(space);
+    jsbcp::setDestroyed(space, false);
+    jsbcp::spaceRegisterStatic(space);
+    return space;
 }
 inline cpSpace* SpaceNew() {
     cpSpace* s = cpSpaceNew();
     jsbcp::spaceRegisterStatic(s);
     return s;
 }
-inline cpShape* SpacePointQueryFirst(cpSpace* s, cpVect p, uint32_t layers, uint32_t group);
-inline void SpaceSetCollisionBias(cpSpace* s, double v) { cpSpaceSetCollisionBias(s, v); }
-inline void SpaceSetCollisionSlop(cpSpace* s, double v) { cpSpaceSetCollisionSlop(s, v); }
-inline void SpaceSetDamping(cpSpace* s, double v) { cpSpaceSetDamping(s, v); }
-inline void SpaceSetIdleSpeedThreshold(cpSpace* s, double v) { cpSpaceSetIdleSpeedThreshold(s, v); }
-inline void SpaceSetSleepTimeThreshold(cpSpace* s, double v) { cpSpaceSetSleepTimeThreshold(s, v); }
-inline void SpaceStep(cpSpace* s, double dt) {
-    if (!unlocked(s)) return;
+inline cpShape* SpacePointQueryFirst(cpSpace* space, cpVect point, uint32_t layers, uint32_t group);
+inline void SpaceSetCollisionBias(cpSpace* space, double v) { cpSpaceSetCollisionBias(space, v); }
+inline void SpaceSetCollisionSlop(cpSpace* space, double v) { cpSpaceSetCollisionSlop(space, v); }
+inline void SpaceSetDamping(cpSpace* space, double v) { cpSpaceSetDamping(space, v); }
+inline void SpaceSetIdleSpeedThreshold(cpSpace* space, double v) { cpSpaceSetIdleSpeedThreshold(space, v); }
+inline void SpaceSetSleepTimeThreshold(cpSpace* space, double v) { cpSpaceSetSleepTimeThreshold(space, v); }
+inline void SpaceStep(cpSpace* space, double dt) {
+    if (!unlocked(space)) return;
     if (!fin(dt)) { refuse("The time step must be a finite number."); return; }
-    jsbcp::SpaceRun run(s);
-    if (jsbcp::spaceStep(s, dt)) run.finish();
+    jsbcp::SpaceRun run(space);
+    if (jsbcp::spaceStep(space, dt)) run.finish();
 }
-inline void SpaceSetCollisionPersistence(cpSpace* s, uint32_t v) { cpSpaceSetCollisionPersistence(s, v); }
-inline void SpaceSetEnableContactGraph(cpSpace* s, int32_t v) { jsbcp::setSpaceContactGraph(s, v); }
-inline void SpaceSetIterations(cpSpace* s, int32_t v) {
-    if (v <= 0) { refuse("Iterations must be positive and non-zero."); return; }
-    cpSpaceSetIterations(s, v);
+inline void SpaceSetCollisionPersistence(cpSpace* space, uint32_t collisionPersistence) { cpSpaceSetCollisionPersistence(space, collisionPersistence); }
+inline void SpaceSetEnableContactGraph(cpSpace* space, int32_t enableContactGraph) { jsbcp::setSpaceContactGraph(space, enableContactGraph); }
+inline void SpaceSetIterations(cpSpace* space, int32_t iterations) {
+    if (iterations <= 0) { refuse("Iterations must be positive and non-zero."); return; }
+    cpSpaceSetIterations(space, iterations);
 }
-inline void SpaceSetGravity(cpSpace* s, cpVect g) { cpSpaceSetGravity(s, g); }
+inline void SpaceSetGravity(cpSpace* space, cpVect gravity) { cpSpaceSetGravity(space, gravity); }
 static const int32_t kMaxSpatialHashCells = 1 << 20;
-inline void SpaceUseSpatialHash(cpSpace* s, double dim, int32_t count) {
-    if (!unlocked(s)) return;
+inline void SpaceUseSpatialHash(cpSpace* space, double dim, int32_t count) {
+    if (!unlocked(space)) return;
     if (!(dim > 0.0) || !fin(dim) || count <= 0) { refuse("The cell size and count must be positive."); return; }
     // The table is allocated at once: a count beyond what any scene needs
     // would only exhaust memory.
     if (count > kMaxSpatialHashCells) { refuse("The cell count is too large."); return; }
-    cpSpaceUseSpatialHash(s, dim, count);
+    cpSpaceUseSpatialHash(space, dim, count);
 }
 
 inline cpShapeFilter layersFilter(uint32_t layers, uint32_t group) {
@@ -744,21 +744,21 @@ inline void firstPointHit(cpShape* shape, cpVect, cpFloat distance, cpVect, void
         h->shape = shape;
     }
 }
-inline cpShape* SpacePointQueryFirst(cpSpace* s, cpVect p, uint32_t layers, uint32_t group) {
+inline cpShape* SpacePointQueryFirst(cpSpace* space, cpVect point, uint32_t layers, uint32_t group) {
     FirstPointHit h{nullptr, INFINITY};
-    jsbcp::SpaceRun run(s);
-    cpSpacePointQuery(s, p, 0.0, layersFilter(layers, group), firstPointHit, &h);
+    jsbcp::SpaceRun run(space);
+    cpSpacePointQuery(space, point, 0.0, layersFilter(layers, group), firstPointHit, &h);
     run.finish();
     return h.shape;
 }
 
 // ================================================================ areas, moments
-inline double AreaForCircle(double r1, double r2) { return cpAreaForCircle(r1, r2); }
-inline double AreaForSegment(cpVect a, cpVect b, double r) { return cpAreaForSegment(a, b, r); }
-inline double MomentForBox(double m, double w, double h) { return cpMomentForBox(m, w, h); }
-inline double MomentForBox2(double m, cpBB box) { return cpMomentForBox2(m, box); }
-inline double MomentForCircle(double m, double r1, double r2, cpVect off) { return cpMomentForCircle(m, r1, r2, off); }
-inline double MomentForSegment(double m, cpVect a, cpVect b) { return cpMomentForSegment(m, a, b, 0.0); }
+inline double AreaForCircle(double innerRadius, double outerRadius) { return cpAreaForCircle(innerRadius, outerRadius); }
+inline double AreaForSegment(cpVect endA, cpVect endB, double radius) { return cpAreaForSegment(endA, endB, radius); }
+inline double MomentForBox(double mass, double width, double height) { return cpMomentForBox(mass, width, height); }
+inline double MomentForBox2(double mass, cpBB box) { return cpMomentForBox2(mass, box); }
+inline double MomentForCircle(double mass, double innerRadius, double outerRadius, cpVect offset) { return cpMomentForCircle(mass, innerRadius, outerRadius, offset); }
+inline double MomentForSegment(double mass, cpVect endA, cpVect endB) { return cpMomentForSegment(mass, endA, endB, 0.0); }
 
 // ================================================================ scalars and vectors
 // The library's own functions under the old names (cp prefix dropped).
@@ -769,7 +769,7 @@ CP_SHAPED(CP6_SAME_AS_LIBRARY, (), vdot, vforangle, vlength, vlengthsq, vtoangle
           vslerpconst, vneg, vnormalize, vperp, vrperp)
 #undef CP6_SAME_AS_LIBRARY
 inline int32_t veql(cpVect a, cpVect b) { return cpveql(a, b) ? 1 : 0; }
-inline int32_t vnear(cpVect a, cpVect b, double d) { return cpvnear(a, b, d) ? 1 : 0; }
+inline int32_t vnear(cpVect a, cpVect b, double dist) { return cpvnear(a, b, dist) ? 1 : 0; }
 inline cpVect vnormalize_safe(cpVect v) { return (v.x == 0.0 && v.y == 0.0) ? cpvzero : cpvnormalize(v); }
 
 } // namespace cp6

@@ -177,7 +177,7 @@ CP_HANDLE_FUNCTIONS(CP_DEFINE_NATIVE)
 #undef CP_DEFINE_NATIVE
 
 // pivotJointNew takes a pivot (3 arguments) or two anchors (4).
-// script cp.pivotJointNew: (body handle, body handle, vector {x, y}) → constraint handle | (body handle, body handle, vector {x, y}, vector {x, y}) → constraint handle
+// script cp.pivotJointNew: (bodyA: body handle, bodyB: body handle, pivot: vector {x, y}) → constraint handle | (bodyA: body handle, bodyB: body handle, anchorA: vector {x, y}, anchorB: vector {x, y}) → constraint handle
 static bool JSB_cpPivotJointNew(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc == 4) return callFn<RHNew<cpConstraint>, HBody, HBody, KVect, KVect>(cx, argc, vp, "JSB_cpPivotJointNew", &cp6::PivotJointNew2);
     if (argc != 3) return JSBCP_FAIL(cx, "JSB_cpPivotJointNew", "Invalid number of arguments");
@@ -198,7 +198,7 @@ struct RHOrNull {
     }
 };
 } // namespace
-// script cp.spacePointQueryFirst: (space handle, vector {x, y}, integer, integer) → shape handle or null
+// script cp.spacePointQueryFirst: (space: space handle, point: vector {x, y}, layers: integer, group: integer) → shape handle or null
 static bool JSB_cpSpacePointQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) {
     return callFn<RHOrNull, HSpace, KVect, KUint32, KUint>(cx, argc, vp, "JSB_cpSpacePointQueryFirst",
                                                           &spacePointQueryFirstShim);

@@ -292,16 +292,16 @@ bool handlerNative(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, 
 }
 } // namespace
 
-// script: (integer, integer, function or null, function or null, function or null, function or null) → undefined
+// script: (collisionTypeA: integer, collisionTypeB: integer, begin: function or null, preSolve: function or null, postSolve: function or null, separate: function or null) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_addCollisionHandler, handlerNative, false, true)
-// script: (space handle, integer, integer, function or null, function or null, function or null, function or null) → undefined
+// script: (space: space handle, collisionTypeA: integer, collisionTypeB: integer, begin: function or null, preSolve: function or null, postSolve: function or null, separate: function or null) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpaceAddCollisionHandler, handlerNative, true, true)
-// script: (integer, integer) → undefined
+// script: (collisionTypeA: integer, collisionTypeB: integer) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_removeCollisionHandler, handlerNative, false, false)
-// script: (space handle, integer, integer) → undefined
+// script: (space: space handle, collisionTypeA: integer, collisionTypeB: integer) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpaceRemoveCollisionHandler, handlerNative, true, false)
 
-// script: (function or null, function or null, function or null, function or null) → undefined
+// script: (begin: function or null, preSolve: function or null, postSolve: function or null, separate: function or null) → undefined
 bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_setDefaultCollisionHandler";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

@@ -491,6 +491,7 @@ bool isCallableOrNone(JS::HandleValue v) { return v.isNullOrUndefined() || (v.is
 } // namespace jsbcp
 
 // ============================================================== cp.Base
+// script: (handle: integer) → cp.Base
 bool JSB_cpBase_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBase_constructor";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -521,7 +522,7 @@ bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (integer) → undefined
+// script: (handle: integer) → undefined
 bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBase_setHandle";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

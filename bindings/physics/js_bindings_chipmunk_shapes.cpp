@@ -29,6 +29,7 @@ void ActivateShapesTouchingShape(cpSpace* s, cpShape* sh) {
 } // namespace cp6
 
 // ============================================================== constructors
+// script: (body: cp.Body, verts: array of number (x, y pairs), offset: vector {x, y}) → cp.PolyShape
 bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpPolyShape_constructor";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -69,7 +70,7 @@ bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // ============================================================== polygon functions
-// script: (array of number: x, y pairs) → number
+// script: (verts: array of number (x, y pairs)) → number
 bool JSB_cpAreaForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpAreaForPoly";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -85,7 +86,7 @@ bool JSB_cpAreaForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (number, array of number: x, y pairs, vector {x, y}) → number
+// script: (mass: number, verts: array of number (x, y pairs), offset: vector {x, y}) → number
 bool JSB_cpMomentForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpMomentForPoly";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -107,7 +108,7 @@ bool JSB_cpMomentForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (array of number: x, y pairs) → vector {x, y}
+// script: (verts: array of number (x, y pairs)) → vector {x, y}
 bool JSB_cpCentroidForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpCentroidForPoly";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -122,7 +123,7 @@ bool JSB_cpCentroidForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // Always fails; with a catchable error rather than an uncatchable stop.
-// script: (array of number: x, y pairs) → never returns: throws "recenterPoly is not available"
+// script: (verts: array of number (x, y pairs)) → never returns: throws "recenterPoly is not available"
 bool JSB_cpRecenterPoly(JSContext* cx, unsigned, JS::Value*) {
     JS_ReportErrorUTF8(cx, "recenterPoly is not available");
     return false;

@@ -270,7 +270,7 @@ bool spaceStep(cpSpace* space, double dt) {
 }
 } // namespace jsbcp
 
-// script: (function) → undefined
+// script: (callback: function) → undefined
 bool JSB_cpSpace_addPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_addPostStepCallback";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -325,21 +325,21 @@ bool memberMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, R
 }
 } // namespace
 
-// script: (cp.Body) → cp.Body
+// script: (body: cp.Body) → cp.Body
 JSBCP_NATIVE_OF(JSB_cpSpace_addBody, memberMethod, &cp6::SpaceAddBody, true)
-// script: (cp.Shape) → cp.Shape
+// script: (shape: cp.Shape) → cp.Shape
 JSBCP_NATIVE_OF(JSB_cpSpace_addShape, memberMethod, &cp6::SpaceAddShape, true)
-// script: (cp.Shape) → cp.Shape
+// script: (shape: cp.Shape) → cp.Shape
 JSBCP_NATIVE_OF(JSB_cpSpace_addStaticShape, memberMethod, &cp6::SpaceAddStaticShape, true)
-// script: (cp.Constraint) → cp.Constraint
+// script: (constraint: cp.Constraint) → cp.Constraint
 JSBCP_NATIVE_OF(JSB_cpSpace_addConstraint, memberMethod, &cp6::SpaceAddConstraint, true)
-// script: (cp.Body) → undefined
+// script: (body: cp.Body) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_removeBody, memberMethod, &cp6::SpaceRemoveBody, false)
-// script: (cp.Shape) → undefined
+// script: (shape: cp.Shape) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_removeShape, memberMethod, &cp6::SpaceRemoveShape, false)
-// script: (cp.Shape) → undefined
+// script: (shape: cp.Shape) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_removeStaticShape, memberMethod, &cp6::SpaceRemoveStaticShape, false)
-// script: (cp.Constraint) → undefined
+// script: (constraint: cp.Constraint) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_removeConstraint, memberMethod, &cp6::SpaceRemoveConstraint, false)
 
 // The space finalizer: handlers withdrawn and post-step callbacks dropped
@@ -468,7 +468,7 @@ bool callbackQuery(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, 
 }
 } // namespace
 
-// script: (vector {x, y}, integer, integer, function) → undefined
+// script: (point: vector {x, y}, layers: integer, group: integer, callback: function) → undefined
 bool JSB_cpSpace_pointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpVect p;
     return callbackQuery(
@@ -476,7 +476,7 @@ bool JSB_cpSpace_pointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
         [&](cpSpace* space, cpShapeFilter filter, QueryData* q) { cpSpacePointQuery(space, p, 0.0, filter, pointHit, q); });
 }
 
-// script: (vector {x, y}, number, integer, integer, function) → undefined
+// script: (point: vector {x, y}, maxDistance: number, layers: integer, group: integer, callback: function) → undefined
 bool JSB_cpSpace_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpVect p;
     double maxDist = 0;
@@ -491,7 +491,7 @@ bool JSB_cpSpace_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) 
         });
 }
 
-// script: (vector {x, y}, vector {x, y}, integer, integer, function) → undefined
+// script: (start: vector {x, y}, end: vector {x, y}, layers: integer, group: integer, callback: function) → undefined
 bool JSB_cpSpace_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpVect a, b;
     return callbackQuery(
@@ -505,7 +505,7 @@ bool JSB_cpSpace_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
         });
 }
 
-// script: (bounding box {l, b, r, t}, integer, integer, function) → undefined
+// script: (box: bounding box {l, b, r, t}, layers: integer, group: integer, callback: function) → undefined
 bool JSB_cpSpace_bbQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpBB bb;
     return callbackQuery(
@@ -557,7 +557,7 @@ bool firstHit(JSContext* cx, const JS::CallArgs& args, const char* fn, cpSpace* 
 }
 } // namespace
 
-// script: (vector {x, y}, vector {x, y}, integer, integer) → cp.SegmentQueryInfo or null
+// script: (start: vector {x, y}, end: vector {x, y}, layers: integer, group: integer) → cp.SegmentQueryInfo or null
 bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_segmentQueryFirst";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -577,7 +577,7 @@ bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) 
     });
 }
 
-// script: (vector {x, y}, number, integer, integer) → cp.NearestPointQueryInfo or null
+// script: (point: vector {x, y}, maxDistance: number, layers: integer, group: integer) → cp.NearestPointQueryInfo or null
 bool JSB_cpSpace_nearestPointQueryNearest(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_nearestPointQueryNearest";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -682,15 +682,15 @@ bool iterateBody(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, Bo
 }
 } // namespace
 
-// script: (function) → undefined
+// script: (callback: function) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_eachShape, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachShape(s, eachShapeCb, q); })
-// script: (function) → undefined
+// script: (callback: function) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_eachBody, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachBody(s, eachBodyCb, q); })
-// script: (function) → undefined
+// script: (callback: function) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_eachConstraint, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachConstraint(s, eachConstraintCb, q); })
-// script: (function) → undefined
+// script: (callback: function) → undefined
 JSBCP_NATIVE_OF(JSB_cpBody_eachShape, iterateBody, BodyList::Shapes)
-// script: (function) → undefined
+// script: (callback: function) → undefined
 JSBCP_NATIVE_OF(JSB_cpBody_eachConstraint, iterateBody, BodyList::Constraints)
-// script: (function) → undefined
+// script: (callback: function) → undefined
 JSBCP_NATIVE_OF(JSB_cpBody_eachArbiter, iterateBody, BodyList::Arbiters)

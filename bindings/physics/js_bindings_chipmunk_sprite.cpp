@@ -158,7 +158,7 @@ bool js_cocos2dx_PhysicsSprite_getIgnoreBodyRotation(JSContext* cx, unsigned arg
     return true;
 }
 
-// script cc.PhysicsSprite#_setCPBody: (cp.Body) → undefined
+// script cc.PhysicsSprite#_setCPBody: (body: cp.Body) → undefined
 bool js_cocos2dx_PhysicsSprite_setCPBody(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsSprite* sprite = nullptr;
@@ -170,7 +170,7 @@ bool js_cocos2dx_PhysicsSprite_setCPBody(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
-// script cc.PhysicsSprite#setIgnoreBodyRotation: (boolean) → undefined
+// script cc.PhysicsSprite#setIgnoreBodyRotation: (ignore: boolean) → undefined
 bool js_cocos2dx_PhysicsSprite_setIgnoreBodyRotation(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsSprite* sprite = nullptr;
@@ -181,7 +181,7 @@ bool js_cocos2dx_PhysicsSprite_setIgnoreBodyRotation(JSContext* cx, unsigned arg
 }
 
 // create(file) and create(file, rect)
-// script cc.PhysicsSprite.create: (string[, rect {x, y, width, height}]) → cc.PhysicsSprite
+// script cc.PhysicsSprite.create: (fileName: string[, rect: rect {x, y, width, height}]) → cc.PhysicsSprite
 bool JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1 || argc == 2, cx, false, "Invalid number of arguments");
@@ -194,7 +194,7 @@ bool JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static(JSContext* cx, unsigned
     return newObjectResult(cx, args, sprite, "CCPhysicsSprite");
 }
 
-// script cc.PhysicsSprite.createWithSpriteFrameName: (string) → cc.PhysicsSprite
+// script cc.PhysicsSprite.createWithSpriteFrameName: (spriteFrameName: string) → cc.PhysicsSprite
 bool JSPROXY_CCPhysicsSprite_createWithSpriteFrameName_static(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) {
@@ -210,7 +210,7 @@ bool JSPROXY_CCPhysicsSprite_createWithSpriteFrameName_static(JSContext* cx, uns
     return newObjectResult(cx, args, PhysicsSprite::createWithSpriteFrameName(name), "CCPhysicsSprite");
 }
 
-// script cc.PhysicsSprite.createWithSpriteFrame: (cc.SpriteFrame) → cc.PhysicsSprite
+// script cc.PhysicsSprite.createWithSpriteFrame: (spriteFrame: cc.SpriteFrame) → cc.PhysicsSprite
 bool JSPROXY_CCPhysicsSprite_createWithSpriteFrame_static(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     cocos2d::SpriteFrame* frame = nullptr;
@@ -240,7 +240,7 @@ bool js_cocos2dx_PhysicsDebugNode_constructor(JSContext* cx, unsigned argc, JS::
     return jsb::construct_done(cx, args, recordOf<PhysicsDebugNode>(), jsb::native_key(native), "PhysicsDebugNode");
 }
 
-// script cc.PhysicsDebugNode._create: (space handle) → cc.PhysicsDebugNode
+// script cc.PhysicsDebugNode._create: (space: space handle) → cc.PhysicsDebugNode
 bool JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1, cx, false, "Invalid number of arguments");
@@ -249,7 +249,7 @@ bool JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static(JSContext* cx, unsigned 
     return newObjectResult(cx, args, PhysicsDebugNode::create(space), "CCDebugNode");
 }
 
-// script cc.PhysicsDebugNode#_setSpace: (space handle) → undefined
+// script cc.PhysicsDebugNode#_setSpace: (space: space handle) → undefined
 bool JSB_CCPhysicsDebugNode_setSpace_(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsDebugNode* node = nullptr;

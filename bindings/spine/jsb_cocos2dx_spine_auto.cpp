@@ -82,17 +82,17 @@ LV_NATIVE(js_cocos2dx_spine_SkeletonAnimation_clearTracks, Method<&SA::clearTrac
 LV_NATIVE(js_cocos2dx_spine_SkeletonAnimation_clearTrack, jsb::Defaults<&SA::clearTrack, Track0>)
 LV_NATIVE(js_cocos2dx_spine_SkeletonAnimation_getState, Method<&SA::getState>)
 LV_NATIVE(js_cocos2dx_spine_SkeletonAnimation_update, Method<&SA::update>)
-// script: (integer, integer, event record (no script value), integer) → refused
+// script: (trackIndex: integer, type: integer, event: event record (no script value), loopCount: integer) → refused
 LV_NEVER(js_cocos2dx_spine_SkeletonAnimation_onAnimationStateEvent, 4, -1, 0u, 1u, 3u)
-// script: (integer, integer, event record (no script value), integer) → refused
+// script: (trackIndex: integer, type: integer, event: event record (no script value), loopCount: integer) → refused
 LV_NEVER(js_cocos2dx_spine_SkeletonAnimation_onTrackEntryEvent, 4, -1, 0u, 1u, 3u)
-// script: (track entry (no script value), function) → refused
+// script: (entry: track entry (no script value), listener: function) → refused
 LV_NEVER(js_cocos2dx_spine_SkeletonAnimation_setTrackStartListener, 2, 1)
-// script: (track entry (no script value), function) → refused
+// script: (entry: track entry (no script value), listener: function) → refused
 LV_NEVER(js_cocos2dx_spine_SkeletonAnimation_setTrackEndListener, 2, 1)
-// script: (track entry (no script value), function) → refused
+// script: (entry: track entry (no script value), listener: function) → refused
 LV_NEVER(js_cocos2dx_spine_SkeletonAnimation_setTrackCompleteListener, 2, 1)
-// script: (track entry (no script value), function) → refused
+// script: (entry: track entry (no script value), listener: function) → refused
 LV_NEVER(js_cocos2dx_spine_SkeletonAnimation_setTrackEventListener, 2, 1)
 LV_NATIVE(js_cocos2dx_spine_SkeletonAnimation_createWithFile,
           StaticChain<FormDefaults<&SA::createWithFile, Scale1>>)

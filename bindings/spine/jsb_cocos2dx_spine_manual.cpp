@@ -267,12 +267,12 @@ struct DebugSwitch {
 
 } // namespace
 
-// script: (string) → bone record {data, parent, x, y, ...} or null
+// script: (boneName: string) → bone record {data, parent, x, y, ...} or null
 LV_NATIVE(jsb_cocos2dx_spine_findBone, FindByName<&SkeletonRenderer::findBone, bone_record_to_jsval>)
-// script: (string) → slot record {data, bone, r, g, b, a, attachment} or null
+// script: (slotName: string) → slot record {data, bone, r, g, b, a, attachment} or null
 LV_NATIVE(jsb_cocos2dx_spine_findSlot, FindByName<&SkeletonRenderer::findSlot, slot_record_to_jsval>)
 
-// script: (string, string) → attachment record or null
+// script: (slotName: string, attachmentName: string) → attachment record or null
 bool jsb_cocos2dx_spine_getAttachment(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_getAttachment);
     jsb::Call c(cx, argc, vp, site);
@@ -285,12 +285,12 @@ bool jsb_cocos2dx_spine_getAttachment(JSContext* cx, unsigned argc, JS::Value* v
     return setResult(c, attachment_record_to_jsval(cx, self->getAttachment(slot, attachment)));
 }
 
-// script: (boolean or integer) → null
+// script: (enabled: boolean or integer) → null
 LV_NATIVE(jsb_cocos2dx_spine_setDebugBones, DebugSwitch<&SkeletonRenderer::setDebugBonesEnabled>)
-// script: (boolean or integer) → null
+// script: (enabled: boolean or integer) → null
 LV_NATIVE(jsb_cocos2dx_spine_setDebugSolots, DebugSwitch<&SkeletonRenderer::setDebugSlotsEnabled>)
 
-// script: ([integer]) → track entry record or null
+// script: ([trackIndex: integer]) → track entry record or null
 bool jsb_cocos2dx_spine_getCurrent(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_getCurrent);
     jsb::Call c(cx, argc, vp, site);
@@ -301,7 +301,7 @@ bool jsb_cocos2dx_spine_getCurrent(JSContext* cx, unsigned argc, JS::Value* vp) 
     return setResult(c, track_entry_to_jsval(cx, self->getCurrent(track)));
 }
 
-// script: (integer, string, boolean) → track entry record or null
+// script: (trackIndex: integer, name: string, loop: boolean) → track entry record or null
 bool jsb_cocos2dx_spine_setAnimation(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_setAnimation);
     jsb::Call c(cx, argc, vp, site);
@@ -316,7 +316,7 @@ bool jsb_cocos2dx_spine_setAnimation(JSContext* cx, unsigned argc, JS::Value* vp
     return setResult(c, track_entry_to_jsval(cx, self->setAnimation(track, name, loop)));
 }
 
-// script: (integer, string, boolean[, number]) → track entry record or null
+// script: (trackIndex: integer, name: string, loop: boolean[, delay: number]) → track entry record or null
 bool jsb_cocos2dx_spine_addAnimation(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_addAnimation);
     jsb::Call c(cx, argc, vp, site);
@@ -333,7 +333,7 @@ bool jsb_cocos2dx_spine_addAnimation(JSContext* cx, unsigned argc, JS::Value* vp
     return setResult(c, track_entry_to_jsval(cx, self->addAnimation(track, name, loop, float(delay))));
 }
 
-// script: (object, function) → undefined
+// script: (target: object, callback: function) → undefined
 bool jsb_cocos2dx_spine_setAnimationListener(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(jsb_cocos2dx_spine_setAnimationListener);
     jsb::Call c(cx, argc, vp, site);

@@ -114,7 +114,7 @@ bool wtf8ToValue(JSContext* cx, const std::string& bytes, JS::MutableHandleValue
 
 } // namespace
 
-// script: (string) → string
+// script: (key: string) → string
 bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1, cx, false, "Invalid number of arguments");
@@ -133,7 +133,7 @@ bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (string) → undefined
+// script: (key: string) → undefined
 bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1, cx, false, "Invalid number of arguments");
@@ -146,7 +146,7 @@ bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (string, string) → undefined
+// script: (key: string, value: string) → undefined
 bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 2, cx, false, "Invalid number of arguments");

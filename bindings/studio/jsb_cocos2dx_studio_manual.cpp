@@ -153,7 +153,7 @@ bool setArmatureCallback(JSContext* cx, unsigned argc, JS::Value* vp, const jsb:
 
 } // namespace
 
-// script ccs.ArmatureAnimation#setMovementEventCallFunc: (function or null[, object]) → undefined
+// script ccs.ArmatureAnimation#setMovementEventCallFunc: (callback: function or null[, target: object]) → undefined
 bool js_cocos2dx_ArmatureAnimation_setMovementEventCallFunc(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_ArmatureAnimation_setMovementEventCallFunc", __FILE__, __LINE__};
     return setArmatureCallback(cx, argc, vp, site, [](ArmatureAnimation* animation, JSArmatureWrapper* wrapper) {
@@ -169,7 +169,7 @@ bool js_cocos2dx_ArmatureAnimation_setMovementEventCallFunc(JSContext* cx, unsig
     });
 }
 
-// script ccs.ArmatureAnimation#setFrameEventCallFunc: (function or null[, object]) → undefined
+// script ccs.ArmatureAnimation#setFrameEventCallFunc: (callback: function or null[, target: object]) → undefined
 bool js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc", __FILE__, __LINE__};
     return setArmatureCallback(cx, argc, vp, site, [](ArmatureAnimation* animation, JSArmatureWrapper* wrapper) {
@@ -187,7 +187,7 @@ bool js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc(JSContext* cx, unsigned
 // (path, function, target) or (image, sheet, path, function, target): the
 // wrapper is the data manager's target, retained by it until its last
 // progress call.
-// script ccs.ArmatureDataManager#addArmatureFileInfoAsync: (string, function, object) → undefined | (string, string, string, function, object) → undefined
+// script ccs.ArmatureDataManager#addArmatureFileInfoAsync: (configFilePath: string, callback: function, target: object) → undefined | (imagePath: string, plistPath: string, configFilePath: string, callback: function, target: object) → undefined
 bool jsb_Animation_addArmatureFileInfoAsyncCallFunc(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"jsb_Animation_addArmatureFileInfoAsyncCallFunc", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);
@@ -242,7 +242,7 @@ bool js_cocos2dx_studio_ColliderBody_getCalculatedVertexList(JSContext* cx, unsi
 
 // (file name, JSON text, root object). Text that is not JSON is refused
 // before the engine is called: the engine would read an empty description.
-// script ccs.ActionManager#initWithDictionaryEx: (string, string, engine object) → undefined
+// script ccs.ActionManager#initWithDictionaryEx: (fileName: string, json: string, root: engine object) → undefined
 bool js_cocos2dx_studio_ActionManagerEx_initWithDictionaryEx(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_studio_ActionManagerEx_initWithDictionaryEx", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);

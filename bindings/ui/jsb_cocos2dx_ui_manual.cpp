@@ -67,11 +67,11 @@ bool ui_invalid_this(JSContext* cx, const Site& site) {
 }
 } // namespace jsb
 
-// script ccui.Widget#addTouchEventListener: (function[, object]) → undefined
+// script ccui.Widget#addTouchEventListener: (callback: function[, target: object]) → undefined
 LV_UI_LISTENER(js_cocos2dx_UIWidget_addTouchEventListener, Widget, addTouchEventListener, addTouchEventListener)
-// script ccui.CheckBox#addEventListener: (function[, object]) → undefined
+// script ccui.CheckBox#addEventListener: (callback: function[, target: object]) → undefined
 LV_UI_LISTENER(js_cocos2dx_UICheckBox_addEventListener, CheckBox, addEventListenerCheckBox, addEventListener)
-// script ccui.Slider#addEventListener: (function[, object]) → undefined
+// script ccui.Slider#addEventListener: (callback: function[, target: object]) → undefined
 LV_UI_LISTENER(js_cocos2dx_UISlider_addEventListener, Slider, addEventListenerSlider, addEventListener)
 
 // ---------------------------------------------------------------------------
@@ -93,7 +93,7 @@ bool marginNumber(JSContext* cx, JS::HandleValue v, float* out) {
 } // namespace
 
 // setMargin(margin) or setMargin(left, top, right, bottom).
-// script ccui.LayoutParameter#setMargin: (margin {left, top, right, bottom}) → undefined
+// script ccui.LayoutParameter#setMargin: (margin: margin {left, top, right, bottom}) → undefined
 bool js_cocos2dx_LayoutParameter_setMargin(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_LayoutParameter_setMargin", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);

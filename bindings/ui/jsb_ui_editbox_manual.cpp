@@ -82,7 +82,7 @@ const jsb::Site kSetDelegateSite{"js_cocos2dx_CCEditBox_setDelegate", __FILE__, 
 
 // setDelegate(object): the object receives the box's editing events;
 // setDelegate(null or undefined) clears the delegate.
-// script ccui.EditBox#setDelegate: (object) → undefined
+// script ccui.EditBox#setDelegate: (delegate: object) → undefined
 bool js_cocos2dx_CCEditBox_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call c(cx, argc, vp, kSetDelegateSite);
     EditBox* box = nullptr;

@@ -89,7 +89,12 @@ function classSection(name, C) {
   lines.push('- parent: ' + (parent ? (parent.name ? link(parent.name) : 'an engine base class without a script name') : 'none'));
   if (chain.length > 1)
     lines.push('- prototype chain: ' + [code(name)].concat(chain.map((c) => (c.name ? link(c.name) : '(unnamed engine base)'))).join(' → '));
-  lines.push('- constructor: ' + code('new ' + name + '(...)') + ', declared arguments: ' + C.length);
+  // A constructor that takes arguments shows them; the others make the
+  // engine object and hand their arguments to the script's _ctor.
+  const made = SIGNATURES.has('new ' + name)
+    ? SIGNATURES.get('new ' + name).map((f) => code('new ' + name + f.replace(/ → .*$/, ''))).join(' or ')
+    : code('new ' + name + '(...)');
+  lines.push('- constructor: ' + made + ', declared arguments: ' + C.length);
   const inst = members(C.prototype, ['constructor']);
   const stat = members(C, ['prototype', 'length', 'name']);
   const list = (title, rows, fmt) => {
@@ -99,6 +104,8 @@ function classSection(name, C) {
   };
   list('methods', inst.fns, ([k, n]) => code(k) + ' (' + n + ')' + formsOf(name + '#' + k));
   list('properties', inst.props, ([k, v]) => code(k) + ' (' + v + ')');
+  list('callbacks a script sets on it (the engine calls them by name)', (SIGNATURES.callbacks && SIGNATURES.callbacks.get(name)) || [],
+       ([k, f]) => code(k) + ': ' + code(f));
   // What the instances reach up the chain, by the class that defines it; a
   // name defined lower down hides the same name above it.
   const seen = new Set(inst.fns.map(([k]) => k).concat(inst.props.map(([k]) => k)));
@@ -186,8 +193,11 @@ const index = ['# Script API reference', '',
                'Generated from the registered bindings by docs/tools/api_reference.js; do not edit.',
                'Counts in parentheses are the declared argument counts (`length`). Every function then',
                'shows its forms, read from its row or from the comment beside its hand-written native:',
-               'the argument types in script terms, `[...]` for',
-               'arguments that may be left out, and the result after the arrow. Colour components are',
+               'each argument as `name: type` (the name the engine\'s declaration gives it, the type in',
+               'script terms), `[...]` for arguments that may be left out, and the result after the',
+               'arrow. A constructor that takes arguments shows them the same way. A class whose',
+               'objects the engine calls back lists the handlers a script sets on them, with the',
+               'arguments each is called with. Colour components are',
                'whole numbers from 0 to 255, also where the engine keeps fractions. A type marked',
                '"(no script value)" is one no script value converts to: a call in that form is refused. See',
                '[the guide](../guide.md) for the conventions. Each class lists its own methods, then',

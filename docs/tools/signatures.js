@@ -56,6 +56,20 @@ function splitTop(text) {
   return parts.map((p) => p.trim()).filter((p) => p.length);
 }
 
+// A declaration's parameters, each its type and its name (null where the
+// type stands alone: `int`, `const Size&`, `unsigned int`); a default value
+// is left out.
+const TYPE_WORDS = /^(int|float|bool|double|char|long|short|unsigned|signed|void)$/;
+function paramsOf(params) {
+  return splitTop(params).filter((p) => p !== 'void').map((p) => {
+    const t = p.replace(/=[\s\S]*$/, '').trim();
+    if (!/[\s*&]/.test(t.replace(/^const\s+/, '').replace(/<.*>/, ''))) return { type: t, name: null };
+    const m = /^([\s\S]*?[\s*&])\s*(\w+)\s*$/.exec(t);
+    if (!m || TYPE_WORDS.test(m[2]) || /^\s*(const|struct|unsigned|signed)?\s*$/.test(m[1])) return { type: t, name: null };
+    return { type: m[1].trim(), name: m[2] };
+  });
+}
+
 function signaturesFrom(root, files) {
   const read = (f) => __test.readFile(root + '/' + f) || '';
   // Script class names of engine classes, by their short native name.
@@ -89,7 +103,9 @@ function signaturesFrom(root, files) {
     for (const m of text.matchAll(/^[ \t]*LV_\w+_METHOD(?:_ROW)?\(([\w:]+),\s*"(\w+)",\s*(\w+),\s*\d+,\s*(LV_INSTANCE|LV_STATIC)\)/gm))
       rows.push([engineName(m[1], f), m[2], m[3], m[4] === 'LV_STATIC', ns + ' ' + m[1]]);
   }
-  // Engine classes: their bases, enumerations and method declarations.
+  // Engine classes: their bases, enumerations and method declarations (the
+  // constructors under NEW).
+  const NEW = '<new>';
   const classes = new Map();
   const enums = new Set();
   for (const f of files.filter((f) => /^engine\/.*\.h$/.test(f))) {
@@ -104,9 +120,14 @@ function signaturesFrom(root, files) {
       const methods = new Map();
       for (const d of body.matchAll(/^[ \t]*((?:(?:virtual|static|inline|explicit)[ \t]+)*)([\w:<>,*& \t]+?)[ \t]*\b(\w+)[ \t]*\(([^()]*(?:\([^()]*\)[^()]*)*)\)[ \t]*(const)?/gm)) {
         const name = d[3];
-        if (['if', 'for', 'while', 'return', 'switch'].includes(name)) continue;
+        if (['if', 'for', 'while', 'return', 'switch'].includes(name) || d[2].trim() === 'explicit') continue;
         if (!methods.has(name)) methods.set(name, []);
         methods.get(name).push({ ret: d[2].trim(), params: d[4] });
+      }
+      // Its constructors, under the class's own name.
+      for (const d of body.matchAll(new RegExp('^[ \\t]*(?:explicit[ \\t]+)?' + m[2] + '[ \\t]*\\(([^()]*)\\)', 'gm'))) {
+        if (!methods.has(NEW)) methods.set(NEW, []);
+        methods.get(NEW).push({ ret: m[2] + '*', params: d[1] });
       }
       // Classes of one short name in two namespaces: the methods of both.
       if (!classes.has(m[2])) classes.set(m[2], { bases, methods });
@@ -141,28 +162,40 @@ function signaturesFrom(root, files) {
     if (enums.has(plain.split('::').pop())) return 'integer';
     return plain;
   }
-  // One declaration's parameter types (defaults: how many trailing ones the
-  // row or the engine make optional).
+  // One declaration's parameters in script terms: "name: type", or the type
+  // alone where the declaration names none (defaults: how many trailing ones
+  // the row or the engine make optional).
   function form(params, ret, rowDefaults) {
-    const ps = splitTop(params).filter((p) => p !== 'void');
-    // A parameter's trailing word is its name, unless the type stands alone.
-    const typeText = (p) => {
-      const t = p.replace(/=.*$/, '').trim();
-      if (!/[\s*&]/.test(t.replace(/^const\s+/, '').replace(/<.*>/, ''))) return t;
-      return t.replace(/\s*\b\w+\s*$/, (w) => (/^(int|float|bool|double|char|long|short|unsigned|void)$/.test(w.trim()) ? w : ''));
-    };
-    const types = ps.map((p) => typeOf(typeText(p)));
-    const engineDefaults = ps.filter((p) => p.includes('=')).length;
+    const ps = paramsOf(params).map((p) => (p.name ? p.name + ': ' : '') + typeOf(p.type));
     const optional = Math.max(rowDefaults, 0) || 0;
-    const required = types.length - optional;
+    const required = ps.length - optional;
     let text = '(';
-    types.forEach((t, i) => {
+    ps.forEach((t, i) => {
       if (i < required) text += (i ? ', ' : '') + t;
       else text += (i ? '[, ' : '[') + t;
     });
-    text += ']'.repeat(Math.max(0, types.length - required)) + ')';
-    void engineDefaults;
+    text += ']'.repeat(Math.max(0, ps.length - required)) + ')';
     return text + ' → ' + typeOf(ret);
+  }
+  const scriptTypes = (params) => paramsOf(params).map((p) => typeOf(p.type)).join(', ');
+  // A form the row gives by its types alone (sel<R(A...)>(&X::m)) with the
+  // parameter names of the engine's declaration of the same script types,
+  // or of the one declaration with as many parameters.
+  function namedForm(fm, cls, method) {
+    const decls = (cls === null ? [freeFunctions.get(method)] : declsOf(cls, method, 0) || []).filter(Boolean);
+    const want = scriptTypes(fm.params);
+    const count = paramsOf(fm.params).length;
+    // ... or of one whose leading parameters are these and whose others
+    // have defaults.
+    const leading = (d) => splitTop(d.params).slice(count).every((p) => p.includes('=')) &&
+      scriptTypes(splitTop(d.params).slice(0, count).join(', ')) === want;
+    let decl = decls.find((d) => scriptTypes(d.params) === want) || decls.find(leading);
+    const sameCount = decls.filter((d) => paramsOf(d.params).length === count);
+    if (!decl && sameCount.length === 1) decl = sameCount[0];
+    if (!decl) return fm;
+    const names = paramsOf(decl.params).map((p) => p.name);
+    const params = paramsOf(fm.params).map((p, i) => p.type + (names[i] ? ' ' + names[i] : '')).join(', ');
+    return Object.assign({}, fm, { params });
   }
   // Plain functions of the bindings (the forms rows name) and the GL
   // prototypes the gl rows wrap.
@@ -180,6 +213,8 @@ function signaturesFrom(root, files) {
     if (upper.has(m[2]) && !glProtos.has(upper.get(m[2]))) glProtos.set(upper.get(m[2]), { ret: m[1], params: m[3] });
   // The natives' rows: name → forms.
   const out = new Map();
+  const constructors = new Map();  // native → {engine class, forms}
+  const callbacks = new Map();  // script class → [[handler name, form]]
   const defaultsCount = new Map();
   const nativeForms = new Map();
   const handRows = [];
@@ -198,8 +233,18 @@ function signaturesFrom(root, files) {
       const shape = args.slice(args.indexOf(',') + 1).trim();
       const forms = [];
       // Forms picked by signature: sel<R(A...)>(&X::m).
-      for (const s of shape.matchAll(/sel(?:_static)?<\s*([^()]*?)\s*\(([^()]*)\)\s*(?:const)?\s*>\s*\(\s*&([\w:]+)\s*\)/g))
-        forms.push({ ret: s[1], params: s[2] });
+      for (const s of shape.matchAll(/sel(?:_static)?<\s*([^()]*?)\s*\(([^()]*)\)\s*(?:const)?\s*>\s*\(\s*&([\w:]+)\s*\)/g)) {
+        const at = s[3].lastIndexOf('::');
+        forms.push(namedForm({ ret: s[1], params: s[2] }, at < 0 ? null : classOf(s[3].slice(0, at)), s[3].slice(at < 0 ? 0 : at + 2)));
+      }
+      // Engine constructors: Construct<T, P...> and ConstructChain<T, NewForm<P...>...>.
+      const made = /^(?:jsb::)?Construct(Chain)?<\s*([\w:]+)\s*(?:,([\s\S]*))?>$/.exec(shape);
+      if (made) {
+        const cls = classOf(made[2]);
+        const lists = made[1] ? [...(made[3] || '').matchAll(/NewForm<([^<>]*)>/g)].map((x) => x[1]) : [made[3] || ''];
+        constructors.set(m[1], { cls, forms: lists.map((l) => form(namedForm({ ret: cls + '*', params: l }, cls, NEW).params, cls + '*', 0)) });
+        continue;
+      }
       const d = /,\s*(\w+)\s*>\s*$/.exec(shape);
       const rowDefaults = d && defaultsCount.has(d[1]) ? defaultsCount.get(d[1]) : 0;
       if (!forms.length) {
@@ -248,7 +293,7 @@ function signaturesFrom(root, files) {
   for (const f of files.filter((f) => /^(host|Classes)\/.*\.cpp$/.test(f))) {
     const text = read(f);
     definedOn(text);
-    for (const m of text.matchAll(/^\s*\/\/ script ([\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
+    for (const m of text.matchAll(/^\s*\/\/ script ((?:new )?[\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
     for (const m of text.matchAll(/^\/\/ script: (.*)\n(?:\/\/.*\n)*bool (\w+)\(JSContext\*/gm))
       nativeForms.set(m[2], m[1].split(' | ').map((x) => x.trim()));
   }
@@ -258,7 +303,14 @@ function signaturesFrom(root, files) {
       nativeForms.set(m[2] || m[3], m[1].split(' | ').map((x) => x.trim()));
     // Natives registered where no table names them give their script name:
     // "// script sys.localStorage.getItem: FORM".
-    for (const m of text.matchAll(/^\s*\/\/ script ([\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
+    for (const m of text.matchAll(/^\s*\/\/ script ((?:new )?[\w.#$]+): (.*)$/gm)) explicit.set(m[1], m[2].split(' | ').map((x) => x.trim()));
+    // The handlers a script sets on an object for the engine to call, beside
+    // the code that installs or calls them: "// script callback
+    // cc.EventListenerMouse#onMouseDown: FORM", by class in written order.
+    for (const m of text.matchAll(/^\s*\/\/ script callback ([\w.]+)#(\w+): (.*)$/gm)) {
+      if (!callbacks.has(m[1])) callbacks.set(m[1], []);
+      callbacks.get(m[1]).push([m[2], m[3].trim()]);
+    }
     // Functions of namespaces registered from a table: X("name", native, n).
     const ns = /^bindings\/gl\//.test(f) ? 'gl' : null;
     if (ns)
@@ -299,25 +351,65 @@ function signaturesFrom(root, files) {
     if (m) return m[2].toLowerCase().replace('constraint', 'constraint') + ' handle';
     return k;
   };
-  const cpForm = (r, args) => '(' + args.map(cpKind).join(', ') + ') → ' + cpKind(r);
   const cpSource = files.filter((f) => /^bindings\/physics\/.*\.cpp$/.test(f)).map(read).join('\n');
+  // The parameter names of the functions the rows call (the physics
+  // library's calls as the bindings' compatibility header declares them).
+  const cpDecls = new Map();
+  for (const f of files.filter((f) => /^bindings\/physics\/.*\.h$/.test(f)))
+    for (const m of read(f).matchAll(/^inline\s+[\w:*& ]+?\b(\w+)\(([^()]*)\)\s*\{/gm))
+      if (!cpDecls.has(m[1])) cpDecls.set(m[1], paramsOf(m[2]).map((p) => p.name));
+  // A joint's fields (CP6_JOINT_FIELD_OF rows: Field, type, the library's
+  // name): JointGetField(joint), JointSetField(joint, field).
+  for (const f of files.filter((f) => /^bindings\/physics\/.*\.h$/.test(f)))
+    for (const m of read(f).matchAll(/^CP_SHAPED\(CP6_JOINT_FIELD_OF,\s*\((\w+)\),(.*)\)$/gm))
+      for (const field of m[2].matchAll(/\((\w+),\s*\w+,\s*(\w+)\)/g)) {
+        cpDecls.set(m[1] + 'Get' + field[1], ['joint']);
+        cpDecls.set(m[1] + 'Set' + field[1], ['joint', field[2][0].toLowerCase() + field[2].slice(1)]);
+      }
+  // The library's own functions the bindings call by the same name
+  // (cp.fclamp is cpfclamp).
+  for (const h of ['chipmunk_types.h', 'cpVect.h', 'cpBB.h'])
+    for (const m of (__test.readFile('/usr/include/chipmunk/' + h) || '').matchAll(/^(?:static inline|CP_EXPORT)[\w \n]+?\bcp(\w+)\(([^()]*)\)/gm))
+      if (!cpDecls.has(m[1])) cpDecls.set(m[1], paramsOf(m[2]).map((p) => p.name));
+  // A row's argument kinds with the names of its function's parameters
+  // (`skip`: the receiver a method row passes first).
+  const cpForm = (r, args, fn, skip) => {
+    const names = (cpDecls.get(fn) || []).slice(skip || 0);
+    const named = names.length === args.length ? names : [];
+    return '(' + args.map((a, i) => (named[i] ? named[i] + ': ' : '') + cpKind(a)).join(', ') + ') → ' + cpKind(r);
+  };
   for (const m of cpSource.matchAll(/^\s*X\((\w+),\s*(\w+(?:<\w+>)?)((?:,\s*\w+)*)\)/gm)) {
     const args = m[3].split(',').map((a) => a.trim()).filter(Boolean);
     if (/^cp[A-Z]/.test(args[0] || '')) continue;  // a method row
     const script = /^[A-Z]/.test(m[1]) ? m[1][0].toLowerCase() + m[1].slice(1) : m[1];
-    out.set('cp.' + script, [cpForm(m[2], args)]);
+    out.set('cp.' + script, [cpForm(m[2], args, m[1])]);
   }
   // Functions listed by shape: CP_SHAPED(X, (result, arguments...), functions...).
   for (const m of cpSource.replace(/\\\n/g, ' ').matchAll(/\bCP_SHAPED\(X,\s*\(([^)]*)\),([^)]*)\)/g)) {
     const [r, ...args] = m[1].split(',').map((a) => a.trim()).filter(Boolean);
     for (const name of m[2].split(',').map((a) => a.trim()).filter(Boolean))
-      out.set('cp.' + name[0].toLowerCase() + name.slice(1), [cpForm(r, args)]);
+      out.set('cp.' + name[0].toLowerCase() + name.slice(1), [cpForm(r, args, name)]);
   }
-  for (const m of cpSource.matchAll(/\bX\((\w+),\s*cp\w+,\s*(\w+),\s*\w+,\s*(\w+)((?:,\s*\w+)*)\)/g))
-    out.set('cp.' + m[1] + '#' + m[2], [cpForm(m[3], m[4].split(',').map((a) => a.trim()).filter(Boolean))]);
-  for (const m of cpSource.matchAll(/\bJOINT_(GET|SET)\(X,\s*(\w+),\s*(\w+),\s*(\w+)\)/g))
-    out.set('cp.' + m[2] + '#' + m[1].toLowerCase() + m[3], [m[1] === 'GET' ? cpForm(m[4], []) : cpForm('RVoid', [m[4]])]);
+  for (const m of cpSource.matchAll(/\bX\((\w+),\s*cp\w+,\s*(\w+),\s*(\w+),\s*(\w+)((?:,\s*\w+)*)\)/g))
+    out.set('cp.' + m[1] + '#' + m[2], [cpForm(m[4], m[5].split(',').map((a) => a.trim()).filter(Boolean), m[3], 1)]);
+  for (const m of cpSource.matchAll(/\bJOINT_(GET|SET)\(X,\s*(\w+),\s*(\w+),\s*(\w+)\)/g)) {
+    const fn = m[2] + (m[1] === 'GET' ? 'Get' : 'Set') + m[3];
+    out.set('cp.' + m[2] + '#' + m[1].toLowerCase() + m[3], [m[1] === 'GET' ? cpForm(m[4], []) : cpForm('RVoid', [m[4]], fn, 1)]);
+  }
+  // The classes' constructors: construct<R, argument kinds...>(..., &cp6::Function).
+  for (const m of cpSource.matchAll(/^static bool JSB_cp(\w+)_constructor\(JSContext[^{]*\{([\s\S]*?)\n\}/gm)) {
+    const forms = [...m[2].matchAll(/construct<\w+((?:,\s*\w+)*)>\([\s\S]*?&(?:cp6::)?(\w+)\)/g)]
+      .map((c) => cpForm('RVoid', c[1].split(',').map((a) => a.trim()).filter(Boolean), c[2]).replace(/ → .*$/, ' → cp.' + m[1]));
+    if (forms.length) out.set('new cp.' + m[1], forms.reverse());
+  }
   for (const [key, native] of handRows) if (nativeForms.has(native)) out.set(key, nativeForms.get(native));
+  // Constructors that take arguments, under "new cc.X": the engine's own
+  // (Construct rows) and the physics classes' (their natives' forms).
+  for (const [, c] of constructors) if (scriptOf.has(c.cls)) out.set('new ' + scriptOf.get(c.cls), c.forms);
+  for (const [native, forms] of nativeForms) {
+    const cp = /^JSB_cp(\w+)_constructor$/.exec(native);
+    if (cp) out.set('new cp.' + cp[1], forms);
+  }
   const handKeys = new Set(handRows.map(([key]) => key));
   for (const [key, forms] of explicit) out.set(key, forms);
   for (const [cls, method, native, isStatic, rowName] of rows) {
@@ -334,6 +426,7 @@ function signaturesFrom(root, files) {
     if (handKeys.has(key)) continue;
     out.set(key, nativeForms.get(native));
   }
+  out.callbacks = callbacks;
   return out;
 }
 

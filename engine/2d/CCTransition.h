@@ -22,7 +22,7 @@ class TransitionScene : public Scene {
 public:
     enum class Orientation { LEFT_OVER = 0, RIGHT_OVER = 1, UP_OVER = 0, DOWN_OVER = 1 };
 
-    static TransitionScene* create(float t, Scene* scene);
+    static TransitionScene* create(float duration, Scene* scene);
     TransitionScene() {}
     ~TransitionScene() override;
 
@@ -31,7 +31,7 @@ public:
     // the running one). A null scene, the transition itself, or a transition
     // that is running refuse (false). A duration that is not a number or is
     // negative counts as 0.
-    virtual bool initWithDuration(float t, Scene* scene);
+    virtual bool initWithDuration(float duration, Scene* scene);
 
     // Once started: puts both scenes back to their plain state (in shown,
     // out hidden) and, when this transition is the director's running scene,
@@ -89,10 +89,10 @@ protected:
 
 class TransitionSceneOriented : public TransitionScene {
 public:
-    static TransitionSceneOriented* create(float t, Scene* scene, Orientation orientation);
+    static TransitionSceneOriented* create(float duration, Scene* scene, Orientation orientation);
     TransitionSceneOriented() {}
     ~TransitionSceneOriented() override;
-    virtual bool initWithDuration(float t, Scene* scene, Orientation orientation);
+    virtual bool initWithDuration(float duration, Scene* scene, Orientation orientation);
     using TransitionScene::initWithDuration;
     Orientation getOrientation() const { return _orientation; }
 
@@ -113,7 +113,7 @@ public:
 // Zooms and turns the out-scene away, then the in-scene in.
 class TransitionRotoZoom : public TransitionScene {
 public:
-    static TransitionRotoZoom* create(float t, Scene* scene);
+    static TransitionRotoZoom* create(float duration, Scene* scene);
     TransitionRotoZoom() {}
     ~TransitionRotoZoom() override;
 
@@ -124,7 +124,7 @@ protected:
 // The out-scene shrinks and jumps away, the in-scene jumps in and grows.
 class TransitionJumpZoom : public TransitionScene {
 public:
-    static TransitionJumpZoom* create(float t, Scene* scene);
+    static TransitionJumpZoom* create(float duration, Scene* scene);
     TransitionJumpZoom() {}
     ~TransitionJumpZoom() override;
 
@@ -135,7 +135,7 @@ protected:
 // The in-scene moves in from the left over the out-scene.
 class TransitionMoveInL : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionMoveInL* create(float t, Scene* scene);
+    static TransitionMoveInL* create(float duration, Scene* scene);
     TransitionMoveInL() {}
     ~TransitionMoveInL() override;
     // The move of the in-scene to its place.
@@ -151,7 +151,7 @@ protected:
 
 class TransitionMoveInR : public TransitionMoveInL {
 public:
-    static TransitionMoveInR* create(float t, Scene* scene);
+    static TransitionMoveInR* create(float duration, Scene* scene);
     TransitionMoveInR() {}
     ~TransitionMoveInR() override;
 
@@ -161,7 +161,7 @@ protected:
 
 class TransitionMoveInT : public TransitionMoveInL {
 public:
-    static TransitionMoveInT* create(float t, Scene* scene);
+    static TransitionMoveInT* create(float duration, Scene* scene);
     TransitionMoveInT() {}
     ~TransitionMoveInT() override;
 
@@ -171,7 +171,7 @@ protected:
 
 class TransitionMoveInB : public TransitionMoveInL {
 public:
-    static TransitionMoveInB* create(float t, Scene* scene);
+    static TransitionMoveInB* create(float duration, Scene* scene);
     TransitionMoveInB() {}
     ~TransitionMoveInB() override;
 
@@ -182,7 +182,7 @@ protected:
 // Both scenes slide: the in-scene in from the left, pushing the out-scene.
 class TransitionSlideInL : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionSlideInL* create(float t, Scene* scene);
+    static TransitionSlideInL* create(float duration, Scene* scene);
     TransitionSlideInL() {}
     ~TransitionSlideInL() override;
     // The move both scenes make.
@@ -198,7 +198,7 @@ protected:
 
 class TransitionSlideInR : public TransitionSlideInL {
 public:
-    static TransitionSlideInR* create(float t, Scene* scene);
+    static TransitionSlideInR* create(float duration, Scene* scene);
     TransitionSlideInR() {}
     ~TransitionSlideInR() override;
     ActionInterval* action() override;
@@ -210,7 +210,7 @@ protected:
 
 class TransitionSlideInB : public TransitionSlideInL {
 public:
-    static TransitionSlideInB* create(float t, Scene* scene);
+    static TransitionSlideInB* create(float duration, Scene* scene);
     TransitionSlideInB() {}
     ~TransitionSlideInB() override;
     ActionInterval* action() override;
@@ -222,7 +222,7 @@ protected:
 
 class TransitionSlideInT : public TransitionSlideInL {
 public:
-    static TransitionSlideInT* create(float t, Scene* scene);
+    static TransitionSlideInT* create(float duration, Scene* scene);
     TransitionSlideInT() {}
     ~TransitionSlideInT() override;
     ActionInterval* action() override;
@@ -235,7 +235,7 @@ protected:
 // The out-scene shrinks away while the in-scene grows.
 class TransitionShrinkGrow : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionShrinkGrow* create(float t, Scene* scene);
+    static TransitionShrinkGrow* create(float duration, Scene* scene);
     TransitionShrinkGrow() {}
     ~TransitionShrinkGrow() override;
     // Eases out (rate 2).
@@ -251,8 +251,8 @@ protected:
 // The zooming flips also shrink the scenes to half while they turn.
 class TransitionFlipX : public TransitionSceneOriented {
 public:
-    static TransitionFlipX* create(float t, Scene* scene, Orientation o);
-    static TransitionFlipX* create(float t, Scene* scene);
+    static TransitionFlipX* create(float duration, Scene* scene, Orientation o);
+    static TransitionFlipX* create(float duration, Scene* scene);
     TransitionFlipX() {}
     ~TransitionFlipX() override;
 
@@ -262,8 +262,8 @@ protected:
 
 class TransitionFlipY : public TransitionSceneOriented {
 public:
-    static TransitionFlipY* create(float t, Scene* scene, Orientation o);
-    static TransitionFlipY* create(float t, Scene* scene);
+    static TransitionFlipY* create(float duration, Scene* scene, Orientation o);
+    static TransitionFlipY* create(float duration, Scene* scene);
     TransitionFlipY() {}
     ~TransitionFlipY() override;
 
@@ -273,8 +273,8 @@ protected:
 
 class TransitionFlipAngular : public TransitionSceneOriented {
 public:
-    static TransitionFlipAngular* create(float t, Scene* scene, Orientation o);
-    static TransitionFlipAngular* create(float t, Scene* scene);
+    static TransitionFlipAngular* create(float duration, Scene* scene, Orientation o);
+    static TransitionFlipAngular* create(float duration, Scene* scene);
     TransitionFlipAngular() {}
     ~TransitionFlipAngular() override;
 
@@ -284,8 +284,8 @@ protected:
 
 class TransitionZoomFlipX : public TransitionSceneOriented {
 public:
-    static TransitionZoomFlipX* create(float t, Scene* scene, Orientation o);
-    static TransitionZoomFlipX* create(float t, Scene* scene);
+    static TransitionZoomFlipX* create(float duration, Scene* scene, Orientation o);
+    static TransitionZoomFlipX* create(float duration, Scene* scene);
     TransitionZoomFlipX() {}
     ~TransitionZoomFlipX() override;
 
@@ -295,8 +295,8 @@ protected:
 
 class TransitionZoomFlipY : public TransitionSceneOriented {
 public:
-    static TransitionZoomFlipY* create(float t, Scene* scene, Orientation o);
-    static TransitionZoomFlipY* create(float t, Scene* scene);
+    static TransitionZoomFlipY* create(float duration, Scene* scene, Orientation o);
+    static TransitionZoomFlipY* create(float duration, Scene* scene);
     TransitionZoomFlipY() {}
     ~TransitionZoomFlipY() override;
 
@@ -306,8 +306,8 @@ protected:
 
 class TransitionZoomFlipAngular : public TransitionSceneOriented {
 public:
-    static TransitionZoomFlipAngular* create(float t, Scene* scene, Orientation o);
-    static TransitionZoomFlipAngular* create(float t, Scene* scene);
+    static TransitionZoomFlipAngular* create(float duration, Scene* scene, Orientation o);
+    static TransitionZoomFlipAngular* create(float duration, Scene* scene);
     TransitionZoomFlipAngular() {}
     ~TransitionZoomFlipAngular() override;
 
@@ -326,8 +326,8 @@ public:
     TransitionFade() {}
     ~TransitionFade() override;
     // Black when no colour is given.
-    virtual bool initWithDuration(float t, Scene* scene, const Color3B& color);
-    bool initWithDuration(float t, Scene* scene) override;
+    virtual bool initWithDuration(float duration, Scene* scene, const Color3B& color);
+    bool initWithDuration(float duration, Scene* scene) override;
     const Color3B& getColor() const { return _color; }
 
 protected:
@@ -340,7 +340,7 @@ protected:
 class TransitionCrossFade : public TransitionScene {
 public:
     static const int kSceneFade = 0x0FADEFAD;
-    static TransitionCrossFade* create(float t, Scene* scene);
+    static TransitionCrossFade* create(float duration, Scene* scene);
     TransitionCrossFade() {}
     ~TransitionCrossFade() override;
 
@@ -352,7 +352,7 @@ protected:
 // The out-scene's tiles turn off in random order, showing the in-scene.
 class TransitionTurnOffTiles : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionTurnOffTiles* create(float t, Scene* scene);
+    static TransitionTurnOffTiles* create(float duration, Scene* scene);
     TransitionTurnOffTiles() {}
     ~TransitionTurnOffTiles() override;
     // No easing: the action as it is.
@@ -367,7 +367,7 @@ protected:
 // columns move in.
 class TransitionSplitCols : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionSplitCols* create(float t, Scene* scene);
+    static TransitionSplitCols* create(float duration, Scene* scene);
     TransitionSplitCols() {}
     ~TransitionSplitCols() override;
     // The split of half the duration.
@@ -382,7 +382,7 @@ protected:
 
 class TransitionSplitRows : public TransitionSplitCols {
 public:
-    static TransitionSplitRows* create(float t, Scene* scene);
+    static TransitionSplitRows* create(float duration, Scene* scene);
     TransitionSplitRows() {}
     ~TransitionSplitRows() override;
     ActionInterval* action() override;
@@ -392,7 +392,7 @@ public:
 // top-right one (the subclasses: other directions), showing the in-scene.
 class TransitionFadeTR : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionFadeTR* create(float t, Scene* scene);
+    static TransitionFadeTR* create(float duration, Scene* scene);
     TransitionFadeTR() {}
     ~TransitionFadeTR() override;
     // The tile fade over a grid of the given size.
@@ -407,7 +407,7 @@ protected:
 
 class TransitionFadeBL : public TransitionFadeTR {
 public:
-    static TransitionFadeBL* create(float t, Scene* scene);
+    static TransitionFadeBL* create(float duration, Scene* scene);
     TransitionFadeBL() {}
     ~TransitionFadeBL() override;
     ActionInterval* actionWithSize(const Size& size) override;
@@ -415,7 +415,7 @@ public:
 
 class TransitionFadeUp : public TransitionFadeTR {
 public:
-    static TransitionFadeUp* create(float t, Scene* scene);
+    static TransitionFadeUp* create(float duration, Scene* scene);
     TransitionFadeUp() {}
     ~TransitionFadeUp() override;
     ActionInterval* actionWithSize(const Size& size) override;
@@ -423,7 +423,7 @@ public:
 
 class TransitionFadeDown : public TransitionFadeTR {
 public:
-    static TransitionFadeDown* create(float t, Scene* scene);
+    static TransitionFadeDown* create(float duration, Scene* scene);
     TransitionFadeDown() {}
     ~TransitionFadeDown() override;
     ActionInterval* actionWithSize(const Size& size) override;

@@ -9,10 +9,10 @@ namespace cocos2d {
 
 class TransitionPageTurn : public TransitionScene {
 public:
-    static TransitionPageTurn* create(float t, Scene* scene, bool backwards);
+    static TransitionPageTurn* create(float duration, Scene* scene, bool backwards);
     TransitionPageTurn() {}
     ~TransitionPageTurn() override;
-    virtual bool initWithDuration(float t, Scene* scene, bool backwards);
+    virtual bool initWithDuration(float duration, Scene* scene, bool backwards);
     using TransitionScene::initWithDuration;
     // The page turn over a grid of the given size (run backwards in time for
     // a backwards turn).

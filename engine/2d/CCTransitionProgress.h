@@ -16,7 +16,7 @@ class TransitionProgress : public TransitionScene {
 public:
     // The progress timer's tag among the transition's children.
     static const int kSceneRadial = 0xc001;
-    static TransitionProgress* create(float t, Scene* scene);
+    static TransitionProgress* create(float duration, Scene* scene);
     TransitionProgress() {}
     ~TransitionProgress() override;
 
@@ -34,7 +34,7 @@ protected:
 
 class TransitionProgressRadialCCW : public TransitionProgress {
 public:
-    static TransitionProgressRadialCCW* create(float t, Scene* scene);
+    static TransitionProgressRadialCCW* create(float duration, Scene* scene);
     TransitionProgressRadialCCW() {}
     ~TransitionProgressRadialCCW() override;
 
@@ -44,7 +44,7 @@ protected:
 
 class TransitionProgressRadialCW : public TransitionProgress {
 public:
-    static TransitionProgressRadialCW* create(float t, Scene* scene);
+    static TransitionProgressRadialCW* create(float duration, Scene* scene);
     TransitionProgressRadialCW() {}
     ~TransitionProgressRadialCW() override;
 
@@ -54,7 +54,7 @@ protected:
 
 class TransitionProgressHorizontal : public TransitionProgress {
 public:
-    static TransitionProgressHorizontal* create(float t, Scene* scene);
+    static TransitionProgressHorizontal* create(float duration, Scene* scene);
     TransitionProgressHorizontal() {}
     ~TransitionProgressHorizontal() override;
 
@@ -64,7 +64,7 @@ protected:
 
 class TransitionProgressVertical : public TransitionProgress {
 public:
-    static TransitionProgressVertical* create(float t, Scene* scene);
+    static TransitionProgressVertical* create(float duration, Scene* scene);
     TransitionProgressVertical() {}
     ~TransitionProgressVertical() override;
 
@@ -74,7 +74,7 @@ protected:
 
 class TransitionProgressInOut : public TransitionProgress {
 public:
-    static TransitionProgressInOut* create(float t, Scene* scene);
+    static TransitionProgressInOut* create(float duration, Scene* scene);
     TransitionProgressInOut() {}
     ~TransitionProgressInOut() override;
 
@@ -86,7 +86,7 @@ protected:
 
 class TransitionProgressOutIn : public TransitionProgress {
 public:
-    static TransitionProgressOutIn* create(float t, Scene* scene);
+    static TransitionProgressOutIn* create(float duration, Scene* scene);
     TransitionProgressOutIn() {}
     ~TransitionProgressOutIn() override;
 

@@ -34,9 +34,9 @@ class OrbitCamera : public ActionCamera {
 public:
     OrbitCamera() {}
     ~OrbitCamera() override;
-    static OrbitCamera* create(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+    static OrbitCamera* create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                float angleX, float deltaAngleX);
-    bool initWithDuration(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+    bool initWithDuration(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                           float angleX, float deltaAngleX);
     OrbitCamera* clone() const override;
     void update(float time) override;

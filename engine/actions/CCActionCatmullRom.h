@@ -74,8 +74,8 @@ class CatmullRomTo : public CardinalSplineTo {
 public:
     CatmullRomTo() {}
     ~CatmullRomTo() override;
-    static CatmullRomTo* create(float dt, PointArray* points);
-    bool initWithDuration(float dt, PointArray* points);
+    static CatmullRomTo* create(float duration, PointArray* points);
+    bool initWithDuration(float duration, PointArray* points);
     CatmullRomTo* clone() const override;
 };
 
@@ -83,8 +83,8 @@ class CatmullRomBy : public CardinalSplineBy {
 public:
     CatmullRomBy() {}
     ~CatmullRomBy() override;
-    static CatmullRomBy* create(float dt, PointArray* points);
-    bool initWithDuration(float dt, PointArray* points);
+    static CatmullRomBy* create(float duration, PointArray* points);
+    bool initWithDuration(float duration, PointArray* points);
     CatmullRomBy* clone() const override;
 };
 

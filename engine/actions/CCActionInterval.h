@@ -21,7 +21,7 @@ class ActionInterval : public FiniteTimeAction {
 public:
     ActionInterval() {}
     ~ActionInterval() override;
-    bool initWithDuration(float d);
+    bool initWithDuration(float duration);
     float getElapsed() const { return _elapsed; }
     virtual void setAmplitudeRate(float amp) { _amplitudeRate = amp; }
     virtual float getAmplitudeRate() const { return _amplitudeRate; }
@@ -108,8 +108,8 @@ class SkewTo : public ActionInterval {
 public:
     SkewTo() {}
     ~SkewTo() override;
-    static SkewTo* create(float t, float sx, float sy);
-    bool initWithDuration(float t, float sx, float sy);
+    static SkewTo* create(float duration, float sx, float sy);
+    bool initWithDuration(float duration, float sx, float sy);
     SkewTo* clone() const override;
     SkewTo* reverse() const override { return nullptr; }
     void startWithTarget(Node* target) override;
@@ -127,8 +127,8 @@ class SkewBy : public SkewTo {
 public:
     SkewBy() {}
     ~SkewBy() override;
-    static SkewBy* create(float t, float deltaSkewX, float deltaSkewY);
-    bool initWithDuration(float t, float deltaSkewX, float deltaSkewY);
+    static SkewBy* create(float duration, float deltaSkewX, float deltaSkewY);
+    bool initWithDuration(float duration, float deltaSkewX, float deltaSkewY);
     SkewBy* clone() const override;
     SkewBy* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -157,7 +157,7 @@ class FadeIn : public FadeTo {
 public:
     FadeIn() {}
     ~FadeIn() override;
-    static FadeIn* create(float d);
+    static FadeIn* create(float duration);
     // Retained; only a weak hint for reverse(), which answers with a copy.
     void setReverseAction(FadeTo* ac);
     FadeIn* clone() const override;
@@ -173,7 +173,7 @@ class FadeOut : public FadeTo {
 public:
     FadeOut() {}
     ~FadeOut() override;
-    static FadeOut* create(float d);
+    static FadeOut* create(float duration);
     void setReverseAction(FadeTo* ac);
     FadeOut* clone() const override;
     FadeTo* reverse() const override;
@@ -188,7 +188,7 @@ class DelayTime : public ActionInterval {
 public:
     DelayTime() {}
     ~DelayTime() override;
-    static DelayTime* create(float d);
+    static DelayTime* create(float duration);
     DelayTime* clone() const override;
     DelayTime* reverse() const override;
     void update(float time) override { (void)time; }
@@ -365,8 +365,8 @@ class BezierBy : public ActionInterval {
 public:
     BezierBy() {}
     ~BezierBy() override;
-    static BezierBy* create(float t, const ccBezierConfig& c);
-    bool initWithDuration(float t, const ccBezierConfig& c);
+    static BezierBy* create(float duration, const ccBezierConfig& c);
+    bool initWithDuration(float duration, const ccBezierConfig& c);
     const ccBezierConfig& getConfig() const { return _config; }
     BezierBy* clone() const override;
     // The same curve travelled back to where it started.
@@ -385,8 +385,8 @@ class BezierTo : public BezierBy {
 public:
     BezierTo() {}
     ~BezierTo() override;
-    static BezierTo* create(float t, const ccBezierConfig& c);
-    bool initWithDuration(float t, const ccBezierConfig& c);
+    static BezierTo* create(float duration, const ccBezierConfig& c);
+    bool initWithDuration(float duration, const ccBezierConfig& c);
     BezierTo* clone() const override;
     // A curve to a place has no way back to an unknown start.
     BezierTo* reverse() const override { return nullptr; }

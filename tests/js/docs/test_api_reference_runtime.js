@@ -83,13 +83,13 @@ let forms = 0;
 for (const m of cc_.matchAll(/^  - `(\w+)` \((\d+)\): (.*)$/gm)) {
   for (const f of m[3].matchAll(/`\(([^`]*)\) → ([^`]*)`/g)) {
     forms++;
-    for (const t of (f[1] + ', ' + f[2]).split(/,\s*|\[|\]|array of |object of /))
+    for (const t of (f[1] + ', ' + f[2]).split(/,\s*|\[|\]|array of |object of |(?:\.\.\.)?\w+: /))
       if (/^(cc|ccui|ccs|sp)\.\w+$/.test(t.trim())) assertEq(typeof resolve(t.trim()), 'function', m[1] + ': ' + t);
   }
 }
 assert(forms > 1500, 'the generated methods show their forms: ' + forms);
 const node = cc_.split(/^### /m).find((s) => s.startsWith('cc.Node\n'));
-assert(node.includes('- `removeChild` (1): `(cc.Node[, boolean]) → undefined`'), 'a default argument shows');
+assert(node.includes('- `removeChild` (1): `(child: cc.Node[, cleanup: boolean]) → undefined`'), 'a default argument shows');
 assert(node.includes('`getChildren` (0): `() → array of cc.Node`'), 'an array of a class shows');
 
 // The class the issue met: cc.ParticleSystem reaches cc.Node's methods.
@@ -121,15 +121,15 @@ assertEq(unsigned, [], 'natives without forms in the reference (write // script:
 // hand-written native (registered by a prototype list, by name on an object,
 // or named in the comment), and a ctor row.
 const FORM_CASES = [
-  ['cc.md', '  - `removeChild` (1): `(cc.Node[, boolean]) → undefined`'],
-  ['gl.md', '- `gl.clearColor` (4): `(number, number, number, number) → undefined`'],
-  ['cp.md', '- `cp.bodySetMass` (2): `(body handle, number) → undefined`'],
-  ['cp.md', '  - `setMass` (1): `(number) → undefined`'],
+  ['cc.md', '  - `removeChild` (1): `(child: cc.Node[, cleanup: boolean]) → undefined`'],
+  ['gl.md', '- `gl.clearColor` (4): `(red: number, green: number, blue: number, alpha: number) → undefined`'],
+  ['cp.md', '- `cp.bodySetMass` (2): `(body: body handle, mass: number) → undefined`'],
+  ['cp.md', '  - `setMass` (1): `(mass: number) → undefined`'],
   ['cc.md', '  - `retain` (0): `() → undefined`'],
-  ['cp.md', '  - `addBody` (1): `(cp.Body) → cp.Body`'],
-  ['sys.md', '- `getItem` (1): `(string) → string`'],
-  ['README.md', '  - `open` (0): `(string, string[, boolean]) → undefined`'],
-  ['sp.md', '  - `setAnimation` (3): `(integer, string, boolean) → track entry record or null`'],
+  ['cp.md', '  - `addBody` (1): `(body: cp.Body) → cp.Body`'],
+  ['sys.md', '- `getItem` (1): `(key: string) → string`'],
+  ['README.md', '  - `open` (0): `(method: string, url: string[, async: boolean]) → undefined`'],
+  ['sp.md', '  - `setAnimation` (3): `(trackIndex: integer, name: string, loop: boolean) → track entry record or null`'],
   ['ccui.md', '  - `ctor` (0): `(...arguments for _ctor) → undefined`'],
 ];
 for (const [page, line] of FORM_CASES)
