@@ -13,6 +13,7 @@
 #include "base/lv_core_shells.h"
 #include "base/CCScriptSupport.h"
 #include "base/CCConsole.h"
+#include "base/CCDirector.h"
 #include "platform/CCFileUtils.h"
 
 #include <AL/al.h>
@@ -351,8 +352,23 @@ SimpleAudioEngine::~SimpleAudioEngine() {
 }
 
 SimpleAudioEngine* SimpleAudioEngine::getInstance() {
-    if (!s_sharedAudioEngine) s_sharedAudioEngine = new (std::nothrow) SimpleAudioEngine();
+    if (!s_sharedAudioEngine) {
+        s_sharedAudioEngine = new (std::nothrow) SimpleAudioEngine();
+        // A restarted game starts in silence at full volume, as at a first
+        // start: what the old game played has no id the new one knows. The
+        // device and the decoded effects stay.
+        cocos2d::Director::getInstance()->addResetListener("audio", [] {
+            if (SimpleAudioEngine* engine = s_sharedAudioEngine) engine->silenceForRestart();
+        });
+    }
     return s_sharedAudioEngine;
+}
+
+void SimpleAudioEngine::silenceForRestart() {
+    stopBackgroundMusic(true);
+    stopAllEffects();
+    setBackgroundMusicVolume(1.0f);
+    setEffectsVolume(1.0f);
 }
 
 // The script side drops its pair first (a script object that still holds the

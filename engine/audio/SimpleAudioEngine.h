@@ -20,6 +20,9 @@ public:
     static SimpleAudioEngine* getInstance();
     static void end();
     bool init() { return true; }
+    // Stops the music (forgetting its track) and every effect, and sets both
+    // volumes back to 1; the director's reset does it at a restart.
+    void silenceForRestart();
 
     // Background music: one track, read from its file a piece at a time.
     virtual void preloadBackgroundMusic(const char* filePath);

@@ -7,6 +7,7 @@
 //   audio_listen DIR          makes the tones in DIR, runs every case, checks
 //   audio_listen --case NAME DIR   (what the first form runs for each case)
 #include "audio/SimpleAudioEngine.h"
+#include "base/CCDirector.h"
 
 #include <sndfile.h>
 #include <sys/wait.h>
@@ -155,6 +156,22 @@ std::vector<Case> cases() {
              expect(a->getEffectState(id) == 1, "a looping effect still plays past its end");
              a->stopEffect(id);
              expect(a->getEffectState(id) == 0, "stopped reads 0");
+             sleepMs(300);
+         }},
+        {"restart",
+         [](SimpleAudioEngine* a) {
+             a->setEffectsVolume(0.5f);
+             a->setBackgroundMusicVolume(0.5f);
+             a->playBackgroundMusic(file("tone440.wav").c_str(), true);
+             unsigned id = a->playEffect(file("tone440.wav").c_str(), true);
+             sleepMs(500);
+             cocos2d::Director* director = cocos2d::Director::getInstance();
+             director->restart();
+             director->mainLoop();
+             expect(!a->isBackgroundMusicPlaying() && !a->willPlayBackgroundMusic(), "a restart ends the music");
+             expect(a->getEffectState(id) == 0, "a restart stops the looping effect");
+             expect(a->getEffectsVolume() == 1.0f && a->getBackgroundMusicVolume() == 1.0f,
+                    "a restart sets the volumes back to 1");
              sleepMs(300);
          }},
         {"cache",
@@ -400,6 +417,13 @@ int runAll(const char* self) {
              std::printf("%-15s effect %.3f, music %.3f of the plain effect\n", "effects_volume", effect, music);
              expect(near(effect, 0.5, 0.05), "the effects volume scales effects");
              expect(near(music, 1.0, 0.08), "the effects volume leaves music alone");
+         }},
+        {"restart",
+         [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {
+             double heard = seconds(runs[0].second - runs[0].first);
+             std::printf("%-15s heard %.3f s, then silence\n", "restart", heard);
+             expect(runs.size() == 1 && near(heard, 0.5, 0.06),
+                    fmt("a restart silences looping music and effects: heard %.3f s", heard));
          }},
         {"stop",
          [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {
