@@ -549,7 +549,8 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
     unsigned int id = _lastSoundId;
     pitch = effectPitch(pitch);
     if (!_player) {
-        double length = silentLength(filePath);
+        std::string full;
+        double length = silentLength(filePath, full);
         if (length < 0) return id;
         if (_effects.size() >= size_t(kMaxEffects)) {
             // The oldest effect that does not loop gives way, as its source would.
@@ -557,7 +558,7 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
             if (oldest == _effects.end()) return id;
             _effects.erase(oldest);
         }
-        _effects.push_back({id, cocos2d::FileUtils::getInstance()->fullPathForFilename(filePath), length / pitch, loop, false});
+        _effects.push_back({id, std::move(full), length / pitch, loop, false});
         followFrames();
         return id;
     }
@@ -653,7 +654,8 @@ void SimpleAudioEngine::stopAllEffects() {
 
 void SimpleAudioEngine::preloadEffect(const char* filePath) {
     if (!_player) {
-        silentLength(filePath);
+        std::string full;
+        silentLength(filePath, full);
         return;
     }
     _player->bufferFor(filePath);
@@ -699,8 +701,8 @@ size_t SimpleAudioEngine::getCachedEffectCount() const {
 
 // --- effects without a device
 
-double SimpleAudioEngine::silentLength(const char* filePath) {
-    std::string full = soundPath(filePath);
+double SimpleAudioEngine::silentLength(const char* filePath, std::string& full) {
+    full = soundPath(filePath);
     if (full.empty()) return -1;
     auto it = _lengths.find(full);
     if (it != _lengths.end()) return it->second;

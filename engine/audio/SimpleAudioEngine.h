@@ -85,7 +85,9 @@ protected:
     std::vector<SilentEffect> _effects;
     std::unordered_map<std::string, double> _lengths;
     cocos2d::Scheduler* _scheduler{nullptr};
-    double silentLength(const char* filePath);
+    // The seconds a sound lasts and its full path; -1 (the file named in the
+    // log) when it cannot be played.
+    double silentLength(const char* filePath, std::string& full);
     void followFrames();
     void stopFollowingFrames();
     SilentEffect* findSilent(unsigned int soundId);
