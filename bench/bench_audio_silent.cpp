@@ -14,7 +14,7 @@
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
 #include "bench_args.h"
-#include "bench_figures.h"
+#include "platform/lv_platform.h"
 
 using CocosDenshion::SimpleAudioEngine;
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     }
     cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
     audio->playEffect(path.c_str());  // the file's length is read once
-    long start = bench::residentKB();
+    long start = lv::platform::residentKiB();
     printf("resident at the start: %ld KiB\n", start);
     for (int half = 0; half < 2; ++half) {
         bool frames = half == 0;
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             if (frames) scheduler->update(1.0f / 60);
             if (i % interval == 0)
                 printf("%-10s %8ld calls: resident %ld KiB (%+ld KiB)\n", frames ? "a frame" : "no frames", i,
-                       bench::residentKB(), bench::residentKB() - start);
+                       lv::platform::residentKiB(), lv::platform::residentKiB() - start);
         }
     }
     SimpleAudioEngine::end();

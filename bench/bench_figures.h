@@ -1,23 +1,10 @@
 #pragma once
-// Repeated measurements of one thing, shown as their minimum and median;
-// the process's resident memory.
-#include <unistd.h>
-
+// Repeated measurements of one thing, shown as their minimum and median.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace bench {
-
-// The resident memory of this process in KiB (0 when it cannot be read).
-inline long residentKB() {
-    FILE* f = fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long size = 0, resident = 0;
-    if (fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
-    fclose(f);
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // The middle value (the upper one of an even count); 0 for none.
 inline double median(std::vector<double> v) {
