@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "bench_args.h"
+#include "platform/lv_platform.h"
 #include "ScriptingCore.h"
 #include "bench_vm.h"
 #include "js_bindings_chipmunk_registration.h"
@@ -135,15 +136,6 @@ struct Clocks {
     }
 };
 
-long residentKB() {
-    FILE* f = fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long size = 0, resident = 0;
-    if (fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
-    fclose(f);
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,7 +183,7 @@ int main(int argc, char** argv) {
         slowestWall = std::max(slowestWall, t1.wall - t0.wall);
         slowestCpu = std::max(slowestCpu, t1.cpu - t0.cpu);
         if (f % interval == 0 || f == frames) {
-            long rss = residentKB();
+            long rss = lv::platform::residentKiB();
             if (f <= 20000) rssAt20k = rss;
             rssMax = std::max(rssMax, rss);
             printf("%9ld %10.1f %12.2f %9zu %9zu %14.1f %14.1f\n", f, rss / 1024.0,

@@ -1,7 +1,7 @@
 #pragma once
 // The few operating-system services the application shell needs, in one
-// place: the process command line, the screen size, file attributes and
-// directory creation, and stream sockets.
+// place: the process command line, its resident memory, the screen size,
+// file attributes and directory creation, and stream sockets.
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -13,6 +13,10 @@ namespace platform {
 // The process's arguments, program name first (read from the system, not
 // from main's parameters).
 std::vector<std::string> commandLineArguments();
+
+// --- memory
+// The process's resident memory in KiB (0 when the system does not say).
+long residentKiB();
 
 // --- ending the program
 // After this, an interrupt or termination signal asks the program to end

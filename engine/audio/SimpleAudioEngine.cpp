@@ -3,23 +3,34 @@
 // Effects are decoded whole into one OpenAL buffer per file (cached by full
 // path) and played on a pool of at most kMaxEffects sources; an effect whose
 // source has stopped is over, and its source goes back to the pool the next
-// time the engine looks. The music track is streamed: a few small buffers
-// queued on its own source, refilled by a thread of the engine's own that
+// time the engine looks. A panned stereo effect is spatialised by OpenAL
+// Soft (AL_SOFT_source_spatialize: its channels are heard as one voice at the
+// pan's place); at pan 0 it keeps its two channels. The music track is
+// streamed: a few small buffers queued on its own source, refilled by a thread of the engine's own that
 // reads the file a piece at a time (looping seeks back to the start inside
 // the piece, so a looped track has no gap). The thread and the main thread
 // share the track under one mutex; end() stops and joins the thread before
-// anything it reads is freed.
+// anything it reads is freed. Every file is decoded to floats and clipped to
+// 16 bits (float files and Vorbis may go past full scale).
+//
+// Without a device an effect is a record of its id and the time left of its
+// sound (its length over its pitch), moved on by update() from the
+// director's scheduler; records end there, under the same limit of
+// kMaxEffects.
 #include "audio/SimpleAudioEngine.h"
 #include "base/lv_core_shells.h"
 #include "base/CCScriptSupport.h"
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
+#include "base/CCScheduler.h"
 #include "platform/CCFileUtils.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -32,10 +43,14 @@
 namespace CocosDenshion {
 
 namespace {
-// Frames decoded into each music buffer (about 85 ms at 48 kHz), and buffers
-// queued: about a third of a second is always ahead of the player.
-const sf_count_t kStreamFrames = 4096;
+// Each music buffer holds a twelfth of a second of the track, and four are
+// queued: a third of a second is always ahead of the player, at any rate up
+// to 768 kHz (past it a buffer stays at kMaxStreamFrames).
 const int kStreamBuffers = 4;
+const int kStreamPiecesPerSecond = 12;
+const sf_count_t kMaxStreamFrames = 65536;
+// Frames read from a file at a time while decoding.
+const sf_count_t kDecodeFrames = 4096;
 // An effect file decoded whole may be at most this large (PCM bytes).
 const sf_count_t kMaxEffectBytes = sf_count_t(512) << 20;
 
@@ -44,6 +59,20 @@ const char* kDecodeWhy = "cannot be decoded (WAV, Ogg Vorbis, FLAC and the other
 float clampUnit(float v, float fallback) {
     if (std::isnan(v)) return fallback;
     return v < 0 ? 0 : v > 1 ? 1 : v;
+}
+
+// An effect's pitch: from above 0 to 8, 1 when it is none.
+float effectPitch(float pitch) {
+    if (std::isnan(pitch) || pitch <= 0) return 1.0f;
+    return pitch > 8 ? 8.0f : pitch;
+}
+
+// A sample at full scale 1.0 as 16 bits, clipped (NaN is silence).
+short toShort(float v) {
+    v *= 32768.0f;
+    if (v >= 32767.0f) return 32767;
+    if (v <= -32768.0f) return -32768;
+    return v == v ? short(std::lrint(v)) : 0;
 }
 
 // The full path of a sound, or "" after naming the missing file in the log.
@@ -80,6 +109,39 @@ struct SoundFile {
         file = nullptr;
     }
     ~SoundFile() { close(); }
+
+    // Reads up to `frames` frames into `out` as 16-bit samples; the frames
+    // read (0 at the end of the file). Read as floats and clipped, whatever
+    // the file holds: integer samples come back exactly, float samples are
+    // scaled as integer ones are, and none past full scale wraps around.
+    sf_count_t read(short* out, sf_count_t frames) {
+        size_t channels = size_t(info.channels);
+        floats.resize(size_t(kDecodeFrames) * channels);
+        sf_count_t done = 0;
+        while (done < frames) {
+            sf_count_t got = sf_readf_float(file, floats.data(), std::min(kDecodeFrames, frames - done));
+            if (got <= 0) break;
+            short* to = out + size_t(done) * channels;
+            for (size_t i = 0, n = size_t(got) * channels; i < n; ++i) to[i] = toShort(floats[i]);
+            done += got;
+        }
+        return done;
+    }
+
+    // Opens a file to be decoded whole as an effect: false, after naming the
+    // file in the log, when it is not one.
+    bool openEffect(const char* filePath, const std::string& full) {
+        if (!open(filePath, full)) return false;
+        sf_count_t frames = info.frames;
+        if (frames > 0 && frames <= kMaxEffectBytes / (2 * info.channels)) return true;
+        close();
+        cocos2d::FileUtils::getInstance()->reportUnreadableFile(
+            filePath, full, "sound", frames <= 0 ? "cannot be decoded (no samples)" : "cannot be decoded (too long for an effect)");
+        return false;
+    }
+
+private:
+    std::vector<float> floats;
 };
 } // namespace
 
@@ -99,6 +161,7 @@ struct SimpleAudioEngine::Player {
     int sourceCount{0};
     std::vector<Effect> effects;  // sounding or paused, oldest first
     std::unordered_map<std::string, ALuint> buffers;  // by full path
+    bool spatialize{false};  // AL_SOFT_source_spatialize: pan moves stereo
 
     // --- music (shared with the stream thread under `mutex`)
     std::mutex mutex;
@@ -111,6 +174,7 @@ struct SimpleAudioEngine::Player {
     bool musicActive{false};  // queued and meant to sound (or paused)
     bool musicPaused{false};
     bool musicAtEnd{false};   // the file is read to its end (no loop)
+    sf_count_t streamFrames{0};  // frames per buffer, for the track's rate
     std::vector<short> scratch;
     std::thread streamer;
 
@@ -148,7 +212,7 @@ bool SimpleAudioEngine::Player::open() {
     alGenBuffers(kStreamBuffers, musicBuffers);
     alSourcei(musicSource, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(musicSource, AL_ROLLOFF_FACTOR, 0.0f);
-    scratch.resize(size_t(kStreamFrames) * 2);
+    spatialize = alIsExtensionPresent("AL_SOFT_source_spatialize") == AL_TRUE;
     streamer = std::thread([this] { stream(); });
     return true;
 }
@@ -208,15 +272,10 @@ ALuint SimpleAudioEngine::Player::bufferFor(const char* filePath) {
     auto it = buffers.find(full);
     if (it != buffers.end()) return it->second;
     SoundFile file;
-    if (!file.open(filePath, full)) return 0;
+    if (!file.openEffect(filePath, full)) return 0;
     sf_count_t frames = file.info.frames;
-    if (frames <= 0 || frames > kMaxEffectBytes / (2 * file.info.channels)) {
-        cocos2d::FileUtils::getInstance()->reportUnreadableFile(
-            filePath, full, "sound", frames <= 0 ? "cannot be decoded (no samples)" : "cannot be decoded (too long for an effect)");
-        return 0;
-    }
     std::vector<short> pcm(size_t(frames) * size_t(file.info.channels));
-    sf_count_t got = sf_readf_short(file.file, pcm.data(), frames);
+    sf_count_t got = file.read(pcm.data(), frames);
     if (got <= 0) {
         cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", kDecodeWhy);
         return 0;
@@ -267,11 +326,11 @@ ALuint SimpleAudioEngine::Player::takeSource() {
 // when nothing was left to read.
 bool SimpleAudioEngine::Player::fill(ALuint buffer) {
     if (!music.file || musicAtEnd) return false;
-    sf_count_t want = kStreamFrames, have = 0;
+    sf_count_t want = streamFrames, have = 0;
     int channels = music.info.channels;
     bool rewound = false;
     while (have < want) {
-        sf_count_t got = sf_readf_short(music.file, scratch.data() + have * channels, want - have);
+        sf_count_t got = music.read(scratch.data() + have * channels, want - have);
         if (got > 0) {
             have += got;
             rewound = false;
@@ -348,6 +407,7 @@ SimpleAudioEngine::SimpleAudioEngine() {
 }
 
 SimpleAudioEngine::~SimpleAudioEngine() {
+    stopFollowingFrames();
     delete _player;
 }
 
@@ -383,6 +443,8 @@ void SimpleAudioEngine::end() {
     // engine never finds the device taken.
     delete old->_player;
     old->_player = nullptr;
+    old->_effects.clear();
+    old->stopFollowingFrames();
     if (cocos2d::ScriptEngineManager::hasInstance()) {
         if (cocos2d::ScriptEngineProtocol* engine = cocos2d::ScriptEngineManager::getInstance()->getScriptEngine())
             engine->unbindNativeObject(old);
@@ -422,6 +484,8 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
     }
     _musicFile = filePath;
     p.musicLoop = loop;
+    p.streamFrames = std::max(sf_count_t(1), std::min(kMaxStreamFrames, sf_count_t(p.music.info.samplerate / kStreamPiecesPerSecond)));
+    p.scratch.resize(size_t(p.streamFrames) * size_t(p.music.info.channels));
     alSourcef(p.musicSource, AL_GAIN, _backgroundMusicVolume);
     for (ALuint b : p.musicBuffers)
         if (!p.fill(b)) break;
@@ -498,8 +562,19 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
     ++_lastSoundId;
     if (_lastSoundId == 0) ++_lastSoundId;  // 0 never names a sound
     unsigned int id = _lastSoundId;
+    pitch = effectPitch(pitch);
     if (!_player) {
-        _effects[id] = 1;
+        std::string full;
+        double length = silentLength(filePath, full);
+        if (length < 0) return id;
+        if (_effects.size() >= size_t(kMaxEffects)) {
+            // The oldest effect that does not loop gives way, as its source would.
+            auto oldest = std::find_if(_effects.begin(), _effects.end(), [](const SilentEffect& e) { return !e.loop; });
+            if (oldest == _effects.end()) return id;
+            _effects.erase(oldest);
+        }
+        _effects.push_back({id, std::move(full), length / pitch, loop, false});
+        followFrames();
         return id;
     }
     Player& p = *_player;
@@ -508,16 +583,20 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
     if (!buffer) return id;
     ALuint source = p.takeSource();
     if (!source) return id;  // every source holds a looping effect
-    if (std::isnan(pitch) || pitch <= 0) pitch = 1.0f;
-    if (pitch > 8) pitch = 8;
     pan = std::isnan(pan) ? 0.0f : pan < -1 ? -1.0f : pan > 1 ? 1.0f : pan;
     gain = clampUnit(gain, 1.0f);
     alSourcei(source, AL_BUFFER, ALint(buffer));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_PITCH, pitch);
     alSourcef(source, AL_GAIN, gain * _effectsVolume);
-    // Pan places the sound on a half circle in front of the listener.
+    // Pan places the sound on a half circle in front of the listener; a
+    // stereo sound is placed there too once panned.
     alSource3f(source, AL_POSITION, pan, 0.0f, -std::sqrt(1.0f - pan * pan));
+    if (p.spatialize) {
+        ALint channels = 1;
+        alGetBufferi(buffer, AL_CHANNELS, &channels);
+        alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, channels > 1 && pan != 0 ? AL_TRUE : AL_AUTO_SOFT);
+    }
     alSourcePlay(source);
     p.effects.push_back({id, source, buffer, loop, gain});
     return id;
@@ -525,8 +604,7 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
 
 void SimpleAudioEngine::pauseEffect(unsigned int soundId) {
     if (!_player) {
-        auto it = _effects.find(soundId);
-        if (it != _effects.end()) it->second = 2;
+        if (SilentEffect* e = findSilent(soundId)) e->paused = true;
         return;
     }
     _player->reclaim();
@@ -535,7 +613,7 @@ void SimpleAudioEngine::pauseEffect(unsigned int soundId) {
 
 void SimpleAudioEngine::pauseAllEffects() {
     if (!_player) {
-        for (auto& e : _effects) e.second = 2;
+        for (auto& e : _effects) e.paused = true;
         return;
     }
     _player->reclaim();
@@ -544,8 +622,7 @@ void SimpleAudioEngine::pauseAllEffects() {
 
 void SimpleAudioEngine::resumeEffect(unsigned int soundId) {
     if (!_player) {
-        auto it = _effects.find(soundId);
-        if (it != _effects.end()) it->second = 1;
+        if (SilentEffect* e = findSilent(soundId)) e->paused = false;
         return;
     }
     _player->reclaim();
@@ -558,7 +635,7 @@ void SimpleAudioEngine::resumeEffect(unsigned int soundId) {
 
 void SimpleAudioEngine::resumeAllEffects() {
     if (!_player) {
-        for (auto& e : _effects) e.second = 1;
+        for (auto& e : _effects) e.paused = false;
         return;
     }
     _player->reclaim();
@@ -571,7 +648,8 @@ void SimpleAudioEngine::resumeAllEffects() {
 
 void SimpleAudioEngine::stopEffect(unsigned int soundId) {
     if (!_player) {
-        _effects.erase(soundId);
+        _effects.erase(std::remove_if(_effects.begin(), _effects.end(), [soundId](const SilentEffect& e) { return e.id == soundId; }),
+                       _effects.end());
         return;
     }
     for (size_t i = 0; i < _player->effects.size(); ++i)
@@ -591,20 +669,24 @@ void SimpleAudioEngine::stopAllEffects() {
 
 void SimpleAudioEngine::preloadEffect(const char* filePath) {
     if (!_player) {
-        if (filePath) _preloaded.insert(filePath);
+        std::string full;
+        silentLength(filePath, full);
         return;
     }
     _player->bufferFor(filePath);
 }
 
 void SimpleAudioEngine::unloadEffect(const char* filePath) {
+    if (!filePath) return;
+    std::string full = cocos2d::FileUtils::getInstance()->fullPathForFilename(filePath);
     if (!_player) {
-        if (filePath) _preloaded.erase(filePath);
+        // Its effects stop, as they do with a device.
+        if (!_lengths.erase(full)) return;
+        _effects.erase(std::remove_if(_effects.begin(), _effects.end(), [&](const SilentEffect& e) { return e.path == full; }),
+                       _effects.end());
         return;
     }
-    if (!filePath) return;
     Player& p = *_player;
-    std::string full = cocos2d::FileUtils::getInstance()->fullPathForFilename(filePath);
     auto it = p.buffers.find(full);
     if (it == p.buffers.end()) return;
     // A buffer still on a source cannot be deleted: its effects stop.
@@ -616,8 +698,9 @@ void SimpleAudioEngine::unloadEffect(const char* filePath) {
 
 int SimpleAudioEngine::getEffectState(unsigned int soundId) const {
     if (!_player) {
-        auto it = _effects.find(soundId);
-        return it == _effects.end() ? 0 : it->second;
+        for (auto& e : _effects)
+            if (e.id == soundId) return e.paused ? 2 : 1;
+        return 0;
     }
     _player->reclaim();
     Player::Effect* e = _player->find(soundId);
@@ -628,7 +711,57 @@ int SimpleAudioEngine::getEffectState(unsigned int soundId) const {
 }
 
 size_t SimpleAudioEngine::getCachedEffectCount() const {
-    return _player ? _player->buffers.size() : _preloaded.size();
+    return _player ? _player->buffers.size() : _lengths.size();
+}
+
+// --- effects without a device
+
+double SimpleAudioEngine::silentLength(const char* filePath, std::string& full) {
+    full = soundPath(filePath);
+    if (full.empty()) return -1;
+    auto it = _lengths.find(full);
+    if (it != _lengths.end()) return it->second;
+    SoundFile file;
+    if (!file.openEffect(filePath, full)) return -1;
+    double length = double(file.info.frames) / file.info.samplerate;
+    _lengths.emplace(full, length);
+    return length;
+}
+
+SimpleAudioEngine::SilentEffect* SimpleAudioEngine::findSilent(unsigned int soundId) {
+    for (auto& e : _effects)
+        if (e.id == soundId) return &e;
+    return nullptr;
+}
+
+void SimpleAudioEngine::update(float dt) {
+    if (!(dt > 0)) return;
+    _effects.erase(std::remove_if(_effects.begin(), _effects.end(),
+                                  [dt](SilentEffect& e) {
+                                      if (e.loop || e.paused) return false;
+                                      e.left -= dt;
+                                      return e.left <= 0;
+                                  }),
+                   _effects.end());
+}
+
+// The frames of the director's scheduler of the moment move the effects on
+// (a scheduler put in its place takes the update over).
+void SimpleAudioEngine::followFrames() {
+    cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
+    if (scheduler == _scheduler) return;
+    stopFollowingFrames();
+    if (!scheduler) return;
+    _scheduler = scheduler;
+    _scheduler->retain();
+    _scheduler->schedulePerFrame([this](float dt) { update(dt); }, this, cocos2d::Scheduler::PRIORITY_SYSTEM, false);
+}
+
+void SimpleAudioEngine::stopFollowingFrames() {
+    if (!_scheduler) return;
+    _scheduler->unscheduleUpdate(this);
+    _scheduler->release();
+    _scheduler = nullptr;
 }
 
 void SimpleAudioEngine::setEffectsVolume(float value) {

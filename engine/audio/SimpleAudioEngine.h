@@ -2,11 +2,13 @@
 // The simple audio engine: one background music track streamed from its file
 // and any number of sound effects (decoded once, cached by path), played
 // through OpenAL Soft and decoded by libsndfile. Without a sound device it
-// keeps the same state (music, effects, volumes, ids) and plays nothing.
+// keeps the same state (music, effects, volumes, ids) and plays nothing: an
+// effect then ends when its sound would have ended, as the director's frames
+// go by.
 #include "base/lv_core_forward.h"
 #include <string>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace CocosDenshion {
 using cocos2d::Ref;
@@ -39,7 +41,8 @@ public:
     // Effects: every playEffect gives a new sound id (from 1 on), also when
     // the sound cannot be played (its state then reads 0). pitch scales the
     // speed (and so the frequency), pan runs from -1 (left) to 1 (right),
-    // gain scales the amplitude (from 0 to 1).
+    // gain scales the amplitude (from 0 to 1). A stereo effect keeps its
+    // two channels at pan 0; panned, it is heard as one voice at that place.
     virtual unsigned int playEffect(const char* filePath, bool loop = false, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
     virtual void pauseEffect(unsigned int soundId);
     virtual void pauseAllEffects();
@@ -57,8 +60,13 @@ public:
     static constexpr int kMaxEffects = 32;
     // Whether a sound device plays what the engine is asked.
     bool hasSoundDevice() const { return _player != nullptr; }
-    // Decoded effects kept in the cache.
+    // Decoded effects kept in the cache (without a device: effects whose
+    // length is known).
     size_t getCachedEffectCount() const;
+    // Without a device: the time of effects that are not paused runs on by
+    // dt seconds, and those that reach their end are over. The director's
+    // scheduler calls it every frame once an effect has been played.
+    void update(float dt);
 
 protected:
     struct Player;  // the device and everything played on it
@@ -67,9 +75,25 @@ protected:
     std::string _musicFile;
     bool _musicLoop{false};
     int _musicState{0};
-    // Without a device: the state of every effect played (1 or 2).
-    std::map<unsigned int, int> _effects;
-    std::set<std::string> _preloaded;
+    // Without a device: the effects sounding or paused, oldest first (at
+    // most kMaxEffects), the length of each sound by full path, and the
+    // scheduler whose frames move them on (held while it does).
+    struct SilentEffect {
+        unsigned int id;
+        std::string path;
+        double left;  // seconds, at the effect's pitch
+        bool loop;
+        bool paused;
+    };
+    std::vector<SilentEffect> _effects;
+    std::unordered_map<std::string, double> _lengths;
+    cocos2d::Scheduler* _scheduler{nullptr};
+    // The seconds a sound lasts and its full path; -1 (the file named in the
+    // log) when it cannot be played.
+    double silentLength(const char* filePath, std::string& full);
+    void followFrames();
+    void stopFollowingFrames();
+    SilentEffect* findSilent(unsigned int soundId);
 
 public:
     virtual float getBackgroundMusicVolume() const { return _backgroundMusicVolume; }

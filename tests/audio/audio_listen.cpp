@@ -2,7 +2,9 @@
 // in a process of its own whose OpenAL Soft device is the wave-file writer
 // (ALSOFT_DRIVERS=wave, the file named in the configuration ALSOFT_CONF
 // gives), and the recording is then measured: where sound starts and stops,
-// its frequency (zero crossings) and its loudness per channel.
+// its frequency (zero crossings), its loudness per channel, the largest step
+// between neighbouring samples (a wrapped-around sample is a step of nearly
+// full scale) and the longest silence inside a sound (a starved stream).
 //
 //   audio_listen DIR          makes the tones in DIR, runs every case, checks
 //   audio_listen --case NAME DIR   (what the first form runs for each case)
@@ -43,21 +45,26 @@ void expect(bool ok, const std::string& what) {
     if (!ok) fail(what);
 }
 
-// A mono sine tone at half amplitude, in the given libsndfile format.
-bool writeTone(const std::string& path, int format, double hz, double seconds) {
+// A sine tone (at half amplitude unless told otherwise, the same in every
+// channel) in the given libsndfile format.
+bool writeTone(const std::string& path, int format, double hz, double seconds, double amplitude = 0.5, int channels = 1,
+               int rate = 44100) {
     SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 1;
+    info.samplerate = rate;
+    info.channels = channels;
     info.format = format;
     SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!f) {
         std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
         return false;
     }
-    std::vector<float> samples(size_t(seconds * info.samplerate));
+    size_t frames = size_t(seconds * info.samplerate);
+    std::vector<float> samples(frames * size_t(channels));
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = float(0.5 * std::sin(2 * M_PI * hz * double(i) / info.samplerate));
-    sf_writef_float(f, samples.data(), sf_count_t(samples.size()));
+        samples[i] = float(amplitude * std::sin(2 * M_PI * hz * double(i / size_t(channels)) / info.samplerate));
+    // Written as given: a float file keeps samples at full scale unchanged.
+    sf_command(f, SFC_SET_CLIPPING, nullptr, SF_FALSE);
+    sf_writef_float(f, samples.data(), sf_count_t(frames));
     sf_close(f);
     return true;
 }
@@ -69,6 +76,8 @@ std::string file(const char* name) { return g_dir + "/" + name; }
 struct Case {
     const char* name;
     std::function<void(SimpleAudioEngine*)> play;
+    // More of the device's configuration ([general] lines).
+    const char* device = "";
 };
 
 void playOne(SimpleAudioEngine* a, const char* tone, float pitch, float pan, float gain) {
@@ -76,6 +85,12 @@ void playOne(SimpleAudioEngine* a, const char* tone, float pitch, float pan, flo
     expect(a->getEffectState(id) == 1, "the effect plays at once");
     sleepMs(600);
     expect(a->getEffectState(id) == 0, "an effect that ended reads 0");
+}
+
+void playMusic(SimpleAudioEngine* a, const char* tone, int ms) {
+    a->playBackgroundMusic(file(tone).c_str(), false);
+    expect(a->isBackgroundMusicPlaying(), std::string(tone) + ": the music plays");
+    sleepMs(ms);
 }
 
 std::vector<Case> cases() {
@@ -86,6 +101,15 @@ std::vector<Case> cases() {
         {"gain", [](SimpleAudioEngine* a) { playOne(a, "tone440.wav", 1, 0, 0.5f); }},
         {"pan", [](SimpleAudioEngine* a) { playOne(a, "tone440.wav", 1, -1, 1); }},
         {"pitch", [](SimpleAudioEngine* a) { playOne(a, "tone440.wav", 2, 0, 1); }},
+        {"float_effect", [](SimpleAudioEngine* a) { playOne(a, "float440.wav", 1, 0, 1); }},
+        {"float_music", [](SimpleAudioEngine* a) { playMusic(a, "float440.wav", 600); }},
+        {"full_effect", [](SimpleAudioEngine* a) { playOne(a, "full440.ogg", 1, 0, 1); }},
+        {"full_music", [](SimpleAudioEngine* a) { playMusic(a, "full440.ogg", 600); }},
+        {"stereo_left", [](SimpleAudioEngine* a) { playOne(a, "stereo440.wav", 1, -1, 1); }},
+        {"stereo_right", [](SimpleAudioEngine* a) { playOne(a, "stereo440.wav", 1, 1, 1); }},
+        // A device that mixes 85 ms at a time (as sound servers may ask)
+        // takes more than a few thousand frames of a 384 kHz track per mix.
+        {"music_384k", [](SimpleAudioEngine* a) { playMusic(a, "hires440.wav", 1400); }, "period_size = 4096\n"},
         {"pause",
          [](SimpleAudioEngine* a) {
              unsigned id = a->playEffect(file("long440.wav").c_str());
@@ -308,6 +332,31 @@ Measure measure(const Recording& r, size_t start, size_t end) {
     return m;
 }
 
+// The largest step between neighbouring samples of either channel.
+double largestStep(const Recording& r) {
+    double step = 0;
+    for (size_t i = 1; i < r.left.size(); ++i)
+        step = std::max(step, double(std::max(std::fabs(r.left[i] - r.left[i - 1]), std::fabs(r.right[i] - r.right[i - 1]))));
+    return step;
+}
+
+// The longest run of silent samples between sounding ones in [start, end),
+// in seconds.
+double longestSilence(const Recording& r, size_t start, size_t end) {
+    size_t longest = 0, run = 0;
+    bool heard = false;
+    for (size_t i = start; i < end && i < r.left.size(); ++i) {
+        if (std::fabs(r.left[i]) + std::fabs(r.right[i]) < 0.004f) {
+            ++run;
+            continue;
+        }
+        if (heard) longest = std::max(longest, run);
+        heard = true;
+        run = 0;
+    }
+    return seconds(longest);
+}
+
 bool near(double v, double want, double tolerance) { return std::fabs(v - want) <= tolerance; }
 
 std::string fmt(const char* f, double a, double b = 0, double c = 0) {
@@ -321,7 +370,11 @@ int runAll(const char* self) {
         !writeTone(file("long440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 1.0) ||
         !writeTone(file("tone440.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 440, 0.3) ||
         !writeTone(file("short440.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 440, 0.25) ||
-        !writeTone(file("tone440.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 440, 0.3))
+        !writeTone(file("tone440.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 440, 0.3) ||
+        !writeTone(file("float440.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 440, 0.3) ||
+        !writeTone(file("full440.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 440, 0.3, 1.0) ||
+        !writeTone(file("stereo440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 0.3, 0.5, 2) ||
+        !writeTone(file("hires440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 1.0, 0.5, 2, 384000))
         return 1;
     { std::ofstream(file("bad.wav")) << "RIFF, but not a sound"; }
 
@@ -331,7 +384,7 @@ int runAll(const char* self) {
         std::string conf = file((std::string(c.name) + ".conf").c_str());
         std::string wav = file((std::string(c.name) + ".out.wav").c_str());
         std::ofstream(conf) << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = " << kRate
-                            << "\nhrtf = false\n[wave]\nfile = " << wav << "\n";
+                            << "\nhrtf = false\n" << c.device << "[wave]\nfile = " << wav << "\n";
         pid_t pid = fork();
         if (pid == 0) {
             setenv("ALSOFT_CONF", conf.c_str(), 1);
@@ -425,6 +478,14 @@ int runAll(const char* self) {
              expect(runs.size() == 1 && near(heard, 0.5, 0.06),
                     fmt("a restart silences looping music and effects: heard %.3f s", heard));
          }},
+        {"music_384k",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             double heard = seconds(runs.back().second - runs[0].first);
+             double gap = longestSilence(r, runs[0].first, runs.back().second);
+             std::printf("%-15s heard %.3f s, longest silence inside %.4f s\n", "music_384k", heard, gap);
+             expect(runs.size() == 1 && gap < 0.001, fmt("384 kHz music plays without a gap: silent for %.4f s", gap));
+             expect(near(heard, 1.0, 0.05), fmt("384 kHz music is heard for its length: %.3f s", heard));
+         }},
         {"stop",
          [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {
              double heard = seconds(runs[0].second - runs[0].first);
@@ -432,6 +493,34 @@ int runAll(const char* self) {
              expect(runs.size() == 1 && near(heard, 0.5, 0.06), fmt("stop silences a looping effect: heard %.3f s", heard));
          }},
     };
+    // Float files are as loud as the same 16-bit file, as effect and as music.
+    for (const char* name : {"float_effect", "float_music"})
+        checks.push_back({name, [&, name](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+                              double ratio = measure(r, runs[0].first, runs[0].second).rmsLeft / reference;
+                              std::printf("%-15s %.3f of the 16-bit file's loudness\n", name, ratio);
+                              expect(runs.size() == 1 && near(ratio, 1.0, 0.05), std::string(name) + fmt(": as loud as 16-bit: %.3f", ratio));
+                          }});
+    // A full-scale Vorbis tone never jumps to the opposite sign: the largest
+    // step is the sine's own (2 pi 440 / 48000 of its amplitude, under 0.06).
+    for (const char* name : {"full_effect", "full_music"})
+        checks.push_back({name, [&, name](const Recording& r, const std::vector<std::pair<size_t, size_t>>&) {
+                              double step = largestStep(r);
+                              std::printf("%-15s largest step %.3f\n", name, step);
+                              expect(step < 0.1, std::string(name) + fmt(": no sample wraps around (step %.3f)", step));
+                          }});
+    // Pan places a stereo effect as it places a mono one.
+    struct Side {
+        const char* name;
+        bool left;
+    };
+    for (Side side : {Side{"stereo_left", true}, Side{"stereo_right", false}})
+        checks.push_back({side.name, [&, side](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+                              Measure m = measure(r, runs[0].first, runs[0].second);
+                              double near_ = side.left ? m.rmsLeft : m.rmsRight, far_ = side.left ? m.rmsRight : m.rmsLeft;
+                              std::printf("%-15s rms left %.3f, right %.3f\n", side.name, m.rmsLeft, m.rmsRight);
+                              expect(far_ < 0.25 * near_ && near_ > 0.5 * reference,
+                                     std::string(side.name) + fmt(": heard on its side only (%.3f, %.3f)", near_, far_));
+                          }});
     for (auto& c : checks) {
         Recording r = load(c.name);
         auto runs = sounding(r);

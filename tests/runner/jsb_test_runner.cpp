@@ -32,6 +32,7 @@
 #include "base/CCDirector.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
+#include "platform/lv_platform.h"
 #include "platform/desktop/CCGLViewImpl.h"
 
 #include <js/Promise.h>
@@ -285,15 +286,6 @@ bool T_rootNames(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-long residentKB() {
-    FILE* f = fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long size = 0, resident = 0;
-    if (fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
-    fclose(f);
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 #define COUNT_NATIVE(name, expr)                                      \
     bool name(JSContext* cx, unsigned argc, JS::Value* vp) {          \
         JS::CallArgs args = JS::CallArgsFromVp(argc, vp);             \
@@ -306,7 +298,7 @@ COUNT_NATIVE(T_typeRecordCount, type_record_count())
 COUNT_NATIVE(T_compiledScriptCount, ScriptingCore::getInstance()->compiledScriptCount())
 COUNT_NATIVE(T_registrationCount, ScriptingCore::registrationCallbackCount())
 COUNT_NATIVE(T_failureCount, g_failures)
-COUNT_NATIVE(T_rssKB, residentKB())
+COUNT_NATIVE(T_rssKB, lv::platform::residentKiB())
 COUNT_NATIVE(T_nativeMemoryTold, jsb::told_native_memory())
 #undef COUNT_NATIVE
 

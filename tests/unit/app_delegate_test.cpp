@@ -13,6 +13,7 @@
 #include "AppDelegate.h"
 #include "LVGLVIew.h"
 #include "audio/SimpleAudioEngine.h"
+#include "audio_test_support.h"
 #include "2d/CCNode.h"
 #include "base/CCDirector.h"
 #include "base/CCEventCustom.h"
@@ -134,7 +135,7 @@ TEST_F(AppDelegateTest, BackgroundStopsAndPausesForegroundResumes) {
     Director* director = Director::getInstance();
     auto* audio = CocosDenshion::SimpleAudioEngine::getInstance();
     audio->playBackgroundMusic("music.mp3", true);
-    unsigned int effect = audio->playEffect("hit.wav");
+    unsigned int effect = audio->playEffect(writeTestTone("app_hit.wav", 0.5).c_str());
     ASSERT_TRUE(director->isAnimating());
     // Each custom event comes after the director's stop or start and before
     // the audio is paused or resumed.

@@ -17,6 +17,7 @@
 #include "base/CCEventDispatcher.h"
 #include "base/CCTouch.h"
 #include "base/lv_core_shells.h"
+#include "audio_test_support.h"
 
 using namespace cocos2d;
 
@@ -310,8 +311,8 @@ TEST(CoreShells, SingletonsLiveUntilDestroyed) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->resumeBackgroundMusic();
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
-    unsigned int first = audio->playEffect("a.wav");
-    unsigned int second = audio->playEffect("b.wav", true, 1.5f);
+    unsigned int first = audio->playEffect(writeTestTone("shells_a.wav", 0.5).c_str());
+    unsigned int second = audio->playEffect(writeTestTone("shells_b.wav", 0.5).c_str(), true, 1.5f);
     EXPECT_NE(first, 0u);
     EXPECT_EQ(second, first + 1);
     audio->pauseAllEffects();

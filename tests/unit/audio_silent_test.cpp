@@ -1,0 +1,101 @@
+// The audio engine without a sound device (the unit tests run with
+// ALSOFT_DRIVERS=none): an effect ends when its sound would have ended, as
+// the director's frames go by, and at most kMaxEffects effects sound at once,
+// as with a device.
+#include "audio/SimpleAudioEngine.h"
+#include "base/CCDirector.h"
+#include "base/CCScheduler.h"
+
+#include "audio_test_support.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using CocosDenshion::SimpleAudioEngine;
+
+namespace {
+
+// Runs the director's scheduler for `seconds` in frames of 1/60 s.
+void frames(double seconds) {
+    cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
+    for (int i = 0, n = int(std::lround(seconds * 60)); i < n; ++i) scheduler->update(1.0f / 60);
+}
+
+struct SilentAudio : testing::Test {
+    SimpleAudioEngine* audio{nullptr};
+    std::string tone, longTone, oggTone;
+    void SetUp() override {
+        tone = writeTestTone("silent_tone.wav", 0.3);
+        longTone = writeTestTone("silent_long.wav", 1.0);
+        oggTone = writeTestTone("silent_tone.ogg", 0.3, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+        audio = SimpleAudioEngine::getInstance();
+        ASSERT_FALSE(audio->hasSoundDevice());
+    }
+    void TearDown() override { SimpleAudioEngine::end(); }
+};
+
+TEST_F(SilentAudio, EffectsEndWhenTheirSoundWould) {
+    struct Row {
+        const char* what;
+        std::string path;
+        bool loop;
+        float pitch;
+        // (seconds of frames since the play, the state then)
+        std::vector<std::pair<double, int>> states;
+    };
+    const Row rows[] = {
+        {"a 0.3 s wav", tone, false, 1, {{0, 1}, {0.25, 1}, {0.35, 0}}},
+        {"a 0.3 s ogg", oggTone, false, 1, {{0.25, 1}, {0.35, 0}}},
+        {"pitch 2 halves the length", tone, false, 2, {{0.1, 1}, {0.2, 0}}},
+        {"pitch 0.5 doubles it", tone, false, 0.5f, {{0.55, 1}, {0.65, 0}}},
+        {"a looping effect plays on", tone, true, 1, {{5, 1}}},
+        {"a missing file never plays", testing::TempDir() + "missing.wav", false, 1, {{0, 0}}},
+    };
+    for (const Row& row : rows) {
+        unsigned id = audio->playEffect(row.path.c_str(), row.loop, row.pitch);
+        double at = 0;
+        for (auto& s : row.states) {
+            frames(s.first - at);
+            at = s.first;
+            EXPECT_EQ(audio->getEffectState(id), s.second) << row.what << " after " << at << " s";
+        }
+        audio->stopAllEffects();
+    }
+}
+
+TEST_F(SilentAudio, PausedEffectsKeepTheirTime) {
+    unsigned id = audio->playEffect(tone.c_str());
+    frames(0.2);
+    audio->pauseEffect(id);
+    frames(1);
+    EXPECT_EQ(audio->getEffectState(id), 2);
+    audio->resumeEffect(id);
+    frames(0.05);
+    EXPECT_EQ(audio->getEffectState(id), 1);
+    frames(0.1);
+    EXPECT_EQ(audio->getEffectState(id), 0);
+}
+
+TEST_F(SilentAudio, AtMostTheSourceLimitSounds) {
+    const int limit = SimpleAudioEngine::kMaxEffects;
+    std::vector<unsigned> ids;
+    for (int i = 0; i < limit + 8; ++i) ids.push_back(audio->playEffect(longTone.c_str()));
+    int playing = 0;
+    for (unsigned id : ids) playing += audio->getEffectState(id) == 1;
+    EXPECT_EQ(playing, limit);
+    EXPECT_EQ(audio->getEffectState(ids[0]), 0) << "the oldest effect gave way";
+    EXPECT_EQ(audio->getEffectState(ids[7]), 0);
+    EXPECT_EQ(audio->getEffectState(ids.back()), 1);
+    audio->stopAllEffects();
+
+    // Looping effects are never taken: past the limit a new one does not sound.
+    ids.clear();
+    for (int i = 0; i <= limit; ++i) ids.push_back(audio->playEffect(tone.c_str(), true));
+    EXPECT_EQ(audio->getEffectState(ids[0]), 1);
+    EXPECT_EQ(audio->getEffectState(ids.back()), 0);
+    audio->stopEffect(ids[5]);
+    EXPECT_EQ(audio->getEffectState(audio->playEffect(tone.c_str(), true)), 1) << "a stop frees a place";
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Sound files for the audio tests, written where the tests keep their files.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// A quiet mono tone of the given length, in the given libsndfile format; its
+// full path.
+inline std::string writeTestTone(const char* name, double seconds, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16) {
+    std::string path = testing::TempDir() + name;
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(f, nullptr) << path;
+    if (!f) return path;
+    std::vector<float> samples(size_t(seconds * info.samplerate));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(0.1 * std::sin(double(i) / 10));
+    sf_writef_float(f, samples.data(), sf_count_t(samples.size()));
+    sf_close(f);
+    return path;
+}
