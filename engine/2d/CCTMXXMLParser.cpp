@@ -5,10 +5,14 @@
 
 #include "base/ccDataCoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
@@ -179,24 +183,32 @@ bool TMXMapInfo::parseText(const std::string& text) {
     return ok;
 }
 
-// A GID that no tileset holds reads as an empty tile.
+// A GID that no tileset holds reads as an empty tile. The tilesets' ranges
+// are merged once into sorted, disjoint runs, so each tile costs a binary
+// search however many tilesets the map has.
 void TMXMapInfo::clampGIDs() {
+    std::vector<std::pair<uint32_t, uint32_t>> held;  // [first, last] GIDs
+    held.reserve(size_t(_tilesets.size()));
+    for (TMXTilesetInfo* ts : _tilesets) {
+        uint32_t last = ts->getLastGID();
+        held.emplace_back(ts->_firstGid, last == 0 ? 0x1fffffffu : last);  // no size: every GID from its first
+    }
+    std::sort(held.begin(), held.end());
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (const auto& range : held) {
+        if (range.second < range.first) continue;
+        if (!runs.empty() && range.first <= runs.back().second + 1)
+            runs.back().second = std::max(runs.back().second, range.second);
+        else
+            runs.push_back(range);
+    }
     for (TMXLayerInfo* layer : _layers) {
         for (uint32_t& tile : layer->_tiles) {
             uint32_t gid = tile & 0x1fffffffu;
-            if (gid == 0) {
-                tile = 0;
-                continue;
-            }
-            bool held = false;
-            for (TMXTilesetInfo* ts : _tilesets) {
-                uint32_t last = ts->getLastGID();
-                if (gid >= ts->_firstGid && (last == 0 || gid <= last)) {
-                    held = true;
-                    break;
-                }
-            }
-            if (!held) tile = 0;
+            // The last run starting at or before the GID holds it, or none does.
+            auto after = std::upper_bound(runs.begin(), runs.end(), gid,
+                                          [](uint32_t g, const std::pair<uint32_t, uint32_t>& run) { return g < run.first; });
+            if (gid == 0 || after == runs.begin() || gid > std::prev(after)->second) tile = 0;
         }
     }
 }
