@@ -142,9 +142,20 @@ void TMXMapInfo::reset() {
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     FileUtils* fu = FileUtils::getInstance();
     _tMXFileName = fu->fullPathForFilename(tmxFile);
-    size_t slash = _tMXFileName.find_last_of('/');
-    _resources = slash == std::string::npos ? std::string() : _tMXFileName.substr(0, slash + 1);
-    return parseXMLFile(_tMXFileName);
+    if (_tMXFileName.empty() || !fu->isFileExist(_tMXFileName)) {
+        fu->reportMissingFile(tmxFile, "tile map");
+        reset();
+        return false;
+    }
+    // Tileset images are named relative to the map, and looked for as the
+    // game named the map: a missing one is reported the way the game would
+    // have written its name.
+    size_t slash = tmxFile.find_last_of('/');
+    _resources = slash == std::string::npos ? std::string() : tmxFile.substr(0, slash + 1);
+    if (parseXMLFile(_tMXFileName)) return true;
+    fu->reportUnreadableFile(tmxFile, _tMXFileName, "tile map",
+                             _failure ? _failure : "is not a TMX map that can be read");
+    return false;
 }
 
 bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
@@ -169,6 +180,7 @@ bool TMXMapInfo::parseXMLString(const std::string& xmlString) {
 
 bool TMXMapInfo::parseText(const std::string& text) {
     reset();
+    _failure = nullptr;
     SAXParser parser;
     bool ok = parser.init("UTF-8");
     if (ok) {
@@ -224,7 +236,7 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
         if (o == "orthogonal") _orientation = TMXOrientationOrtho;
         else if (o == "isometric") _orientation = TMXOrientationIso;
         else if (o == "hexagonal") _orientation = TMXOrientationHex;
-        else return fail();
+        else return fail("has an orientation that is not read (orthogonal, isometric and hexagonal are)");
         long w = 0, h = 0, tw = 0, th = 0;
         if (!intAttr(atts, "width", 1, 1 << 20, &w, true) || !intAttr(atts, "height", 1, 1 << 20, &h, true) ||
             !intAttr(atts, "tilewidth", 1, 1 << 16, &tw, true) || !intAttr(atts, "tileheight", 1, 1 << 16, &th, true))
@@ -237,7 +249,9 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
     }
     if (!_sawMap) return fail();
     if (element == "tileset") {
-        if (attr(atts, "source")) return fail();  // external tilesets are not read
+        if (attr(atts, "source"))
+            return fail("has an external tileset (a tileset with a source, such as a .tsx file), which is not read: "
+                        "embed the tileset in the map");
         long first = 0, tw = 0, th = 0, spacing = 0, margin = 0, count = 0;
         if (!intAttr(atts, "firstgid", 1, 0x1fffffffL, &first, true) ||
             !intAttr(atts, "tilewidth", 1, 1 << 16, &tw, true) || !intAttr(atts, "tileheight", 1, 1 << 16, &th, true) ||
@@ -338,9 +352,12 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
             _layerAttribs = TMXLayerAttribBase64;
             if (comp == "gzip") _layerAttribs |= TMXLayerAttribGzip;
             else if (comp == "zlib") _layerAttribs |= TMXLayerAttribZlib;
-            else if (!comp.empty()) return fail();
+            else if (!comp.empty())
+                return fail("has a layer encoding that is not read (csv, base64 with or without zlib or gzip, and "
+                            "XML tiles are)");
         } else {
-            return fail();
+            return fail("has a layer encoding that is not read (csv, base64 with or without zlib or gzip, and XML "
+                        "tiles are)");
         }
         TMXLayerInfo* layer = _layers.back();
         size_t count = size_t(layer->_layerSize.width) * size_t(layer->_layerSize.height);
@@ -426,7 +443,7 @@ void TMXMapInfo::endElement(void*, const char* name) {
     if (element == "data") {
         _inData = false;
         _storingCharacters = false;
-        if (!finishData()) fail();
+        if (!finishData()) fail("has a layer whose data is not width x height tiles");
         _currentString.clear();
     } else if (element == "tileset") {
         _inTileset = false;
