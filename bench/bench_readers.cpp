@@ -37,28 +37,27 @@ int main(int argc, char** argv) {
     const int scans = int(numbers[0].value), tilesets = int(numbers[1].value), side = int(numbers[2].value);
     const int runs = int(numbers[3].value);
 
+    // Decodes `bytes` RUNS times; true when it was accepted.
+    auto timeDecode = [runs](const std::string& bytes, bench::Figures& time) {
+        bool accepted = false;
+        for (int i = 0; i < runs; ++i) {
+            Image* image = new Image();
+            auto start = Clock::now();
+            accepted = image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            time.add(msSince(start));
+            image->release();
+        }
+        return accepted;
+    };
     std::string jpg = lvhostile::manyScanJpeg(4096, 4096, scans);
     bench::Figures jpegTime;
-    bool accepted = false;
-    for (int i = 0; i < runs; ++i) {
-        Image* image = new Image();
-        auto start = Clock::now();
-        accepted = image->initWithImageData(reinterpret_cast<const unsigned char*>(jpg.data()), jpg.size());
-        jpegTime.add(msSince(start));
-        image->release();
-    }
+    bool accepted = timeDecode(jpg, jpegTime);
     printf("JPEG 4096x4096, %d scans more, %zu kB: %s\n", scans, jpg.size() / 1024, accepted ? "decoded" : "refused");
     jpegTime.print("  decode", "ms");
 
     std::string plain = lvhostile::jpeg(4096, 4096, true);
     bench::Figures plainTime;
-    for (int i = 0; i < runs; ++i) {
-        Image* image = new Image();
-        auto start = Clock::now();
-        accepted = image->initWithImageData(reinterpret_cast<const unsigned char*>(plain.data()), plain.size());
-        plainTime.add(msSince(start));
-        image->release();
-    }
+    accepted = timeDecode(plain, plainTime);
     printf("JPEG 4096x4096, progressive as encoders write it: %s\n", accepted ? "decoded" : "refused");
     plainTime.print("  decode", "ms");
 
