@@ -5,10 +5,14 @@
 
 #include "base/ccDataCoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
@@ -138,9 +142,20 @@ void TMXMapInfo::reset() {
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     FileUtils* fu = FileUtils::getInstance();
     _tMXFileName = fu->fullPathForFilename(tmxFile);
-    size_t slash = _tMXFileName.find_last_of('/');
-    _resources = slash == std::string::npos ? std::string() : _tMXFileName.substr(0, slash + 1);
-    return parseXMLFile(_tMXFileName);
+    if (_tMXFileName.empty() || !fu->isFileExist(_tMXFileName)) {
+        fu->reportMissingFile(tmxFile, "tile map");
+        reset();
+        return false;
+    }
+    // Tileset images are named relative to the map, and looked for as the
+    // game named the map: a missing one is reported the way the game would
+    // have written its name.
+    size_t slash = tmxFile.find_last_of('/');
+    _resources = slash == std::string::npos ? std::string() : tmxFile.substr(0, slash + 1);
+    if (parseXMLFile(_tMXFileName)) return true;
+    fu->reportUnreadableFile(tmxFile, _tMXFileName, "tile map",
+                             _failure ? _failure : "is not a TMX map that can be read");
+    return false;
 }
 
 bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
@@ -165,6 +180,7 @@ bool TMXMapInfo::parseXMLString(const std::string& xmlString) {
 
 bool TMXMapInfo::parseText(const std::string& text) {
     reset();
+    _failure = nullptr;
     SAXParser parser;
     bool ok = parser.init("UTF-8");
     if (ok) {
@@ -179,24 +195,32 @@ bool TMXMapInfo::parseText(const std::string& text) {
     return ok;
 }
 
-// A GID that no tileset holds reads as an empty tile.
+// A GID that no tileset holds reads as an empty tile. The tilesets' ranges
+// are merged once into sorted, disjoint runs, so each tile costs a binary
+// search however many tilesets the map has.
 void TMXMapInfo::clampGIDs() {
+    std::vector<std::pair<uint32_t, uint32_t>> held;  // [first, last] GIDs
+    held.reserve(size_t(_tilesets.size()));
+    for (TMXTilesetInfo* ts : _tilesets) {
+        uint32_t last = ts->getLastGID();
+        held.emplace_back(ts->_firstGid, last == 0 ? 0x1fffffffu : last);  // no size: every GID from its first
+    }
+    std::sort(held.begin(), held.end());
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (const auto& range : held) {
+        if (range.second < range.first) continue;
+        if (!runs.empty() && range.first <= runs.back().second + 1)
+            runs.back().second = std::max(runs.back().second, range.second);
+        else
+            runs.push_back(range);
+    }
     for (TMXLayerInfo* layer : _layers) {
         for (uint32_t& tile : layer->_tiles) {
             uint32_t gid = tile & 0x1fffffffu;
-            if (gid == 0) {
-                tile = 0;
-                continue;
-            }
-            bool held = false;
-            for (TMXTilesetInfo* ts : _tilesets) {
-                uint32_t last = ts->getLastGID();
-                if (gid >= ts->_firstGid && (last == 0 || gid <= last)) {
-                    held = true;
-                    break;
-                }
-            }
-            if (!held) tile = 0;
+            // The last run starting at or before the GID holds it, or none does.
+            auto after = std::upper_bound(runs.begin(), runs.end(), gid,
+                                          [](uint32_t g, const std::pair<uint32_t, uint32_t>& run) { return g < run.first; });
+            if (gid == 0 || after == runs.begin() || gid > std::prev(after)->second) tile = 0;
         }
     }
 }
@@ -212,7 +236,7 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
         if (o == "orthogonal") _orientation = TMXOrientationOrtho;
         else if (o == "isometric") _orientation = TMXOrientationIso;
         else if (o == "hexagonal") _orientation = TMXOrientationHex;
-        else return fail();
+        else return fail("has an orientation that is not read (orthogonal, isometric and hexagonal are)");
         long w = 0, h = 0, tw = 0, th = 0;
         if (!intAttr(atts, "width", 1, 1 << 20, &w, true) || !intAttr(atts, "height", 1, 1 << 20, &h, true) ||
             !intAttr(atts, "tilewidth", 1, 1 << 16, &tw, true) || !intAttr(atts, "tileheight", 1, 1 << 16, &th, true))
@@ -225,7 +249,9 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
     }
     if (!_sawMap) return fail();
     if (element == "tileset") {
-        if (attr(atts, "source")) return fail();  // external tilesets are not read
+        if (attr(atts, "source"))
+            return fail("has an external tileset (a tileset with a source, such as a .tsx file), which is not read: "
+                        "embed the tileset in the map");
         long first = 0, tw = 0, th = 0, spacing = 0, margin = 0, count = 0;
         if (!intAttr(atts, "firstgid", 1, 0x1fffffffL, &first, true) ||
             !intAttr(atts, "tilewidth", 1, 1 << 16, &tw, true) || !intAttr(atts, "tileheight", 1, 1 << 16, &th, true) ||
@@ -326,9 +352,12 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
             _layerAttribs = TMXLayerAttribBase64;
             if (comp == "gzip") _layerAttribs |= TMXLayerAttribGzip;
             else if (comp == "zlib") _layerAttribs |= TMXLayerAttribZlib;
-            else if (!comp.empty()) return fail();
+            else if (!comp.empty())
+                return fail("has a layer encoding that is not read (csv, base64 with or without zlib or gzip, and "
+                            "XML tiles are)");
         } else {
-            return fail();
+            return fail("has a layer encoding that is not read (csv, base64 with or without zlib or gzip, and XML "
+                        "tiles are)");
         }
         TMXLayerInfo* layer = _layers.back();
         size_t count = size_t(layer->_layerSize.width) * size_t(layer->_layerSize.height);
@@ -414,7 +443,7 @@ void TMXMapInfo::endElement(void*, const char* name) {
     if (element == "data") {
         _inData = false;
         _storingCharacters = false;
-        if (!finishData()) fail();
+        if (!finishData()) fail("has a layer whose data is not width x height tiles");
         _currentString.clear();
     } else if (element == "tileset") {
         _inTileset = false;

@@ -142,7 +142,11 @@ public:
 protected:
     void reset();
     bool parseText(const std::string& text);
-    void fail() { _failed = true; }
+    // Marks the map unreadable; the first reason given is the one logged.
+    void fail(const char* why = nullptr) {
+        if (!_failed && why) _failure = why;
+        _failed = true;
+    }
     bool finishData();
     void clampGIDs();
 
@@ -164,6 +168,7 @@ protected:
 
     // Reader state of one parse.
     bool _failed{false};
+    const char* _failure{nullptr};
     bool _sawMap{false};
     bool _inTileset{false};
     bool _inData{false};

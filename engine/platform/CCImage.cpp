@@ -1,6 +1,8 @@
 // Image decoding. PNG goes through libpng's simplified reader (any PNG
 // becomes RGBA or RGB), JPEG through libjpeg with its errors turned into a
-// failed decode instead of the library's default exit().
+// failed decode instead of the library's default exit(), and its scans
+// weighed by a progress monitor so that a file repeating scans cannot keep
+// the decoder busy for seconds.
 #include "platform/CCImage.h"
 
 #include <csetjmp>
@@ -91,6 +93,34 @@ void jpegErrorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
+// Counts the work of a JPEG's scans as they start: each scan is a pass over
+// every block of the components it names, however few bytes it holds, so a
+// file that repeats a near-empty scan costs time without size. Past the
+// bounds the decode ends as a failed one.
+struct JpegScanBudget {
+    jpeg_progress_mgr pub;  // first: libjpeg holds a pointer to it
+    int scan = 0;
+    double blocks = 0;  // block passes of the scans seen so far
+};
+
+// libjpeg calls it before every piece of input it reads (a marker, an MCU
+// row), so a scan is counted before its first row is decoded.
+void jpegScanBound(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    auto* budget = reinterpret_cast<JpegScanBudget*>(cinfo->progress);
+    if (d->input_scan_number == budget->scan) return;
+    budget->scan = d->input_scan_number;
+    if (budget->scan > Image::MAX_JPEG_SCANS) jpegErrorExit(cinfo);
+    double image = 0, scan = 0;
+    for (int c = 0; c < d->num_components; ++c)
+        image += double(d->comp_info[c].width_in_blocks) * double(d->comp_info[c].height_in_blocks);
+    for (int c = 0; c < d->comps_in_scan && c < MAX_COMPS_IN_SCAN; ++c)
+        if (d->cur_comp_info[c])
+            scan += double(d->cur_comp_info[c]->width_in_blocks) * double(d->cur_comp_info[c]->height_in_blocks);
+    budget->blocks += scan;
+    if (budget->blocks > image * Image::MAX_JPEG_PASSES) jpegErrorExit(cinfo);
+}
+
 void jpegSilence(j_common_ptr) {}
 } // namespace
 
@@ -100,12 +130,16 @@ bool Image::decodeJPEG(const unsigned char* data, size_t size) {
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = jpegErrorExit;
     err.pub.output_message = jpegSilence;
+    JpegScanBudget progress;
+    progress.pub = jpeg_progress_mgr{};
+    progress.pub.progress_monitor = jpegScanBound;
     // Nothing with a destructor lives between setjmp and a longjmp here.
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress.pub;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0 ||
         cinfo.image_width > unsigned(MAX_SIDE) || cinfo.image_height > unsigned(MAX_SIDE) ||

@@ -38,6 +38,12 @@ public:
     // Images larger than this on either side, or in all, are refused (memory bound).
     static const int MAX_SIDE = 16384;
     static const long MAX_PIXELS = 1L << 24;
+    // A JPEG of more scans, or whose scans together pass over its blocks more
+    // times than this on average, is refused: encoders write one scan
+    // (baseline) or about ten passing over the blocks five to six times
+    // (progressive), and each pass costs time whatever the file's size.
+    static const int MAX_JPEG_SCANS = 100;
+    static const int MAX_JPEG_PASSES = 12;
 
 protected:
     bool decodePNG(const unsigned char* data, size_t size);

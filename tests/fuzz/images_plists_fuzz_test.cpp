@@ -2,7 +2,9 @@
 // prefix of the fixture images, then seeded mutations), and plists (sprite
 // sheets and particle systems, as text) read into value maps and handed on to
 // the sprite frame cache and the particle system that consume them. Nothing
-// may crash; an image that decodes holds its whole pixel buffer.
+// may crash; an image that decodes holds its whole pixel buffer. Progressive
+// JPEGs repeating their scans, whole and mutated, are each decoded or refused
+// within the time bound of one input.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,11 +17,14 @@
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "renderer/CCTexture2D.h"
+#include "hostile_files.h"
 #include "reader_fuzz_support.h"
 
 using namespace cocos2d;
 
 using lvfuzz::fixture;
+using lvfuzz::kSecondsPerInput;
+using lvfuzz::secondsOf;
 using lvfuzz::mutate;
 using lvfuzz::Rng;
 
@@ -88,6 +93,24 @@ TEST(ImageReadersFuzz, TruncatedAndMutatedImages) {
             std::string mutated = mutate(bytes, rng);
             decode(png ? withChunkCrcs(mutated) : mutated);
         }
+    }
+}
+
+TEST(ImageReadersFuzz, ManyScanJpegsWithinTheBound) {
+    // [width, height, copies of the last scan]: large and near-empty, small
+    // and countless, and sizes between.
+    const int files[][3] = {{4096, 4096, 5000}, {4096, 256, 3000}, {16, 16, 20000}, {1024, 1024, 90}, {640, 480, 12}};
+    for (const auto& f : files) {
+        std::string bytes = lvhostile::manyScanJpeg(f[0], f[1], f[2]);
+        double seconds = secondsOf([&] { decode(bytes); });
+        EXPECT_LT(seconds, kSecondsPerInput) << f[0] << "x" << f[1] << " with " << f[2] << " scans more";
+    }
+    std::string bytes = lvhostile::manyScanJpeg(512, 512, 400);
+    Rng rng{0x27D4EB2Fu};
+    for (int i = 0; i < 300; ++i) {
+        std::string mutated = mutate(bytes, rng);
+        double seconds = secondsOf([&] { decode(mutated); });
+        ASSERT_LT(seconds, kSecondsPerInput) << "mutation " << i;
     }
 }
 

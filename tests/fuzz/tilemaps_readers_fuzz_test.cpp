@@ -2,8 +2,11 @@
 // TMXTiledMap) and the TGA reader get every prefix of the fixture files and
 // seeded random mutations of them (bytes flipped, runs cut out or repeated,
 // numbers in attributes replaced). Nothing may crash; whatever is accepted
-// must hold together (a layer's tiles fill its size). Fixed seeds, bounded
-// counts. Relies on the fixtures next to the script tests.
+// must hold together (a layer's tiles fill its size). Maps of thousands of
+// tilesets in any order, overlapping or without a size, are read within the
+// time bound of one input, each tile kept when some tileset holds its GID
+// and read as empty when none does. Fixed seeds, bounded counts. Relies on
+// the fixtures next to the script tests.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,11 +18,14 @@
 #include "2d/CCTMXXMLParser.h"
 #include "2d/CCTileMapAtlas.h"
 #include "base/CCAutoreleasePool.h"
+#include "hostile_files.h"
 #include "reader_fuzz_support.h"
 
 using namespace cocos2d;
 
 using lvfuzz::fixture;
+using lvfuzz::kSecondsPerInput;
+using lvfuzz::secondsOf;
 using lvfuzz::mutate;
 using lvfuzz::Rng;
 
@@ -56,7 +62,84 @@ void readTGA(const std::string& bytes) {
     }
 }
 
+struct Tileset {
+    uint32_t first;
+    int imageSide;  // 0: no image size given
+    int tileCount;  // 0: not given
+};
+
+// A map of the given tilesets (written in their order) over one layer of
+// the given GIDs, its data in CSV.
+std::string mapOf(const std::vector<Tileset>& sets, int side, const std::vector<uint32_t>& gids) {
+    std::string s = "<map orientation=\"orthogonal\" width=\"" + std::to_string(side) + "\" height=\"" +
+                    std::to_string(side) + "\" tilewidth=\"8\" tileheight=\"8\">";
+    for (const Tileset& t : sets) {
+        s += "<tileset firstgid=\"" + std::to_string(t.first) + "\" tilewidth=\"8\" tileheight=\"8\"";
+        if (t.tileCount) s += " tilecount=\"" + std::to_string(t.tileCount) + "\"";
+        s += "><image source=\"tiles.png\"";
+        if (t.imageSide) s += " width=\"" + std::to_string(t.imageSide) + "\" height=\"" + std::to_string(t.imageSide) + "\"";
+        s += "/></tileset>";
+    }
+    s += "<layer name=\"l\" width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) +
+         "\"><data encoding=\"csv\">";
+    for (size_t i = 0; i < gids.size(); ++i) s += (i ? "," : "") + std::to_string(gids[i]);
+    return s + "</data></layer></map>";
+}
+
 } // namespace
+
+TEST(TilemapReadersFuzz, ManyTilesetsWithinTheBound) {
+    const int side = 512;
+    Rng rng{0x165667B1u};
+    for (int round = 0; round < 3; ++round) {
+        // Tilesets in no particular order, some overlapping, some holding
+        // every GID from their first (no image size, no tile count).
+        std::vector<Tileset> sets;
+        for (int i = 0; i < 4000; ++i)
+            sets.push_back({uint32_t(1 + rng.below(40000)), int(rng.below(4)) * 8, rng.below(3) ? 0 : int(rng.below(9))});
+        if (round == 0)
+            for (Tileset& t : sets)
+                if (t.imageSide == 0 && t.tileCount == 0) t.imageSide = 16;
+        std::vector<uint32_t> gids(size_t(side) * side);
+        for (uint32_t& g : gids) g = uint32_t(rng.below(40100)) | (uint32_t(rng.below(8)) << 29);
+        std::string text = mapOf(sets, side, gids);
+
+        TMXMapInfo* info = nullptr;
+        double seconds = secondsOf([&] { info = TMXMapInfo::createWithXML(text, ""); });
+        ASSERT_NE(info, nullptr) << "round " << round;
+        EXPECT_LT(seconds, kSecondsPerInput) << "round " << round;
+        ASSERT_EQ(info->getLayers().size(), 1u);
+        ASSERT_EQ(info->getTilesets().size(), sets.size());
+        const std::vector<uint32_t>& tiles = info->getLayers().at(0)->_tiles;
+        ASSERT_EQ(tiles.size(), gids.size());
+        // Held: some tileset's first GID is not above it and its last (when
+        // it has one) not below.
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+        for (TMXTilesetInfo* ts : info->getTilesets()) ranges.emplace_back(ts->_firstGid, ts->getLastGID());
+        size_t wrong = 0;
+        for (size_t i = 0; i < gids.size(); i += 97) {
+            uint32_t gid = gids[i] & 0x1fffffffu;
+            bool held = false;
+            for (const auto& r : ranges) held = held || (gid != 0 && gid >= r.first && (r.second == 0 || gid <= r.second));
+            if (tiles[i] != (held ? gids[i] : 0u)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u) << "round " << round;
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    // The map as a level editor would write it: tilesets in order, a large layer.
+    std::string text = lvhostile::manyTilesetMap(4000, 1024);
+    TMXTiledMap* map = nullptr;
+    double seconds = secondsOf([&] { map = TMXTiledMap::createWithXML(text, ""); });
+    ASSERT_NE(map, nullptr);
+    EXPECT_LT(seconds, kSecondsPerInput);
+    // Mutations of a smaller one, each within the bound.
+    text = lvhostile::manyTilesetMap(300, 32);
+    for (int i = 0; i < 200; ++i) {
+        std::string mutated = mutate(text, rng);
+        ASSERT_LT(secondsOf([&] { readTMX(mutated); }), kSecondsPerInput) << "mutation " << i;
+    }
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
 
 TEST(TilemapReadersFuzz, TruncatedAndMutatedMaps) {
     for (const char* name : {"map_xml.tmx", "map_csv.tmx", "map_base64.tmx", "map_zlib.tmx", "map_gzip.tmx", "map_iso.tmx",
