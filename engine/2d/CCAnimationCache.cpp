@@ -2,6 +2,7 @@
 #include "2d/CCSpriteFrame.h"
 #include "2d/CCSpriteFrameCache.h"
 #include "base/CCConsole.h"
+#include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
 
@@ -19,6 +20,11 @@ AnimationCache* AnimationCache::getInstance() {
             delete s_sharedAnimationCache;
             s_sharedAnimationCache = nullptr;
         }
+        // A restarted game finds no animation of the last one under a name.
+        if (s_sharedAnimationCache)
+            Director::getInstance()->addResetListener("animations", [] {
+                if (AnimationCache* cache = s_sharedAnimationCache) cache->removeAllAnimations();
+            });
     }
     return s_sharedAnimationCache;
 }
@@ -36,6 +42,8 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
 Animation* AnimationCache::getAnimation(const std::string& name) { return _animations.at(name); }
 
 void AnimationCache::removeAnimation(const std::string& name) { _animations.erase(name); }
+
+void AnimationCache::removeAllAnimations() { _animations.clear(); }
 
 static SpriteFrame* frameNamed(const std::string& name) {
     if (name.empty()) return nullptr;

@@ -25,6 +25,7 @@ public:
     // Null for a name the cache does not hold.
     Animation* getAnimation(const std::string& name);
     void removeAnimation(const std::string& name);
+    void removeAllAnimations();
     void addAnimationsWithDictionary(const ValueMap& dictionary, const std::string& plist);
     // Reads the property list found through FileUtils.
     void addAnimationsWithFile(const std::string& plist);

@@ -1,5 +1,6 @@
 // The sprite frame cache and its sprite-sheet reader.
 #include "2d/CCSpriteFrameCache.h"
+#include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
 #include "renderer/CCTexture2D.h"
@@ -19,6 +20,12 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
             delete s_sharedSpriteFrameCache;
             s_sharedSpriteFrameCache = nullptr;
         }
+        // A restarted game finds the cache of a first start: the frames the
+        // last game added, named or changed are not its own.
+        if (s_sharedSpriteFrameCache)
+            Director::getInstance()->addResetListener("sprite frames", [] {
+                if (SpriteFrameCache* cache = s_sharedSpriteFrameCache) cache->removeSpriteFrames();
+            });
     }
     return s_sharedSpriteFrameCache;
 }

@@ -540,6 +540,10 @@ void Director::reset() {
     }
     // Loads still running must not call into the scripts of a finished VM.
     TextureCache::unbindAllOfAll();
+    // The next game loads its textures as at a first start: none a script
+    // made or changed under a file's key, in the default pixel format.
+    if (_textureCache) _textureCache->removeAllTextures();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
     // Files may have changed while the game ran (development restarts).
     FileUtils::getInstance()->purgeCachedEntries();
     std::vector<std::pair<std::string, std::function<void()>>> listeners(_resetListeners);

@@ -1,5 +1,7 @@
 #include "renderer/CCGLProgramCache.h"
+#include "base/CCDirector.h"
 #include "base/lv_core_shells.h"
+#include "renderer/CCGLProgramState.h"
 
 namespace cocos2d {
 
@@ -67,7 +69,15 @@ GLProgramCache* GLProgramCache::getInstance() {
             delete s_sharedGLProgramCache;
             s_sharedGLProgramCache = nullptr;
         }
-        if (s_sharedGLProgramCache) s_sharedGLProgramCache->loadDefaultGLPrograms();
+        if (s_sharedGLProgramCache) {
+            s_sharedGLProgramCache->loadDefaultGLPrograms();
+            // A restarted game draws with the programs of a first start: what
+            // the last game put in the cache, or under a default's key, goes.
+            Director::getInstance()->addResetListener("shader programs", [] {
+                GLProgramState::releaseSharedStates();
+                if (GLProgramCache* cache = s_sharedGLProgramCache) cache->restoreDefaultGLPrograms();
+            });
+        }
     }
     return s_sharedGLProgramCache;
 }
@@ -91,6 +101,7 @@ void GLProgramCache::loadDefaultGLPrograms() {
         if (!program) continue;
         build(program, d);
         _programs.insert(d.key, program);
+        _defaults.insert(d.key, program);
         program->release();
     }
 }
@@ -99,6 +110,19 @@ void GLProgramCache::reloadDefaultGLPrograms() {
     for (const DefaultProgram& d : kDefaults) {
         GLProgram* program = _programs.at(d.key);
         if (program) build(program, d);
+    }
+    loadDefaultGLPrograms();
+}
+
+void GLProgramCache::restoreDefaultGLPrograms() {
+    _programs.clear();
+    for (const DefaultProgram& d : kDefaults) {
+        GLProgram* program = _defaults.at(d.key);
+        if (!program) continue;
+        // A game may have compiled its own sources into it, or reset it.
+        if (!program->isLinked() || program->getVertexSource() != d.vertex || program->getFragmentSource() != d.fragment)
+            build(program, d);
+        _programs.insert(d.key, program);
     }
     loadDefaultGLPrograms();
 }

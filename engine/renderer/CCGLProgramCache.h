@@ -1,6 +1,7 @@
 #pragma once
 // A cache of shader programs by key. The shared instance holds the engine's
-// default programs once they are loaded.
+// default programs once they are loaded, and remembers them: at the
+// director's reset (a restart) it holds them again, as at a first start.
 #include "base/lv_core_forward.h"
 #include "base/CCMap.h"
 #include "renderer/CCGLProgram.h"
@@ -30,10 +31,16 @@ public:
     // Compiles and links the default programs again in place (after the GL
     // context was lost, or to build them once a context exists).
     void reloadDefaultGLPrograms();
+    // Holds the default programs this cache made under their keys again, each
+    // built from the default sources anew when it no longer holds them, and
+    // drops every other program.
+    void restoreDefaultGLPrograms();
     ssize_t getProgramCount() const { return _programs.size(); }
 
 protected:
     Map<std::string, GLProgram*> _programs;
+    // The default programs this cache made, whatever is under their keys now.
+    Map<std::string, GLProgram*> _defaults;
 };
 
 } // namespace cocos2d

@@ -12,7 +12,7 @@ namespace cocos2d {
 namespace {
 
 // The states shared per program: each holds its program, so an entry lives
-// as long as the process.
+// until a restart lets go of them all.
 std::unordered_map<GLProgram*, GLProgramState*>& sharedStates() {
     static auto* states = new std::unordered_map<GLProgram*, GLProgramState*>;  // never destroyed: objects die during exit too
     return *states;
@@ -43,6 +43,14 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* glprogram) {
     state->retain();
     states[glprogram] = state;
     return state;
+}
+
+void GLProgramState::releaseSharedStates() {
+    // Taken out first: a state's release may free a program and run nothing
+    // else, but the map is never walked while it changes.
+    std::unordered_map<GLProgram*, GLProgramState*> states;
+    states.swap(sharedStates());
+    for (auto& kv : states) kv.second->release();
 }
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& glProgramName) {

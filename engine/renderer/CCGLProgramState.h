@@ -42,6 +42,10 @@ public:
     static GLProgramState* getOrCreateWithGLProgram(GLProgram* glprogram);
     // The shared state of the cache's program under the key (null when none).
     static GLProgramState* getOrCreateWithGLProgramName(const std::string& glProgramName);
+    // Lets go of every shared state: a restarted game makes its own, so what
+    // the last game set on them (a program, uniforms, callbacks into its
+    // scripts) is not drawn with, and its programs are not kept alive.
+    static void releaseSharedStates();
 
     GLProgramState() {}
     ~GLProgramState() override;

@@ -3,7 +3,9 @@
 # started (xvfb-run) and takes a screenshot of every launch once it has drawn
 # (shot-1.ppm .. shot-4.ppm are kept): each launch shows the square, the
 # label, the sprite, the particles and the ccui panel where the game puts
-# them, and every later launch draws the first one's picture pixel for pixel.
+# them, and every later launch draws the first one's picture pixel for pixel,
+# whatever the launch before left in the engine's caches, and finds none of
+# the names that launch cached.
 set -uo pipefail
 BIN=$1
 WORK=$2
@@ -31,26 +33,12 @@ done
 kill $pid 2>/dev/null
 wait $pid 2>/dev/null
 grep -q "Drawing is off" "$WORK/program.log" && fail "the window's drawing was off"
+grep -q "found the last launch's" "$WORK/program.log" && fail "a launch found what the last one cached: $(grep "found the last launch's" "$WORK/program.log" | head -3)"
 
-python3 - "$WORK" $LAUNCHES <<'PY' || exit 1
+PYTHONPATH="$(dirname "$0")/.." python3 - "$WORK" $LAUNCHES <<'PY' || exit 1
 import sys
+from window_shot import Shot, near
 work, launches = sys.argv[1], int(sys.argv[2])
-
-def read_ppm(path):
-    data = open(path, 'rb').read()
-    parts, at = [], 0
-    while len(parts) < 4:
-        while data[at:at + 1].isspace(): at += 1
-        if data[at:at + 1] == b'#':
-            at = data.index(b'\n', at); continue
-        end = at
-        while not data[end:end + 1].isspace(): end += 1
-        parts.append(data[at:end]); at = end
-    assert parts[0] == b'P6', parts
-    return int(parts[1]), int(parts[2]), data[at + 1:]
-
-def near(a, b, tol=24):
-    return all(abs(p - q) <= tol for p, q in zip(a, b))
 
 RED, WHITE, GREEN, BLUE, CLEAR = (255, 0, 0), (255, 255, 255), (0, 255, 0), (0, 0, 255), (0, 0, 0)
 # (what, point or box in game coordinates (origin bottom left), colour):
@@ -69,11 +57,9 @@ EXPECTED = [
 failures = []
 shots = []
 for n in range(1, launches + 1):
-    w, h, px = read_ppm(f'{work}/shot-{n}.ppm')
-    shots.append((w, h, px))
-    def pixel(x, y):
-        i = ((h - 1 - y) * w + x) * 3
-        return tuple(px[i:i + 3])
+    shot = Shot(f'{work}/shot-{n}.ppm')
+    shots.append((shot.w, shot.h, shot.px))
+    pixel = shot.pixel
     for what, where, colour in EXPECTED:
         if len(where) == 2:
             got = pixel(*where)

@@ -4,7 +4,11 @@
 // drawn it says so; when the test has taken its screenshot (the file go-N
 // appears in the game folder) it restarts the VM. Launch N is the one that
 // finds go-1 .. go-(N-1); odd launches start their scene with
-// runWithScene, even ones with replaceScene.
+// runWithScene, even ones with replaceScene. Before it restarts, each launch
+// leaves the engine's caches as a careless game would: the default programs
+// replaced, recompiled or drawn through other programs, programs, sprite
+// frames and animations under its own names, a cached file's texture
+// overwritten with text. The next launch must find none of it.
 var fu = cc.FileUtils.getInstance();
 var folder = fu.fullPathForFilename('main.js').replace(/main\.js$/, '');
 var launch = 1;
@@ -56,12 +60,52 @@ text.setPosition(50, 30);
 panel.addChild(text);
 scene.addChild(panel);
 
+var OWN = {
+    program: 'restartDraw.red',
+    frame: 'restartDraw.frame',
+    animation: 'restartDraw.walk',
+};
+var shaders = cc.ShaderCache.getInstance();
+var found = [
+    ['program', shaders.getProgram(OWN.program)],
+    ['sprite frame', cc.SpriteFrameCache.getInstance().getSpriteFrame(OWN.frame)],
+    ['animation', cc.AnimationCache.getInstance().getAnimation(OWN.animation)],
+].filter(function (f) { return f[1] !== null; });
+found.forEach(function (f) { cc.log('restart draw: launch ' + launch + ' found the last launch\'s ' + f[0]); });
+
+var VERTEX = 'attribute vec4 a_position;\nattribute vec2 a_texCoord;\nattribute vec4 a_color;\n' +
+    'varying vec2 v_texCoord;\nvoid main() {\n  gl_Position = CC_MVPMatrix * a_position;\n  v_texCoord = a_texCoord;\n}\n';
+function solid(r, g, b) {
+    return 'varying vec2 v_texCoord;\nvoid main() {\n  gl_FragColor = vec4(' + [r, g, b].join(', ') + ', 1.0);\n}\n';
+}
+
+function spoilCaches() {
+    var red = cc.GLProgram.createWithByteArrays(VERTEX, solid('1.0', '0.0', '0.0'));
+    // The shared state of the default textured program draws with another one...
+    cc.GLProgramState.getOrCreateWithGLProgramName('ShaderPositionTextureColor')
+        .setGLProgram(cc.GLProgram.createWithByteArrays(VERTEX, solid('1.0', '1.0', '0.0')));
+    // ...then the key holds another program, the untextured default is
+    // recompiled in place, and a program of the game's own is added.
+    shaders.addProgram(red, 'ShaderPositionTextureColor');
+    var colour = shaders.getProgram('ShaderPositionColor');
+    colour.initWithString(VERTEX, solid('1.0', '0.0', '1.0'));
+    colour.link();
+    colour.updateUniforms();
+    shaders.addProgram(red, OWN.program);
+    var ball = director.getTextureCache().addImage('res/ball.png');
+    cc.SpriteFrameCache.getInstance().addSpriteFrame(cc.SpriteFrame.create('res/ball.png', { x: 0, y: 0, width: 8, height: 8 }), OWN.frame);
+    var frame = cc.SpriteFrameCache.getInstance().getSpriteFrame(OWN.frame);
+    cc.AnimationCache.getInstance().addAnimation(cc.Animation.createWithSpriteFrames([frame], 0.1, 1), OWN.animation);
+    ball.initWithString('X', 'Arial', 4);
+}
+
 var frames = 0, restarting = false;
 scene.update = function () {
     frames++;
     if (frames === 30) cc.log('restart draw: launch ' + launch + ' drawn');
     if (frames > 30 && !restarting && fu.isFileExist(folder + 'go-' + launch)) {
         restarting = true;
+        spoilCaches();
         __restartVM();
     }
 };
