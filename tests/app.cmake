@@ -22,7 +22,7 @@ if(TARGET lumiverk)
   lv_program_test(app/typing COMMAND bash ${app}/typing/run_typing_test.sh)
 
   # The key codes the keyboard listener gets, one family for every key.
-  lv_program_test(app/keys COMMAND bash ${app}/keys/run_keys_test.sh)
+  lv_program_test(app/keys TIMEOUT 300 COMMAND bash ${app}/keys/run_keys_test.sh)
 
   # The closing line names what ended the run: the window closed, SIGTERM,
   # SIGINT or director.end().

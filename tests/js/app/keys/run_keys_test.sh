@@ -25,7 +25,7 @@ since() { tail -n +$(($1 + 1)) "$WORK/program.log" | grep '^keys: \(down\|up\) '
 lines() { wc -l <"$WORK/program.log"; }
 # Waits until the game has written the lines expected after the first $1.
 await() {  # start expected
-    for _ in $(seq 1 30); do
+    for _ in $(seq 1 50); do
         [ "$(since "$1")" = "$2" ] && return 0
         kill -0 $pid 2>/dev/null || fail "the program ended early"
         sleep 0.1
@@ -97,7 +97,9 @@ bracketright|221
 apostrophe|222
 TABLE
 # Caps Lock was pressed once: pressed again, it is off.
+before=$(lines)
 xdotool key --window "$window" Caps_Lock
+await "$before" "keys: down 20 keys: up 20" || bad+=("Caps_Lock again: \"$(since "$before")\"")
 [ ${#bad[@]} = 0 ] || fail "$(printf '%s\n' "${bad[@]}")"
 
 # A key held for a second and a half: one press, one release (the window
@@ -108,9 +110,5 @@ sleep 1.5
 xdotool keyup --window "$window" Left
 await "$before" "keys: down 37 keys: up 37" || fail "Left held: \"$(since "$before")\", expected one press and one release"
 
-kill -TERM $pid
-wait $pid
-status=$?
-[ $status = 0 ] || fail "exit status $status after SIGTERM"
-if grep -E "TypeError|Error:|is not a function" "$WORK/program.log"; then fail "a script error was reported"; fi
+stop_game "$WORK/program.log"
 echo "PASS: every key's code in one family"

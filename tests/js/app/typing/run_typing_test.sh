@@ -106,9 +106,5 @@ keys=$(grep "^typing: {" "$WORK/program.log" | tail -1 | sed -n 's/.*"keys":\([0
 [ "${keys:-0}" -ge 20 ] || fail "only ${keys:-0} key presses reached the keyboard listener"
 
 kill $clip 2>/dev/null
-kill -TERM $pid
-wait $pid
-status=$?
-[ $status = 0 ] || fail "exit status $status after SIGTERM"
-if grep -E "TypeError|Error:|is not a function" "$WORK/program.log"; then fail "a script error was reported"; fi
+stop_game "$WORK/program.log"
 echo "PASS: typed into the three fields (last state: $(grep '^typing: {' "$WORK/program.log" | tail -1))"
