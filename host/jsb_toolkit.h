@@ -59,7 +59,9 @@
 //   std::string                jsval_to_string (every value has a text);
 //                              LV_NATIVE_PATHS refuses a text with U+0000
 //   const char*                the text of a string that lives for the call;
-//                              a text with a NUL fails
+//                              a text with a NUL fails; a size_t right after
+//                              it is the text's length in bytes, cut to the
+//                              text's own (the engine reads that many bytes)
 //   Vec2 Vec3 Size Rect Color3B Color4B Color4F BlendFunc AffineTransform Mat4
 //   FontDefinition Value ValueMap ValueMapIntKey ValueVector
 //   std::vector<std::string>   the jsval_to_<Type> conversions
@@ -89,6 +91,7 @@
 // names and flags; GLubyte for opacities; float for positions, sizes, scales,
 // angles, durations and rates; bool for switches; const std::string& for
 // names and paths.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -746,6 +749,21 @@ constexpr auto sel_static(Sig* f) {
     return f;
 }
 
+// A byte count that follows a text (const char*, size_t) is cut to the
+// text's length: the engine reads that many bytes of it. Any other argument
+// passes as it is.
+template <class F, size_t I, class Storage, class V>
+decltype(auto) textLength(Storage& st, V&& value) {
+    if constexpr (I > 0 && std::is_same<decay_t<param_t<F, I>>, size_t>::value) {
+        if constexpr (std::is_same<decay_t<param_t<F, I - 1>>, const char*>::value)
+            return size_t(std::min<size_t>(value, std::get<I - 1>(st).size()));
+        else
+            return std::forward<V>(value);
+    } else {
+        return std::forward<V>(value);
+    }
+}
+
 // Calls the engine with the converted arguments (defaults beyond `given`)
 // and stores the converted result.
 template <auto F, class Self, class Storage, class Defaults, size_t Min, size_t... I>
@@ -756,10 +774,11 @@ bool invoke(CallResult& c, Self* self, Storage& st, size_t given, const Defaults
         constexpr size_t i = decltype(index)::value;
         using P = param_t<decltype(F), i>;
         if constexpr (i < Min) {
-            return static_cast<P>(arg_t<decltype(F), i>::get(std::get<i>(st)));
+            return static_cast<P>(textLength<decltype(F), i>(st, arg_t<decltype(F), i>::get(std::get<i>(st))));
         } else {
-            if (i < given) return static_cast<P>(arg_t<decltype(F), i>::get(std::get<i>(st)));
-            return static_cast<P>(std::get<i - Min>(*defs));
+            if (i < given)
+                return static_cast<P>(textLength<decltype(F), i>(st, arg_t<decltype(F), i>::get(std::get<i>(st))));
+            return static_cast<P>(textLength<decltype(F), i>(st, std::get<i - Min>(*defs)));
         }
     };
     auto call = [&]() -> decltype(auto) {

@@ -39,7 +39,8 @@ ScreenSize g_override = {0, 0};
 volatile sig_atomic_t g_quit = 0;
 void (*volatile g_quitListener)(int) = nullptr;
 void onQuitSignal(int signo) {
-    g_quit = 1;
+    // The first signal is the one that ended the run.
+    if (!g_quit) g_quit = signo;
     if (auto listener = g_quitListener) listener(signo);
 }
 } // namespace
@@ -54,6 +55,8 @@ void installQuitSignals() {
 }
 
 bool quitRequested() { return g_quit != 0; }
+
+int quitSignal() { return g_quit; }
 
 void setQuitSignalListener(void (*listener)(int)) { g_quitListener = listener; }
 

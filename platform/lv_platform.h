@@ -23,6 +23,8 @@ long residentKiB();
 // (quitRequested turns true) instead of killing it.
 void installQuitSignals();
 bool quitRequested();
+// The signal that asked first (SIGINT or SIGTERM), 0 before any.
+int quitSignal();
 // Called from the signal handler with the signal's number (so it must be
 // safe there): lets the script host stop a script that holds the loop up.
 void setQuitSignalListener(void (*listener)(int));

@@ -3,9 +3,10 @@
 # runs under them the fuzz tests (every bound native called with random
 # arguments and receivers, arguments that call back destructively included;
 # file readers fed mutated files), the re-entry and re-entrancy tests, the
-# exit-with-roots test, the exit-mid-exchange test and the network restarts
-# (transfers, sockets and asset managers cut off by a VM reset). The network
-# ones bring up their loopback peers through their CTest fixture.
+# exit-with-roots test, the exit-mid-exchange test, the network restarts
+# (transfers, sockets and asset managers cut off by a VM reset) and the real
+# program with text typed into its window (emoji included). The network ones
+# bring up their loopback peers through their CTest fixture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${ASAN_BUILD_DIR:-build-asan}
@@ -13,7 +14,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=address -fno-omit-frame-pointer" \
   -DCMAKE_C_FLAGS="-fsanitize=address -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
-ninja -C "$BUILD" -j"$(nproc)" jsb_test_runner readers_fuzz runtime_upload_fuzz
+ninja -C "$BUILD" -j"${ASAN_JOBS:-$(nproc)}" jsb_test_runner readers_fuzz runtime_upload_fuzz lumiverk
 # The engine library is not instrumented; leaks at exit are its own business.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/test_.*_(reset|restart)$' --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/test_.*_(reset|restart)$|app/typing' --timeout 600

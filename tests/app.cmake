@@ -24,4 +24,11 @@ if(TARGET lumiverk)
 
   # Typing into a game's window: text fields and edit boxes under xdotool.
   lv_program_test(app/typing COMMAND bash ${app}/typing/run_typing_test.sh)
+
+  # The key codes the keyboard listener gets, one family for every key.
+  lv_program_test(app/keys TIMEOUT 300 COMMAND bash ${app}/keys/run_keys_test.sh)
+
+  # The closing line names what ended the run: the window closed, SIGTERM,
+  # SIGINT or director.end().
+  lv_program_test(app/stop COMMAND bash ${app}/stop/run_stop_test.sh)
 endif()

@@ -5,9 +5,10 @@
 // A page that is full opens the next; a glyph larger than a page gets a page
 // of its own size (at most the GL texture limit, beyond which it is scaled
 // down to fit and drawn stretched back). Labels hold the pages they draw from
-// (FontPageHold); a full page no label holds is freed, and its glyphs are
-// rasterised again when next asked for, so a game that cycles through many
-// characters keeps a bounded set of pages.
+// (FontPageHold); a full page no label holds is freed when a label of the
+// font lays out or draws, and its glyphs are rasterised again when next
+// asked for, so a game that cycles through many characters keeps a bounded
+// set of pages, whether its labels draw or not.
 // An atlas may hold an effect layer instead of the plain glyphs: each glyph's
 // outline ring from FreeType's stroker, or a glow (the glyph widened and
 // blurred), placed from the same pen and baseline as the plain glyph.
@@ -100,8 +101,8 @@ public:
     void holdPage(int page);
     void releasePage(int page);
     // Frees the full pages no label holds (their glyphs are rasterised again
-    // when asked for). Called before a label gathers its glyphs, never while
-    // it does.
+    // when asked for). Called before a label lays out its text and before it
+    // gathers its glyphs, never while it does.
     void trim();
 
 private:

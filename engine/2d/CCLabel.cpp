@@ -351,6 +351,10 @@ void Label::updateContent() {
         std::shared_ptr<BMFontConfiguration> font = _bmFont;
         kerning = [font](uint32_t a, uint32_t b) { return font->kerning(a, b); };
     } else if (FontAtlas* font = textFont()) {
+        // Measuring rasterises the text's glyphs: the full pages no label
+        // draws from go first, so a label that never draws (hidden, off
+        // stage, used to measure) keeps no more than its own text's.
+        font->trim();
         float scale = textFontScale();
         kerning = [font, scale](uint32_t a, uint32_t b) { return font->kerning(a, b) * scale; };
     }

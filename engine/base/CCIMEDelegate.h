@@ -15,7 +15,8 @@ public:
     // True when the delegate now receives the input method's text.
     virtual bool attachWithIME() = 0;
     virtual bool detachWithIME() = 0;
-    // Typed text: `len` bytes of UTF-8, whole characters.
+    // Typed text: the `len` bytes at `text`, UTF-8, whole characters; the
+    // buffer need not end with a NUL (a typed character's does not).
     virtual void insertText(const char* text, size_t len) { (void)text; (void)len; }
     virtual void deleteBackward() {}
 };

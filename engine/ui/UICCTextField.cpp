@@ -3,7 +3,6 @@
 #include "ui/UICCTextField.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace cocos2d {
 namespace ui {
@@ -66,7 +65,8 @@ bool UICCTextField::detachWithIME() {
 
 void UICCTextField::insertText(const char* text, size_t len) {
     if (!text) return;
-    len = std::min(len, std::strlen(text));
+    // The text is the len bytes given: a typed character's buffer has no
+    // terminating NUL.
     std::string insert(text, len);
     size_t lineFeed = insert.find('\n');
     if (lineFeed != std::string::npos) insert.resize(lineFeed);

@@ -21,8 +21,9 @@ public:
 
     static UICCTextField* create(const std::string& placeholder, const std::string& fontName, float fontSize);
 
-    // Input-method delegate: `len` bytes of `text` (never more than the text
-    // holds) are appended, cut to the maximum length when it is enabled.
+    // Input-method delegate: the `len` bytes at `text` (no terminating NUL
+    // needed) are appended, up to a line feed (which ends the input), cut to
+    // the maximum length when it is enabled.
     virtual void insertText(const char* text, size_t len);
     virtual void deleteBackward();
     bool attachWithIME() override;

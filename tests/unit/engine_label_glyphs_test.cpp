@@ -4,6 +4,7 @@
 // character-map items, all within the label's box and moved by its alignment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "2d/CCFontAtlas.h"
@@ -210,6 +211,62 @@ TEST(EngineLabelGlyphs, PagesOpenGrowAndGo) {
     EXPECT_TRUE(again->rasterised);
     EXPECT_GE(again->page, 0);
     EXPECT_GT(again->texRect.size.width, 0);
+}
+
+TEST(EngineLabelGlyphs, LabelsThatNeverDrawKeepOnlyTheirTextsPages) {
+    // A label that never draws (hidden, off stage, used to measure) set to
+    // 40 texts of 50 new characters at 100 px: some fifty pages' worth in
+    // all. The full pages no label draws from go as it lays out each text,
+    // while the pages a label beside it drew from stay.
+    auto font = FontAtlas::get("", 100);
+    Held shown(Label::createWithSystemFont("Shown", "", 100));
+    std::vector<Label::GlyphQuad> quads;
+    std::vector<Texture2D*> textures;
+    shown.label->collectGlyphs(quads, textures);
+    ASSERT_EQ(quads.size(), 5u);
+    std::vector<const FontGlyph*> shownGlyphs;
+    std::vector<int> shownPages;
+    for (char c : std::string("Shown")) {
+        shownGlyphs.push_back(font->glyph(uint32_t(c)));
+        shownPages.push_back(shownGlyphs.back()->page);
+    }
+    std::vector<uint32_t> codes;
+    for (uint32_t c = 0x100; c < 0x250; ++c) codes.push_back(c);       // Latin extended
+    for (uint32_t c = 0x370; c < 0x400; ++c) codes.push_back(c);       // Greek
+    for (uint32_t c = 0x400; c < 0x500; ++c) codes.push_back(c);       // Cyrillic
+    for (uint32_t c = 0x1E00; c < 0x1F00; ++c) codes.push_back(c);     // Latin additional
+    for (uint32_t c = 0x2190; c < 0x2312; ++c) codes.push_back(c);     // arrows, maths
+    for (uint32_t c = 0x2500; c < 0x269D; ++c) codes.push_back(c);     // boxes, shapes, signs
+    for (uint32_t c = 0x2801; c < 0x2900; ++c) codes.push_back(c);     // braille
+    ASSERT_GE(codes.size(), 2000u);
+    codes.resize(2000);
+    auto utf8 = [](uint32_t c) {
+        std::string s;
+        if (c < 0x800) {
+            s += char(0xC0 | (c >> 6));
+        } else {
+            s += char(0xE0 | (c >> 12));
+            s += char(0x80 | ((c >> 6) & 0x3F));
+        }
+        s += char(0x80 | (c & 0x3F));
+        return s;
+    };
+    Held hidden(Label::createWithSystemFont("", "", 100));
+    size_t most = 0;
+    for (size_t i = 0; i < codes.size(); i += 50) {
+        std::string text;
+        for (size_t k = i; k < i + 50; ++k) text += utf8(codes[k]);
+        hidden.label->setString(text);
+        ASSERT_GT(hidden.label->getContentSize().width, 1000) << "text " << i / 50 << " measured";
+        most = std::max(most, font->pageBytes());
+    }
+    EXPECT_LT(most, size_t(8) << 20) << "at most " << most / 1048576.0 << " MiB of pages alive";
+    // The shown label's glyphs were not let go: still on the pages it drew from.
+    for (size_t k = 0; k < shownGlyphs.size(); ++k) {
+        EXPECT_TRUE(shownGlyphs[k]->rasterised) << "glyph " << k << " of the shown label";
+        EXPECT_EQ(shownGlyphs[k]->page, shownPages[k]);
+        EXPECT_TRUE(font->pageAlive(shownPages[k]));
+    }
 }
 
 TEST(EngineLabelGlyphs, LargeGlyphsGetPagesOfTheirOwnWithinTheTextureLimit) {

@@ -1,6 +1,7 @@
 #include "platform/desktop/CCGLViewImpl.h"
 
 #include <chrono>
+#include <csignal>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
@@ -118,12 +119,26 @@ void GLViewImpl::end() {
     _glReady = false;
     if (!_window) return;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _openedAt).count();
-    cocos2d::log("window \"%s\" closed after %u frames in %.1f s (%.1f frames per second lately)",
-                 getViewName().c_str(), _swapCount, seconds, getRecentFrameRate());
+    cocos2d::log("window \"%s\" %s after %u frames in %.1f s (%.1f frames per second lately)",
+                 getViewName().c_str(), endCause(), _swapCount, seconds, getRecentFrameRate());
     glfwSetWindowUserPointer(_window, nullptr);
     glfwDestroyWindow(_window);
     _window = nullptr;
     if (--s_openWindows == 0) glfwTerminate();
+}
+
+const char* GLViewImpl::endCause() const {
+    // A quit signal ends the run through the closing of the window, so it
+    // is asked first; a window still open that nobody closed was ended by
+    // the director (director.end(), or the last scene popped).
+    switch (lv::platform::quitSignal()) {
+        case SIGTERM: return "ended by SIGTERM";
+        case SIGINT: return "ended by SIGINT";
+        case 0: break;
+        default: return "ended by a signal";
+    }
+    if (_window && glfwWindowShouldClose(_window)) return "closed";
+    return "ended by director.end()";
 }
 
 bool GLViewImpl::isOpenGLReady() { return _glReady; }
@@ -215,23 +230,61 @@ void deliverMouse(EventMouse::MouseEventType type, GLViewImpl* view, float x, fl
     event->release();
 }
 
-// Key codes as scripts know them (letters and digits by their characters).
+// Key codes as scripts know them: the browser's keyCode for every key the
+// window reports (letters and digits by their characters, the keypad's
+// digits 96 to 105 and operators 106 to 111, its Enter as Enter, F1 to F24
+// from 112, punctuation as a US layout gives it), 0 for a key the browser
+// has no code for.
 int scriptKeyCode(int key) {
     if ((key >= GLFW_KEY_A && key <= GLFW_KEY_Z) || (key >= GLFW_KEY_0 && key <= GLFW_KEY_9)) return key;
+    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F24) return 112 + (key - GLFW_KEY_F1);
+    if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9) return 96 + (key - GLFW_KEY_KP_0);
     switch (key) {
         case GLFW_KEY_SPACE: return 32;
-        case GLFW_KEY_ENTER: return 13;
+        case GLFW_KEY_APOSTROPHE: return 222;
+        case GLFW_KEY_COMMA: return 188;
+        case GLFW_KEY_MINUS: return 189;
+        case GLFW_KEY_PERIOD: return 190;
+        case GLFW_KEY_SLASH: return 191;
+        case GLFW_KEY_SEMICOLON: return 186;
+        case GLFW_KEY_EQUAL: return 187;
+        case GLFW_KEY_LEFT_BRACKET: return 219;
+        case GLFW_KEY_BACKSLASH: return 220;
+        case GLFW_KEY_RIGHT_BRACKET: return 221;
+        case GLFW_KEY_GRAVE_ACCENT: return 192;
+        case GLFW_KEY_WORLD_1: return 226;  // the key beside left Shift on ISO keyboards
         case GLFW_KEY_ESCAPE: return 27;
-        case GLFW_KEY_BACKSPACE: return 8;
+        case GLFW_KEY_ENTER: case GLFW_KEY_KP_ENTER: return 13;
         case GLFW_KEY_TAB: return 9;
-        case GLFW_KEY_LEFT: return 37;
-        case GLFW_KEY_UP: return 38;
+        case GLFW_KEY_BACKSPACE: return 8;
+        case GLFW_KEY_INSERT: return 45;
+        case GLFW_KEY_DELETE: return 46;
         case GLFW_KEY_RIGHT: return 39;
+        case GLFW_KEY_LEFT: return 37;
         case GLFW_KEY_DOWN: return 40;
+        case GLFW_KEY_UP: return 38;
+        case GLFW_KEY_PAGE_UP: return 33;
+        case GLFW_KEY_PAGE_DOWN: return 34;
+        case GLFW_KEY_HOME: return 36;
+        case GLFW_KEY_END: return 35;
+        case GLFW_KEY_CAPS_LOCK: return 20;
+        case GLFW_KEY_SCROLL_LOCK: return 145;
+        case GLFW_KEY_NUM_LOCK: return 144;
+        case GLFW_KEY_PRINT_SCREEN: return 44;
+        case GLFW_KEY_PAUSE: return 19;
+        case GLFW_KEY_KP_DECIMAL: return 110;
+        case GLFW_KEY_KP_DIVIDE: return 111;
+        case GLFW_KEY_KP_MULTIPLY: return 106;
+        case GLFW_KEY_KP_SUBTRACT: return 109;
+        case GLFW_KEY_KP_ADD: return 107;
+        case GLFW_KEY_KP_EQUAL: return 187;
         case GLFW_KEY_LEFT_SHIFT: case GLFW_KEY_RIGHT_SHIFT: return 16;
         case GLFW_KEY_LEFT_CONTROL: case GLFW_KEY_RIGHT_CONTROL: return 17;
         case GLFW_KEY_LEFT_ALT: case GLFW_KEY_RIGHT_ALT: return 18;
-        default: return key;
+        case GLFW_KEY_LEFT_SUPER: return 91;
+        case GLFW_KEY_RIGHT_SUPER: return 92;
+        case GLFW_KEY_MENU: return 93;
+        default: return 0;  // F25, WORLD_2, keys the window cannot name
     }
 }
 

@@ -75,6 +75,10 @@ protected:
     // Typed characters go to the input method's attached delegate.
     static void onChar(GLFWwindow* window, unsigned int codepoint);
 
+    // What ended the run, for the closing line: "closed" (the window was
+    // closed), "ended by SIGTERM" / "ended by SIGINT", "ended by director.end()".
+    const char* endCause() const;
+
     GLFWwindow* _window;
     Rect _windowRect;
     bool _glReady;

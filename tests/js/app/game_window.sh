@@ -68,3 +68,13 @@ wait_for_lines() {  # file pattern count
   done
   return 1
 }
+
+# Ends the game with SIGTERM: it must end with status 0 and no script error
+# in its log ($1).
+stop_game() {  # log
+  kill -TERM $pid
+  wait $pid
+  local status=$?
+  [ $status = 0 ] || fail "exit status $status after SIGTERM"
+  if grep -E "TypeError|Error:|is not a function" "$1"; then fail "a script error was reported"; fi
+}

@@ -82,14 +82,17 @@ for mode in TERM INT closed; do
       kill -$mode "${PID[$mode-$row]}"
     fi
   done
-  case $mode in closed) reason="the window was closed" ;; *) reason="SIG$mode" ;; esac
+  case $mode in
+    closed) reason="the window was closed" closing="closed" ;;
+    *) reason="SIG$mode" closing="ended by SIG$mode" ;;
+  esac
   for row in $ROWS; do
     name=$mode-$row
     ended $name 20
     [ "$(reports $name)" = 1 ] || fail "$name: $(reports $name) \"script stopped\" reports, expected 1"
     grep -q "^$WORK/$name/main.js:$(spinline $name): script stopped: $reason\$" $name.err ||
       fail "$name: no report \"main.js:$(spinline $name): script stopped: $reason\""
-    grep -q 'window ".*" closed after' $name.err || fail "$name: the usual teardown did not run"
+    grep -q "window \".*\" $closing after" $name.err || fail "$name: the usual teardown did not run"
   done
   PIDS=()
 done

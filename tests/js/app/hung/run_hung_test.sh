@@ -88,8 +88,8 @@ for sig in TERM INT; do
   expect sig$sig "^$WORK/sig$sig/main.js:3: script stopped: SIG$sig$"
   expect sig$sig "^    spin@$WORK/sig$sig/main.js:3:"
   count sig$sig "script stopped" 1
-  # The usual teardown ran: the window was closed by the engine.
-  expect sig$sig 'window ".*" closed after'
+  # The usual teardown ran: the engine closed the window, naming the signal.
+  expect sig$sig "window \".*\" ended by SIG$sig after"
 done
 
 # Closing the window while a callback loops for ever.

@@ -48,9 +48,5 @@ xdotool mousemove --window "$window" 20 20 click 1
 wait_for "sample game: restart" 1 || fail "a click in the top-left corner did not restart"
 wait_for "sample game: launch" 2 || fail "the game did not launch again"
 
-kill -TERM $pid
-wait $pid
-status=$?
-[ $status = 0 ] || fail "exit status $status after SIGTERM"
-if grep -E "TypeError|Error:|is not a function" "$WORK/program.log"; then fail "a script error was reported"; fi
+stop_game "$WORK/program.log"
 echo "PASS: clicks at ${width}x${height} reversed the movers and restarted the game"

@@ -5,7 +5,8 @@
 # each one's getString() reads; Backspace deletes the last character, Enter
 # ends the input, Escape and a click outside detach, Ctrl+V pastes the
 # clipboard, one field is attached at a time, and keys still reach the
-# game's keyboard listener.
+# game's keyboard listener. Typed characters include emoji (four bytes of
+# UTF-8 each); scripts/test-asan.sh runs this under AddressSanitizer.
 set -uo pipefail
 BIN=$1
 WORK=$2
@@ -53,12 +54,20 @@ type_text 'Zoé ü 日本'
 expect "typed into the text field" '"field":"Zoé ü 日本"'
 key BackSpace
 expect "Backspace in the text field" '"field":"Zoé ü 日"'
+# A character beyond the Basic Multilingual Plane: four bytes of UTF-8,
+# handed over without a terminating NUL.
+type_text '😀'
+expect "an emoji typed into the text field" '"field":"Zoé ü 日😀"'
+key BackSpace
+expect "Backspace deletes the emoji whole" '"field":"Zoé ü 日"'
 
 # The edit box takes the keyboard: the field is detached.
 click 320 240
 expect "a click on the edit box attaches it, detaching the field" '"events":"field+ field- box+"'
-type_text 'ab€'
-expect "typed into the edit box" '"box":"ab€"'
+type_text 'ab€😀'
+expect "typed into the edit box" '"box":"ab€😀"'
+key BackSpace
+expect "Backspace deletes the emoji whole in the edit box" '"box":"ab€"'
 expect "nothing more reached the field" '"field":"Zoé ü 日"'
 key BackSpace
 expect "Backspace in the edit box" '"box":"ab"'
@@ -69,8 +78,10 @@ expect "after Enter typing goes nowhere" '"box":"ab"'
 
 # The label text field, attached by the game's own touch listener.
 click 320 80
-type_text 'x日'
-expect "typed into the TextFieldTTF" '"ttf":"x日"'
+type_text 'x日😀'
+expect "typed into the TextFieldTTF" '"ttf":"x日😀"'
+key BackSpace
+expect "Backspace deletes the emoji whole in the TextFieldTTF" '"ttf":"x日"'
 key BackSpace
 expect "Backspace in the TextFieldTTF" '"ttf":"x"'
 # A click outside detaches it.
@@ -95,9 +106,5 @@ keys=$(grep "^typing: {" "$WORK/program.log" | tail -1 | sed -n 's/.*"keys":\([0
 [ "${keys:-0}" -ge 20 ] || fail "only ${keys:-0} key presses reached the keyboard listener"
 
 kill $clip 2>/dev/null
-kill -TERM $pid
-wait $pid
-status=$?
-[ $status = 0 ] || fail "exit status $status after SIGTERM"
-if grep -E "TypeError|Error:|is not a function" "$WORK/program.log"; then fail "a script error was reported"; fi
+stop_game "$WORK/program.log"
 echo "PASS: typed into the three fields (last state: $(grep '^typing: {' "$WORK/program.log" | tail -1))"

@@ -49,7 +49,7 @@ kill -TERM $pid
 wait $pid
 status=$?
 [ $status = 0 ] || fail "exit status $status after SIGTERM"
-line=$(grep "window \"$NAME\" closed after" program.log) || fail "no closing line"
+line=$(grep "window \"$NAME\" ended by SIGTERM after" program.log) || fail "no closing line naming SIGTERM"
 fps=$(sed -n 's/.*(\([0-9.]*\) frames per second lately).*/\1/p' <<<"$line")
 # Paced at 60 frames per second: never above it; a busy machine (a parallel
 # test run, software GL) may well fall below, which is no fault of the pacing.

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs the real program, under the X server the caller started (xvfb-run),
+# once for each way a run ends, and reads its closing line: it names what
+# ended the run (the window closed, SIGTERM, SIGINT, director.end()), then
+# the frames shown and the time, and the program ends with status 0.
+set -uo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+BIN=$1
+WORK=$2
+NAME=StopCauseWindow
+fail() {
+  echo "FAIL: $*"
+  for f in "$WORK"/*.log; do [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f" | tail -20; done
+  exit 1
+}
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (xdotool; scripts/install-deps.sh installs it)"; exit 1; }
+rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot prepare $WORK"
+cd "$WORK"
+export XDG_DATA_HOME="$WORK/xdg"
+unset LV_WRITABLE_PATH
+
+# A game that draws frames and, when `ending` is set at its top, calls
+# director.end() after its 30th frame; "ready" is marked after the 10th.
+mkdir -p game/script
+echo 'var cc = cc || {};' >game/script/jsb_boot.js
+cat >game/config.json <<JSON
+{ "init_cfg": { "name": "$NAME", "width": 320, "height": 240, "entry": "main.js" } }
+JSON
+cat >game/body.js <<'JS'
+var director = cc.Director.getInstance();
+var scene = new cc.Scene();
+var frames = 0;
+scene.update = function () {
+  ++frames;
+  if (frames === 10) lv._createDirectory('marks/ready');
+  if (ending && frames === 30) director.end();
+};
+scene.scheduleUpdate();
+director.runWithScene(scene);
+JS
+
+# cause | how the run is ended | what the closing line says
+while IFS='|' read -r cause how says; do
+  rm -rf game/marks xdg
+  { [ "$how" = end ] && echo 'var ending = true;' || echo 'var ending = false;'; cat game/body.js; } >game/main.js
+  "$BIN" game >"$cause.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 150); do
+    [ -d game/marks/ready ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  case $how in
+    TERM|INT) kill -$how $pid ;;
+    close)
+      window=$(xdotool search --name "^$NAME\$" 2>/dev/null | head -1)
+      [ -n "$window" ] || { kill -KILL $pid; fail "$cause: no window"; }
+      python3 "$HERE/../hung/close_window.py" "$window" || { kill -KILL $pid; fail "$cause: cannot send the close request"; }
+      ;;
+    end) ;;
+  esac
+  for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then kill -KILL $pid; fail "$cause: still running 10 s later"; fi
+  wait $pid
+  status=$?
+  [ $status = 0 ] || fail "$cause: exit status $status"
+  lines=$(grep -c "^window \"$NAME\" " "$cause.log")
+  [ "$lines" = 1 ] || fail "$cause: $lines closing lines, expected 1"
+  grep -Eq "^window \"$NAME\" $says after [0-9]+ frames in [0-9.]+ s \([0-9.]+ frames per second lately\)\$" "$cause.log" ||
+    fail "$cause: the closing line is \"$(grep "^window \"$NAME\" " "$cause.log")\", expected \"window \\\"$NAME\\\" $says after N frames ...\""
+  echo "$cause: $(grep "^window \"$NAME\" " "$cause.log")"
+done <<'TABLE'
+sigterm|TERM|ended by SIGTERM
+sigint|INT|ended by SIGINT
+window closed|close|closed
+director.end()|end|ended by director\.end\(\)
+TABLE
+echo "PASS: each closing line names what ended the run"
