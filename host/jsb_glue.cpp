@@ -163,12 +163,20 @@ bool call_script_initialiser(JSContext* cx, JS::HandleObject obj, const JS::Call
 
 // Arguments given to a constructor that makes an empty object, with no
 // "_ctor" to take them: said once per class, naming what takes them.
-static void note_ignored_arguments(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* record) {
+static void note_ignored_arguments(JSContext* cx, JSTypeRecord* record) {
     record->argumentsNoted = true;
     const std::string& name = record->scriptPath;
+    // The class's constructor, as its prototype names it (a data property
+    // only: no script runs here).
     bool hasCreate = false;
-    JS::RootedObject callee(cx, &args.callee());
-    if (!JS_HasOwnProperty(cx, callee, "create", &hasCreate)) JS_ClearPendingException(cx);
+    JS::RootedObject proto(cx, record->prototype);
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> desc(cx);
+    if (proto && JS_GetOwnPropertyDescriptor(cx, proto, "constructor", &desc) && desc.isSome() &&
+        desc->isDataDescriptor() && desc->value().isObject()) {
+        JS::RootedObject ctor(cx, &desc->value().toObject());
+        if (!JS_HasOwnProperty(cx, ctor, "create", &hasCreate)) hasCreate = false;
+    }
+    JS_ClearPendingException(cx);
     if (hasCreate)
         cocos2d::logText("new " + name + "(...) ignores its arguments; use " + name + ".create(...) to pass them");
     else
@@ -212,7 +220,7 @@ bool construct_done(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* recor
     args.rval().setObject(*obj);
     if (!call_script_initialiser(cx, obj, args) && args.length() && record->ignoresArguments &&
         !record->argumentsNoted)
-        note_ignored_arguments(cx, args, record);
+        note_ignored_arguments(cx, record);
     return true;
 }
 

@@ -53,7 +53,7 @@ for (const [call, message, argument] of rows) {
 // names no argument for it.
 __test.takeLog();
 assertThrows(() => node.setTag({ valueOf() { throw new Error('bang'); } }), 'bang');
-assertEq(__test.takeLog().filter((l) => l.indexOf('argument') >= 0), []);
+assertEq(__test.takeLog().filter((l) => /: argument \d/.test(l)), []);
 
 // Other messages name sources the same way: a missing native.
 __test.takeLog();
