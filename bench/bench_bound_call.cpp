@@ -1,7 +1,8 @@
 // The cost of one bound call: node.setTag(1), node.getPosition(),
-// node.addChild(c) + node.removeChild(c), an action's create, a label's
-// setString and a dispatched custom event, against an empty native function
-// and against a plain script method on a plain object. Each figure is the
+// node.addChild(c) + node.removeChild(c), an action's create, a node's
+// construction (with and without arguments), a label's setString and a
+// dispatched custom event, against an empty native function and against a
+// plain script method on a plain object. Each figure is the
 // median of repeated runs of a tight script loop, printed per call and as a
 // ratio to the empty native; each run of a row follows a run of the empty
 // native, and the ratio shown is the median of those pairs' ratios, so a
@@ -178,6 +179,10 @@ int main(int argc, char** argv) {
         // An autoreleased action per call; they wait in the pool until the
         // end (no frame runs here), which the count keeps small.
         {"cc.FadeIn.create(1)", "", "cc.FadeIn.create(1);", calls / 10},
+        // A construction, and one whose arguments the class's constructor
+        // ignores (noted once, then only checked).
+        {"new cc.Node()", "", "new cc.Node();", calls / 10},
+        {"new cc.Node(1), arguments ignored", "", "new cc.Node(1);", calls / 10},
         {"label.setString(text)", labelSetup, "label.setString(texts[i & 1]);", calls / 4},
         {"dispatchEvent(custom) to 1 listener", eventSetup("bench"), "dispatcher.dispatchEvent(event);", calls / 10},
         {"node.setTag(1), generic call", nodeSetup, "node.genericSetTag(1);", calls},

@@ -16,6 +16,12 @@ struct JSTypeRecord {
     JS::Heap<JSObject*> prototype;          // traced by the registry
     JS::Heap<JSObject*> parentPrototype;    // traced by the registry
     JSNativeMaker make = nullptr;           // null: no default-constructed objects
+    std::string scriptPath;                 // "cc.Sprite"; empty when registered without one
+    // The script constructor makes an empty object, whatever its arguments
+    // (only a script's "_ctor" sees them); the first call that passed some
+    // without "_ctor" has said so.
+    bool ignoresArguments = false;
+    bool argumentsNoted = false;
 };
 
 extern std::unordered_map<std::string, JSTypeRecord*> g_typeRecordMap;

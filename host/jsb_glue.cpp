@@ -142,13 +142,14 @@ bool subclass_only_construct(JSContext* cx, unsigned argc, JS::Value* vp, JSType
     return true;
 }
 
-void call_script_initialiser(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args) {
+bool call_script_initialiser(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args) {
     bool found = false;
     if (!JS_HasProperty(cx, obj, "_ctor", &found)) {
         JS_ClearPendingException(cx);
-        return;
+        return false;
     }
-    if (!found || !ScriptingCore::hasInstance()) return;
+    if (!found) return false;
+    if (!ScriptingCore::hasInstance()) return true;
     JS::RootedValue owner(cx, JS::ObjectValue(*obj));
     JS::RootedValueVector argv(cx);
     for (unsigned i = 0; i < args.length(); ++i) {
@@ -157,6 +158,30 @@ void call_script_initialiser(JSContext* cx, JS::HandleObject obj, const JS::Call
     ScriptingCore::getInstance()->callFunctionByName(owner, "_ctor", JS::HandleValueArray(argv));
     // The initialiser's failure does not undo the construction; it is reported.
     if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
+    return true;
+}
+
+// Arguments given to a constructor that makes an empty object, with no
+// "_ctor" to take them: said once per class, naming what takes them.
+static void note_ignored_arguments(JSContext* cx, JSTypeRecord* record) {
+    record->argumentsNoted = true;
+    const std::string& name = record->scriptPath;
+    // The class's constructor, as its prototype names it (a data property
+    // only: no script runs here).
+    bool hasCreate = false;
+    JS::RootedObject proto(cx, record->prototype);
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> desc(cx);
+    if (proto && JS_GetOwnPropertyDescriptor(cx, proto, "constructor", &desc) && desc.isSome() &&
+        desc->isDataDescriptor() && desc->value().isObject()) {
+        JS::RootedObject ctor(cx, &desc->value().toObject());
+        if (!JS_HasOwnProperty(cx, ctor, "create", &hasCreate)) hasCreate = false;
+    }
+    JS_ClearPendingException(cx);
+    if (hasCreate)
+        cocos2d::logText("new " + name + "(...) ignores its arguments; use " + name + ".create(...) to pass them");
+    else
+        cocos2d::logText("new " + name + "(...) ignores its arguments; make it with new " + name +
+                         "() and set it up through its methods");
 }
 
 // The prototype of an object a bound constructor makes: the class's own, or
@@ -193,7 +218,9 @@ bool construct_done(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* recor
     JSProxyRecord* rec = new_proxy_pair(key, obj);
     js_add_object_root(cx, &rec->jsObject, rootName);
     args.rval().setObject(*obj);
-    call_script_initialiser(cx, obj, args);
+    if (!call_script_initialiser(cx, obj, args) && args.length() && record->ignoresArguments &&
+        !record->argumentsNoted)
+        note_ignored_arguments(cx, record);
     return true;
 }
 
@@ -377,7 +404,9 @@ JSObject* jsb_register_class(JSContext* cx, JS::HandleObject ns, const JSBClassS
         // descriptor stays with the objects of the class until the process ends.
         return proto;
     }
-    enter_type_record(spec.typeKey, clasp, proto, parentProto, spec.make);
+    JSTypeRecord* rec = enter_type_record(spec.typeKey, clasp, proto, parentProto, spec.make);
+    rec->scriptPath = spec.nsName ? std::string(spec.nsName) + "." + spec.scriptName : spec.scriptName;
+    rec->ignoresArguments = spec.ignoresArguments;
     return proto;
 }
 

@@ -339,8 +339,9 @@ namespace jsb {
 bool script_initializing(JSContext* cx);
 bool subclass_only_construct(JSContext* cx, unsigned argc, JS::Value* vp, JSTypeRecord* record);
 // Calls "_ctor" of obj with the call's arguments when obj has one; a failure
-// of the initialiser goes to the script error reporter.
-void call_script_initialiser(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args);
+// of the initialiser goes to the script error reporter. False when obj has
+// no "_ctor".
+bool call_script_initialiser(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args);
 }
 
 // A constructor for classes that only script subclasses may construct: a
@@ -508,6 +509,8 @@ struct JSBClassSpec {
     const JSFunctionSpec* methods;  // never null (terminator only when empty)
     const JSFunctionSpec* statics;  // null when the class has no static functions
     JSNativeMaker make = nullptr;   // the class's default-constructed objects, if any
+    const char* nsName = nullptr;   // the namespace's name on the global ("cc"), if known
+    bool ignoresArguments = false;  // the constructor makes an empty object (JSTypeRecord)
 };
 
 // Defines the class on ns (two reserved slots, "__nativeObj", the tables),

@@ -104,6 +104,8 @@ void ModuleTables::registerAll(JSContext* cx, JS::HandleObject global) const {
         spec.methods = t.methods.data();
         spec.statics = t.statics.empty() ? nullptr : t.statics.data();
         spec.make = c.make;
+        spec.nsName = ns_;
+        spec.ignoresArguments = c.ignoresArguments;
         jsb_register_class(cx, ns, spec);
     }
 }

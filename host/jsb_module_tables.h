@@ -102,6 +102,7 @@ struct ModuleClassRow {
     JSNative constructor;
     int kind;
     JSNativeMaker make;  // null: no default-constructed objects of this class
+    bool ignoresArguments;  // the constructor is the default one (arguments go to "_ctor" only)
 };
 
 struct ModuleMethodRow {
@@ -158,6 +159,16 @@ struct ModuleConstruction {
             return nullptr;
     }
 };
+
+// Whether a class row's constructor is the default one, which makes an empty
+// object whatever its arguments.
+template <class Construction, class T, int kind>
+constexpr bool ignores_arguments() {
+    if constexpr (kind == LV_CTOR_OWN && default_constructible<T>())
+        return Construction::template constructor<T, kind>() == &jsb_default_constructor<T>;
+    else
+        return false;
+}
 
 template <class T>
 constexpr JSNative module_ctor_native() {
@@ -216,7 +227,8 @@ private:
     jsb::ModuleClassRow {                                                                                        \
         &typeid(NativeType), ScriptName, jsb::parent_type<ParentNativeType>(),                                   \
             Construction::template constructor<NativeType, kind>(), kind,                                        \
-            Construction::template maker<NativeType, kind>()                                                     \
+            Construction::template maker<NativeType, kind>(),                                                    \
+            jsb::ignores_arguments<Construction, NativeType, kind>()                                             \
     }
 #define LV_MODULE_CLASS_ROW(NativeType, ScriptName, ParentNativeType, kind) \
     LV_MODULE_CLASS_ROW_OF(jsb::ModuleConstruction, NativeType, ScriptName, ParentNativeType, kind)

@@ -1,5 +1,8 @@
 #include "jsb_toolkit.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
 #include <exception>
 
 #include "base/CCConsole.h"
@@ -35,6 +38,39 @@ bool error_processing(JSContext* cx, const Site& site) {
     return error_exit(cx, site, std::string(site.native) + " : Error processing arguments");
 }
 
+std::string script_class_name_of_pointer(const char* pointerTypeName) {
+    const char* key = pointerTypeName + (*pointerTypeName == 'P' ? 1 : 0);
+    JSTypeRecord* record = find_type_record(key);
+    if (record && !record->scriptPath.empty()) return record->scriptPath;
+    int status = 0;
+    char* text = abi::__cxa_demangle(key, nullptr, nullptr, &status);
+    std::string name = (status == 0 && text) ? text : key;
+    free(text);
+    return name;
+}
+
+// The line before the error pair of a failed conversion: which argument and
+// what it must be. Nothing when no argument is known, or when a conversion
+// threw (its own exception says what went wrong).
+static void log_failed_argument(JSContext* cx, const Site& site, const ArgFailure& failure,
+                                const std::string& callee) {
+    if (failure.index < 0 || JS_IsExceptionPending(cx)) return;
+    std::string name = callee;
+    if (name.empty()) {
+        // Natives are named <prefix>_<Class>_<method>: the method is what scripts call.
+        const char* last = strrchr(site.native, '_');
+        name = last ? last + 1 : site.native;
+    }
+    std::string line = name + ": argument " + std::to_string(failure.index + 1);
+    line += failure.wants ? " must be " + failure.wants(site) : " cannot be converted";
+    cocos2d::logText(line);
+}
+
+bool error_processing(JSContext* cx, const Site& site, const ArgFailure& failure, const std::string& callee) {
+    log_failed_argument(cx, site, failure, callee);
+    return error_processing(cx, site);
+}
+
 bool engine_exception(JSContext* cx, const Site& site) {
     std::string what = "unknown exception";
     try {
@@ -51,6 +87,11 @@ bool invalid_number_of_arguments(JSContext* cx, const Site& site) {
 }
 
 bool arguments_refused(JSContext* cx, const Site& site) { return error_exit(cx, site, "Error processing arguments"); }
+
+bool arguments_refused(JSContext* cx, const Site& site, const ArgFailure& failure) {
+    log_failed_argument(cx, site, failure, {});
+    return arguments_refused(cx, site);
+}
 
 bool wrong_count_plain(JSContext* cx, unsigned argc, unsigned expected) {
     JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %u", argc, expected);

@@ -48,6 +48,11 @@
 // failed conversion (one signature: "Error processing arguments"; chain: the
 // next form).
 //
+// A failed conversion of a one-signature native, a constructor or a function
+// logs, before its error pair, which argument failed and what its type wants
+// ("getTileGIDAt: argument 1 must be a point {x, y}", from Arg<T>::wants);
+// the message thrown stays the pair's own.
+//
 // Conversions by engine parameter type:
 //   bool                       ToBoolean, never fails
 //   float, double              ToNumber (NaN passes); fails only when it throws
@@ -129,12 +134,21 @@ struct Site {
 
 enum class Conv { Ok, Fail, Abort };
 
+// The first argument whose conversion failed, for the log line that names it.
+struct ArgFailure {
+    int index = -1;                                   // from 0; -1: none known
+    std::string (*wants)(const Site&) = nullptr;      // what it must be; null: not told
+};
+
 // The error exit: two log lines, the message reported unless an exception is
 // pending, false.
 bool error_exit(JSContext* cx, const Site& site, const std::string& message);
 bool invalid_receiver(JSContext* cx, const Site& site);        // "<native> : Invalid Native Object"
 bool invalid_argument(JSContext* cx, const Site& site);        // "Invalid Native Object"
 bool error_processing(JSContext* cx, const Site& site);        // "<native> : Error processing arguments"
+// The same, after a line naming the failed argument ("<name>: argument N must
+// be <what>"; name: `callee`, else the script name the native ends with).
+bool error_processing(JSContext* cx, const Site& site, const ArgFailure& failure, const std::string& callee = {});
 // Inside a catch block: the engine threw; "<native> : engine error: <what>".
 bool engine_exception(JSContext* cx, const Site& site);
 bool wrong_count(JSContext* cx, const Site& site, unsigned argc, unsigned expected);
@@ -142,12 +156,23 @@ bool wrong_count_short(JSContext* cx, const Site& site);      // "<native> : wro
 // The plain messages of free functions (Function<F>).
 bool invalid_number_of_arguments(JSContext* cx, const Site& site);  // "Invalid number of arguments"
 bool arguments_refused(JSContext* cx, const Site& site);            // "Error processing arguments"
+bool arguments_refused(JSContext* cx, const Site& site, const ArgFailure& failure);
 // The plain count messages of hand-written natives.
 bool wrong_count_plain(JSContext* cx, unsigned argc, unsigned expected);  // "wrong number of arguments: N, was expecting M"
 bool wrong_count_plain(JSContext* cx);                                    // "wrong number of arguments"
 
 // The site of hand-written natives that report with messages of their own.
 extern const Site kUnnamedSite;
+
+std::string script_class_name_of_pointer(const char* pointerTypeName);
+
+// A class's name as scripts know it ("cc.Sprite"), else its engine name. T
+// may be only declared here: the name comes from T*'s type (a class's record
+// key is its pointer's type name without the leading "P").
+template <class T>
+std::string script_class_name() {
+    return script_class_name_of_pointer(typeid(std::remove_const_t<T>*).name());
+}
 
 // What the engine call and its result conversion need of a native call: the
 // context, the arguments with the result slot, the site. A typed entry whose
@@ -226,18 +251,23 @@ private:
 template <class T>
 using decay_t = std::remove_cv_t<std::remove_reference_t<T>>;
 
+// What an argument no script value converts to wants.
+constexpr const char* kNoScriptValue = "left out (no script value converts to it)";
+
 template <class D, class = void>
 struct Arg {
     // No conversion for this type: every value fails.
     struct Storage {};
     static Conv from(Call&, JS::HandleValue, Storage&) { return Conv::Fail; }
+    static std::string wants(const Site&) { return kNoScriptValue; }
     static D& get(Storage&) {
         std::abort();
     }
 };
 
 // Shared body of the types whose conversion is a jsval_to_<Type> function.
-#define LV_TOOLKIT_ARG(Type, fn)                                                   \
+// `text` is what the conversion wants, as the log line of a failure says it.
+#define LV_TOOLKIT_ARG(Type, fn, text)                                             \
     template <>                                                                    \
     struct Arg<Type> {                                                             \
         using Storage = Type;                                                      \
@@ -245,25 +275,26 @@ struct Arg {
             return fn(c.cx, v, &s) ? Conv::Ok : Conv::Fail;                        \
         }                                                                          \
         static Type& get(Storage& s) { return s; }                                 \
+        static std::string wants(const Site&) { return text; }                     \
     };
 
-LV_TOOLKIT_ARG(cocos2d::Vec2, jsval_to_Vec2)
-LV_TOOLKIT_ARG(cocos2d::Vec3, jsval_to_Vec3)
-LV_TOOLKIT_ARG(cocos2d::Size, jsval_to_Size)
-LV_TOOLKIT_ARG(cocos2d::Rect, jsval_to_Rect)
-LV_TOOLKIT_ARG(cocos2d::Color3B, jsval_to_Color3B)
-LV_TOOLKIT_ARG(cocos2d::Color4B, jsval_to_Color4B)
-LV_TOOLKIT_ARG(cocos2d::Color4F, jsval_to_Color4F)
-LV_TOOLKIT_ARG(cocos2d::BlendFunc, jsval_to_BlendFunc)
-LV_TOOLKIT_ARG(cocos2d::AffineTransform, jsval_to_AffineTransform)
-LV_TOOLKIT_ARG(cocos2d::Mat4, jsval_to_Mat4)
-LV_TOOLKIT_ARG(cocos2d::FontDefinition, jsval_to_FontDefinition)
-LV_TOOLKIT_ARG(cocos2d::Value, jsval_to_Value)
-LV_TOOLKIT_ARG(cocos2d::ValueMap, jsval_to_ValueMap)
-LV_TOOLKIT_ARG(cocos2d::ValueMapIntKey, jsval_to_ValueMapIntKey)
-LV_TOOLKIT_ARG(cocos2d::ValueVector, jsval_to_ValueVector)
-LV_TOOLKIT_ARG(std::vector<std::string>, jsval_to_string_list)
-LV_TOOLKIT_ARG(std::vector<int>, jsval_to_int_vector)
+LV_TOOLKIT_ARG(cocos2d::Vec2, jsval_to_Vec2, "a point {x, y}")
+LV_TOOLKIT_ARG(cocos2d::Vec3, jsval_to_Vec3, "a point {x, y, z}")
+LV_TOOLKIT_ARG(cocos2d::Size, jsval_to_Size, "a size {width, height}")
+LV_TOOLKIT_ARG(cocos2d::Rect, jsval_to_Rect, "a rect {x, y, width, height}")
+LV_TOOLKIT_ARG(cocos2d::Color3B, jsval_to_Color3B, "a colour {r, g, b}")
+LV_TOOLKIT_ARG(cocos2d::Color4B, jsval_to_Color4B, "a colour {r, g, b, a}")
+LV_TOOLKIT_ARG(cocos2d::Color4F, jsval_to_Color4F, "a colour {r, g, b, a}")
+LV_TOOLKIT_ARG(cocos2d::BlendFunc, jsval_to_BlendFunc, "a blend function {src, dst}")
+LV_TOOLKIT_ARG(cocos2d::AffineTransform, jsval_to_AffineTransform, "a transform {a, b, c, d, tx, ty}")
+LV_TOOLKIT_ARG(cocos2d::Mat4, jsval_to_Mat4, "a matrix of 16 numbers")
+LV_TOOLKIT_ARG(cocos2d::FontDefinition, jsval_to_FontDefinition, "a font definition {fontName, fontSize, ...}")
+LV_TOOLKIT_ARG(cocos2d::Value, jsval_to_Value, "a number, string, boolean, array or object")
+LV_TOOLKIT_ARG(cocos2d::ValueMap, jsval_to_ValueMap, "an object")
+LV_TOOLKIT_ARG(cocos2d::ValueMapIntKey, jsval_to_ValueMapIntKey, "an object with integer keys")
+LV_TOOLKIT_ARG(cocos2d::ValueVector, jsval_to_ValueVector, "an array")
+LV_TOOLKIT_ARG(std::vector<std::string>, jsval_to_string_list, "an array of strings")
+LV_TOOLKIT_ARG(std::vector<int>, jsval_to_int_vector, "an array of numbers")
 #undef LV_TOOLKIT_ARG
 
 // The engine's acceleration value (a Ref held by value for the call).
@@ -276,6 +307,7 @@ struct Arg<cocos2d::Acceleration> {
         return jsval_to_Acceleration(c.cx, v, &s.value) ? Conv::Ok : Conv::Fail;
     }
     static cocos2d::Acceleration& get(Storage& s) { return s.value; }
+    static std::string wants(const Site&) { return "an acceleration {x, y, z, timestamp}"; }
 };
 
 // A text; for a native of paths, one without U+0000 (the script's value is
@@ -290,6 +322,7 @@ struct Arg<std::string> {
         return jsval_to_string(c.cx, v, &s) ? Conv::Ok : Conv::Fail;
     }
     static std::string& get(Storage& s) { return s; }
+    static std::string wants(const Site& site) { return site.paths ? "a path without U+0000" : "a string"; }
 };
 
 template <>
@@ -301,6 +334,7 @@ struct Arg<bool> {
         return Conv::Ok;
     }
     static bool& get(Storage& s) { return s; }
+    static std::string wants(const Site&) { return "a boolean"; }
 };
 
 // A number by ToNumber (NaN passes); false only when that throws.
@@ -323,6 +357,7 @@ struct Arg<F, std::enable_if_t<std::is_floating_point<F>::value>> {
         return Conv::Ok;
     }
     static F& get(Storage& s) { return s; }
+    static std::string wants(const Site&) { return "a number"; }
 };
 
 // Integers and enumerations, by width and signedness.
@@ -363,6 +398,7 @@ struct Arg<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::v
         return Conv::Ok;
     }
     static I& get(Storage& s) { return s; }
+    static std::string wants(const Site&) { return "a number"; }
 };
 
 // A text that lives until the native returns. The engine reads it up to its
@@ -374,6 +410,7 @@ struct Arg<const char*> {
         return jsval_to_c_string(c.cx, v, &s) ? Conv::Ok : Conv::Fail;
     }
     static const char* get(Storage& s) { return s.c_str(); }
+    static std::string wants(const Site&) { return "a string without U+0000"; }
 };
 
 // Engine structures that no script value stands for (a row file marks one
@@ -407,6 +444,12 @@ struct Arg<T*, std::enable_if_t<std::is_class<std::remove_const_t<T>>::value ||
         }
     }
     static T*& get(Storage& s) { return s; }
+    static std::string wants(const Site&) {
+        if constexpr (NoScriptValue<std::remove_const_t<T>>::value || std::is_pointer<std::remove_const_t<T>>::value)
+            return kNoScriptValue;
+        else
+            return "a " + script_class_name<T>();
+    }
 };
 
 // Engine vectors of objects.
@@ -417,6 +460,9 @@ struct Arg<cocos2d::Vector<T*>> {
         return jsval_to_ref_vector<T>(c.cx, v, &s) ? Conv::Ok : Conv::Fail;
     }
     static Storage& get(Storage& s) { return s; }
+    static std::string wants(const Site&) {
+        return "an array of " + script_class_name<T>();
+    }
 };
 
 // Callbacks: a script function becomes a closure; anything else an empty one.
@@ -431,6 +477,7 @@ struct Arg<std::function<R(A...)>> {
         return Conv::Ok;
     }
     static Storage& get(Storage& s) { return s; }
+    static std::string wants(const Site&) { return "a function"; }
 };
 
 // ---------------------------------------------------------------------------
@@ -543,6 +590,7 @@ struct Arg<BufferView> {
         if (!s.view.data) s.view.bytes = 0;
     }
     static BufferView& get(Storage& s) { return s.view; }
+    static std::string wants(const Site&) { return "a typed array or DataView"; }
 };
 
 template <class E>
@@ -575,6 +623,10 @@ struct Arg<TypedData<E>> {
         if (!s.data.data) s.data.count = 0;
     }
     static TypedData<E>& get(Storage& s) { return s.data; }
+    static std::string wants(const Site&) {
+        return std::is_same<E, float>::value ? "a Float32Array or an array of numbers"
+                                             : "an Int32Array or an array of numbers";
+    }
 };
 
 template <class S, class = void>
@@ -798,10 +850,31 @@ bool invoke(CallResult& c, Self* self, Storage& st, size_t given, const Defaults
     }
 }
 
+// What an argument of conversion A wants, for the log; null for a module's
+// own conversion that does not say.
+template <class A, class = void>
+struct wants_of {
+    static constexpr std::string (*value)(const Site&) = nullptr;
+};
+template <class A>
+struct wants_of<A, std::void_t<decltype(&A::wants)>> {
+    static constexpr std::string (*value)(const Site&) = &A::wants;
+};
+
+// Notes the argument at `index` as the first that failed (the log names it).
+template <class A>
+inline void note_failure(ArgFailure* failure, size_t index) {
+    if (failure && failure->index < 0) {
+        failure->index = int(index);
+        failure->wants = wants_of<A>::value;
+    }
+}
+
 // Converts the first `count` arguments. gather: every argument is converted
 // and failures are combined (one signature); else the first failure stops.
+// `failure`, when given, gets the first argument that failed.
 template <class F, bool gather, size_t... I>
-Conv convert(Call& c, storage_t<F>& st, size_t count, std::index_sequence<I...>) {
+Conv convert(Call& c, storage_t<F>& st, size_t count, std::index_sequence<I...>, ArgFailure* failure = nullptr) {
     Conv result = Conv::Ok;
     bool stop = false;
     auto one = [&](auto index) {
@@ -813,6 +886,7 @@ Conv convert(Call& c, storage_t<F>& st, size_t count, std::index_sequence<I...>)
             stop = true;
         } else if (r == Conv::Fail) {
             result = Conv::Fail;
+            note_failure<arg_t<F, i>>(failure, i);
             if (!gather) stop = true;
         }
     };
@@ -965,9 +1039,10 @@ struct Single {
                 return wrong_count_short(cx, site);
         }
         storage_t<Fn> st;
-        Conv r = convert<Fn, true>(c, st, argc, std::make_index_sequence<N>{});
+        ArgFailure failure;
+        Conv r = convert<Fn, true>(c, st, argc, std::make_index_sequence<N>{}, &failure);
         if (r == Conv::Abort) return false;
-        if (r == Conv::Fail) return error_processing(cx, site);
+        if (r == Conv::Fail) return error_processing(cx, site, failure);
         auto defs = D::values();
         return invoke<F, C, storage_t<Fn>, decltype(defs), Min>(c, self, st, argc, &defs,
                                                                 std::make_index_sequence<N>{});
@@ -1160,17 +1235,21 @@ struct Construct {
     static bool run(Call& c, std::index_sequence<I...>) {
         Storage st;
         Conv result = Conv::Ok;
+        ArgFailure failure;
         auto one = [&](auto index) {
             constexpr size_t i = decltype(index)::value;
             if (result == Conv::Abort) return;
             using A = Arg<decay_t<std::tuple_element_t<i, std::tuple<P...>>>>;
             Conv r = A::from(c, c.args.get(unsigned(i)), std::get<i>(st));
+            if (r == Conv::Fail) note_failure<A>(&failure, i);
             if (r != Conv::Ok) result = r;
         };
         (one(std::integral_constant<size_t, I>{}), ...);
         (void)one;
         if (result == Conv::Abort) return false;
-        if (result == Conv::Fail) return error_processing(c.cx, c.site);
+        if (result == Conv::Fail)
+            return error_processing(c.cx, c.site, failure,
+                                    "new " + script_class_name<T>());
         T* native = new (std::nothrow)
             T(static_cast<P>(Arg<decay_t<P>>::get(std::get<I>(st)))...);
         if (!native) {
@@ -1276,9 +1355,10 @@ struct Function {
         Call c(cx, argc, vp, site);
         if (argc != N) return invalid_number_of_arguments(cx, site);
         storage_t<Fn> st;
-        Conv r = convert<Fn, true>(c, st, argc, std::make_index_sequence<N>{});
+        ArgFailure failure;
+        Conv r = convert<Fn, true>(c, st, argc, std::make_index_sequence<N>{}, &failure);
         if (r == Conv::Abort) return false;
-        if (r == Conv::Fail) return arguments_refused(cx, site);
+        if (r == Conv::Fail) return arguments_refused(cx, site, failure);
         return run(c, st, std::make_index_sequence<N>{});
     }
 };

@@ -195,6 +195,7 @@ void js_cocos2dx_EventKeyboard_register(JSContext* cx, JS::HandleObject ns) {
     spec.constructor = js_cocos2dx_EventKeyboard_constructor;
     spec.methods = kNoFunctions;
     spec.statics = nullptr;
+    spec.nsName = "cc";
     if (!jsb_register_class(cx, ns, spec)) {
         cocos2d::log("register_core_manual_bindings: missing cc.EventKeyboard");
         JS_ClearPendingException(cx);

@@ -35,6 +35,7 @@ struct Arg<cocos2d::TMXTileFlags_> {
         return Conv::Ok;
     }
     static cocos2d::TMXTileFlags_& get(Storage& s) { return s; }
+    static std::string wants(const Site&) { return "a number"; }
 };
 
 // A decoded image has no script form: no value converts to one, none is returned.
@@ -43,6 +44,7 @@ struct Arg<cocos2d::sImageTGA*> {
     struct Storage {};
     static Conv from(Call&, JS::HandleValue, Storage&) { return Conv::Fail; }
     static cocos2d::sImageTGA* get(Storage&) { return nullptr; }
+    static std::string wants(const Site&) { return kNoScriptValue; }
 };
 template <>
 struct Ret<cocos2d::sImageTGA*> : Ret<struct NoTGAConversion> {};

@@ -19,6 +19,7 @@ struct Arg<AnimationInfo> {
         return JS_IsExceptionPending(c.cx) ? Conv::Abort : Conv::Fail;
     }
     static AnimationInfo& get(Storage& s) { return s; }
+    static std::string wants(const Site&) { return "an animation info {name, startIndex, endIndex}"; }
 };
 template <>
 struct Ret<AnimationInfo> {

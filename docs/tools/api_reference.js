@@ -82,6 +82,15 @@ function chainOf(C) {
   return chain;
 }
 
+// A constructor that makes an empty object whatever it is given: where its
+// arguments go instead.
+function ignoredArgumentsNote(name, C) {
+  if (!__test.constructorIgnoresArguments(C)) return [];
+  const instead = Object.prototype.hasOwnProperty.call(C, 'create')
+    ? 'pass them to ' + code(name + '.create(...)') : 'set the object up through its methods';
+  return ['  - makes an empty object: its arguments reach only a script\'s `_ctor`; ' + instead];
+}
+
 function classSection(name, C) {
   const lines = ['### ' + name, ''];
   const chain = chainOf(C);
@@ -95,6 +104,7 @@ function classSection(name, C) {
     ? SIGNATURES.get('new ' + name).map((f) => code('new ' + name + f.replace(/ → .*$/, ''))).join(' or ')
     : code('new ' + name + '(...)');
   lines.push('- constructor: ' + made + ', declared arguments: ' + C.length);
+  lines.push(...ignoredArgumentsNote(name, C));
   const inst = members(C.prototype, ['constructor']);
   const stat = members(C, ['prototype', 'length', 'name']);
   const list = (title, rows, fmt) => {

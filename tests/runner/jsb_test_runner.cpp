@@ -256,6 +256,22 @@ bool T_takeReportedErrors(JSContext* cx, unsigned argc, JS::Value* vp) {
     return stringListResult(cx, args, g_reportedErrors);
 }
 
+// Whether the bound class whose script constructor is the argument makes an
+// empty object whatever its arguments (the API reference says so).
+bool T_constructorIgnoresArguments(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    bool ignores = false;
+    if (argc > 0 && args[0].isObject()) {
+        JS::RootedObject ctor(cx, &args[0].toObject());
+        JS::RootedValue proto(cx);
+        if (!JS_GetProperty(cx, ctor, "prototype", &proto)) return false;
+        if (proto.isObject())
+            if (JSTypeRecord* rec = find_type_record_by_prototype(&proto.toObject())) ignores = rec->ignoresArguments;
+    }
+    args.rval().setBoolean(ignores);
+    return true;
+}
+
 bool T_gc(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     // A shrinking collection compacts: every movable object moves.
@@ -445,6 +461,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("rootCount", T_rootCount, 0, 0),
     JS_FN("pairCount", T_pairCount, 0, 0),
     JS_FN("typeRecordCount", T_typeRecordCount, 0, 0),
+    JS_FN("constructorIgnoresArguments", T_constructorIgnoresArguments, 1, 0),
     JS_FN("compiledScriptCount", T_compiledScriptCount, 0, 0),
     JS_FN("registrationCount", T_registrationCount, 0, 0),
     JS_FN("failureCount", T_failureCount, 0, 0),

@@ -1,6 +1,7 @@
 // The generated natives' conventions, on cc.Node, cc.Scene and cc.Scheduler:
 // receiver lookup before the count check, the count messages, the error exit
-// (two log lines, the message reported unless an exception is pending), the
+// (two log lines, after a failed conversion's line naming its argument; the
+// message reported unless an exception is pending), the
 // conversions by type, overload chains and default arguments.
 const node = new cc.Node();
 const child = new cc.Node();
@@ -76,8 +77,10 @@ function logSince(fn) {
   for (const [v, want] of tags) { node.setTag(v); assertEq(node.getTag(), want, 'setTag(' + v + ')'); }
   for (const bad of ['five', undefined, NaN, {}, [1, 2]]) {
     const log = logSince(() => assertThrows(() => node.setTag(bad), 'js_cocos2dx_Node_setTag : Error processing arguments'));
-    assertEq(log.length, 2);
-    assertEq(log[1], 'js_cocos2dx_Node_setTag : Error processing arguments');
+    // The argument's line, then the error pair.
+    assertEq(log.length, 3);
+    assertEq(log[0], 'setTag: argument 1 must be a number');
+    assertEq(log[2], 'js_cocos2dx_Node_setTag : Error processing arguments');
   }
   node.setRotation(undefined);
   assert(Number.isNaN(node.getRotation()), 'a float takes NaN');
@@ -122,7 +125,7 @@ function logSince(fn) {
   const counted = { valueOf() { ++converted; return 1; } };
   log = logSince(() => assertThrows(() => node.reorderChild(null, counted), 'js_cocos2dx_Node_reorderChild : Error processing arguments'));
   assertEq(converted, 1);
-  assertEq(log.length, 2);
+  assertEq(log, ['reorderChild: argument 1 must be a cc.Node', log[1], 'js_cocos2dx_Node_reorderChild : Error processing arguments']);
   // An overload chain converts again in each form, stopping at the first failure.
   converted = 0;
   const nameArg = { valueOf() { return NaN; }, toString() { return 'named'; } };
