@@ -16,5 +16,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
 ninja -C "$BUILD" -j"${ASAN_JOBS:-$(nproc)}" jsb_test_runner readers_fuzz runtime_upload_fuzz lumiverk
 # The engine library is not instrumented; leaks at exit are its own business.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# The program tests start the game through stdbuf, whose preloaded library
+# comes before the sanitizer's runtime: that order is harmless here.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:verify_asan_link_order=0
 ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/test_.*_(reset|restart)$|app/typing' --timeout 600
