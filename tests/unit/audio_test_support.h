@@ -2,15 +2,17 @@
 // Sound files for the audio tests, written where the tests keep their files.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 // A quiet mono tone of the given length, in the given libsndfile format; its
-// full path.
+// full path. Each test process writes its own files: CTest runs the tests of
+// one binary side by side, and one must not read another's half-written tone.
 inline std::string writeTestTone(const char* name, double seconds, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16) {
-    std::string path = testing::TempDir() + name;
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + name;
     SF_INFO info{};
     info.samplerate = 44100;
     info.channels = 1;
