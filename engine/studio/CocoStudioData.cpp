@@ -73,13 +73,19 @@ ArmatureDataManager* s_dataManager = nullptr;
 } // namespace
 
 ArmatureDataManager* ArmatureDataManager::getInstance() {
-    if (!s_dataManager) s_dataManager = new ArmatureDataManager();
+    if (!s_dataManager) {
+        s_dataManager = new ArmatureDataManager();
+        // A restarted game finds no armature, animation or texture data of
+        // the last one: the manager starts again, as at a first start.
+        Director::getInstance()->addResetListener("armature data", &ArmatureDataManager::destroyInstance);
+    }
     return s_dataManager;
 }
 
 void ArmatureDataManager::destroyInstance() {
-    if (s_dataManager) s_dataManager->release();
+    ArmatureDataManager* old = s_dataManager;
     s_dataManager = nullptr;
+    if (old) old->release();
 }
 
 void ArmatureDataManager::addAnimationData(const std::string& id, AnimationData* data,

@@ -7,7 +7,7 @@
 // runWithScene, even ones with replaceScene. Before it restarts, each launch
 // leaves the engine's caches as a careless game would: the default programs
 // replaced, recompiled or drawn through other programs, programs, sprite
-// frames and animations under its own names, a cached file's texture
+// frames, animations and armature animation data under its own names, a cached file's texture
 // overwritten with text. The next launch must find none of it.
 var fu = cc.FileUtils.getInstance();
 var folder = fu.fullPathForFilename('main.js').replace(/main\.js$/, '');
@@ -64,12 +64,14 @@ var OWN = {
     program: 'restartDraw.red',
     frame: 'restartDraw.frame',
     animation: 'restartDraw.walk',
+    armatureAnimation: 'restartDraw.dance',
 };
 var shaders = cc.ShaderCache.getInstance();
 var found = [
     ['program', shaders.getProgram(OWN.program)],
     ['sprite frame', cc.SpriteFrameCache.getInstance().getSpriteFrame(OWN.frame)],
     ['animation', cc.AnimationCache.getInstance().getAnimation(OWN.animation)],
+    ['armature animation', ccs.ArmatureDataManager.getInstance().getAnimationData(OWN.armatureAnimation)],
 ].filter(function (f) { return f[1] !== null; });
 found.forEach(function (f) { cc.log('restart draw: launch ' + launch + ' found the last launch\'s ' + f[0]); });
 
@@ -96,6 +98,7 @@ function spoilCaches() {
     cc.SpriteFrameCache.getInstance().addSpriteFrame(cc.SpriteFrame.create('res/ball.png', { x: 0, y: 0, width: 8, height: 8 }), OWN.frame);
     var frame = cc.SpriteFrameCache.getInstance().getSpriteFrame(OWN.frame);
     cc.AnimationCache.getInstance().addAnimation(cc.Animation.createWithSpriteFrames([frame], 0.1, 1), OWN.animation);
+    ccs.ArmatureDataManager.getInstance().addAnimationData(OWN.armatureAnimation, ccs.AnimationData.create());
     ball.initWithString('X', 'Arial', 4);
 }
 
