@@ -5,7 +5,9 @@
 // source has stopped is over, and its source goes back to the pool the next
 // time the engine looks. A panned stereo effect is spatialised by OpenAL
 // Soft (AL_SOFT_source_spatialize: its channels are heard as one voice at the
-// pan's place); at pan 0 it keeps its two channels. The music track is
+// pan's place); at pan 0 it keeps its two channels. An effect is read to the
+// end of its file, whatever its header claims: the memory it takes is that
+// of the samples the file holds. The music track is
 // streamed: a few small buffers queued on its own source, refilled by a thread of the engine's own that
 // reads the file a piece at a time (looping seeks back to the start inside
 // the piece, so a looped track has no gap). The thread and the main thread
@@ -36,6 +38,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +56,9 @@ const sf_count_t kMaxStreamFrames = 65536;
 const sf_count_t kDecodeFrames = 4096;
 // An effect file decoded whole may be at most this large (PCM bytes).
 const sf_count_t kMaxEffectBytes = sf_count_t(512) << 20;
+// Room made at once for an effect, at most: a header may claim any length,
+// and past this the samples get room as they are read.
+const sf_count_t kEffectRoomFrames = sf_count_t(1) << 20;
 
 const char* kDecodeWhy = "cannot be decoded (WAV, Ogg Vorbis, FLAC and the other formats libsndfile reads)";
 
@@ -128,20 +134,54 @@ struct SoundFile {
         return done;
     }
 
-    // Opens a file to be decoded whole as an effect: false, after naming the
-    // file in the log, when it is not one.
-    bool openEffect(const char* filePath, const std::string& full) {
-        if (!open(filePath, full)) return false;
-        sf_count_t frames = info.frames;
-        if (frames > 0 && frames <= kMaxEffectBytes / (2 * info.channels)) return true;
+    // Decodes a file whole as an effect: its frames, with their samples in
+    // `pcm` (only counted when it is null); 0, after naming the file in the
+    // log, when it is not one. The header's length is not believed (a file
+    // of unknown length says none, and a damaged or made-up one any): the
+    // file is read to its end, and room is made as the samples come.
+    sf_count_t decodeEffect(const char* filePath, const std::string& full, std::vector<short>* pcm) {
+        if (!open(filePath, full)) return 0;
+        const char* why = nullptr;
+        sf_count_t frames = 0;
+        try {
+            frames = readWhole(pcm);
+            if (frames <= 0) why = frames < 0 ? "cannot be decoded (too long for an effect)" : "cannot be decoded (no samples)";
+        } catch (const std::bad_alloc&) {
+            why = "cannot be decoded (out of memory)";
+        }
+        if (!why) return frames;
+        if (pcm) std::vector<short>().swap(*pcm);
         close();
-        cocos2d::FileUtils::getInstance()->reportUnreadableFile(
-            filePath, full, "sound", frames <= 0 ? "cannot be decoded (no samples)" : "cannot be decoded (too long for an effect)");
-        return false;
+        cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why);
+        return 0;
     }
 
 private:
     std::vector<float> floats;
+
+    // The frames from here to the end of the file (-1 past kMaxEffectBytes),
+    // their samples in `pcm` unless it is null.
+    sf_count_t readWhole(std::vector<short>* pcm) {
+        size_t channels = size_t(info.channels);
+        const sf_count_t limit = kMaxEffectBytes / (2 * info.channels);
+        if (pcm) pcm->reserve(size_t(std::max(sf_count_t(0), std::min({info.frames, limit, kEffectRoomFrames}))) * channels);
+        sf_count_t done = 0;
+        for (;;) {
+            sf_count_t got;
+            if (pcm) {
+                pcm->resize(size_t(done + kDecodeFrames) * channels);
+                got = read(pcm->data() + size_t(done) * channels, kDecodeFrames);
+            } else {
+                floats.resize(size_t(kDecodeFrames) * channels);
+                got = sf_readf_float(file, floats.data(), kDecodeFrames);
+            }
+            if (got <= 0) break;
+            done += got;
+            if (done > limit) return -1;
+        }
+        if (pcm) pcm->resize(size_t(done) * channels);
+        return done;
+    }
 };
 } // namespace
 
@@ -272,18 +312,12 @@ ALuint SimpleAudioEngine::Player::bufferFor(const char* filePath) {
     auto it = buffers.find(full);
     if (it != buffers.end()) return it->second;
     SoundFile file;
-    if (!file.openEffect(filePath, full)) return 0;
-    sf_count_t frames = file.info.frames;
-    std::vector<short> pcm(size_t(frames) * size_t(file.info.channels));
-    sf_count_t got = file.read(pcm.data(), frames);
-    if (got <= 0) {
-        cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", kDecodeWhy);
-        return 0;
-    }
+    std::vector<short> pcm;
+    if (!file.decodeEffect(filePath, full, &pcm)) return 0;
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, file.format, pcm.data(), ALsizei(got * file.info.channels * 2), file.info.samplerate);
+    alBufferData(buffer, file.format, pcm.data(), ALsizei(pcm.size() * sizeof(short)), file.info.samplerate);
     if (alGetError() != AL_NO_ERROR) {
         if (buffer) alDeleteBuffers(1, &buffer);
         cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", "cannot be played");
@@ -721,9 +755,11 @@ double SimpleAudioEngine::silentLength(const char* filePath, std::string& full) 
     if (full.empty()) return -1;
     auto it = _lengths.find(full);
     if (it != _lengths.end()) return it->second;
+    // Counted as it is decoded, as the device would hear it.
     SoundFile file;
-    if (!file.openEffect(filePath, full)) return -1;
-    double length = double(file.info.frames) / file.info.samplerate;
+    sf_count_t frames = file.decodeEffect(filePath, full, nullptr);
+    if (!frames) return -1;
+    double length = double(frames) / file.info.samplerate;
     _lengths.emplace(full, length);
     return length;
 }

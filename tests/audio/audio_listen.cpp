@@ -5,13 +5,17 @@
 // its frequency (zero crossings), its loudness per channel, the largest step
 // between neighbouring samples (a wrapped-around sample is a step of nearly
 // full scale) and the longest silence inside a sound (a starved stream).
+// A case may also check how far the process's peak memory rises.
 //
 //   audio_listen DIR          makes the tones in DIR, runs every case, checks
 //   audio_listen --case NAME DIR   (what the first form runs for each case)
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
 
+#include "flac_header.h"
+
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,6 +202,26 @@ std::vector<Case> cases() {
                     "a restart sets the volumes back to 1");
              sleepMs(300);
          }},
+        // Effects whose FLAC header lies about their length: the memory
+        // they take follows the samples their files hold, and they are
+        // heard for those (0.1 s each).
+        {"header_lies",
+         [](SimpleAudioEngine* a) {
+             struct rusage before {}, after {};
+             getrusage(RUSAGE_SELF, &before);
+             a->preloadEffect(file("claims60M.flac").c_str());
+             a->preloadEffect(file("claims0.flac").c_str());
+             getrusage(RUSAGE_SELF, &after);
+             double rise = double(after.ru_maxrss - before.ru_maxrss) / 1024;
+             std::printf("%-15s peak memory rose by %.1f MiB for two 1.4 KB files\n", "header_lies", rise);
+             expect(rise < 32, "two effects of 0.1 s raised the peak memory by " + std::to_string(rise) + " MiB");
+             expect(a->getCachedEffectCount() == 2, "a FLAC of unknown length is decoded as an effect");
+             for (const char* name : {"claims60M.flac", "claims0.flac"}) {
+                 unsigned id = a->playEffect(file(name).c_str());
+                 expect(a->getEffectState(id) == 1, std::string(name) + ": plays");
+                 sleepMs(400);
+             }
+         }},
         {"cache",
          [](SimpleAudioEngine* a) {
              a->preloadEffect(file("tone440.wav").c_str());
@@ -374,7 +398,10 @@ int runAll(const char* self) {
         !writeTone(file("float440.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 440, 0.3) ||
         !writeTone(file("full440.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 440, 0.3, 1.0) ||
         !writeTone(file("stereo440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 0.3, 0.5, 2) ||
-        !writeTone(file("hires440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 1.0, 0.5, 2, 384000))
+        !writeTone(file("hires440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 1.0, 0.5, 2, 384000) ||
+        !writeTone(file("held.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 440, 0.1, 0.5, 2) ||
+        !claimFlacFrames(file("held.flac"), file("claims60M.flac"), 60000000) ||
+        !claimFlacFrames(file("held.flac"), file("claims0.flac"), 0))
         return 1;
     { std::ofstream(file("bad.wav")) << "RIFF, but not a sound"; }
 
@@ -485,6 +512,17 @@ int runAll(const char* self) {
              std::printf("%-15s heard %.3f s, longest silence inside %.4f s\n", "music_384k", heard, gap);
              expect(runs.size() == 1 && gap < 0.001, fmt("384 kHz music plays without a gap: silent for %.4f s", gap));
              expect(near(heard, 1.0, 0.05), fmt("384 kHz music is heard for its length: %.3f s", heard));
+         }},
+        {"header_lies",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             if (runs.size() != 2) return fail("header_lies: two stretches of sound expected, got " + std::to_string(runs.size()));
+             for (auto& run : runs) {
+                 Measure m = measure(r, run.first, run.second);
+                 std::printf("%-15s %.3f s at %.1f Hz\n", "header_lies", seconds(run.second - run.first), m.hz);
+                 expect(near(seconds(run.second - run.first), 0.1, 0.03) && near(m.hz, 440, 10),
+                        fmt("header_lies: heard for the 0.1 s the file holds, at 440 Hz: %.3f s at %.1f Hz",
+                            seconds(run.second - run.first), m.hz));
+             }
          }},
         {"stop",
          [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {

@@ -1,7 +1,7 @@
 // The audio engine without a sound device (the unit tests run with
 // ALSOFT_DRIVERS=none): an effect ends when its sound would have ended, as
-// the director's frames go by, and at most kMaxEffects effects sound at once,
-// as with a device.
+// the director's frames go by (however long its file's header says it is),
+// and at most kMaxEffects effects sound at once, as with a device.
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
@@ -96,6 +96,33 @@ TEST_F(SilentAudio, AtMostTheSourceLimitSounds) {
     EXPECT_EQ(audio->getEffectState(ids.back()), 0);
     audio->stopEffect(ids[5]);
     EXPECT_EQ(audio->getEffectState(audio->playEffect(tone.c_str(), true)), 1) << "a stop frees a place";
+}
+
+// The length of an effect is that of the samples its file holds: a FLAC
+// header may claim any total of frames, or none (0: a stream whose length
+// was not known when it was written).
+TEST_F(SilentAudio, EffectsLastAsLongAsTheSamplesTheirFilesHold) {
+    std::string flac = writeTestTone("silent_tone.flac", 0.1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
+    std::string lying = testing::TempDir() + std::to_string(getpid()) + "_silent_lying.flac";
+    std::string unknown = testing::TempDir() + std::to_string(getpid()) + "_silent_unknown.flac";
+    ASSERT_TRUE(claimFlacFrames(flac, lying, 60000000));
+    ASSERT_TRUE(claimFlacFrames(flac, unknown, 0));
+    const struct {
+        const char* what;
+        std::string path;
+    } rows[] = {
+        {"a FLAC whose header tells its 4 410 frames", flac},
+        {"a FLAC whose header claims 60 000 000 frames", lying},
+        {"a FLAC whose header gives no length", unknown},
+    };
+    for (auto& row : rows) {
+        unsigned id = audio->playEffect(row.path.c_str());
+        frames(0.05);
+        EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": sounds for its 0.1 s";
+        frames(0.1);
+        EXPECT_EQ(audio->getEffectState(id), 0) << row.what << ": over after its 0.1 s";
+    }
+    EXPECT_EQ(audio->getCachedEffectCount(), 3u);
 }
 
 } // namespace
