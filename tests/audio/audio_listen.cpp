@@ -5,7 +5,8 @@
 // its frequency (zero crossings), its loudness per channel, the largest step
 // between neighbouring samples (a wrapped-around sample is a step of nearly
 // full scale) and the longest silence inside a sound (a starved stream).
-// A case may also check how far the process's peak memory rises.
+// Cases also check what the game's own thread sees: how long its calls take
+// and how far the process's peak memory rises.
 //
 //   audio_listen DIR          makes the tones in DIR, runs every case, checks
 //   audio_listen --case NAME DIR   (what the first form runs for each case)
@@ -73,7 +74,60 @@ bool writeTone(const std::string& path, int format, double hz, double seconds, d
     return true;
 }
 
+// A sound whose every frame is `value` (a file of one frame, looped, is a
+// steady level).
+bool writeLevel(const std::string& path, int rate, int frames, float value) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return false;
+    std::vector<float> samples(size_t(frames), value);
+    sf_writef_float(f, samples.data(), frames);
+    sf_close(f);
+    return true;
+}
+
 std::string file(const char* name) { return g_dir + "/" + name; }
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A call the game makes from its frames returns without waiting for the
+// music's stream (a generous bound: a decode of the stream's would take
+// hundreds of milliseconds here); what it read back is checked by the caller.
+const double kCallBoundMs = 250;
+template <class F>
+void timedCall(const std::string& what, F call) {
+    auto t0 = std::chrono::steady_clock::now();
+    call();
+    double ms = msSince(t0);
+    expect(ms < kCallBoundMs, what + " took " + std::to_string(ms) + " ms");
+}
+
+// A track of one frame looped as music: playMusic, isMusicPlaying every
+// frame (of 20 ms), pauseMusic and resumeMusic each return at once, and the
+// loop is heard without a gap for 0.6 s, not for 0.3 s, then 0.6 s again.
+void playTinyLoop(SimpleAudioEngine* a, const char* name) {
+    std::string path = file(name);
+    timedCall(std::string(name) + ": playMusic", [&] { a->playBackgroundMusic(path.c_str(), true); });
+    auto frames = [&](int ms, bool playing) {
+        for (auto t0 = std::chrono::steady_clock::now(); msSince(t0) < ms;) {
+            bool read = !playing;
+            timedCall(std::string(name) + ": isMusicPlaying", [&] { read = a->isBackgroundMusicPlaying(); });
+            expect(read == playing, std::string(name) + (playing ? ": the loop plays" : ": the loop is paused"));
+            sleepMs(20);
+        }
+    };
+    frames(600, true);
+    timedCall(std::string(name) + ": pauseMusic", [&] { a->pauseBackgroundMusic(); });
+    frames(300, false);
+    timedCall(std::string(name) + ": resumeMusic", [&] { a->resumeBackgroundMusic(); });
+    frames(600, true);
+    timedCall(std::string(name) + ": stopMusic", [&] { a->stopBackgroundMusic(); });
+}
 
 // --- the cases, as a game would play them (in the child process)
 
@@ -222,6 +276,8 @@ std::vector<Case> cases() {
                  sleepMs(400);
              }
          }},
+        {"tiny_loop_768k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame768k.wav"); }},
+        {"tiny_loop_48k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame48k.wav"); }},
         {"cache",
          [](SimpleAudioEngine* a) {
              a->preloadEffect(file("tone440.wav").c_str());
@@ -401,7 +457,8 @@ int runAll(const char* self) {
         !writeTone(file("hires440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 1.0, 0.5, 2, 384000) ||
         !writeTone(file("held.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 440, 0.1, 0.5, 2) ||
         !claimFlacFrames(file("held.flac"), file("claims60M.flac"), 60000000) ||
-        !claimFlacFrames(file("held.flac"), file("claims0.flac"), 0))
+        !claimFlacFrames(file("held.flac"), file("claims0.flac"), 0) || !writeLevel(file("frame768k.wav"), 768000, 1, 0.25f) ||
+        !writeLevel(file("frame48k.wav"), 48000, 1, 0.25f))
         return 1;
     { std::ofstream(file("bad.wav")) << "RIFF, but not a sound"; }
 
@@ -531,6 +588,22 @@ int runAll(const char* self) {
              expect(runs.size() == 1 && near(heard, 0.5, 0.06), fmt("stop silences a looping effect: heard %.3f s", heard));
          }},
     };
+    // A one-frame loop is a steady level, heard without a gap while it
+    // plays and not while it is paused.
+    for (const char* name : {"tiny_loop_768k", "tiny_loop_48k"})
+        checks.push_back({name, [&, name](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+                              if (runs.size() != 2)
+                                  return fail(std::string(name) + ": two stretches of sound expected, got " + std::to_string(runs.size()));
+                              double first = seconds(runs[0].second - runs[0].first), gap = seconds(runs[1].first - runs[0].second),
+                                     second = seconds(runs[1].second - runs[1].first);
+                              double silent = std::max(longestSilence(r, runs[0].first, runs[0].second),
+                                                       longestSilence(r, runs[1].first, runs[1].second));
+                              std::printf("%-15s heard %.3f s, paused %.3f s, heard %.3f s, longest silence inside %.4f s\n", name,
+                                          first, gap, second, silent);
+                              expect(near(first, 0.6, 0.1) && near(gap, 0.3, 0.1) && near(second, 0.6, 0.1),
+                                     std::string(name) + fmt(": heard 0.6 s, paused 0.3 s, heard 0.6 s: %.3f, %.3f, %.3f", first, gap, second));
+                              expect(silent < 0.001, std::string(name) + fmt(": the loop never runs dry (silent for %.4f s)", silent));
+                          }});
     // Float files are as loud as the same 16-bit file, as effect and as music.
     for (const char* name : {"float_effect", "float_music"})
         checks.push_back({name, [&, name](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {

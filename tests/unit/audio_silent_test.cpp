@@ -1,7 +1,8 @@
 // The audio engine without a sound device (the unit tests run with
 // ALSOFT_DRIVERS=none): an effect ends when its sound would have ended, as
 // the director's frames go by (however long its file's header says it is),
-// and at most kMaxEffects effects sound at once, as with a device.
+// at most kMaxEffects effects sound at once, and music plays when its file
+// could be played, as with a device.
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
@@ -9,6 +10,7 @@
 #include "audio_test_support.h"
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,36 @@ TEST_F(SilentAudio, EffectsLastAsLongAsTheSamplesTheirFilesHold) {
         EXPECT_EQ(audio->getEffectState(id), 0) << row.what << ": over after its 0.1 s";
     }
     EXPECT_EQ(audio->getCachedEffectCount(), 3u);
+}
+
+// Music without a device plays when a device would play it: not when its
+// file is missing or cannot be decoded (its name kept only when it opens).
+TEST_F(SilentAudio, MusicPlaysWhenItsFileCanBePlayed) {
+    std::string bad = testing::TempDir() + std::to_string(getpid()) + "_silent_bad.wav";
+    { std::ofstream(bad) << "RIFF, but not a sound"; }
+    std::string empty = writeTestTone("silent_empty.wav", 0);
+    const struct {
+        const char* what;
+        std::string path;
+        bool playing, willPlay;
+    } rows[] = {
+        {"a missing file", testing::TempDir() + "missing.ogg", false, false},
+        {"a file that is not a sound", bad, false, false},
+        {"a sound without a frame (over at once)", empty, false, true},
+        {"a sound", tone, true, true},
+        {"an Ogg Vorbis sound", oggTone, true, true},
+    };
+    for (bool loop : {false, true})
+        for (auto& row : rows) {
+            audio->playBackgroundMusic(tone.c_str(), true);
+            audio->playBackgroundMusic(row.path.c_str(), loop);
+            EXPECT_EQ(audio->isBackgroundMusicPlaying(), row.playing) << row.what << (loop ? ", looped" : "");
+            EXPECT_EQ(audio->willPlayBackgroundMusic(), row.willPlay) << row.what << (loop ? ", looped" : "");
+            audio->stopBackgroundMusic(true);
+            audio->preloadBackgroundMusic(row.path.c_str());
+            EXPECT_EQ(audio->willPlayBackgroundMusic(), row.willPlay) << row.what << ", preloaded";
+            audio->stopBackgroundMusic(true);
+        }
 }
 
 } // namespace
