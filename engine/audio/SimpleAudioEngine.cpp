@@ -334,6 +334,7 @@ struct SimpleAudioEngine::Player {
     void emptyQueue();
     void stopMusic();
     void queuePiece(const MusicTrack& read, sf_count_t frames);
+    void startIfReady();
     // The stream thread.
     void stream();
 };
@@ -494,12 +495,13 @@ void SimpleAudioEngine::Player::stopMusic() {
 }
 
 // Queues the piece the stream thread has read (none when the track has
-// ended) and starts the source unless the music is paused.
+// ended), and starts the source when it is ready.
 void SimpleAudioEngine::Player::queuePiece(const MusicTrack& read, sf_count_t frames) {
     reclaimMusic();
     if (read.ended) musicAtEnd = true;
     if (frames <= 0 || idleBuffers.empty()) {
         reclaimMusic();
+        startIfReady();
         return;
     }
     ALint state = AL_INITIAL;
@@ -510,7 +512,18 @@ void SimpleAudioEngine::Player::queuePiece(const MusicTrack& read, sf_count_t fr
     const SoundFile& f = read.file;
     alBufferData(buffer, f.format, read.piece.data(), ALsizei(frames * f.info.channels * 2), f.info.samplerate);
     alSourceQueueBuffers(musicSource, 1, &buffer);
-    if (!musicPaused && state != AL_PLAYING) alSourcePlay(musicSource);
+    startIfReady();
+}
+
+// Plays the source unless the music is paused: a paused source at once, one
+// starting (or starting again after it ran dry) once its queue is full or
+// the track's last piece is in it, so the device never meets a queue of one
+// piece (a device that mixes a piece's length at a time would run it dry).
+void SimpleAudioEngine::Player::startIfReady() {
+    if (musicPaused || idleBuffers.size() == size_t(kStreamBuffers)) return;
+    ALint state = AL_INITIAL;
+    alGetSourcei(musicSource, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED || (state != AL_PLAYING && (idleBuffers.empty() || musicAtEnd))) alSourcePlay(musicSource);
 }
 
 // Reads the next piece whenever a buffer is idle, with the mutex released
@@ -681,8 +694,8 @@ void SimpleAudioEngine::resumeBackgroundMusic() {
     p.reclaimMusic();
     if (!p.musicActive || !p.musicPaused) return;
     p.musicPaused = false;
-    // With nothing queued yet, the stream thread starts it with its next piece.
-    if (p.idleBuffers.size() < size_t(kStreamBuffers)) alSourcePlay(p.musicSource);
+    // Otherwise the stream thread starts it once its queue is full.
+    p.startIfReady();
     p.wake.notify_one();
 }
 
