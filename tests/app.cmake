@@ -28,6 +28,10 @@ if(TARGET lumiverk)
   # The key codes the keyboard listener gets, one family for every key.
   lv_program_test(app/keys TIMEOUT 300 COMMAND bash ${app}/keys/run_keys_test.sh)
 
+  # Tracks of one frame looped as music: the calls a game makes from its
+  # frames return at once, and the loop is heard.
+  lv_program_test(app/music SCREEN 640x480 COMMAND bash ${app}/music/run_music_test.sh)
+
   # The closing line names what ended the run: the window closed, SIGTERM,
   # SIGINT or director.end().
   lv_program_test(app/stop COMMAND bash ${app}/stop/run_stop_test.sh)

@@ -5,18 +5,26 @@
 // source has stopped is over, and its source goes back to the pool the next
 // time the engine looks. A panned stereo effect is spatialised by OpenAL
 // Soft (AL_SOFT_source_spatialize: its channels are heard as one voice at the
-// pan's place); at pan 0 it keeps its two channels. The music track is
-// streamed: a few small buffers queued on its own source, refilled by a thread of the engine's own that
-// reads the file a piece at a time (looping seeks back to the start inside
-// the piece, so a looped track has no gap). The thread and the main thread
-// share the track under one mutex; end() stops and joins the thread before
+// pan's place); at pan 0 it keeps its two channels. An effect is read to the
+// end of its file, whatever its header claims: the memory it takes is that
+// of the samples the file holds.
+//
+// The music track is streamed: a few small buffers queued on its own
+// source, refilled by a thread of the engine's own that reads the file a
+// piece at a time (looping seeks back to the start inside the piece, so a
+// looped track has no gap; a looped track shorter than a piece is read once
+// and its pieces are cut from memory). The thread and the main thread share
+// the track and the queue under one mutex, but the file is read by the
+// thread alone with the mutex released: a call of the game's never waits for
+// a decode, and a piece read for a track that has since been stopped, rewound
+// or replaced is thrown away. end() stops and joins the thread before
 // anything it reads is freed. Every file is decoded to floats and clipped to
 // 16 bits (float files and Vorbis may go past full scale).
 //
 // Without a device an effect is a record of its id and the time left of its
 // sound (its length over its pitch), moved on by update() from the
 // director's scheduler; records end there, under the same limit of
-// kMaxEffects.
+// kMaxEffects. Music then plays when its file could be played with a device.
 #include "audio/SimpleAudioEngine.h"
 #include "base/lv_core_shells.h"
 #include "base/CCScriptSupport.h"
@@ -35,7 +43,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +60,16 @@ namespace {
 const int kStreamBuffers = 4;
 const int kStreamPiecesPerSecond = 12;
 const sf_count_t kMaxStreamFrames = 65536;
+// A looped track kept in memory is repeated until it is at least this many
+// frames long, so a piece is cut from it in a few copies.
+const sf_count_t kKeptLoopFrames = 4096;
 // Frames read from a file at a time while decoding.
 const sf_count_t kDecodeFrames = 4096;
 // An effect file decoded whole may be at most this large (PCM bytes).
 const sf_count_t kMaxEffectBytes = sf_count_t(512) << 20;
+// Room made at once for an effect, at most: a header may claim any length,
+// and past this the samples get room as they are read.
+const sf_count_t kEffectRoomFrames = sf_count_t(1) << 20;
 
 const char* kDecodeWhy = "cannot be decoded (WAV, Ogg Vorbis, FLAC and the other formats libsndfile reads)";
 
@@ -128,20 +145,142 @@ struct SoundFile {
         return done;
     }
 
-    // Opens a file to be decoded whole as an effect: false, after naming the
-    // file in the log, when it is not one.
-    bool openEffect(const char* filePath, const std::string& full) {
-        if (!open(filePath, full)) return false;
-        sf_count_t frames = info.frames;
-        if (frames > 0 && frames <= kMaxEffectBytes / (2 * info.channels)) return true;
+    // Decodes a file whole as an effect: its frames, with their samples in
+    // `pcm` (only counted when it is null); 0, after naming the file in the
+    // log, when it is not one. The header's length is not believed (a file
+    // of unknown length says none, and a damaged or made-up one any): the
+    // file is read to its end, and room is made as the samples come.
+    sf_count_t decodeEffect(const char* filePath, const std::string& full, std::vector<short>* pcm) {
+        if (!open(filePath, full)) return 0;
+        const char* why = nullptr;
+        sf_count_t frames = 0;
+        try {
+            frames = readWhole(pcm);
+            if (frames <= 0) why = frames < 0 ? "cannot be decoded (too long for an effect)" : "cannot be decoded (no samples)";
+        } catch (const std::bad_alloc&) {
+            why = "cannot be decoded (out of memory)";
+        }
+        if (!why) return frames;
+        if (pcm) std::vector<short>().swap(*pcm);
         close();
-        cocos2d::FileUtils::getInstance()->reportUnreadableFile(
-            filePath, full, "sound", frames <= 0 ? "cannot be decoded (no samples)" : "cannot be decoded (too long for an effect)");
-        return false;
+        cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why);
+        return 0;
     }
 
 private:
     std::vector<float> floats;
+
+    // The frames from here to the end of the file (-1 past kMaxEffectBytes),
+    // their samples in `pcm` unless it is null.
+    sf_count_t readWhole(std::vector<short>* pcm) {
+        size_t channels = size_t(info.channels);
+        const sf_count_t limit = kMaxEffectBytes / (2 * info.channels);
+        if (pcm) pcm->reserve(size_t(std::max(sf_count_t(0), std::min({info.frames, limit, kEffectRoomFrames}))) * channels);
+        sf_count_t done = 0;
+        for (;;) {
+            sf_count_t got;
+            if (pcm) {
+                pcm->resize(size_t(done + kDecodeFrames) * channels);
+                got = read(pcm->data() + size_t(done) * channels, kDecodeFrames);
+            } else {
+                floats.resize(size_t(kDecodeFrames) * channels);
+                got = sf_readf_float(file, floats.data(), kDecodeFrames);
+            }
+            if (got <= 0) break;
+            done += got;
+            if (done > limit) return -1;
+        }
+        if (pcm) pcm->resize(size_t(done) * channels);
+        return done;
+    }
+};
+
+// A music track as the stream thread reads it, a piece (one buffer's worth)
+// at a time. A looped track no longer than a piece is read once more at its
+// first loop and then kept: its pieces are cut from memory, where reading
+// the file would seek back to its start once for each time round (a loop of
+// one frame at 768 kHz: 64 000 seeks a piece).
+struct MusicTrack {
+    SoundFile file;
+    bool loop{false};
+    sf_count_t pieceFrames{1};
+    std::vector<short> piece;  // the piece last read
+    bool ended{false};         // read to its end (a track that does not loop)
+
+    bool open(const char* filePath, const std::string& full, bool looped) {
+        if (!file.open(filePath, full)) return false;
+        loop = looped;
+        pieceFrames = std::max(sf_count_t(1), std::min(kMaxStreamFrames, sf_count_t(file.info.samplerate / kStreamPiecesPerSecond)));
+        return true;
+    }
+
+    // Reads the next piece into `piece`: its frames, 0 once the track has
+    // ended. A loop goes on from its start inside the piece; a file that
+    // gives nothing after going back to its start ends all the same.
+    sf_count_t next() {
+        if (ended) return 0;
+        const size_t channels = size_t(file.info.channels);
+        piece.resize(size_t(pieceFrames) * channels);
+        sf_count_t have = 0;
+        bool rewound = false;
+        while (have < pieceFrames) {
+            if (keptFrames) {
+                sf_count_t n = std::min(keptFrames - keptAt, pieceFrames - have);
+                std::memcpy(&piece[size_t(have) * channels], &kept[size_t(keptAt) * channels], size_t(n) * channels * sizeof(short));
+                have += n;
+                keptAt = (keptAt + n) % keptFrames;
+                continue;
+            }
+            sf_count_t got = file.read(&piece[size_t(have) * channels], pieceFrames - have);
+            if (got > 0) {
+                have += got;
+                position += got;
+                rewound = false;
+                continue;
+            }
+            sf_count_t length = position;
+            if (!loop || rewound || sf_seek(file.file, 0, SEEK_SET) < 0) {
+                ended = true;
+                break;
+            }
+            rewound = true;
+            position = 0;
+            if (length > 0 && length <= pieceFrames) keep(length);
+        }
+        return have;
+    }
+
+    // Back to the start of the track.
+    void rewind() {
+        ended = false;
+        if (keptFrames) {
+            keptAt = 0;
+            return;
+        }
+        position = 0;
+        if (sf_seek(file.file, 0, SEEK_SET) < 0) ended = true;
+    }
+
+private:
+    std::vector<short> kept;     // a short looped track, repeated
+    sf_count_t keptFrames{0};    // frames in `kept` (0: read from the file)
+    sf_count_t keptAt{0};        // where the next piece starts in it
+    sf_count_t position{0};      // frames read since the start of the file
+
+    // Reads the track of `length` frames from its start into `kept`.
+    void keep(sf_count_t length) {
+        const size_t channels = size_t(file.info.channels);
+        std::vector<short> once(size_t(length) * channels);
+        sf_count_t got = file.read(once.data(), length);
+        if (got <= 0) return;  // read from the file again, which gives nothing: the end
+        sf_count_t times = std::max(sf_count_t(1), (std::min(kKeptLoopFrames, pieceFrames) + got - 1) / got);
+        kept.resize(size_t(got * times) * channels);
+        for (sf_count_t i = 0; i < times; ++i)
+            std::memcpy(&kept[size_t(i * got) * channels], once.data(), size_t(got) * channels * sizeof(short));
+        keptFrames = got * times;
+        keptAt = 0;
+        file.close();
+    }
 };
 } // namespace
 
@@ -163,19 +302,22 @@ struct SimpleAudioEngine::Player {
     std::unordered_map<std::string, ALuint> buffers;  // by full path
     bool spatialize{false};  // AL_SOFT_source_spatialize: pan moves stereo
 
-    // --- music (shared with the stream thread under `mutex`)
+    // --- music (shared with the stream thread under `mutex`; the track's
+    // file is read by the thread alone, outside it)
     std::mutex mutex;
     std::condition_variable wake;
     bool quit{false};
     ALuint musicSource{0};
     ALuint musicBuffers[kStreamBuffers]{};
-    SoundFile music;
-    bool musicLoop{false};
-    bool musicActive{false};  // queued and meant to sound (or paused)
+    std::vector<ALuint> idleBuffers;  // not queued on the source
+    std::shared_ptr<MusicTrack> track;
+    // Moves on whenever what is queued is thrown away (a stop, a rewind, a
+    // new track): a piece read meanwhile is not queued.
+    unsigned generation{0};
+    bool musicActive{false};  // meant to sound (or paused), not yet ended
     bool musicPaused{false};
-    bool musicAtEnd{false};   // the file is read to its end (no loop)
-    sf_count_t streamFrames{0};  // frames per buffer, for the track's rate
-    std::vector<short> scratch;
+    bool musicAtEnd{false};   // every piece of the track is queued (no loop)
+    bool fromStart{false};    // rewound: the next piece is read from the start
     std::thread streamer;
 
     ~Player();
@@ -188,9 +330,12 @@ struct SimpleAudioEngine::Player {
     ALuint takeSource();
 
     // Music, with `mutex` held.
-    bool fill(ALuint buffer);
-    void refill();
+    void reclaimMusic();
+    void emptyQueue();
     void stopMusic();
+    void queuePiece(const MusicTrack& read, sf_count_t frames);
+    void startIfReady();
+    // The stream thread.
     void stream();
 };
 
@@ -210,6 +355,7 @@ bool SimpleAudioEngine::Player::open() {
     }
     alGenSources(1, &musicSource);
     alGenBuffers(kStreamBuffers, musicBuffers);
+    idleBuffers.assign(musicBuffers, musicBuffers + kStreamBuffers);
     alSourcei(musicSource, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(musicSource, AL_ROLLOFF_FACTOR, 0.0f);
     spatialize = alIsExtensionPresent("AL_SOFT_source_spatialize") == AL_TRUE;
@@ -272,18 +418,12 @@ ALuint SimpleAudioEngine::Player::bufferFor(const char* filePath) {
     auto it = buffers.find(full);
     if (it != buffers.end()) return it->second;
     SoundFile file;
-    if (!file.openEffect(filePath, full)) return 0;
-    sf_count_t frames = file.info.frames;
-    std::vector<short> pcm(size_t(frames) * size_t(file.info.channels));
-    sf_count_t got = file.read(pcm.data(), frames);
-    if (got <= 0) {
-        cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", kDecodeWhy);
-        return 0;
-    }
+    std::vector<short> pcm;
+    if (!file.decodeEffect(filePath, full, &pcm)) return 0;
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, file.format, pcm.data(), ALsizei(got * file.info.channels * 2), file.info.samplerate);
+    alBufferData(buffer, file.format, pcm.data(), ALsizei(pcm.size() * sizeof(short)), file.info.samplerate);
     if (alGetError() != AL_NO_ERROR) {
         if (buffer) alDeleteBuffers(1, &buffer);
         cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", "cannot be played");
@@ -322,69 +462,90 @@ ALuint SimpleAudioEngine::Player::takeSource() {
     return 0;
 }
 
-// Decodes the next piece of the track into `buffer` and queues it; false
-// when nothing was left to read.
-bool SimpleAudioEngine::Player::fill(ALuint buffer) {
-    if (!music.file || musicAtEnd) return false;
-    sf_count_t want = streamFrames, have = 0;
-    int channels = music.info.channels;
-    bool rewound = false;
-    while (have < want) {
-        sf_count_t got = music.read(scratch.data() + have * channels, want - have);
-        if (got > 0) {
-            have += got;
-            rewound = false;
-            continue;
-        }
-        // The end of the file: a loop goes on from its start in this piece
-        // (a file that gives nothing after a rewind ends all the same).
-        if (!musicLoop || rewound || sf_seek(music.file, 0, SEEK_SET) < 0) {
-            musicAtEnd = true;
-            break;
-        }
-        rewound = true;
-    }
-    if (have == 0) return false;
-    alBufferData(buffer, music.format, scratch.data(), ALsizei(have * channels * 2), music.info.samplerate);
-    alSourceQueueBuffers(musicSource, 1, &buffer);
-    return true;
-}
-
-void SimpleAudioEngine::Player::refill() {
-    if (!musicActive) return;
+// Buffers the source has played go back to the idle ones; the track has
+// ended once it is read to its end and nothing is queued any more. (Nothing
+// is ever queued on a stopped source, whose every buffer counts as played:
+// queuePiece sets it back to its initial state first.)
+void SimpleAudioEngine::Player::reclaimMusic() {
     ALint processed = 0;
     alGetSourcei(musicSource, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(musicSource, 1, &buffer);
-        fill(buffer);
+        if (buffer) idleBuffers.push_back(buffer);
     }
-    ALint state = AL_STOPPED, queued = 0;
-    alGetSourcei(musicSource, AL_SOURCE_STATE, &state);
-    alGetSourcei(musicSource, AL_BUFFERS_QUEUED, &queued);
-    if (state == AL_STOPPED) {
-        if (queued > 0 && !musicPaused) {
-            alSourcePlay(musicSource);  // it ran dry before a refill
-        } else if (queued == 0 || musicAtEnd) {
-            musicActive = false;  // the track has ended
-        }
-    }
+    if (musicActive && musicAtEnd && idleBuffers.size() == size_t(kStreamBuffers)) musicActive = false;
+}
+
+// Silence, and every buffer idle; a piece being read is not queued.
+void SimpleAudioEngine::Player::emptyQueue() {
+    alSourceRewind(musicSource);  // stopped, and back in its initial state
+    alSourcei(musicSource, AL_BUFFER, 0);
+    idleBuffers.assign(musicBuffers, musicBuffers + kStreamBuffers);
+    ++generation;
 }
 
 void SimpleAudioEngine::Player::stopMusic() {
-    alSourceStop(musicSource);
-    alSourcei(musicSource, AL_BUFFER, 0);
-    music.close();
+    emptyQueue();
+    track.reset();
     musicActive = false;
     musicPaused = false;
     musicAtEnd = false;
+    fromStart = false;
 }
 
+// Queues the piece the stream thread has read (none when the track has
+// ended), and starts the source when it is ready.
+void SimpleAudioEngine::Player::queuePiece(const MusicTrack& read, sf_count_t frames) {
+    reclaimMusic();
+    if (read.ended) musicAtEnd = true;
+    if (frames <= 0 || idleBuffers.empty()) {
+        reclaimMusic();
+        startIfReady();
+        return;
+    }
+    ALint state = AL_INITIAL;
+    alGetSourcei(musicSource, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) alSourceRewind(musicSource);  // it ran dry
+    ALuint buffer = idleBuffers.back();
+    idleBuffers.pop_back();
+    const SoundFile& f = read.file;
+    alBufferData(buffer, f.format, read.piece.data(), ALsizei(frames * f.info.channels * 2), f.info.samplerate);
+    alSourceQueueBuffers(musicSource, 1, &buffer);
+    startIfReady();
+}
+
+// Plays the source unless the music is paused: a paused source at once, one
+// starting (or starting again after it ran dry) once its queue is full or
+// the track's last piece is in it, so the device never meets a queue of one
+// piece (a device that mixes a piece's length at a time would run it dry).
+void SimpleAudioEngine::Player::startIfReady() {
+    if (musicPaused || idleBuffers.size() == size_t(kStreamBuffers)) return;
+    ALint state = AL_INITIAL;
+    alGetSourcei(musicSource, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED || (state != AL_PLAYING && (idleBuffers.empty() || musicAtEnd))) alSourcePlay(musicSource);
+}
+
+// Reads the next piece whenever a buffer is idle, with the mutex released
+// while it reads; otherwise looks again every 20 ms (or when woken).
 void SimpleAudioEngine::Player::stream() {
     std::unique_lock<std::mutex> lock(mutex);
     while (!quit) {
-        refill();
-        wake.wait_for(lock, std::chrono::milliseconds(20));
+        reclaimMusic();
+        if (!track || !musicActive || musicAtEnd || idleBuffers.empty()) {
+            wake.wait_for(lock, std::chrono::milliseconds(20));
+            continue;
+        }
+        std::shared_ptr<MusicTrack> reading = track;
+        unsigned asked = generation;
+        bool rewind = fromStart;
+        fromStart = false;
+        lock.unlock();
+        if (rewind) reading->rewind();
+        sf_count_t frames = reading->next();
+        lock.lock();
+        if (asked == generation) queuePiece(*reading, frames);
+        // (A track let go meanwhile is closed here, by its last holder.)
     }
 }
 
@@ -454,43 +615,50 @@ void SimpleAudioEngine::end() {
 
 // --- music
 
+// Whether a track can be played: it opens, and gives a first frame (a file
+// that cannot be decoded is named in the log).
+static bool probeMusic(const char* filePath, const std::string& full, bool& heard) {
+    SoundFile probe;
+    if (!probe.open(filePath, full)) return false;
+    short frame[2];
+    heard = probe.read(frame, 1) > 0;
+    return true;
+}
+
 void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath) {
-    if (!_player) {
-        if (filePath) _musicFile = filePath;
-        return;
-    }
     // Checked now (the failure is named), read when played.
     std::string full = soundPath(filePath);
-    if (full.empty()) return;
-    SoundFile probe;
-    if (probe.open(filePath, full)) _musicFile = filePath;
+    bool heard = false;
+    if (!full.empty() && probeMusic(filePath, full, heard)) _musicFile = filePath;
 }
 
 void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
+    _musicLoop = loop;
+    std::string full = soundPath(filePath);
     if (!_player) {
-        _musicFile = filePath ? filePath : "";
-        _musicLoop = loop;
-        _musicState = _musicFile.empty() ? 0 : 1;
+        // As with a device: a track that cannot be played does not play, and
+        // one without a single frame has ended at once.
+        bool heard = false;
+        bool opens = !full.empty() && probeMusic(filePath, full, heard);
+        _musicFile = opens ? filePath : "";
+        _musicState = opens && heard ? 1 : 0;
         return;
     }
+    // Opened here (the failure is named at once); the stream thread reads it.
+    auto next = std::make_shared<MusicTrack>();
+    bool opens = !full.empty() && next->open(filePath, full, loop);
     Player& p = *_player;
     std::lock_guard<std::mutex> lock(p.mutex);
     p.stopMusic();
-    _musicLoop = loop;
-    std::string full = soundPath(filePath);
-    if (full.empty() || !p.music.open(filePath, full)) {
+    if (!opens) {
         _musicFile.clear();
         return;
     }
     _musicFile = filePath;
-    p.musicLoop = loop;
-    p.streamFrames = std::max(sf_count_t(1), std::min(kMaxStreamFrames, sf_count_t(p.music.info.samplerate / kStreamPiecesPerSecond)));
-    p.scratch.resize(size_t(p.streamFrames) * size_t(p.music.info.channels));
-    alSourcef(p.musicSource, AL_GAIN, _backgroundMusicVolume);
-    for (ALuint b : p.musicBuffers)
-        if (!p.fill(b)) break;
+    p.track = std::move(next);
     p.musicActive = true;
-    alSourcePlay(p.musicSource);
+    alSourcef(p.musicSource, AL_GAIN, _backgroundMusicVolume);
+    p.wake.notify_one();
 }
 
 void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
@@ -510,6 +678,7 @@ void SimpleAudioEngine::pauseBackgroundMusic() {
     }
     Player& p = *_player;
     std::lock_guard<std::mutex> lock(p.mutex);
+    p.reclaimMusic();
     if (!p.musicActive || p.musicPaused) return;
     p.musicPaused = true;
     alSourcePause(p.musicSource);
@@ -522,30 +691,31 @@ void SimpleAudioEngine::resumeBackgroundMusic() {
     }
     Player& p = *_player;
     std::lock_guard<std::mutex> lock(p.mutex);
+    p.reclaimMusic();
     if (!p.musicActive || !p.musicPaused) return;
     p.musicPaused = false;
-    alSourcePlay(p.musicSource);
+    // Otherwise the stream thread starts it once its queue is full.
+    p.startIfReady();
+    p.wake.notify_one();
 }
 
 void SimpleAudioEngine::rewindBackgroundMusic() {
     if (!_player) return;
     Player& p = *_player;
     std::lock_guard<std::mutex> lock(p.mutex);
-    if (!p.musicActive || !p.music.file) return;
-    alSourceStop(p.musicSource);
-    alSourcei(p.musicSource, AL_BUFFER, 0);
-    sf_seek(p.music.file, 0, SEEK_SET);
+    p.reclaimMusic();
+    if (!p.musicActive || !p.track) return;
+    p.emptyQueue();
+    p.fromStart = true;
     p.musicAtEnd = false;
-    for (ALuint b : p.musicBuffers)
-        if (!p.fill(b)) break;
-    if (!p.musicPaused) alSourcePlay(p.musicSource);
+    p.wake.notify_one();
 }
 
 bool SimpleAudioEngine::isBackgroundMusicPlaying() {
     if (!_player) return _musicState == 1;
     Player& p = *_player;
     std::lock_guard<std::mutex> lock(p.mutex);
-    p.refill();
+    p.reclaimMusic();
     return p.musicActive && !p.musicPaused;
 }
 
@@ -721,9 +891,11 @@ double SimpleAudioEngine::silentLength(const char* filePath, std::string& full) 
     if (full.empty()) return -1;
     auto it = _lengths.find(full);
     if (it != _lengths.end()) return it->second;
+    // Counted as it is decoded, as the device would hear it.
     SoundFile file;
-    if (!file.openEffect(filePath, full)) return -1;
-    double length = double(file.info.frames) / file.info.samplerate;
+    sf_count_t frames = file.decodeEffect(filePath, full, nullptr);
+    if (!frames) return -1;
+    double length = double(frames) / file.info.samplerate;
     _lengths.emplace(full, length);
     return length;
 }

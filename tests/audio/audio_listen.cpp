@@ -5,13 +5,18 @@
 // its frequency (zero crossings), its loudness per channel, the largest step
 // between neighbouring samples (a wrapped-around sample is a step of nearly
 // full scale) and the longest silence inside a sound (a starved stream).
+// Cases also check what the game's own thread sees: how long its calls take
+// and how far the process's peak memory rises.
 //
 //   audio_listen DIR          makes the tones in DIR, runs every case, checks
 //   audio_listen --case NAME DIR   (what the first form runs for each case)
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
 
+#include "flac_header.h"
+
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,7 +74,60 @@ bool writeTone(const std::string& path, int format, double hz, double seconds, d
     return true;
 }
 
+// A sound whose every frame is `value` (a file of one frame, looped, is a
+// steady level).
+bool writeLevel(const std::string& path, int rate, int frames, float value) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return false;
+    std::vector<float> samples(size_t(frames), value);
+    sf_writef_float(f, samples.data(), frames);
+    sf_close(f);
+    return true;
+}
+
 std::string file(const char* name) { return g_dir + "/" + name; }
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A call the game makes from its frames returns without waiting for the
+// music's stream (a generous bound: a decode of the stream's would take
+// hundreds of milliseconds here); what it read back is checked by the caller.
+const double kCallBoundMs = 250;
+template <class F>
+void timedCall(const std::string& what, F call) {
+    auto t0 = std::chrono::steady_clock::now();
+    call();
+    double ms = msSince(t0);
+    expect(ms < kCallBoundMs, what + " took " + std::to_string(ms) + " ms");
+}
+
+// A track of one frame looped as music: playMusic, isMusicPlaying every
+// frame (of 20 ms), pauseMusic and resumeMusic each return at once, and the
+// loop is heard without a gap for 0.6 s, not for 0.3 s, then 0.6 s again.
+void playTinyLoop(SimpleAudioEngine* a, const char* name) {
+    std::string path = file(name);
+    timedCall(std::string(name) + ": playMusic", [&] { a->playBackgroundMusic(path.c_str(), true); });
+    auto frames = [&](int ms, bool playing) {
+        for (auto t0 = std::chrono::steady_clock::now(); msSince(t0) < ms;) {
+            bool read = !playing;
+            timedCall(std::string(name) + ": isMusicPlaying", [&] { read = a->isBackgroundMusicPlaying(); });
+            expect(read == playing, std::string(name) + (playing ? ": the loop plays" : ": the loop is paused"));
+            sleepMs(20);
+        }
+    };
+    frames(600, true);
+    timedCall(std::string(name) + ": pauseMusic", [&] { a->pauseBackgroundMusic(); });
+    frames(300, false);
+    timedCall(std::string(name) + ": resumeMusic", [&] { a->resumeBackgroundMusic(); });
+    frames(600, true);
+    timedCall(std::string(name) + ": stopMusic", [&] { a->stopBackgroundMusic(); });
+}
 
 // --- the cases, as a game would play them (in the child process)
 
@@ -198,6 +256,28 @@ std::vector<Case> cases() {
                     "a restart sets the volumes back to 1");
              sleepMs(300);
          }},
+        // Effects whose FLAC header lies about their length: the memory
+        // they take follows the samples their files hold, and they are
+        // heard for those (0.1 s each).
+        {"header_lies",
+         [](SimpleAudioEngine* a) {
+             struct rusage before {}, after {};
+             getrusage(RUSAGE_SELF, &before);
+             a->preloadEffect(file("claims60M.flac").c_str());
+             a->preloadEffect(file("claims0.flac").c_str());
+             getrusage(RUSAGE_SELF, &after);
+             double rise = double(after.ru_maxrss - before.ru_maxrss) / 1024;
+             std::printf("%-15s peak memory rose by %.1f MiB for two 1.4 KB files\n", "header_lies", rise);
+             expect(rise < 32, "two effects of 0.1 s raised the peak memory by " + std::to_string(rise) + " MiB");
+             expect(a->getCachedEffectCount() == 2, "a FLAC of unknown length is decoded as an effect");
+             for (const char* name : {"claims60M.flac", "claims0.flac"}) {
+                 unsigned id = a->playEffect(file(name).c_str());
+                 expect(a->getEffectState(id) == 1, std::string(name) + ": plays");
+                 sleepMs(400);
+             }
+         }},
+        {"tiny_loop_768k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame768k.wav"); }},
+        {"tiny_loop_48k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame48k.wav"); }},
         {"cache",
          [](SimpleAudioEngine* a) {
              a->preloadEffect(file("tone440.wav").c_str());
@@ -374,7 +454,11 @@ int runAll(const char* self) {
         !writeTone(file("float440.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 440, 0.3) ||
         !writeTone(file("full440.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 440, 0.3, 1.0) ||
         !writeTone(file("stereo440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 0.3, 0.5, 2) ||
-        !writeTone(file("hires440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 1.0, 0.5, 2, 384000))
+        !writeTone(file("hires440.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 440, 1.0, 0.5, 2, 384000) ||
+        !writeTone(file("held.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 440, 0.1, 0.5, 2) ||
+        !claimFlacFrames(file("held.flac"), file("claims60M.flac"), 60000000) ||
+        !claimFlacFrames(file("held.flac"), file("claims0.flac"), 0) || !writeLevel(file("frame768k.wav"), 768000, 1, 0.25f) ||
+        !writeLevel(file("frame48k.wav"), 48000, 1, 0.25f))
         return 1;
     { std::ofstream(file("bad.wav")) << "RIFF, but not a sound"; }
 
@@ -486,6 +570,17 @@ int runAll(const char* self) {
              expect(runs.size() == 1 && gap < 0.001, fmt("384 kHz music plays without a gap: silent for %.4f s", gap));
              expect(near(heard, 1.0, 0.05), fmt("384 kHz music is heard for its length: %.3f s", heard));
          }},
+        {"header_lies",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             if (runs.size() != 2) return fail("header_lies: two stretches of sound expected, got " + std::to_string(runs.size()));
+             for (auto& run : runs) {
+                 Measure m = measure(r, run.first, run.second);
+                 std::printf("%-15s %.3f s at %.1f Hz\n", "header_lies", seconds(run.second - run.first), m.hz);
+                 expect(near(seconds(run.second - run.first), 0.1, 0.03) && near(m.hz, 440, 10),
+                        fmt("header_lies: heard for the 0.1 s the file holds, at 440 Hz: %.3f s at %.1f Hz",
+                            seconds(run.second - run.first), m.hz));
+             }
+         }},
         {"stop",
          [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {
              double heard = seconds(runs[0].second - runs[0].first);
@@ -493,6 +588,25 @@ int runAll(const char* self) {
              expect(runs.size() == 1 && near(heard, 0.5, 0.06), fmt("stop silences a looping effect: heard %.3f s", heard));
          }},
     };
+    // A one-frame loop is a steady level, heard without a gap while it
+    // plays and not while it is paused.
+    for (const char* name : {"tiny_loop_768k", "tiny_loop_48k"})
+        checks.push_back({name, [&, name](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+                              if (runs.size() != 2)
+                                  return fail(std::string(name) + ": two stretches of sound expected, got " + std::to_string(runs.size()));
+                              double first = seconds(runs[0].second - runs[0].first), gap = seconds(runs[1].first - runs[0].second),
+                                     second = seconds(runs[1].second - runs[1].first);
+                              double silent = std::max(longestSilence(r, runs[0].first, runs[0].second),
+                                                       longestSilence(r, runs[1].first, runs[1].second));
+                              std::printf("%-15s heard %.3f s, paused %.3f s, heard %.3f s, longest silence inside %.4f s\n", name,
+                                          first, gap, second, silent);
+                              // (A device starved by a loaded machine catches up
+                              // without mixing what it missed: the lengths heard
+                              // are checked loosely, the gaps exactly.)
+                              expect(near(gap, 0.3, 0.15) && first + second > 0.6,
+                                     std::string(name) + fmt(": heard 0.6 s, paused 0.3 s, heard 0.6 s: %.3f, %.3f, %.3f", first, gap, second));
+                              expect(silent < 0.001, std::string(name) + fmt(": the loop never runs dry (silent for %.4f s)", silent));
+                          }});
     // Float files are as loud as the same 16-bit file, as effect and as music.
     for (const char* name : {"float_effect", "float_music"})
         checks.push_back({name, [&, name](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {

@@ -134,7 +134,7 @@ TEST_F(AppDelegateTest, BackgroundStopsAndPausesForegroundResumes) {
     ASSERT_TRUE(app.onLaunched());
     Director* director = Director::getInstance();
     auto* audio = CocosDenshion::SimpleAudioEngine::getInstance();
-    audio->playBackgroundMusic("music.mp3", true);
+    audio->playBackgroundMusic(writeTestTone("app_music.wav", 0.5).c_str(), true);
     unsigned int effect = audio->playEffect(writeTestTone("app_hit.wav", 0.5).c_str());
     ASSERT_TRUE(director->isAnimating());
     // Each custom event comes after the director's stop or start and before

@@ -1,7 +1,8 @@
 // The audio engine without a sound device (the unit tests run with
 // ALSOFT_DRIVERS=none): an effect ends when its sound would have ended, as
-// the director's frames go by, and at most kMaxEffects effects sound at once,
-// as with a device.
+// the director's frames go by (however long its file's header says it is),
+// at most kMaxEffects effects sound at once, and music plays when its file
+// could be played, as with a device.
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
@@ -9,6 +10,7 @@
 #include "audio_test_support.h"
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,63 @@ TEST_F(SilentAudio, AtMostTheSourceLimitSounds) {
     EXPECT_EQ(audio->getEffectState(ids.back()), 0);
     audio->stopEffect(ids[5]);
     EXPECT_EQ(audio->getEffectState(audio->playEffect(tone.c_str(), true)), 1) << "a stop frees a place";
+}
+
+// The length of an effect is that of the samples its file holds: a FLAC
+// header may claim any total of frames, or none (0: a stream whose length
+// was not known when it was written).
+TEST_F(SilentAudio, EffectsLastAsLongAsTheSamplesTheirFilesHold) {
+    std::string flac = writeTestTone("silent_tone.flac", 0.1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
+    std::string lying = testing::TempDir() + std::to_string(getpid()) + "_silent_lying.flac";
+    std::string unknown = testing::TempDir() + std::to_string(getpid()) + "_silent_unknown.flac";
+    ASSERT_TRUE(claimFlacFrames(flac, lying, 60000000));
+    ASSERT_TRUE(claimFlacFrames(flac, unknown, 0));
+    const struct {
+        const char* what;
+        std::string path;
+    } rows[] = {
+        {"a FLAC whose header tells its 4 410 frames", flac},
+        {"a FLAC whose header claims 60 000 000 frames", lying},
+        {"a FLAC whose header gives no length", unknown},
+    };
+    for (auto& row : rows) {
+        unsigned id = audio->playEffect(row.path.c_str());
+        frames(0.05);
+        EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": sounds for its 0.1 s";
+        frames(0.1);
+        EXPECT_EQ(audio->getEffectState(id), 0) << row.what << ": over after its 0.1 s";
+    }
+    EXPECT_EQ(audio->getCachedEffectCount(), 3u);
+}
+
+// Music without a device plays when a device would play it: not when its
+// file is missing or cannot be decoded (its name kept only when it opens).
+TEST_F(SilentAudio, MusicPlaysWhenItsFileCanBePlayed) {
+    std::string bad = testing::TempDir() + std::to_string(getpid()) + "_silent_bad.wav";
+    { std::ofstream(bad) << "RIFF, but not a sound"; }
+    std::string empty = writeTestTone("silent_empty.wav", 0);
+    const struct {
+        const char* what;
+        std::string path;
+        bool playing, willPlay;
+    } rows[] = {
+        {"a missing file", testing::TempDir() + "missing.ogg", false, false},
+        {"a file that is not a sound", bad, false, false},
+        {"a sound without a frame (over at once)", empty, false, true},
+        {"a sound", tone, true, true},
+        {"an Ogg Vorbis sound", oggTone, true, true},
+    };
+    for (bool loop : {false, true})
+        for (auto& row : rows) {
+            audio->playBackgroundMusic(tone.c_str(), true);
+            audio->playBackgroundMusic(row.path.c_str(), loop);
+            EXPECT_EQ(audio->isBackgroundMusicPlaying(), row.playing) << row.what << (loop ? ", looped" : "");
+            EXPECT_EQ(audio->willPlayBackgroundMusic(), row.willPlay) << row.what << (loop ? ", looped" : "");
+            audio->stopBackgroundMusic(true);
+            audio->preloadBackgroundMusic(row.path.c_str());
+            EXPECT_EQ(audio->willPlayBackgroundMusic(), row.willPlay) << row.what << ", preloaded";
+            audio->stopBackgroundMusic(true);
+        }
 }
 
 } // namespace

@@ -305,7 +305,7 @@ TEST(CoreShells, SingletonsLiveUntilDestroyed) {
 
     auto* audio = CocosDenshion::SimpleAudioEngine::getInstance();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
-    audio->playBackgroundMusic("bg.mp3", true);
+    audio->playBackgroundMusic(writeTestTone("shells_bg.wav", 0.5).c_str(), true);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     audio->pauseBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());

@@ -7,8 +7,9 @@ assertThrows(() => new cc.AudioEngine());
 assertThrows(() => cc.AudioEngine.getInstance(1), 'js_cocos2dx_SimpleAudioEngine_getInstance : wrong number of arguments');
 
 // music
+const theme = 'audio/fixtures/beep.wav';
 assertEq([audio.isMusicPlaying(), audio.willPlayMusic()], [false, false]);
-audio.playMusic('theme.ogg', true);
+audio.playMusic(theme, true);
 assertEq([audio.isMusicPlaying(), audio.willPlayMusic()], [true, true]);
 audio.pauseMusic();
 assertEq(audio.isMusicPlaying(), false, 'paused');
@@ -19,8 +20,18 @@ audio.stopMusic();
 assertEq([audio.isMusicPlaying(), audio.willPlayMusic()], [false, true], 'stopped, data kept');
 audio.stopMusic(true);
 assertEq(audio.willPlayMusic(), false, 'stopped with the data released');
+__test.takeLog();
 audio.playMusic(5);
-assertEq(audio.isMusicPlaying(), true, 'a number is a path too');
+assert(__test.takeLog().some((l) => /^sound "5" not found/.test(l)), 'a number is a path too');
+// A track that cannot be played does not play, as with a device.
+__test.writeFile('bad.ogg', 'OggS, but not a sound');
+for (const path of ['missing.ogg', 'bad.ogg']) {
+  audio.playMusic(theme);
+  audio.playMusic(path, true);
+  assertEq([audio.isMusicPlaying(), audio.willPlayMusic()], [false, false], path);
+  audio.preloadMusic(path);
+  assertEq(audio.willPlayMusic(), false, path + ' preloaded');
+}
 assertThrows(() => audio.stopMusic(true, 1), /js_cocos2dx_SimpleAudioEngine_stopBackgroundMusic : wrong number of arguments: 2, was expecting 0/);
 assertThrows(() => audio.playMusic(), /js_cocos2dx_SimpleAudioEngine_playBackgroundMusic : wrong number of arguments: 0, was expecting 1/);
 
@@ -43,7 +54,8 @@ audio.resumeAllEffects();
 audio.stopAllEffects();
 audio.preloadEffect('a.wav');
 audio.unloadEffect('a.wav');
-audio.preloadMusic('theme.ogg');
+audio.preloadMusic(theme);
+assertEq(audio.willPlayMusic(), true, 'preloaded');
 assertThrows(() => audio.playEffect(), /js_cocos2dx_SimpleAudioEngine_playEffect : wrong number of arguments: 0, was expecting 1/);
 assertThrows(() => audio.playEffect(1, 2, 3, 4, 5, 6), /wrong number of arguments: 6, was expecting 1/);
 assertThrows(() => audio.stopEffect('x'), 'js_cocos2dx_SimpleAudioEngine_stopEffect : Error processing arguments');

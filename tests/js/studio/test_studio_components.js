@@ -9,7 +9,8 @@
   const engine = cc.AudioEngine.getInstance();
   const com = ccs.ComAudio.create();
   assertEq(com.getFile(), '', 'no file yet');
-  com.setFile('theme.ogg');
+  const theme = 'audio/fixtures/beep.wav';
+  com.setFile(theme);
   com.setLoop(true);
   com.playBackgroundMusic();
   assertEq([engine.isMusicPlaying(), com.isBackgroundMusicPlaying(), com.willPlayBackgroundMusic()], [true, true, true]);
@@ -19,9 +20,11 @@
     [() => com.resumeBackgroundMusic(), true, true],
     [() => com.rewindBackgroundMusic(), true, true],
     [() => com.stopBackgroundMusic(), false, true],
-    [() => com.playBackgroundMusic('a.ogg'), true, true],
+    [() => com.playBackgroundMusic(theme), true, true],
     [() => com.stopBackgroundMusic(true), false, false],
-    [() => com.playBackgroundMusic('b.ogg', 1), true, true],
+    [() => com.playBackgroundMusic(theme, 1), true, true],
+    [() => com.playBackgroundMusic('missing.ogg', 1), false, false],
+    [() => com.playBackgroundMusic(theme, 1), true, true],
     [() => engine.stopMusic(), false, true],
   ];
   for (const [step, playing, will] of musicSteps) {

@@ -1,0 +1,181 @@
+// Audio figures for sound files made to hurt. A FLAC whose header claims
+// 60 000 000 frames and holds 4 410 (0.1 s of stereo): the time of its
+// preloadEffect and how far it raises the process's peak memory; one of
+// unknown length (the header's total is 0) the same way. Then a track of
+// one frame looped as music at 768 kHz and at 48 kHz, beside a 10 s track as
+// the reference: the time of playMusic and of each isMusicPlaying,
+// pauseMusic and resumeMusic a game calls from its frames while it plays,
+// and the processor time the whole process spends per second of music.
+// Plays on OpenAL Soft's silent device unless ALSOFT_DRIVERS says otherwise.
+// Nothing here is a test.
+#include <sndfile.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "audio/SimpleAudioEngine.h"
+#include "bench_args.h"
+
+using CocosDenshion::SimpleAudioEngine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+bool writeSound(const std::string& path, int format, int rate, int channels, long frames) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return false;
+    std::vector<float> samples(size_t(frames) * size_t(channels));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(0.3 * std::sin(2 * M_PI * 440 * double(i / size_t(channels)) / rate)) + (frames == 1 ? 0.3f : 0);
+    sf_writef_float(f, samples.data(), frames);
+    sf_close(f);
+    return true;
+}
+
+// Sets the total of samples a FLAC file's STREAMINFO claims (36 bits after
+// the rate, channels and bits of the block that follows "fLaC").
+bool claimFlacFrames(const std::string& from, const std::string& to, uint64_t total) {
+    std::ifstream in(from, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 42 || std::string(bytes.data(), 4) != "fLaC" || (bytes[4] & 0x7f) != 0) return false;
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = v << 8 | uint8_t(bytes[size_t(18 + i)]);
+    const uint64_t mask = (uint64_t(1) << 36) - 1;
+    v = (v & ~mask) | (total & mask);
+    for (int i = 7; i >= 0; --i, v >>= 8) bytes[size_t(18 + i)] = char(v & 0xff);
+    std::ofstream(to, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    return true;
+}
+
+template <class F>
+double ms(F f) {
+    auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+long peakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 7, "VmHWM:\t") == 0) return atol(line.c_str() + 7);
+    return 0;
+}
+
+double cpuSeconds() {
+    struct timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void sleepMs(int ms) {
+    struct timespec t = {ms / 1000, long(ms % 1000) * 1000 * 1000};
+    nanosleep(&t, nullptr);
+}
+
+struct Calls {
+    std::vector<double> playing, pause, resume;
+};
+
+double maxOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<bench::Number> numbers = {{"SECONDS", "seconds each looped track plays", 3}};
+    int status = bench::parseArgs(argc, argv, "bench_audio_hostile",
+                                  "Times the audio engine on a FLAC that lies about its length and on one-frame "
+                                  "tracks looped as music.",
+                                  numbers);
+    if (status >= 0) return status;
+    int seconds = int(numbers[0].value);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    std::string dir = "/tmp/lv-bench-audio-hostile";
+    std::system(("mkdir -p " + dir).c_str());
+    std::string honest = dir + "/honest.flac", lying = dir + "/lying.flac", unknown = dir + "/unknown.flac";
+    if (!writeSound(honest, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 4410) ||
+        !claimFlacFrames(honest, lying, 60000000) || !claimFlacFrames(honest, unknown, 0) ||
+        !writeSound(dir + "/frame768k.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 768000, 2, 1) ||
+        !writeSound(dir + "/frame48k.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 1) ||
+        !writeSound(dir + "/long48k.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 48000L * 10)) {
+        fprintf(stderr, "cannot write the sound files in %s\n", dir.c_str());
+        return 1;
+    }
+    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+    if (!audio->hasSoundDevice()) {
+        fprintf(stderr, "no sound device (ALSOFT_DRIVERS=%s)\n", getenv("ALSOFT_DRIVERS"));
+        return 1;
+    }
+    // First-use costs (the file utilities, the first buffer) are not the decoder's.
+    audio->preloadEffect(honest.c_str());
+    audio->unloadEffect(honest.c_str());
+
+    printf("FLAC of 4 410 stereo frames (0.1 s, %ld bytes) whose header claims:\n", long(std::ifstream(lying, std::ios::ate | std::ios::binary).tellg()));
+    struct Flac {
+        const char* what;
+        std::string path;
+    } flacs[] = {{"4 410 frames (true)", honest}, {"60 000 000 frames", lying}, {"0 frames (unknown)", unknown}};
+    for (auto& f : flacs) {
+        std::vector<double> times;
+        long before = peakKiB();
+        size_t cached = 0;
+        for (int run = 0; run < 5; ++run) {
+            times.push_back(ms([&] { audio->preloadEffect(f.path.c_str()); }));
+            cached = audio->getCachedEffectCount();
+            audio->unloadEffect(f.path.c_str());
+        }
+        printf("  %-22s preloadEffect median %8.2f ms, max %8.2f ms; peak memory %+8.1f MiB; %s\n", f.what, medianOf(times),
+               maxOf(times), double(peakKiB() - before) / 1024, cached ? "decoded" : "refused");
+    }
+
+    printf("looped music, %d s each: the calls a frame makes while it plays\n", seconds);
+    struct Track {
+        const char* what;
+        const char* name;
+    } tracks[] = {{"1 frame at 768 kHz", "frame768k.wav"}, {"1 frame at 48 kHz", "frame48k.wav"}, {"10 s at 48 kHz", "long48k.wav"}};
+    for (auto& t : tracks) {
+        std::string path = dir + "/" + t.name;
+        double cpu0 = cpuSeconds();
+        auto t0 = Clock::now();
+        double play = ms([&] { audio->playBackgroundMusic(path.c_str(), true); });
+        Calls calls;
+        bool wrong = false;  // the state read back is not the one asked for
+        for (int frame = 0; std::chrono::duration<double>(Clock::now() - t0).count() < seconds; ++frame) {
+            // A pause every tenth frame, the resume on the next.
+            if (frame % 10 == 5) calls.pause.push_back(ms([&] { audio->pauseBackgroundMusic(); }));
+            if (frame % 10 == 6) calls.resume.push_back(ms([&] { audio->resumeBackgroundMusic(); }));
+            bool playing = false;
+            calls.playing.push_back(ms([&] { playing = audio->isBackgroundMusicPlaying(); }));
+            wrong |= playing != (frame % 10 != 5);
+            sleepMs(16);
+        }
+        double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        double cpu = cpuSeconds() - cpu0;
+        audio->stopBackgroundMusic(true);
+        printf("  %-19s playMusic %8.2f ms | isMusicPlaying median %7.3f max %8.2f ms | pauseMusic median %7.3f max %8.2f ms | "
+               "resumeMusic median %7.3f max %8.2f ms | processor %5.1f%% of the time%s\n",
+               t.what, play, medianOf(calls.playing), maxOf(calls.playing), medianOf(calls.pause), maxOf(calls.pause),
+               medianOf(calls.resume), maxOf(calls.resume), 100 * cpu / wall, wrong ? " | WRONG STATE READ" : "");
+    }
+    SimpleAudioEngine::end();
+    return 0;
+}
