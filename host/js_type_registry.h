@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include "js_engine.h"
 
 // Makes a new autoreleased engine object of a registered class; answers its
@@ -19,9 +20,11 @@ struct JSTypeRecord {
     std::string scriptPath;                 // "cc.Sprite"; empty when registered without one
     // The script constructor makes an empty object, whatever its arguments
     // (only a script's "_ctor" sees them); the first call that passed some
-    // without "_ctor" has said so.
+    // without "_ctor" has said so, for the class itself and for each name of
+    // a script class built on it.
     bool ignoresArguments = false;
     bool argumentsNoted = false;
+    std::unordered_set<std::string> argumentsNotedFor;
 };
 
 extern std::unordered_map<std::string, JSTypeRecord*> g_typeRecordMap;

@@ -161,11 +161,35 @@ bool call_script_initialiser(JSContext* cx, JS::HandleObject obj, const JS::Call
     return true;
 }
 
+// The name of a script class, as its definition gave it or the binding it
+// was assigned to (`class Sub`, `const Sub = class ...`); empty when it has
+// none. Read from the function itself: no script runs here.
+static std::string script_class_name(JSContext* cx, JS::HandleObject ctor) {
+    if (!JS_ObjectIsFunction(ctor)) return std::string();
+    JS::RootedString id(cx, JS_GetFunctionDisplayId(JS_GetObjectFunction(ctor)));
+    if (!id) return std::string();
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, id);
+    JS_ClearPendingException(cx);
+    return chars ? std::string(chars.get()) : std::string();
+}
+
 // Arguments given to a constructor that makes an empty object, with no
-// "_ctor" to take them: said once per class, naming what takes them.
-static void note_ignored_arguments(JSContext* cx, JSTypeRecord* record) {
-    record->argumentsNoted = true;
+// "_ctor" to take them: said once per class the script used, naming it and
+// what takes them. A script class built on the bound one (`subclass`, the
+// call's new.target) is named itself, once per name; the bound class keeps
+// its own line.
+static void note_ignored_arguments(JSContext* cx, JS::HandleObject subclass, JSTypeRecord* record) {
     const std::string& name = record->scriptPath;
+    if (subclass) {
+        std::string sub = script_class_name(cx, subclass);
+        if (!record->argumentsNotedFor.insert(sub).second) return;
+        cocos2d::logText("new " + (sub.empty() ? "(a class extending " + name + ")" : sub) +
+                         "(...) ignores its arguments (" + name + "'s constructor makes an empty object); take them in " +
+                         (sub.empty() ? std::string("the class") : sub) + "'s constructor or _ctor");
+        return;
+    }
+    if (record->argumentsNoted) return;
+    record->argumentsNoted = true;
     // The class's constructor, as its prototype names it (a data property
     // only: no script runs here).
     bool hasCreate = false;
@@ -212,15 +236,19 @@ bool construct_done(JSContext* cx, const JS::CallArgs& args, JSTypeRecord* recor
     // A failed read of new.target's prototype (a throwing getter) ends the
     // construction; the native goes with the autorelease pool.
     if (!construction_prototype(cx, args, record, &proto)) return false;
+    // The script class built on this one that the script used, if any (read
+    // before the result takes the callee's slot).
+    JS::RootedObject subclass(cx);
+    if (args.isConstructing() && args.newTarget().isObject() && &args.newTarget().toObject() != &args.callee())
+        subclass = &args.newTarget().toObject();
     JS::RootedObject obj(cx, new_bound_object(cx, record->jsClass, proto));
     // No object: the native stays unpaired and goes with the autorelease pool.
     if (!obj) return false;
     JSProxyRecord* rec = new_proxy_pair(key, obj);
     js_add_object_root(cx, &rec->jsObject, rootName);
     args.rval().setObject(*obj);
-    if (!call_script_initialiser(cx, obj, args) && args.length() && record->ignoresArguments &&
-        !record->argumentsNoted)
-        note_ignored_arguments(cx, record);
+    if (!call_script_initialiser(cx, obj, args) && args.length() && record->ignoresArguments)
+        note_ignored_arguments(cx, subclass, record);
     return true;
 }
 

@@ -186,9 +186,15 @@ function namespacePage(nsName, ns) {
 // hands them over as plain integers.
 const CODES = [
   ['Key codes (`_onKeyPressed(keyCode)`, `_onKeyReleased(keyCode)`, `cc.EventKeyboard`): the web\'s `keyCode` values', [
-    ['A to Z', '65 to 90'], ['0 to 9', '48 to 57'], ['space', '32'], ['enter', '13'], ['escape', '27'],
+    ['A to Z', '65 to 90'], ['0 to 9', '48 to 57'], ['space', '32'], ['enter, keypad enter', '13'], ['escape', '27'],
     ['backspace', '8'], ['tab', '9'], ['shift', '16'], ['control', '17'], ['alt', '18'],
-    ['left, up, right, down', '37, 38, 39, 40'], ['any other key', 'the window system\'s (GLFW) key number']]],
+    ['left, up, right, down', '37, 38, 39, 40'], ['page up, page down, end, home', '33, 34, 35, 36'],
+    ['insert, delete', '45, 46'], ['F1 to F24', '112 to 135'], ['keypad 0 to 9', '96 to 105'],
+    ['keypad * + - . /', '106, 107, 109, 110, 111'], ['keypad =', '187'],
+    ['; = , - . / and the grave accent', '186, 187, 188, 189, 190, 191, 192'], ['[ \\ ] \'', '219, 220, 221, 222'],
+    ['the key beside left shift (ISO keyboards)', '226'], ['caps lock, num lock, scroll lock', '20, 144, 145'],
+    ['print screen, pause', '44, 19'], ['left super, right super, menu', '91, 92, 93'],
+    ['any other key (one the browser has no code for)', '0']]],
   ['ccui touch event types (`addTouchEventListener(function (sender, type) {...})`)', [
     ['began', '0'], ['moved', '1'], ['ended', '2'], ['cancelled', '3']]],
   ['Studio movement event types (`setMovementEventCallFunc(function (armature, type, id) {...})`)', [

@@ -42,8 +42,9 @@ int readInt(const ValueMap& dict, const char* key, int fallback = 0) {
 float toRadians(float degrees) { return degrees * 0.01745329252f; }
 
 // The image a particle designer embeds: base64 of gzip- or zlib-compressed
-// (or plain) PNG or JPEG bytes. Null when any step fails.
-Texture2D* embeddedTexture(const std::string& data, const std::string& key) {
+// (or plain) PNG or JPEG bytes. Null when any step fails; `refusal` then
+// says what the decoder refused, when it names something.
+Texture2D* embeddedTexture(const std::string& data, const std::string& key, std::string* refusal) {
     std::vector<unsigned char> bytes, inflated;
     if (!base64Decode(data, &bytes) || bytes.empty()) return nullptr;
     bool gzip = bytes.size() > 2 && bytes[0] == 0x1f && bytes[1] == 0x8b;
@@ -63,6 +64,8 @@ Texture2D* embeddedTexture(const std::string& data, const std::string& key) {
         } else {
             texture = autoreleasedTextureOf(image);
         }
+    } else {
+        *refusal = image->getRefusal();
     }
     image->release();
     return texture;
@@ -235,12 +238,15 @@ bool ParticleSystem::initWithDictionary(ValueMap& dict, const std::string& dirna
     auto data = dict.find("textureImageData");
     bool embedded = data != dict.end() && data->second.getType() == Value::Type::STRING && !data->second.asString().empty();
     if (!texture && embedded) {
-        texture = embeddedTexture(data->second.asString(), _textureFileName);
-        if (!texture)
+        std::string refusal;
+        texture = embeddedTexture(data->second.asString(), _textureFileName, &refusal);
+        if (!texture) {
+            std::string why = "has an embedded image (textureImageData) that cannot be decoded" +
+                              (refusal.empty() ? std::string() : " (" + refusal + ")") +
+                              "; the default particle image is drawn";
             files->reportUnreadableFile(_plistFile.empty() ? std::string("(dictionary)") : _plistFile, _plistPath,
-                                        "particle file",
-                                        "has an embedded image (textureImageData) that cannot be decoded; the "
-                                        "default particle image is drawn");
+                                        "particle file", why.c_str());
+        }
     } else if (!texture && !_textureFileName.empty()) {
         texture = textureOfImageFile(_textureFileName);  // reports the missing image
     }

@@ -43,17 +43,22 @@ bool TMXTiledMap::initWithXML(const std::string& tmxString, const std::string& r
 }
 
 namespace {
-// The tileset of the layer's first tile: the last one whose first GID is not
-// above it (tilesets are kept in the order of their first GIDs).
+// The tileset of the layer's first tile: of those holding its GID (from
+// their first GID to their last, or on without end when their size is not
+// known), the one whose first GID is nearest below it, the later one in the
+// file when two start at the same GID. The file may list its tilesets in any
+// order.
 TMXTilesetInfo* tilesetForLayer(TMXLayerInfo* layer, TMXMapInfo* map) {
     for (uint32_t tile : layer->_tiles) {
         uint32_t gid = tile & uint32_t(kTMXFlippedMask);
         if (gid == 0) continue;
-        const auto& sets = map->getTilesets();
-        for (ssize_t i = sets.size() - 1; i >= 0; --i) {
-            if (gid >= sets.at(i)->_firstGid) return sets.at(i);
+        TMXTilesetInfo* found = nullptr;
+        for (TMXTilesetInfo* set : map->getTilesets()) {
+            if (gid < set->_firstGid || (found && set->_firstGid < found->_firstGid)) continue;
+            uint32_t last = set->getLastGID();
+            if (last == 0 || gid <= last) found = set;
         }
-        return nullptr;
+        return found;
     }
     return nullptr;
 }

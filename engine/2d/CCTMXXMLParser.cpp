@@ -27,28 +27,64 @@ const char* attr(const char** atts, const char* name) {
     return nullptr;
 }
 
-// A whole number in [lo, hi]; false for text that is not one.
-bool intAttr(const char** atts, const char* name, long lo, long hi, long* out, bool required) {
-    const char* s = attr(atts, name);
-    if (!s) return !required;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s, &end, 10);
-    if (end == s || *end != '\0' || errno != 0 || v < lo || v > hi) return false;
-    *out = v;
-    return true;
+// An attribute's text as a log line quotes it: at most 32 bytes, printable
+// ASCII, others as '?'.
+std::string quoted(const char* text) {
+    std::string out = "\"";
+    size_t n = 0;
+    for (; text[n] && n < 32; ++n) {
+        unsigned char c = static_cast<unsigned char>(text[n]);
+        out += c >= 0x20 && c < 0x7F && c != '"' ? char(c) : '?';
+    }
+    if (text[n]) out += "...";
+    return out + "\"";
 }
 
-// A finite number; false for text that is not one.
-bool floatAttr(const char** atts, const char* name, double* out) {
-    const char* s = attr(atts, name);
-    if (!s) return true;
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    if (end == s || *end != '\0' || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
+// The attributes of one element ("a <tileset>"): the first that is not
+// read says so in `why`.
+struct Attributes {
+    const char** atts;
+    const char* element;
+    std::string why;
+
+    bool missing(const char* name) {
+        why = std::string("has ") + element + " without a " + name;
+        return false;
+    }
+    bool unread(const char* name, const char* text, const std::string& read) {
+        why = std::string("has ") + element + " whose " + name + " " + quoted(text) + " is not read (" + read + ")";
+        return false;
+    }
+    // A whole number in [lo, hi].
+    bool whole(const char* name, long lo, long hi, long* out, bool required) {
+        const char* s = attr(atts, name);
+        if (!s) return required ? missing(name) : true;
+        char* end = nullptr;
+        errno = 0;
+        long v = std::strtol(s, &end, 10);
+        if (end == s || *end != '\0' || errno != 0 || v < lo || v > hi)
+            return unread(name, s, "whole numbers from " + std::to_string(lo) + " to " + std::to_string(hi) + " are");
+        *out = v;
+        return true;
+    }
+    // A finite number, when given.
+    bool finite(const char* name, double* out) {
+        const char* s = attr(atts, name);
+        if (!s) return true;
+        char* end = nullptr;
+        double v = std::strtod(s, &end);
+        if (end == s || *end != '\0' || !std::isfinite(v)) return unread(name, s, "finite numbers are");
+        *out = v;
+        return true;
+    }
+    // A map or layer of w x h tiles, within the largest read.
+    bool tiles(long w, long h) {
+        if (double(w) * double(h) <= TMXMapInfo::kMaxTiles) return true;
+        why = std::string("has ") + element + " of " + std::to_string(w) + " x " + std::to_string(h) +
+              " tiles (at most " + std::to_string(long(TMXMapInfo::kMaxTiles)) + " are read)";
+        return false;
+    }
+};
 
 } // namespace
 
@@ -154,7 +190,7 @@ bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     _resources = slash == std::string::npos ? std::string() : tmxFile.substr(0, slash + 1);
     if (parseXMLFile(_tMXFileName)) return true;
     fu->reportUnreadableFile(tmxFile, _tMXFileName, "tile map",
-                             _failure ? _failure : "is not a TMX map that can be read");
+                             _failure.empty() ? "is not a TMX map that can be read" : _failure.c_str());
     return false;
 }
 
@@ -180,7 +216,7 @@ bool TMXMapInfo::parseXMLString(const std::string& xmlString) {
 
 bool TMXMapInfo::parseText(const std::string& text) {
     reset();
-    _failure = nullptr;
+    _failure.clear();
     SAXParser parser;
     bool ok = parser.init("UTF-8");
     if (ok) {
@@ -237,11 +273,12 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
         else if (o == "isometric") _orientation = TMXOrientationIso;
         else if (o == "hexagonal") _orientation = TMXOrientationHex;
         else return fail("has an orientation that is not read (orthogonal, isometric and hexagonal are)");
+        Attributes a{atts, "a <map>", {}};
         long w = 0, h = 0, tw = 0, th = 0;
-        if (!intAttr(atts, "width", 1, 1 << 20, &w, true) || !intAttr(atts, "height", 1, 1 << 20, &h, true) ||
-            !intAttr(atts, "tilewidth", 1, 1 << 16, &tw, true) || !intAttr(atts, "tileheight", 1, 1 << 16, &th, true))
-            return fail();
-        if (double(w) * double(h) > kMaxTiles) return fail();
+        if (!a.whole("width", 1, 1 << 20, &w, true) || !a.whole("height", 1, 1 << 20, &h, true) ||
+            !a.whole("tilewidth", 1, 1 << 16, &tw, true) || !a.whole("tileheight", 1, 1 << 16, &th, true) ||
+            !a.tiles(w, h))
+            return fail(a.why);
         _mapSize = Size(float(w), float(h));
         _tileSize = Size(float(tw), float(th));
         _parentElement = TMXPropertyMap;
@@ -252,12 +289,12 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
         if (attr(atts, "source"))
             return fail("has an external tileset (a tileset with a source, such as a .tsx file), which is not read: "
                         "embed the tileset in the map");
+        Attributes a{atts, "a <tileset>", {}};
         long first = 0, tw = 0, th = 0, spacing = 0, margin = 0, count = 0;
-        if (!intAttr(atts, "firstgid", 1, 0x1fffffffL, &first, true) ||
-            !intAttr(atts, "tilewidth", 1, 1 << 16, &tw, true) || !intAttr(atts, "tileheight", 1, 1 << 16, &th, true) ||
-            !intAttr(atts, "spacing", 0, 1 << 16, &spacing, false) || !intAttr(atts, "margin", 0, 1 << 16, &margin, false) ||
-            !intAttr(atts, "tilecount", 0, 0x1fffffffL, &count, false))
-            return fail();
+        if (!a.whole("firstgid", 1, 0x1fffffffL, &first, true) || !a.whole("tilewidth", 1, 1 << 16, &tw, true) ||
+            !a.whole("tileheight", 1, 1 << 16, &th, true) || !a.whole("spacing", 0, 1 << 16, &spacing, false) ||
+            !a.whole("margin", 0, 1 << 16, &margin, false) || !a.whole("tilecount", 0, 0x1fffffffL, &count, false))
+            return fail(a.why);
         auto* ts = new (std::nothrow) TMXTilesetInfo();
         if (!ts) return fail();
         const char* n = attr(atts, "name");
@@ -275,12 +312,15 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
     if (element == "image") {
         if (!_inTileset || _tilesets.empty()) return fail();
         TMXTilesetInfo* ts = _tilesets.back();
+        Attributes a{atts, "an <image>", {}};
         const char* src = attr(atts, "source");
-        if (!src) return fail();
+        if (!src) {
+            a.missing("source");
+            return fail(a.why);
+        }
         ts->_sourceImage = _resources + src;
         long w = 0, h = 0;
-        if (!intAttr(atts, "width", 0, 1 << 20, &w, false) || !intAttr(atts, "height", 0, 1 << 20, &h, false))
-            return fail();
+        if (!a.whole("width", 0, 1 << 20, &w, false) || !a.whole("height", 0, 1 << 20, &h, false)) return fail(a.why);
         ts->_imageSize = Size(float(w), float(h));
         return;
     }
@@ -295,7 +335,11 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
                 char* end = nullptr;
                 errno = 0;
                 unsigned long v = std::strtoul(g, &end, 10);
-                if (end == g || *end != '\0' || errno != 0 || v > 0xffffffffUL || g[0] == '-') return fail();
+                if (end == g || *end != '\0' || errno != 0 || v > 0xffffffffUL || g[0] == '-') {
+                    Attributes a{atts, "a <tile>", {}};
+                    a.unread("gid", g, "whole numbers from 0 to 4294967295 are");
+                    return fail(a.why);
+                }
                 gid = long(v);
             }
             if (_xmlTiles >= layer->_tiles.size()) return fail();
@@ -303,8 +347,9 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
             return;
         }
         if (!_inTileset || _tilesets.empty()) return fail();
+        Attributes a{atts, "a <tile>", {}};
         long id = 0;
-        if (!intAttr(atts, "id", 0, 0x1fffffffL, &id, true)) return fail();
+        if (!a.whole("id", 0, 0x1fffffffL, &id, true)) return fail(a.why);
         double gid = double(_tilesets.back()->_firstGid) + double(id);
         if (gid > double(INT32_MAX)) return fail();
         _parentGID = int(gid);
@@ -313,13 +358,12 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
         return;
     }
     if (element == "layer") {
+        Attributes a{atts, "a <layer>", {}};
         long w = 0, h = 0;
-        if (!intAttr(atts, "width", 1, 1 << 20, &w, true) || !intAttr(atts, "height", 1, 1 << 20, &h, true))
-            return fail();
-        if (double(w) * double(h) > kMaxTiles) return fail();
         double opacity = 1.0, ox = 0, oy = 0;
-        if (!floatAttr(atts, "opacity", &opacity) || !floatAttr(atts, "offsetx", &ox) || !floatAttr(atts, "offsety", &oy))
-            return fail();
+        if (!a.whole("width", 1, 1 << 20, &w, true) || !a.whole("height", 1, 1 << 20, &h, true) || !a.tiles(w, h) ||
+            !a.finite("opacity", &opacity) || !a.finite("offsetx", &ox) || !a.finite("offsety", &oy))
+            return fail(a.why);
         if (opacity < 0) opacity = 0;
         if (opacity > 1) opacity = 1;
         auto* layer = new (std::nothrow) TMXLayerInfo();
@@ -369,8 +413,9 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
         return;
     }
     if (element == "objectgroup") {
+        Attributes a{atts, "an <objectgroup>", {}};
         double ox = 0, oy = 0;
-        if (!floatAttr(atts, "offsetx", &ox) || !floatAttr(atts, "offsety", &oy)) return fail();
+        if (!a.finite("offsetx", &ox) || !a.finite("offsety", &oy)) return fail(a.why);
         auto* group = new (std::nothrow) TMXObjectGroup();
         if (!group) return fail();
         const char* n = attr(atts, "name");
@@ -383,11 +428,11 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
     }
     if (element == "object") {
         if (_objectGroups.empty() || _parentElement != TMXPropertyObjectGroup) return fail();
+        Attributes a{atts, "an <object>", {}};
         ValueMap object;
         double x = 0, y = 0, w = 0, h = 0;
-        if (!floatAttr(atts, "x", &x) || !floatAttr(atts, "y", &y) || !floatAttr(atts, "width", &w) ||
-            !floatAttr(atts, "height", &h))
-            return fail();
+        if (!a.finite("x", &x) || !a.finite("y", &y) || !a.finite("width", &w) || !a.finite("height", &h))
+            return fail(a.why);
         for (int i = 0; atts && atts[i]; i += 2) object[atts[i]] = Value(std::string(atts[i + 1]));
         object["x"] = Value(float(x));
         // Objects are placed from the map's top; nodes count from its bottom.

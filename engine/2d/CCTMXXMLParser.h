@@ -143,8 +143,8 @@ protected:
     void reset();
     bool parseText(const std::string& text);
     // Marks the map unreadable; the first reason given is the one logged.
-    void fail(const char* why = nullptr) {
-        if (!_failed && why) _failure = why;
+    void fail(const std::string& why = std::string()) {
+        if (!_failed) _failure = why;
         _failed = true;
     }
     bool finishData();
@@ -168,7 +168,7 @@ protected:
 
     // Reader state of one parse.
     bool _failed{false};
-    const char* _failure{nullptr};
+    std::string _failure;  // why the map is not read, when known
     bool _sawMap{false};
     bool _inTileset{false};
     bool _inData{false};

@@ -2,7 +2,8 @@
 // becomes RGBA or RGB), JPEG through libjpeg with its errors turned into a
 // failed decode instead of the library's default exit(), and its scans
 // weighed by a progress monitor so that a file repeating scans cannot keep
-// the decoder busy for seconds.
+// the decoder busy for seconds. A file refused for what it is (its size, a
+// JPEG's scans, colour space, sample precision or coding) says which.
 #include "platform/CCImage.h"
 
 #include <csetjmp>
@@ -12,6 +13,7 @@
 #include <iterator>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace cocos2d {
@@ -24,6 +26,7 @@ void Image::clear() {
 
 bool Image::initWithImageFile(const std::string& path) {
     clear();
+    _refusal.clear();
     _filePath = path;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -33,6 +36,7 @@ bool Image::initWithImageFile(const std::string& path) {
 
 bool Image::initWithImageData(const unsigned char* data, size_t size) {
     clear();
+    _refusal.clear();
     if (!data || size < 8) return false;
     static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     bool ok = false;
@@ -49,6 +53,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t size) {
 
 bool Image::initWithRawData(const unsigned char* data, int width, int height, int bytesPerPixel) {
     clear();
+    _refusal.clear();
     if (!data || width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE ||
         long(width) * long(height) > MAX_PIXELS || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
@@ -59,13 +64,23 @@ bool Image::initWithRawData(const unsigned char* data, int width, int height, in
     return true;
 }
 
+bool Image::sizeAllowed(unsigned long width, unsigned long height) {
+    if (width == 0 || height == 0) return false;
+    if (width <= unsigned(MAX_SIDE) && height <= unsigned(MAX_SIDE) && width * height <= unsigned(MAX_PIXELS))
+        return true;
+    char why[160];
+    std::snprintf(why, sizeof why, "%lu x %lu pixels; images of at most %d a side and %ld pixels in all are read",
+                  width, height, MAX_SIDE, MAX_PIXELS);
+    _refusal = why;
+    return false;
+}
+
 bool Image::decodePNG(const unsigned char* data, size_t size) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-    if (image.width == 0 || image.height == 0 || image.width > unsigned(MAX_SIDE) ||
-        image.height > unsigned(MAX_SIDE) || long(image.width) * long(image.height) > MAX_PIXELS) {
+    if (!sizeAllowed(image.width, image.height)) {
         png_image_free(&image);
         return false;
     }
@@ -86,11 +101,20 @@ namespace {
 struct JpegError {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    char refusal[160];  // what was refused, when the decode ends for a bound
 };
 
 void jpegErrorExit(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<JpegError*>(cinfo->err);
     std::longjmp(err->jump, 1);
+}
+
+// Ends the decode as a failed one, saying why.
+template <class... Args>
+void jpegRefuse(j_common_ptr cinfo, const char* format, Args... args) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    std::snprintf(err->refusal, sizeof err->refusal, format, args...);
+    jpegErrorExit(cinfo);
 }
 
 // Counts the work of a JPEG's scans as they start: each scan is a pass over
@@ -110,7 +134,7 @@ void jpegScanBound(j_common_ptr cinfo) {
     auto* budget = reinterpret_cast<JpegScanBudget*>(cinfo->progress);
     if (d->input_scan_number == budget->scan) return;
     budget->scan = d->input_scan_number;
-    if (budget->scan > Image::MAX_JPEG_SCANS) jpegErrorExit(cinfo);
+    if (budget->scan > Image::MAX_JPEG_SCANS) jpegRefuse(cinfo, "a JPEG of more than %d scans", Image::MAX_JPEG_SCANS);
     double image = 0, scan = 0;
     for (int c = 0; c < d->num_components; ++c)
         image += double(d->comp_info[c].width_in_blocks) * double(d->comp_info[c].height_in_blocks);
@@ -118,15 +142,42 @@ void jpegScanBound(j_common_ptr cinfo) {
         if (d->cur_comp_info[c])
             scan += double(d->cur_comp_info[c]->width_in_blocks) * double(d->cur_comp_info[c]->height_in_blocks);
     budget->blocks += scan;
-    if (budget->blocks > image * Image::MAX_JPEG_PASSES) jpegErrorExit(cinfo);
+    if (budget->blocks > image * Image::MAX_JPEG_PASSES)
+        jpegRefuse(cinfo, "a JPEG whose scans pass over the image more than %d times", Image::MAX_JPEG_PASSES);
 }
 
 void jpegSilence(j_common_ptr) {}
+
+// The colour spaces the decoder turns into RGB.
+bool jpegColourRead(J_COLOR_SPACE space) {
+    return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB;
+}
+
+// The library's errors that mean a JPEG of a kind this decoder does not
+// read, rather than a broken one, named unless a bound was named already.
+void nameHeaderRefusal(JpegError* err) {
+    if (err->refusal[0]) return;
+    if (err->pub.msg_code == JERR_BAD_PRECISION)
+        std::snprintf(err->refusal, sizeof err->refusal, "a JPEG of %d-bit samples; 8-bit samples are read",
+                      err->pub.msg_parm.i[0]);
+    else if (err->pub.msg_code == JERR_SOF_UNSUPPORTED)
+        std::snprintf(err->refusal, sizeof err->refusal,
+                      "a lossless or hierarchical JPEG; baseline and progressive JPEGs are read");
+}
+
+const char* jpegColourName(J_COLOR_SPACE space) {
+    switch (space) {
+    case JCS_CMYK: return "CMYK";
+    case JCS_YCCK: return "YCCK";
+    default: return nullptr;
+    }
+}
 } // namespace
 
 bool Image::decodeJPEG(const unsigned char* data, size_t size) {
     jpeg_decompress_struct cinfo;
     JpegError err;
+    err.refusal[0] = '\0';
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = jpegErrorExit;
     err.pub.output_message = jpegSilence;
@@ -135,15 +186,27 @@ bool Image::decodeJPEG(const unsigned char* data, size_t size) {
     progress.pub.progress_monitor = jpegScanBound;
     // Nothing with a destructor lives between setjmp and a longjmp here.
     if (setjmp(err.jump)) {
+        nameHeaderRefusal(&err);
+        _refusal = err.refusal;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress.pub;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0 ||
-        cinfo.image_width > unsigned(MAX_SIDE) || cinfo.image_height > unsigned(MAX_SIDE) ||
-        long(cinfo.image_width) * long(cinfo.image_height) > MAX_PIXELS) {
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !sizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (!jpegColourRead(cinfo.jpeg_color_space)) {
+        char why[160];
+        if (const char* name = jpegColourName(cinfo.jpeg_color_space))
+            std::snprintf(why, sizeof why, "a %s JPEG; grey, RGB and YCbCr JPEGs are read", name);
+        else
+            std::snprintf(why, sizeof why,
+                          "a JPEG of %d components in no colour space it names; grey, RGB and YCbCr JPEGs are read",
+                          cinfo.num_components);
+        _refusal = why;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

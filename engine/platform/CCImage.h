@@ -33,6 +33,10 @@ public:
     Format getFileType() const { return _fileType; }
     const std::vector<unsigned char>& getData() const { return _data; }
     const std::string& getFilePath() const { return _filePath; }
+    // What the last decode refused, when the data was a PNG or JPEG it would
+    // not read ("a JPEG of more than 100 scans", "a CMYK JPEG; ..."); empty
+    // after a success and for data that is no PNG or JPEG it can read.
+    const std::string& getRefusal() const { return _refusal; }
     void setFilePath(const std::string& path) { _filePath = path; }
 
     // Images larger than this on either side, or in all, are refused (memory bound).
@@ -49,6 +53,8 @@ protected:
     bool decodePNG(const unsigned char* data, size_t size);
     bool decodeJPEG(const unsigned char* data, size_t size);
     void clear();
+    // Refuses an image of more pixels than the bounds (false), saying so.
+    bool sizeAllowed(unsigned long width, unsigned long height);
 
     int _width{0};
     int _height{0};
@@ -56,6 +62,7 @@ protected:
     Format _fileType{Format::UNKNOWN};
     std::vector<unsigned char> _data;
     std::string _filePath;
+    std::string _refusal;
 };
 
 } // namespace cocos2d

@@ -75,10 +75,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Image* image = new (std::nothrow) Image();
     if (!image) return nullptr;
     Texture2D* texture = nullptr;
-    if (image->initWithImageFile(full))
+    if (image->initWithImageFile(full)) {
         texture = addImage(image, full);
-    else
-        files->reportUnreadableFile(path, full, "image", "cannot be decoded (PNG and JPEG are read)");
+    } else {
+        const std::string& refusal = image->getRefusal();
+        std::string why = "cannot be decoded (" + (refusal.empty() ? std::string("PNG and JPEG are read") : refusal) + ")";
+        files->reportUnreadableFile(path, full, "image", why.c_str());
+    }
     image->release();
     return texture;
 }

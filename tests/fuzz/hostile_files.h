@@ -2,21 +2,24 @@
 // Files made to cost a reader time rather than memory, shared by the reader
 // tests, the reader fuzz and the benchmarks: a progressive JPEG whose last
 // scan is repeated many times (each copy a few bytes, each a pass over the
-// whole image), and a TMX map with many tilesets over a large layer. Made
-// with libjpeg's encoder and plain text, so nothing here is a fixture file.
-#include <jpeglib.h>
-
+// whole image), and a TMX map with many tilesets over a large layer; and
+// JPEGs of kinds the image reader refuses (CMYK, 12-bit samples, lossless,
+// too large). Made with libjpeg's encoder and plain text, so nothing here is
+// a fixture file.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>
+
 namespace lvhostile {
 
 // A flat grey `width` x `height` JPEG, progressive when asked (libjpeg's simple
-// progression: ten scans for colour, six for grey).
-inline std::string jpeg(int width, int height, bool progressive, bool colour = true) {
+// progression: ten scans for colour, six for grey), or a CMYK one.
+inline std::string jpeg(int width, int height, bool progressive, bool colour = true, bool cmyk = false) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -26,8 +29,8 @@ inline std::string jpeg(int width, int height, bool progressive, bool colour = t
     jpeg_mem_dest(&cinfo, &out, &size);
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = colour ? 3 : 1;
-    cinfo.in_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
+    cinfo.input_components = cmyk ? 4 : colour ? 3 : 1;
+    cinfo.in_color_space = cmyk ? JCS_CMYK : colour ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 75, TRUE);
     if (progressive) jpeg_simple_progression(&cinfo);
@@ -42,6 +45,34 @@ inline std::string jpeg(int width, int height, bool progressive, bool colour = t
     jpeg_destroy_compress(&cinfo);
     std::free(out);
     return bytes;
+}
+
+// A CMYK JPEG (as print tools write them, with Adobe's marker).
+inline std::string cmykJpeg(int width, int height) { return jpeg(width, height, false, true, true); }
+
+// Offset of the start-of-frame marker (baseline or progressive), or npos.
+inline size_t frameHeader(const std::string& jpg) {
+    for (size_t i = 2; i + 9 < jpg.size(); ++i)
+        if (uint8_t(jpg[i]) == 0xFF && (uint8_t(jpg[i + 1]) == 0xC0 || uint8_t(jpg[i + 1]) == 0xC2)) return i;
+    return std::string::npos;
+}
+
+// The JPEG with its frame header changed: its start-of-frame marker
+// (0xC3: lossless), its sample precision, or the size it claims.
+inline std::string withFrame(std::string jpg, int marker, int precision, int width = 0, int height = 0) {
+    size_t at = frameHeader(jpg);
+    if (at == std::string::npos) return jpg;
+    if (marker) jpg[at + 1] = char(marker);
+    if (precision) jpg[at + 4] = char(precision);
+    if (height) {
+        jpg[at + 5] = char(height >> 8);
+        jpg[at + 6] = char(height & 0xFF);
+    }
+    if (width) {
+        jpg[at + 7] = char(width >> 8);
+        jpg[at + 8] = char(width & 0xFF);
+    }
+    return jpg;
 }
 
 // Offset of the last start-of-scan marker, or npos.

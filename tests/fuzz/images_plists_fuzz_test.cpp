@@ -4,7 +4,9 @@
 // the sprite frame cache and the particle system that consume them. Nothing
 // may crash; an image that decodes holds its whole pixel buffer. Progressive
 // JPEGs repeating their scans, whole and mutated, are each decoded or refused
-// within the time bound of one input.
+// within the time bound of one input; JPEGs of the kinds refused by name
+// (CMYK, 12-bit, lossless, too large), whole and mutated, are refused or
+// decoded whole, a named refusal never beside pixels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,8 +39,10 @@ void decode(const std::string& bytes) {
         ASSERT_GT(image->getHeight(), 0);
         ASSERT_EQ(image->getData().size(),
                   size_t(image->getWidth()) * size_t(image->getHeight()) * size_t(image->getBytesPerPixel()));
+        ASSERT_TRUE(image->getRefusal().empty());
     } else {
         ASSERT_TRUE(image->getData().empty());
+        ASSERT_LT(image->getRefusal().size(), 160u);
     }
     image->release();
 }
@@ -111,6 +115,22 @@ TEST(ImageReadersFuzz, ManyScanJpegsWithinTheBound) {
         std::string mutated = mutate(bytes, rng);
         double seconds = secondsOf([&] { decode(mutated); });
         ASSERT_LT(seconds, kSecondsPerInput) << "mutation " << i;
+    }
+}
+
+TEST(ImageReadersFuzz, JpegsOfKindsRefusedByName) {
+    const std::string files[] = {
+        lvhostile::cmykJpeg(48, 32),
+        lvhostile::withFrame(lvhostile::jpeg(48, 32, false), 0, 12),
+        lvhostile::withFrame(lvhostile::jpeg(48, 32, true), 0xC3, 0),
+        lvhostile::withFrame(lvhostile::jpeg(48, 32, true), 0, 0, 16385, 8),
+    };
+    uint32_t seed = 0x165667B1u;
+    for (const std::string& bytes : files) {
+        decode(bytes);
+        for (size_t cut = 0; cut < bytes.size(); cut += 7) decode(bytes.substr(0, cut));
+        Rng rng{seed++};
+        for (int i = 0; i < 1000; ++i) decode(mutate(bytes, rng));
     }
 }
 

@@ -1,8 +1,10 @@
 // A class whose script constructor makes an empty engine object ignores the
 // constructor's arguments (only a script's _ctor sees them). The first such
-// call of each class, with arguments and without _ctor, logs one line naming
-// the create that takes them; later calls, calls without arguments and calls
-// whose _ctor receives the arguments log nothing.
+// call of each class the script used, with arguments and without _ctor, logs
+// one line naming that class and what takes the arguments (the create of a
+// bound class, the constructor or _ctor of a script class built on one);
+// later calls, calls without arguments and calls whose _ctor receives the
+// arguments log nothing.
 
 function notesOf(fn) {
   __test.takeLog();
@@ -11,6 +13,10 @@ function notesOf(fn) {
 }
 
 const hint = (name) => 'new ' + name + '(...) ignores its arguments; use ' + name + '.create(...) to pass them';
+const sub = (name, base) => 'new ' + name + '(...) ignores its arguments (' + base + '\'s constructor makes an empty ' +
+  'object); take them in ' + name + '\'s constructor or _ctor';
+// A class with no name at all (not even one it was assigned to).
+function makeAnonymous(C) { return [class extends C {}][0]; }
 
 // A script class on each bound class, with an initialiser that keeps what it got.
 function withCtor(C) {
@@ -48,12 +54,41 @@ const rows = [
   ['new cc.Scene again', () => new cc.Scene(undefined), []],
   // Once noted, a subclass with _ctor is as silent as before.
   ['cc.Sprite subclass with _ctor, after', () => new (withCtor(cc.Sprite))('res/a.png'), []],
-  // A subclass without _ctor passes its arguments up to a constructor that
-  // ignores them: the bound class is named.
+  // A script class without _ctor passes its arguments up to a constructor
+  // that ignores them: the class the script used is named, once per name,
+  // and the bound class still has its own line.
   ['cc.MenuItemFont subclass without _ctor', () => {
     class Item extends cc.MenuItemFont { constructor(text) { super(text); } }
     new Item('Play');
-  }, [hint('cc.MenuItemFont')]],
+  }, [sub('Item', 'cc.MenuItemFont')]],
+  ['the subclass again', () => {
+    class Item extends cc.MenuItemFont {}
+    new Item('Quit');
+  }, []],
+  ['new cc.MenuItemFont(text) after its subclass', () => new cc.MenuItemFont('Play'), [hint('cc.MenuItemFont')]],
+  ['another subclass, by the name it was assigned to', () => {
+    const Button = class extends cc.MenuItemFont {};
+    new Button('Go');
+  }, [sub('Button', 'cc.MenuItemFont')]],
+  ['a subclass of a subclass', () => {
+    class Base extends cc.MenuItemFont {}
+    class Last extends Base {}
+    new Last('Go');
+    new Base('Go');
+  }, [sub('Last', 'cc.MenuItemFont'), sub('Base', 'cc.MenuItemFont')]],
+  ['a class without a name', () => new (makeAnonymous(cc.MenuItemFont))('Go'),
+   ['new (a class extending cc.MenuItemFont)(...) ignores its arguments (cc.MenuItemFont\'s constructor makes an ' +
+    'empty object); take them in the class\'s constructor or _ctor']],
+  ['another class without a name', () => new (makeAnonymous(cc.MenuItemFont))('Go'), []],
+  ['a subclass of cc.Sprite, after cc.Sprite', () => {
+    class Sub extends cc.Sprite {}
+    new Sub('res/a.png');
+  }, [sub('Sub', 'cc.Sprite')]],
+  ['new.target a proxy of a subclass', () => {
+    class Hidden extends cc.Node {}
+    Reflect.construct(cc.Node, [1], new Proxy(Hidden, {}));
+  }, ['new (a class extending cc.Node)(...) ignores its arguments (cc.Node\'s constructor makes an empty object); ' +
+      'take them in the class\'s constructor or _ctor']],
   // A class without create: the line says what to do instead.
   ['new cc.Texture2D(x)', () => new cc.Texture2D(1),
    ['new cc.Texture2D(...) ignores its arguments; make it with new cc.Texture2D() and set it up through its methods']],

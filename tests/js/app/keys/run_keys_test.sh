@@ -2,47 +2,22 @@
 # Presses keys in a game's window under the X server the caller started
 # (xvfb-run) and reads the key code each one gives the keyboard listener: one
 # family for every key, the browser's keyCode (Enter 13 from either Enter,
-# Delete 46, F1 112, the keypad's digits 96 to 105, ...); a key held down
-# gives one press and one release, however long it is held.
+# Delete 46, F1 112, the keypad's digits 96 to 105, ...), each one the API
+# reference's table of key codes lists; a key held down gives one press and
+# one release, however long it is held.
 set -uo pipefail
 BIN=$1
 WORK=$2
 GAME=$(cd "$(dirname "$0")/game" && pwd)
 NAME=KeyCodesWindowTest
-fail() { echo "FAIL: $*"; [ -f "$WORK/program.log" ] && sed 's/^/  log: /' "$WORK/program.log" | tail -40; kill $pid 2>/dev/null; exit 1; }
+fail() { echo "FAIL: $*"; [ -f "$WORK/program.log" ] && sed 's/^/  log: /' "$WORK/program.log" | tail -40; [ -n "${pid:-}" ] && kill $pid 2>/dev/null; exit 1; }
 . "$(dirname "$0")/../game_window.sh"
 require_tool xdotool xdotool
-
-copy_game
-start_game "$WORK/program.log" "$WORK/program.log"
-find_game_window
-wait_for_lines "$WORK/program.log" "keys: ready" 1 || fail "the game did not start"
-sleep 0.5
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
-
-# The lines the game has written after the first $1 lines.
-since() { tail -n +$(($1 + 1)) "$WORK/program.log" | grep '^keys: \(down\|up\) ' | tr '\n' ' ' | sed 's/ $//'; }
-lines() { wc -l <"$WORK/program.log"; }
-# Waits until the game has written the lines expected after the first $1.
-await() {  # start expected
-    for _ in $(seq 1 50); do
-        [ "$(since "$1")" = "$2" ] && return 0
-        kill -0 $pid 2>/dev/null || fail "the program ended early"
-        sleep 0.1
-    done
-    return 1
-}
 
 # keysym | key code. The keypad's digit keys are named by their keysyms
 # without Num Lock (xdotool would press Num Lock around KP_0 and the like):
 # the key is the same, and so is its code.
-bad=()
-while IFS='|' read -r keysym code; do
-    [ -z "$keysym" ] && continue
-    before=$(lines)
-    xdotool key --window "$window" "$keysym"
-    await "$before" "keys: down $code keys: up $code" || bad+=("$keysym: \"$(since "$before")\", expected $code")
-done <<'TABLE'
+TABLE=$(cat <<'KEYS'
 a|65
 z|90
 0|48
@@ -95,7 +70,50 @@ bracketleft|219
 backslash|220
 bracketright|221
 apostrophe|222
-TABLE
+KEYS
+)
+
+# The codes the API reference's key table gives ("65 to 90", "37, 38, 39, 40"),
+# one a line; every code pressed here is among them.
+REFERENCE="$(dirname "$0")/../../../../docs/api/README.md"
+documented=$(awk '/^Key codes/ { on = 1; next } on && /^\|/ { rows = 1; print; next } on && rows { exit }' "$REFERENCE" |
+    awk -F'|' 'NR > 2 { n = split($3, parts, ","); for (i = 1; i <= n; i++) {
+        if (split(parts[i], range, " to ") == 2) { for (c = range[1] + 0; c <= range[2] + 0; c++) print c }
+        else if (parts[i] ~ /^ *[0-9]+ *$/) print parts[i] + 0 } }')
+[ -n "$documented" ] || fail "no key table in $REFERENCE"
+missing=()
+while IFS='|' read -r keysym code; do
+    grep -qx "$code" <<<"$documented" || missing+=("$keysym gives $code")
+done <<<"$TABLE"
+[ ${#missing[@]} = 0 ] || fail "the API reference's key table lacks: ${missing[*]}"
+
+copy_game
+start_game "$WORK/program.log" "$WORK/program.log"
+find_game_window
+wait_for_lines "$WORK/program.log" "keys: ready" 1 || fail "the game did not start"
+sleep 0.5
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
+
+# The lines the game has written after the first $1 lines.
+since() { tail -n +$(($1 + 1)) "$WORK/program.log" | grep '^keys: \(down\|up\) ' | tr '\n' ' ' | sed 's/ $//'; }
+lines() { wc -l <"$WORK/program.log"; }
+# Waits until the game has written the lines expected after the first $1.
+await() {  # start expected
+    for _ in $(seq 1 50); do
+        [ "$(since "$1")" = "$2" ] && return 0
+        kill -0 $pid 2>/dev/null || fail "the program ended early"
+        sleep 0.1
+    done
+    return 1
+}
+
+bad=()
+while IFS='|' read -r keysym code; do
+    [ -z "$keysym" ] && continue
+    before=$(lines)
+    xdotool key --window "$window" "$keysym"
+    await "$before" "keys: down $code keys: up $code" || bad+=("$keysym: \"$(since "$before")\", expected $code")
+done <<<"$TABLE"
 # Caps Lock was pressed once: pressed again, it is off.
 before=$(lines)
 xdotool key --window "$window" Caps_Lock

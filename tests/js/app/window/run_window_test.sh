@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real program under the X server the caller started (xvfb-run) with
 # a screen of 1920x1080, and checks: one window named "VurivIdudadirud" of
-# 1920x1030 (the screen less 50 pixels), the boot and entry scripts run, a
+# 1920x1030 (the screen less 50 pixels) and a data directory named after the
+# game's folder (both as the guide says, the game having no config.json), the
+# boot and entry scripts run, a
 # VM restart relaunches without a second window, frames keep the animation
 # interval, no TCP port is opened, the window shows its clear colour, and a
 # termination signal ends the program cleanly.
@@ -35,6 +37,12 @@ info=$(xwininfo -name "$NAME") || fail "no window named $NAME"
 width=$(sed -n 's/^ *Width: //p' <<<"$info")
 height=$(sed -n 's/^ *Height: //p' <<<"$info")
 [ "$width" = 1920 ] && [ "$height" = 1030 ] || fail "window is ${width}x${height}, expected 1920x1030"
+# The guide's row for config.json's name gives these defaults.
+row=$(grep '^| `name` |' "$SRC/../../../../docs/guide.md") || fail "the guide has no row for config.json's name"
+grep -qF "the window's title (default \"$NAME\")" <<<"$row" || fail "the guide does not give the title $NAME: $row"
+grep -qF "data directory (default: the game folder's name)" <<<"$row" || fail "the guide does not give the data directory: $row"
+writable=$(sed -n 's/.*writable path: //p' program.log | head -1)
+[ "$writable" = "$XDG_DATA_HOME/lumiverk/$(basename "$WORK")/" ] || fail "the data directory is \"$writable\", not the folder's name"
 windows=$(xwininfo -root -tree | grep -c "\"$NAME\"")
 [ "$windows" = 1 ] || fail "$windows windows named $NAME after the restart"
 

@@ -132,6 +132,40 @@ function boxOf(node) {
   assertEq(px(img, 3 * 16 + 8, 2 * 16 + 8).slice(0, 3), [0, 255, 0], 'a new tile');
   assertEq(px(img, 8, 16 + 8).slice(0, 3), [0, 0, 255], 'a flipped tile');
 
+  // --- a layer draws with the tileset that holds its GIDs, whatever the
+  // order the file lists its tilesets in. Each tileset is two tiles of one
+  // colour, the second darker.
+  const [RED, DARK_RED] = [[255, 0, 0], [127, 0, 0]];
+  const [GREEN, DARK_GREEN] = [[0, 255, 0], [0, 127, 0]];
+  const [BLUE, DARK_BLUE] = [[0, 0, 255], [0, 0, 127]];
+  const tilesetMap = (sets, gids) =>
+    '<?xml version="1.0"?><map orientation="orthogonal" width="' + gids.length + '" height="1" tilewidth="16" tileheight="16">' +
+    sets.map(([first, image, width = 32]) => '<tileset firstgid="' + first + '" name="' + image + '" tilewidth="16" tileheight="16">' +
+      '<image source="' + image + '.png" width="' + width + '" height="16"/></tileset>').join('') +
+    '<layer name="ground" width="' + gids.length + '" height="1"><data encoding="csv">' + gids.join(',') + '</data></layer></map>';
+  // [first GIDs and images in the file's order, the layer's GIDs, the colours drawn]
+  const orders = [
+    [[[1, 'greens'], [5, 'reds']], [5, 6], [RED, DARK_RED]],
+    [[[5, 'reds'], [1, 'greens']], [5, 6], [RED, DARK_RED]],
+    [[[5, 'reds'], [1, 'greens']], [1, 2], [GREEN, DARK_GREEN]],
+    [[[1, 'greens'], [5, 'reds'], [20, 'blues']], [20, 21], [BLUE, DARK_BLUE]],
+    [[[20, 'blues'], [5, 'reds'], [1, 'greens']], [20, 21], [BLUE, DARK_BLUE]],
+    [[[5, 'reds'], [20, 'blues'], [1, 'greens']], [21, 20], [DARK_BLUE, BLUE]],
+    [[[20, 'blues'], [1, 'greens'], [5, 'reds']], [0, 6, 5], [[0, 0, 0], DARK_RED, RED]],
+    // A tileset whose first GID lies inside another's range (red, green and
+    // blue from 1; one red tile at 2): the one that holds the first tile's
+    // GID draws the layer.
+    [[[1, 'tiles', 48], [2, 'reds', 16]], [3, 2], [BLUE, GREEN]],
+    [[[2, 'reds', 16], [1, 'tiles', 48]], [3, 1], [BLUE, RED]],
+  ];
+  for (const [sets, gids, want] of orders) {
+    const what = 'tilesets ' + sets.map((s) => s.join(' ')).join(', ') + ', GIDs ' + gids.join(' ');
+    const ordered = cc.TMXTiledMap.createWithXML(tilesetMap(sets, gids), F);
+    assert(ordered, what + ': map made');
+    img = drawn(ordered);
+    assertEq(gids.map((_, c) => px(img, c * 16 + 8, 8).slice(0, 3)), want, what);
+  }
+
   // --- progress timers at 50%: a bar fills half the sprite, a radial sweep
   // the right half (clockwise from twelve o'clock).
   const tex = cc.Director.getInstance().getTextureCache().addImage(F + 'tiles.png');

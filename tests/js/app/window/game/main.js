@@ -9,5 +9,6 @@ if (typeof bootRan === 'undefined' || !bootRan) {
     this.fromFirstLaunch = true;
     __restartVM();
 } else if (typeof fromFirstLaunch === 'undefined') {
+    console.log('writable path: ' + cc.FileUtils.getInstance().getWritablePath());
     lv._createDirectory('marks/launch2');
 }
