@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 #include "base/lv_core_shells.h"
+#include "base/CCDirector.h"
 #include "platform/CCFileUtils.h"
 
 cocos2d::Configuration::~Configuration() {
@@ -24,6 +25,16 @@ Configuration* Configuration::getInstance() {
             delete s_sharedConfiguration;
             s_sharedConfiguration = nullptr;
         }
+        // A restart gives the next game the values of a first start: none a
+        // game set or loaded, no GPU details until it gathers them again.
+        if (s_sharedConfiguration)
+            Director::getInstance()->addResetListener("configuration", [] {
+                if (Configuration* c = s_sharedConfiguration) {
+                    c->_valueDict.clear();
+                    c->_glExtensions.clear();
+                    c->init();
+                }
+            });
     }
     return s_sharedConfiguration;
 }

@@ -69,6 +69,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
 
     if (s_headless) {
         setFrameSize(rect.size.width, rect.size.height);
+        rememberWindowSettings();
         _glReady = true;
         return true;
     }
@@ -111,6 +112,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     glfwSetCharCallback(_window, onChar);
 
     setFrameSize(rect.size.width, rect.size.height);
+    rememberWindowSettings();
     _glReady = true;
     return true;
 }
@@ -290,6 +292,16 @@ int scriptKeyCode(int key) {
 
 } // namespace
 
+void GLViewImpl::reset() {
+    GLView::reset();
+    _keysHeld.clear();
+    _buttonsHeld = 0;
+    if (s_mouseTouch) {
+        s_mouseTouch->release();
+        s_mouseTouch = nullptr;
+    }
+}
+
 void lv_dispatch_custom_event_now(const std::string& name) {
     EventCustom* event = new EventCustom(name);
     deliver(event);
@@ -313,6 +325,14 @@ void GLViewImpl::onMouseButton(GLFWwindow* window, int button, int action, int m
     float zoom = view->getFrameZoomFactor() > 0 ? view->getFrameZoomFactor() : 1.0f;
     float x = float(view->_mouseX / zoom), y = float(view->_mouseY / zoom);
     bool pressed = action == GLFW_PRESS;
+    // A button held since before a reset was pressed in no game running now.
+    unsigned int bit = button >= 0 && button < 32 ? 1u << button : 0u;
+    if (pressed) {
+        view->_buttonsHeld |= bit;
+    } else {
+        if (!(view->_buttonsHeld & bit)) return;
+        view->_buttonsHeld &= ~bit;
+    }
     if (inputHooks().mouseButton) {
         inputHooks().mouseButton(b, pressed, x, y);
         return;
@@ -357,7 +377,16 @@ void GLViewImpl::onScroll(GLFWwindow* window, double x, double y) {
 }
 
 void GLViewImpl::onKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
-    if (!viewOf(window)) return;
+    GLViewImpl* view = viewOf(window);
+    if (!view) return;
+    // A key held since before a reset was pressed in no game running now:
+    // its repeats and its release go nowhere.
+    if (action == GLFW_PRESS) {
+        view->_keysHeld.insert(key);
+    } else {
+        if (!view->_keysHeld.count(key)) return;
+        if (action == GLFW_RELEASE) view->_keysHeld.erase(key);
+    }
     if (inputHooks().key) {
         inputHooks().key(key, action);
         return;
