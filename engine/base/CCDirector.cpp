@@ -616,6 +616,16 @@ void Director::purgeDirector() {
 void Director::restartDirector() {
     reset();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    // What the old game asked for while it was torn down (its exit handlers
+    // ran in the reset) is not for the game that comes next.
+    if (_restartDirectorInNextLoop) {
+        _restartDirectorInNextLoop = false;
+        log("Director: a restart asked for while the last game was torn down is dropped");
+    }
+    if (_purgeDirectorInNextLoop) {
+        _purgeDirectorInNextLoop = false;
+        log("Director: an end asked for while the last game was torn down is dropped");
+    }
     startAnimation();
     // The script engine tears its runtime down and launches the program again.
     ScriptEventRecord event(kRestartGame, nullptr);

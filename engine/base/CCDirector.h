@@ -139,7 +139,8 @@ public:
     // game what a first start gives: no scene, schedule, action or listener
     // of the old one, the director's own scheduler (time scale 1, nothing
     // paused) and dispatcher (enabled), the view as its window was made, the
-    // director's and the file utilities' settings as at the start.
+    // director's and the file utilities' settings as at the start. A restart
+    // or an end the old game asks for while it is torn down is dropped.
     void restart();
     bool isRestartPending() const { return _restartDirectorInNextLoop; }
     // True after end() took effect.

@@ -368,6 +368,57 @@ TEST_F(DirectorTest, RestartGivesBackEverySettingOfAFirstStart) {
     fu->restoreStartSettings();
 }
 
+// What the old game asks for while its scenes leave during a restart (a
+// restart, an end) is dropped; what the new game asks for as it launches
+// (the restart event) holds.
+TEST_F(DirectorTest, RequestsOfAGameBeingTornDownAreDropped) {
+    ExitHooks hooks;
+    director->setSceneHooks(&hooks);
+    Scene* scene = reinterpret_cast<Scene*>(intptr_t(1));
+    auto events = [&] { return std::count(log.begin(), log.end(), "event 11 null"); };
+    struct Row {
+        const char* what;
+        std::function<void()> request;
+    };
+    const std::vector<Row> rows = {
+        {"a restart", [&] { director->restart(); }},
+        {"an end", [&] { director->end(); }},
+        {"both", [&] { director->end(); director->restart(); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        director->runWithScene(scene);
+        director->mainLoop();
+        hooks.onExitDo = r.request;
+        long before = events();
+        director->restart();
+        director->mainLoop();
+        hooks.onExitDo = nullptr;
+        EXPECT_EQ(events(), before + 1);
+        EXPECT_FALSE(director->isRestartPending());
+        for (int i = 0; i < 3; ++i) director->mainLoop();
+        EXPECT_EQ(events(), before + 1) << "a second restart followed";
+        ASSERT_FALSE(director->isPurged()) << "the program ended after the restart";
+    }
+    // The game that launches in the restart event may end the program.
+    director->runWithScene(scene);
+    director->mainLoop();
+    struct LaunchEnds : EventEngine {
+        LaunchEnds(std::vector<std::string>* log, Director* d) : EventEngine(log), director(d) {}
+        int dispatchScriptEvent(ScriptEventRecord* evt) override {
+            if (evt->type == kRestartGame) director->end();
+            return EventEngine::dispatchScriptEvent(evt);
+        }
+        Director* director;
+    };
+    ScriptEngineManager::getInstance()->setScriptEngine(new LaunchEnds(&log, director));
+    director->restart();
+    director->mainLoop();
+    EXPECT_FALSE(director->isPurged());
+    director->mainLoop();
+    EXPECT_TRUE(director->isPurged());
+}
+
 TEST_F(DirectorTest, DrawsThroughViewAndEndPurgesOnNextFrame) {
     FakeView* view = new FakeView(&log);
     director->setOpenGLView(view);
