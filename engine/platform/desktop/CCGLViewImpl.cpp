@@ -10,6 +10,7 @@
 #include "platform/CCApplication.h"
 #include "platform/lv_display.h"
 #include "platform/lv_platform.h"
+#include "renderer/ccGLStateCache.h"
 #include "base/CCEventCustom.h"
 #include "base/CCIMEDelegate.h"
 #include "base/CCEventDispatcher.h"
@@ -26,6 +27,14 @@ int s_openWindows = 0;
 
 void glfwErrorCallback(int error, const char* description) {
     cocos2d::log("GLFW error %d: %s", error, description ? description : "");
+}
+
+// After the last window: from here on nothing may call into GLFW or GL
+// (objects still released at exit, such as textures a script kept, ask
+// GL::contextReady(), which then says no without asking GLFW).
+void shutDownWindowSystem() {
+    GL::setWindowSystemUp(false);
+    glfwTerminate();
 }
 } // namespace
 
@@ -76,6 +85,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
 
     glfwSetErrorCallback(glfwErrorCallback);
     if (!glfwInit()) return false;
+    GL::setWindowSystemUp(true);
     GLContextAttrs attrs = GLView::getGLContextAttrs();
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
@@ -88,7 +98,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
 
     _window = glfwCreateWindow(int(width), int(height), viewName.c_str(), nullptr, nullptr);
     if (!_window) {
-        if (s_openWindows == 0) glfwTerminate();
+        if (s_openWindows == 0) shutDownWindowSystem();
         return false;
     }
     ++s_openWindows;
@@ -126,7 +136,7 @@ void GLViewImpl::end() {
     glfwSetWindowUserPointer(_window, nullptr);
     glfwDestroyWindow(_window);
     _window = nullptr;
-    if (--s_openWindows == 0) glfwTerminate();
+    if (--s_openWindows == 0) shutDownWindowSystem();
 }
 
 const char* GLViewImpl::endCause() const {
