@@ -334,6 +334,13 @@ JSObject* createGlobalObject(JSContext* cx, bool debug) {
 
 void ScriptingCore::createVM() {
     _startFailure.clear();
+    // The file settings the program made before its first game ran are the
+    // ones every game starts with: a restart of the director restores them.
+    static bool startSettingsRemembered = false;
+    if (!startSettingsRemembered) {
+        startSettingsRemembered = true;
+        FileUtils::getInstance()->rememberStartSettings();
+    }
     if (context) {
         drop_all_proxies(context);
         destroyContext();

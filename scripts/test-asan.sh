@@ -5,9 +5,11 @@
 # file readers fed mutated files), the re-entry and re-entrancy tests, the
 # exit-with-roots test, the exit-mid-exchange test, the network restarts
 # (transfers, sockets and asset managers cut off by a VM reset) and the real
-# program with text typed into its window (emoji included) and looping
+# program with text typed into its window (emoji included), looping
 # one-frame tracks as music (the stream thread reads outside its lock, and
-# tracks are let go while a piece is read). The network ones
+# tracks are let go while a piece is read), and restarted with its settings
+# changed, requests made while it is torn down, input held across the
+# restart and a retain leaked at exit. The network ones
 # bring up their loopback peers through their CTest fixture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,4 +23,4 @@ ninja -C "$BUILD" -j"${ASAN_JOBS:-$(nproc)}" jsb_test_runner readers_fuzz runtim
 # The program tests start the game through stdbuf, whose preloaded library
 # comes before the sanitizer's runtime: that order is harmless here.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:verify_asan_link_order=0
-ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/test_.*_(reset|restart)$|app/typing|app/music' --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak)' --timeout 600

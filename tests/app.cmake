@@ -22,6 +22,15 @@ if(TARGET lumiverk)
   # launch, screenshots compared pixel for pixel.
   lv_program_test(app/restart_draw SCREEN 640x480 COMMAND bash ${app}/restart/run_restart_draw_test.sh)
 
+  # A restart gives the next game what a first start gives: every setting
+  # of the old game undone, its requests made while it is torn down
+  # dropped, no release of a press it never saw, and a clean exit after a
+  # retain it leaked.
+  foreach(mode settings teardown input leak)
+    lv_program_test(app/restart_${mode} SCREEN 640x480 TIMEOUT 180
+                    COMMAND bash ${app}/restart_fresh/run_restart_fresh_test.sh ARGS ${mode})
+  endforeach()
+
   # Typing into a game's window: text fields and edit boxes under xdotool.
   lv_program_test(app/typing COMMAND bash ${app}/typing/run_typing_test.sh)
 

@@ -126,6 +126,9 @@ void applySimulatorFrame() {
         float zoom = s.view->getFrameZoomFactor();
         glfwSetWindowSize(w, int(frame.width * zoom), int(frame.height * zoom));
     }
+    // The developer's choice of frame and zoom is the window's own: a
+    // restart of the game keeps it.
+    s.view->rememberWindowSettings();
     if (design.width > 0 && design.height > 0 && policy != ResolutionPolicy::UNKNOWN)
         s.view->setDesignResolutionSize(design.width, design.height, policy);
     refreshSimulatorMenu();

@@ -7,6 +7,7 @@
 #include "2d/CCLabelTTF.h"
 #include "2d/CCSprite.h"
 #include "base/CCConsole.h"
+#include "base/CCDirector.h"
 #include "base/CCScriptSupport.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
@@ -302,6 +303,26 @@ bool MenuItemAtlasFont::initWithString(const std::string& value, const std::stri
 // --- MenuItemFont
 
 MenuItemFont::~MenuItemFont() {}
+
+void MenuItemFont::restoreDefaultsAtRestart() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    Director::getInstance()->addResetListener("menu item font", [] {
+        s_fontSize() = kDefaultFontSize;
+        s_fontName() = kDefaultFontName;
+    });
+}
+
+void MenuItemFont::setFontSize(int size) {
+    s_fontSize() = size;
+    restoreDefaultsAtRestart();
+}
+
+void MenuItemFont::setFontName(const std::string& name) {
+    s_fontName() = name;
+    restoreDefaultsAtRestart();
+}
 
 MenuItemFont* MenuItemFont::create(const std::string& value) { return create(value, ccMenuCallback()); }
 

@@ -144,9 +144,11 @@ public:
     static MenuItemFont* create(const std::string& value = "");
     static MenuItemFont* create(const std::string& value, const ccMenuCallback& callback);
     bool initWithString(const std::string& value, const ccMenuCallback& callback);
-    static void setFontSize(int size) { s_fontSize() = size; }
+    // The font of the items made from now on (a restart gives the defaults,
+    // 32 and "Marker Felt", back).
+    static void setFontSize(int size);
     static int getFontSize() { return s_fontSize(); }
-    static void setFontName(const std::string& name) { s_fontName() = name; }
+    static void setFontName(const std::string& name);
     static const std::string& getFontName() { return s_fontName(); }
     void setFontSizeObj(int size);
     int getFontSizeObj() const { return _fontSize; }
@@ -156,8 +158,11 @@ public:
 protected:
     void restyleLabel();
 
-    static int& s_fontSize() { static int v = 32; return v; }
-    static std::string& s_fontName() { static std::string v = "Marker Felt"; return v; }
+    static constexpr int kDefaultFontSize = 32;
+    static constexpr const char* kDefaultFontName = "Marker Felt";
+    static int& s_fontSize() { static int v = kDefaultFontSize; return v; }
+    static std::string& s_fontName() { static std::string v = kDefaultFontName; return v; }
+    static void restoreDefaultsAtRestart();
     int _fontSize{s_fontSize()};
     std::string _fontName{s_fontName()};
 };

@@ -105,7 +105,19 @@ Scheduler* s_actionManagerScheduler = nullptr;
 
 void ensureNodeSupport() {
     Director* director = Director::getInstance();
-    if (!director->getSceneHooks()) director->setSceneHooks(&s_sceneHooks);
+    if (!director->getSceneHooks()) {
+        director->setSceneHooks(&s_sceneHooks);
+        // A restart ends every action of the old game (the manager holds the
+        // nodes they run on, which a first start does not have) and puts the
+        // nodes' own action manager back in place of one the game set.
+        director->addResetListener("actions", [] {
+            Director* d = Director::getInstance();
+            if (ActionManager* current = d->getActionManager()) current->removeAllActions();
+            if (s_actionManager) s_actionManager->removeAllActions();
+            d->setActionManager(nullptr);
+            ensureNodeSupport();
+        });
+    }
     if (!director->getActionManager()) {
         // Lives as long as the process: nodes of every director share it.
         if (!s_actionManager) s_actionManager = new ActionManager();

@@ -1,14 +1,15 @@
 // The engine configuration: defaults, GL capabilities of the current context
-// (through GLFW's current-context query, so no GL call is made without one)
+// (asked only while a context is current, so no GL call is made without one)
 // and configuration files read through FileUtils.
 #include "base/CCConfiguration.h"
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <algorithm>
 #include <sstream>
 #include <vector>
 #include "base/lv_core_shells.h"
+#include "base/CCDirector.h"
 #include "platform/CCFileUtils.h"
+#include "renderer/ccGLStateCache.h"
 
 cocos2d::Configuration::~Configuration() {
 }
@@ -24,6 +25,16 @@ Configuration* Configuration::getInstance() {
             delete s_sharedConfiguration;
             s_sharedConfiguration = nullptr;
         }
+        // A restart gives the next game the values of a first start: none a
+        // game set or loaded, no GPU details until it gathers them again.
+        if (s_sharedConfiguration)
+            Director::getInstance()->addResetListener("configuration", [] {
+                if (Configuration* c = s_sharedConfiguration) {
+                    c->_valueDict.clear();
+                    c->_glExtensions.clear();
+                    c->init();
+                }
+            });
     }
     return s_sharedConfiguration;
 }
@@ -69,7 +80,7 @@ bool Configuration::checkForGLExtension(const std::string& searchName) const {
 }
 
 void Configuration::gatherGPUInfo() {
-    if (!glfwGetCurrentContext()) return;
+    if (!GL::contextReady()) return;
     auto text = [](GLenum name) {
         const GLubyte* s = glGetString(name);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();

@@ -67,6 +67,11 @@ Director::Director()
       _nextScene(nullptr),
       _sendCleanupToScene(false) {
     _ownRenderer.reset(_renderer);
+    // A game may put others in their place; a restart gives these back.
+    _startScheduler = _scheduler;
+    _startScheduler->retain();
+    _startEventDispatcher = _eventDispatcher;
+    _startEventDispatcher->retain();
     initMatrixStack();
 }
 
@@ -77,6 +82,8 @@ Director::~Director() {
     if (_scheduler) _scheduler->release();
     if (_actionManager) _actionManager->release();
     if (_eventDispatcher) _eventDispatcher->release();
+    if (_startScheduler) _startScheduler->release();
+    if (_startEventDispatcher) _startEventDispatcher->release();
     if (_openGLView) _openGLView->release();
     if (_textureCache) _textureCache->release();
     delete _console;
@@ -520,7 +527,8 @@ Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getV
 // --- reset, end and restart
 
 void Director::reset() {
-    // Scenes leave first: their exit handlers may still unschedule things.
+    // Scenes leave first: their exit handlers may still unschedule things
+    // (and change any setting below, which is why those come after).
     if (_runningScene && _sceneHooks) {
         _sceneHooks->onExit(_runningScene);
         _sceneHooks->cleanup(_runningScene);
@@ -534,9 +542,30 @@ void Director::reset() {
         if (running) _sceneHooks->releaseScene(running);
         for (Scene* s : stack) _sceneHooks->releaseScene(s);
     }
+    // A scheduler or dispatcher the game put in place goes, emptied (it may
+    // hold script callbacks), and the director's own come back.
+    if (_scheduler != _startScheduler) {
+        if (_scheduler) {
+            _scheduler->unscheduleAll();
+            _scheduler->removeAllFunctionsToBePerformedInCocosThread();
+        }
+        setScheduler(_startScheduler);
+    }
+    if (_eventDispatcher && _eventDispatcher != _startEventDispatcher) _eventDispatcher->removeAllEventListeners();
+    setEventDispatcher(_startEventDispatcher);
     if (_scheduler) {
         _scheduler->unscheduleAll();
         _scheduler->removeAllFunctionsToBePerformedInCocosThread();
+        // What is left is the engine's own, which runs at its own pace
+        // whatever the old game paused or slowed down.
+        _scheduler->setTimeScale(1.0f);
+        _scheduler->resumeTargets(_scheduler->pauseAllTargets());
+    }
+    // A first start has no listener (the ones of the old game could never
+    // be called again, and kept what they hold alive), and takes input.
+    if (_eventDispatcher) {
+        _eventDispatcher->removeAllEventListeners();
+        _eventDispatcher->setEnabled(true);
     }
     // Loads still running must not call into the scripts of a finished VM.
     TextureCache::unbindAllOfAll();
@@ -544,11 +573,19 @@ void Director::reset() {
     // made or changed under a file's key, in the default pixel format.
     if (_textureCache) _textureCache->removeAllTextures();
     Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    // The search paths and the rest of the file settings the game changed.
+    FileUtils::getInstance()->restoreStartSettings();
     // Files may have changed while the game ran (development restarts).
     FileUtils::getInstance()->purgeCachedEntries();
     std::vector<std::pair<std::string, std::function<void()>>> listeners(_resetListeners);
     for (auto& l : listeners) l.second();
     setNotificationNode(nullptr);
+    _contentScaleFactor = 1.0f;
+    _displayStats = false;
+    setAnimationInterval(1.0 / 60);
+    // The view as the window was made: its frame, no design size of the
+    // game's, no scissor; keys and buttons held now end in no game.
+    if (_openGLView) _openGLView->reset();
     // The next game starts from the GL state of a first start. The view is
     // kept, so nothing else would make its projection again: without this
     // the emptied projection stack (the identity) puts every node outside
@@ -579,6 +616,16 @@ void Director::purgeDirector() {
 void Director::restartDirector() {
     reset();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    // What the old game asked for while it was torn down (its exit handlers
+    // ran in the reset) is not for the game that comes next.
+    if (_restartDirectorInNextLoop) {
+        _restartDirectorInNextLoop = false;
+        log("Director: a restart asked for while the last game was torn down is dropped");
+    }
+    if (_purgeDirectorInNextLoop) {
+        _purgeDirectorInNextLoop = false;
+        log("Director: an end asked for while the last game was torn down is dropped");
+    }
     startAnimation();
     // The script engine tears its runtime down and launches the program again.
     ScriptEventRecord event(kRestartGame, nullptr);

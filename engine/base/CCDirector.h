@@ -135,7 +135,12 @@ public:
     // Ends the director at the start of the next frame.
     void end();
     // Restarts at the start of the next frame: everything is reset and the
-    // script engine receives the restart event.
+    // script engine receives the restart event. The reset gives the next
+    // game what a first start gives: no scene, schedule, action or listener
+    // of the old one, the director's own scheduler (time scale 1, nothing
+    // paused) and dispatcher (enabled), the view as its window was made, the
+    // director's and the file utilities' settings as at the start. A restart
+    // or an end the old game asks for while it is torn down is dropped.
     void restart();
     bool isRestartPending() const { return _restartDirectorInNextLoop; }
     // True after end() took effect.
@@ -212,6 +217,10 @@ protected:
     Scheduler* _scheduler;
     ActionManager* _actionManager;
     EventDispatcher* _eventDispatcher;
+    // The scheduler and dispatcher made with the director (retained): a
+    // restart puts them back in place of any a game set.
+    Scheduler* _startScheduler = nullptr;
+    EventDispatcher* _startEventDispatcher = nullptr;
     Renderer* _renderer;
     // The renderer made with the director (setRenderer may point elsewhere).
     std::unique_ptr<Renderer> _ownRenderer;

@@ -2,6 +2,7 @@
 #include "base/CCIMEDelegate.h"
 #include "base/lv_core_shells.h"
 #include "base/CCRef.h"
+#include "base/CCDirector.h"
 
 namespace cocos2d {
 
@@ -24,6 +25,14 @@ struct HoldDelegate {
 bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
     if (!delegate) return false;
     if (_attached == delegate) return true;
+    static bool resetListenerAdded = false;
+    if (!resetListenerAdded) {
+        resetListenerAdded = true;
+        // What is typed after a restart goes to no field of the old game
+        // (one it kept alive stays attached otherwise). The field is not
+        // told: a reset calls no script.
+        Director::getInstance()->addResetListener("input method", [] { sharedDispatcher()->_attached = nullptr; });
+    }
     IMEDelegate* old = _attached;
     _attached = delegate;
     if (old) {

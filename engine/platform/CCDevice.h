@@ -9,9 +9,10 @@ class Device : public Ref {
 public:
     Device() {}
     ~Device() override;
-    static void setAccelerometerEnabled(bool isEnabled) { s_accelerometerEnabled() = isEnabled; }
-    static void setAccelerometerInterval(float interval) { s_accelerometerInterval() = interval; }
-    static void setKeepScreenOn(bool value) { s_keepScreenOn() = value; }
+    // Settings of the game running (a restart turns them back off).
+    static void setAccelerometerEnabled(bool isEnabled);
+    static void setAccelerometerInterval(float interval);
+    static void setKeepScreenOn(bool value);
     // Dots per inch of the screen (a desktop default).
     static int getDPI() { return 96; }
     static bool isAccelerometerEnabled() { return s_accelerometerEnabled(); }
@@ -22,6 +23,7 @@ private:
     static bool& s_accelerometerEnabled() { static bool v = false; return v; }
     static float& s_accelerometerInterval() { static float v = 0.0f; return v; }
     static bool& s_keepScreenOn() { static bool v = false; return v; }
+    static void restoreDefaultsAtRestart();
 
 public:
 };

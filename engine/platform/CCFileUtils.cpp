@@ -313,6 +313,26 @@ std::string FileUtils::getWritablePath() const {
 
 void FileUtils::setWritablePath(const std::string& writablePath) { _writablePath = withSlash(writablePath); }
 
+bool FileUtils::s_startSettingsKept = false;
+FileUtils::Settings FileUtils::s_startSettings;
+
+void FileUtils::rememberStartSettings() {
+    s_startSettings = Settings{_filenameLookupDict, _searchResolutionsOrderArray, _searchPathArray, _defaultResRootPath,
+                              _writablePath, _popupNotify};
+    s_startSettingsKept = true;
+}
+
+void FileUtils::restoreStartSettings() {
+    if (!s_startSettingsKept) return;
+    _fullPathCache.clear();
+    _filenameLookupDict = s_startSettings.filenameLookupDict;
+    _searchResolutionsOrderArray = s_startSettings.searchResolutionsOrder;
+    _searchPathArray = s_startSettings.searchPaths;
+    _defaultResRootPath = s_startSettings.defaultResRootPath;
+    _writablePath = s_startSettings.writablePath;
+    _popupNotify = s_startSettings.popupNotify;
+}
+
 // --- writing
 
 static bool writeBytes(const std::string& fullPath, const void* bytes, size_t size) {

@@ -94,6 +94,15 @@ public:
     void setPopupNotify(bool notify) { _popupNotify = notify; }
     bool isPopupNotify() const { return _popupNotify; }
 
+    // The settings a game can change (search paths, resolution order, the
+    // lookup dictionary, the resource root, the writable path, pop-up
+    // notices) as every game starts with them: the program remembers them
+    // once, before its first game runs, and a restart restores them (a
+    // restore before any remember changes nothing). They stay with the
+    // process, whatever object a game puts in place with setDelegate.
+    void rememberStartSettings();
+    void restoreStartSettings();
+
     const std::unordered_map<std::string, std::string>& getFullPathCache() const { return _fullPathCache; }
 
 protected:
@@ -115,6 +124,18 @@ protected:
     mutable std::unordered_set<std::string> _reportedFiles;
     std::string _writablePath;
     bool _popupNotify;
+
+    struct Settings {
+        ValueMap filenameLookupDict;
+        std::vector<std::string> searchResolutionsOrder;
+        std::vector<std::string> searchPaths;
+        std::string defaultResRootPath;
+        std::string writablePath;
+        bool popupNotify = true;
+    };
+    // Process-wide: they hold for a FileUtils set in place of this one too.
+    static bool s_startSettingsKept;
+    static Settings s_startSettings;
 
     static FileUtils* s_sharedFileUtils;
 };

@@ -90,4 +90,28 @@ void GLView::setScissorInPoints(float x, float y, float w, float h) {
 
 Rect GLView::getScissorRect() const { return _scissorRect; }
 
+void GLView::rememberWindowSettings() {
+    _windowSettingsKept = true;
+    _windowFrameSize = _screenSize;
+    _windowFrameZoomFactor = _frameZoomFactor;
+    _windowViewName = _viewName;
+}
+
+void GLView::reset() {
+    if (_windowSettingsKept) {
+        _screenSize = _windowFrameSize;
+        _frameZoomFactor = _windowFrameZoomFactor;
+        _viewName = _windowViewName;
+    }
+    _contentScaleFactor = 1.0f;
+    _scissorEnabled = false;
+    _scissorRect = Rect::ZERO;
+    _glViewport = Rect::ZERO;
+    _resolutionPolicy = ResolutionPolicy::UNKNOWN;
+    _designResolutionSize = _screenSize;
+    _scaleX = _scaleY = 1.0f;
+    _viewPortRect = Rect::ZERO;
+    updateDesignResolutionSize();
+}
+
 } // namespace cocos2d

@@ -82,6 +82,16 @@ public:
     virtual void setViewName(const std::string& viewname) { _viewName = viewname; }
     const std::string& getViewName() const { return _viewName; }
 
+    // Takes the frame size, zoom and name the view has now as the window's
+    // own, the ones reset() gives back: a window takes them as it is made,
+    // and its owner again when it changes them (the simulator's menus).
+    void rememberWindowSettings();
+    // Back to the window's own settings, as a restart needs them: that frame
+    // size, zoom and name, the design size equal to the frame with no
+    // resolution policy, content scale 1, no scissor. A view that never
+    // remembered any keeps its frame, zoom and name.
+    virtual void reset();
+
 protected:
     Color4F _clearColor = Color4F(0.0f, 0.0f, 0.0f, 1.0f);
     void updateDesignResolutionSize();
@@ -99,6 +109,10 @@ protected:
     Rect _glViewport;
     bool _scissorEnabled = false;
     ResolutionPolicy _resolutionPolicy;
+    bool _windowSettingsKept = false;
+    Size _windowFrameSize;
+    float _windowFrameZoomFactor = 1.0f;
+    std::string _windowViewName;
 };
 
 } // namespace cocos2d

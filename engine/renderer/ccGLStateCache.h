@@ -23,5 +23,12 @@ uint32_t enabledVertexAttribs();
 // keep their sources and settings but compile and link nothing.
 bool contextReady();
 
+// Whether the window system is initialised, told by whoever starts it (the
+// window, or a harness) and by the window that shuts it down. While it is
+// not, no context can be current and contextReady() asks it nothing: a call
+// into a window system that is gone only fails (and says so in the log).
+void setWindowSystemUp(bool up);
+bool windowSystemUp();
+
 } // namespace GL
 } // namespace cocos2d

@@ -181,7 +181,12 @@ void ActionObject::simulationActionUpdate(float dt) {
 }
 
 ActionManagerEx* ActionManagerEx::getInstance() {
-    if (!s_actionManager) s_actionManager = new ActionManagerEx();
+    if (!s_actionManager) {
+        s_actionManager = new ActionManagerEx();
+        // A restarted game finds none of the last one's UI actions (they
+        // hold its widgets): the manager starts again, as at a first start.
+        cocos2d::Director::getInstance()->addResetListener("studio actions", &ActionManagerEx::destroyInstance);
+    }
     return s_actionManager;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/CCDirector.h"
 #include "ui/UILayout.h"
 #include "ui/UILayoutComponent.h"
 #include "ui/UIWidget.h"
@@ -85,6 +86,11 @@ void Helper::doLayout(Node* rootNode) {
 
 void Helper::changeLayoutSystemActiveState(bool active) {
     gLayoutSystemActive = active;
+    static bool added = false;
+    if (added) return;
+    added = true;
+    // A restart gives the next game the layout system switched on.
+    Director::getInstance()->addResetListener("layout system", [] { gLayoutSystemActive = true; });
 }
 
 bool Helper::isLayoutSystemActive() {

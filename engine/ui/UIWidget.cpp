@@ -4,6 +4,7 @@
 #include "ui/UIWidget.h"
 #include "base/CCRefHold.h"
 
+#include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCEventListenerTouch.h"
 #include "base/CCTouch.h"
@@ -17,11 +18,22 @@ Widget* Widget::_focusedWidget = nullptr;
 bool Widget::_dpadNavigation = false;
 
 namespace {
-// Keeps an object alive for the rest of a scope (a listener may drop the
-// last reference to the widget that calls it).
 // Keeps a Ref alive for a scope (a handler may drop the last other owner).
 using Hold = RefHold<Ref>;
 } // namespace
+
+void Widget::forgetFocusAtRestart() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    // The next game starts with no widget focused and no pad navigation,
+    // whatever the old one left (a focused widget it kept alive).
+    Director::getInstance()->addResetListener("widget focus", [] {
+        if (_focusedWidget) _focusedWidget->setFocused(false);
+        _focusedWidget = nullptr;
+        _dpadNavigation = false;
+    });
+}
 
 Widget::Widget() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -171,10 +183,12 @@ void Widget::setFlippedY(bool flippedY) {
 
 void Widget::setFocused(bool focus) {
     _focused = focus;
-    if (focus)
+    if (focus) {
         _focusedWidget = this;
-    else if (_focusedWidget == this)
+        forgetFocusAtRestart();
+    } else if (_focusedWidget == this) {
         _focusedWidget = nullptr;
+    }
 }
 
 Widget* Widget::findNextFocusedWidget(FocusDirection, Widget* current) {
@@ -204,6 +218,7 @@ void Widget::onFocusChange(Widget* widgetLostFocus, Widget* widgetGetFocus) {
 
 void Widget::enableDpadNavigation(bool enable) {
     _dpadNavigation = enable;
+    forgetFocusAtRestart();
 }
 
 bool Widget::isDpadNavigationEnabled() {

@@ -213,6 +213,8 @@ protected:
 
     static Widget* _focusedWidget;
     static bool _dpadNavigation;
+    // Registers, once, the restart's reset of the two above.
+    static void forgetFocusAtRestart();
 };
 
 } // namespace ui

@@ -180,6 +180,7 @@ bool P_makeGLContext(JSContext* cx, unsigned argc, JS::Value* vp) {
             args.rval().setBoolean(false);
             return true;
         }
+        GL::setWindowSystemUp(true);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         window = glfwCreateWindow(64, 64, "gl", nullptr, nullptr);
         if (!window) {

@@ -200,6 +200,225 @@ TEST_F(DirectorTest, RestartGivesTheKeptViewTheGLStateOfAFirstStart) {
     }
 }
 
+// Scene hooks whose exit handler runs what a game's onExit would.
+class ExitHooks : public DirectorSceneHooks {
+public:
+    void retainScene(Scene*) override {}
+    void releaseScene(Scene*) override {}
+    void onEnter(Scene*) override {}
+    void onEnterTransitionDidFinish(Scene*) override {}
+    void onExitTransitionDidStart(Scene*) override {}
+    void onExit(Scene*) override {
+        if (onExitDo) onExitDo();
+    }
+    void cleanup(Scene*) override {}
+    void render(Scene*) override {}
+    std::function<void()> onExitDo;
+};
+
+std::string joined(const std::vector<std::string>& list) {
+    std::string out;
+    for (const std::string& s : list) out += s + ";";
+    return out;
+}
+
+std::string str(float v) { return std::to_string(v); }
+std::string str(const Size& s) { return str(s.width) + "x" + str(s.height); }
+std::string str(const Rect& r) { return str(r.origin.x) + "," + str(r.origin.y) + " " + str(r.size); }
+
+// Everything a game can set on the director, its scheduler and dispatcher,
+// the view and the file utilities, changed before a restart (and from the
+// running scene's exit handler while the restart tears the game down): the
+// next game reads what a first start gives, and the engine's own updates run.
+TEST_F(DirectorTest, RestartGivesBackEverySettingOfAFirstStart) {
+    FakeView* view = new FakeView(&log);
+    view->setViewName("window");
+    view->rememberWindowSettings();  // as a window does once it is made
+    director->setOpenGLView(view);
+    view->release();
+    ExitHooks hooks;
+    director->setSceneHooks(&hooks);
+    FileUtils* fu = FileUtils::getInstance();
+    fu->rememberStartSettings();
+    int engineTarget = 0, engineRuns = 0;
+    director->getScheduler()->schedulePerFrame([&](float) { ++engineRuns; }, &engineTarget,
+                                               Scheduler::PRIORITY_SYSTEM, false);
+    Scheduler* ownScheduler = director->getScheduler();
+    EventDispatcher* ownDispatcher = director->getEventDispatcher();
+
+    using Readings = std::vector<std::pair<std::string, std::string>>;
+    auto read = [&]() -> Readings {
+        Scheduler* sc = director->getScheduler();
+        EventDispatcher* ed = director->getEventDispatcher();
+        GLView* v = director->getOpenGLView();
+        return {
+            {"scheduler", sc == ownScheduler ? "own" : "another"},
+            {"time scale", str(sc ? sc->getTimeScale() : -1)},
+            {"dispatcher", ed == ownDispatcher ? "own" : "another"},
+            {"dispatcher enabled", ed && ed->isEnabled() ? "yes" : "no"},
+            {"listeners", std::to_string(ed ? ed->getEventListenerCount() : 99)},
+            {"content scale", str(director->getContentScaleFactor())},
+            {"display stats", director->isDisplayStats() ? "on" : "off"},
+            {"animation interval", std::to_string(director->getAnimationInterval())},
+            {"paused", director->isPaused() ? "yes" : "no"},
+            {"notification node", director->getNotificationNode() ? "a node" : "none"},
+            {"win size", str(director->getWinSize())},
+            {"design size", str(v->getDesignResolutionSize())},
+            {"resolution policy", std::to_string(int(v->getResolutionPolicy()))},
+            {"frame size", str(v->getFrameSize())},
+            {"frame zoom", str(v->getFrameZoomFactor())},
+            {"view content scale", str(v->getContentScaleFactor())},
+            {"viewport", str(v->getViewPortRect())},
+            {"scissor", (v->isScissorEnabled() ? "on " : "off ") + str(v->getScissorRect())},
+            {"view name", v->getViewName()},
+            {"search paths", joined(fu->getSearchPaths())},
+            {"resolution order", joined(fu->getSearchResolutionsOrder())},
+            {"pop-up notices", fu->isPopupNotify() ? "on" : "off"},
+            {"writable path", fu->getWritablePath()},
+        };
+    };
+    const Readings first = read();
+
+    auto everything = [&] {
+        director->getScheduler()->setTimeScale(0.1f);
+        director->getScheduler()->pauseAllTargets();
+        director->getEventDispatcher()->setEnabled(false);
+        director->getEventDispatcher()->addEventListenerWithFixedPriority(
+            EventListenerCustom::create("game event", [](EventCustom*) {}), 1);
+        director->setContentScaleFactor(2);
+        director->setDisplayStats(true);
+        director->setAnimationInterval(1.0 / 20);
+        director->pause();
+        Node* node = new Node();
+        director->setNotificationNode(node);
+        node->release();
+        view->setDesignResolutionSize(320, 240, ResolutionPolicy::SHOW_ALL);
+        view->setFrameZoomFactor(0.5f);
+        view->setContentScaleFactor(3);
+        view->setScissorInPoints(10, 10, 20, 20);
+        view->setViewName("renamed");
+        fu->addSearchPath("/tmp/game-extra/", true);
+        fu->setSearchResolutionsOrder({"hd"});
+        fu->setPopupNotify(false);
+        fu->setWritablePath("/tmp/game-elsewhere/");
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool fromExitHandler;
+    };
+    const std::vector<Change> changes = {
+        {"time scale 0.1", [&] { director->getScheduler()->setTimeScale(0.1f); }, false},
+        {"time scale 0", [&] { director->getScheduler()->setTimeScale(0); }, true},
+        {"every target paused", [&] { director->getScheduler()->pauseAllTargets(); }, false},
+        {"dispatcher disabled", [&] { director->getEventDispatcher()->setEnabled(false); }, true},
+        {"a listener left", [&] {
+             director->getEventDispatcher()->addEventListenerWithFixedPriority(
+                 EventListenerCustom::create("game event", [](EventCustom*) {}), 1);
+         }, false},
+        {"a scheduler of the game's", [&] {
+             Scheduler* other = new Scheduler();
+             other->setTimeScale(0.5f);
+             director->setScheduler(other);
+             other->release();
+         }, false},
+        {"no scheduler", [&] { director->setScheduler(nullptr); }, false},
+        {"a dispatcher of the game's", [&] {
+             EventDispatcher* other = new EventDispatcher();
+             other->setEnabled(false);
+             director->setEventDispatcher(other);
+             other->release();
+         }, true},
+        {"content scale 2", [&] { director->setContentScaleFactor(2); }, false},
+        {"display stats on", [&] { director->setDisplayStats(true); }, false},
+        {"animation interval", [&] { director->setAnimationInterval(1.0 / 20); }, false},
+        {"paused", [&] { director->pause(); }, true},
+        {"design resolution 320x240", [&] { view->setDesignResolutionSize(320, 240, ResolutionPolicy::EXACT_FIT); }, false},
+        {"design resolution fixed height", [&] { view->setDesignResolutionSize(100, 50, ResolutionPolicy::FIXED_HEIGHT); }, true},
+        {"frame zoom 0.5", [&] { view->setFrameZoomFactor(0.5f); }, false},
+        {"frame size", [&] { view->setFrameSize(300, 200); }, false},
+        {"view content scale", [&] { view->setContentScaleFactor(3); }, false},
+        {"scissor", [&] { view->setScissorInPoints(10, 10, 20, 20); }, false},
+        {"view name", [&] { view->setViewName("renamed"); }, false},
+        {"search paths", [&] { fu->setSearchPaths({"/tmp/game-only/"}); }, false},
+        {"resolution order", [&] { fu->setSearchResolutionsOrder({"hd", "sd"}); }, false},
+        {"pop-up notices", [&] { fu->setPopupNotify(false); }, false},
+        {"writable path", [&] { fu->setWritablePath("/tmp/game-elsewhere/"); }, true},
+        {"everything", everything, false},
+        {"everything from the exit handler", everything, true},
+    };
+    Scene* scene = reinterpret_cast<Scene*>(intptr_t(1));
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        director->runWithScene(scene);
+        director->mainLoop();
+        ASSERT_EQ(director->getRunningScene(), scene);
+        if (c.fromExitHandler)
+            hooks.onExitDo = c.change;
+        else
+            c.change();
+        director->restart();
+        director->mainLoop();
+        hooks.onExitDo = nullptr;
+        EXPECT_EQ(read(), first);
+        int runs = engineRuns;
+        director->mainLoop();
+        EXPECT_EQ(engineRuns, runs + 1) << "the engine's own update stood still";
+    }
+    fu->restoreStartSettings();
+}
+
+// What the old game asks for while its scenes leave during a restart (a
+// restart, an end) is dropped; what the new game asks for as it launches
+// (the restart event) holds.
+TEST_F(DirectorTest, RequestsOfAGameBeingTornDownAreDropped) {
+    ExitHooks hooks;
+    director->setSceneHooks(&hooks);
+    Scene* scene = reinterpret_cast<Scene*>(intptr_t(1));
+    auto events = [&] { return std::count(log.begin(), log.end(), "event 11 null"); };
+    struct Row {
+        const char* what;
+        std::function<void()> request;
+    };
+    const std::vector<Row> rows = {
+        {"a restart", [&] { director->restart(); }},
+        {"an end", [&] { director->end(); }},
+        {"both", [&] { director->end(); director->restart(); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        director->runWithScene(scene);
+        director->mainLoop();
+        hooks.onExitDo = r.request;
+        long before = events();
+        director->restart();
+        director->mainLoop();
+        hooks.onExitDo = nullptr;
+        EXPECT_EQ(events(), before + 1);
+        EXPECT_FALSE(director->isRestartPending());
+        for (int i = 0; i < 3; ++i) director->mainLoop();
+        EXPECT_EQ(events(), before + 1) << "a second restart followed";
+        ASSERT_FALSE(director->isPurged()) << "the program ended after the restart";
+    }
+    // The game that launches in the restart event may end the program.
+    director->runWithScene(scene);
+    director->mainLoop();
+    struct LaunchEnds : EventEngine {
+        LaunchEnds(std::vector<std::string>* log, Director* d) : EventEngine(log), director(d) {}
+        int dispatchScriptEvent(ScriptEventRecord* evt) override {
+            if (evt->type == kRestartGame) director->end();
+            return EventEngine::dispatchScriptEvent(evt);
+        }
+        Director* director;
+    };
+    ScriptEngineManager::getInstance()->setScriptEngine(new LaunchEnds(&log, director));
+    director->restart();
+    director->mainLoop();
+    EXPECT_FALSE(director->isPurged());
+    director->mainLoop();
+    EXPECT_TRUE(director->isPurged());
+}
+
 TEST_F(DirectorTest, DrawsThroughViewAndEndPurgesOnNextFrame) {
     FakeView* view = new FakeView(&log);
     director->setOpenGLView(view);

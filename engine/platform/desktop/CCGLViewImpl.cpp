@@ -10,6 +10,7 @@
 #include "platform/CCApplication.h"
 #include "platform/lv_display.h"
 #include "platform/lv_platform.h"
+#include "renderer/ccGLStateCache.h"
 #include "base/CCEventCustom.h"
 #include "base/CCIMEDelegate.h"
 #include "base/CCEventDispatcher.h"
@@ -26,6 +27,14 @@ int s_openWindows = 0;
 
 void glfwErrorCallback(int error, const char* description) {
     cocos2d::log("GLFW error %d: %s", error, description ? description : "");
+}
+
+// After the last window: from here on nothing may call into GLFW or GL
+// (objects still released at exit, such as textures a script kept, ask
+// GL::contextReady(), which then says no without asking GLFW).
+void shutDownWindowSystem() {
+    GL::setWindowSystemUp(false);
+    glfwTerminate();
 }
 } // namespace
 
@@ -69,12 +78,14 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
 
     if (s_headless) {
         setFrameSize(rect.size.width, rect.size.height);
+        rememberWindowSettings();
         _glReady = true;
         return true;
     }
 
     glfwSetErrorCallback(glfwErrorCallback);
     if (!glfwInit()) return false;
+    GL::setWindowSystemUp(true);
     GLContextAttrs attrs = GLView::getGLContextAttrs();
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
@@ -87,7 +98,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
 
     _window = glfwCreateWindow(int(width), int(height), viewName.c_str(), nullptr, nullptr);
     if (!_window) {
-        if (s_openWindows == 0) glfwTerminate();
+        if (s_openWindows == 0) shutDownWindowSystem();
         return false;
     }
     ++s_openWindows;
@@ -111,6 +122,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     glfwSetCharCallback(_window, onChar);
 
     setFrameSize(rect.size.width, rect.size.height);
+    rememberWindowSettings();
     _glReady = true;
     return true;
 }
@@ -124,7 +136,7 @@ void GLViewImpl::end() {
     glfwSetWindowUserPointer(_window, nullptr);
     glfwDestroyWindow(_window);
     _window = nullptr;
-    if (--s_openWindows == 0) glfwTerminate();
+    if (--s_openWindows == 0) shutDownWindowSystem();
 }
 
 const char* GLViewImpl::endCause() const {
@@ -290,6 +302,16 @@ int scriptKeyCode(int key) {
 
 } // namespace
 
+void GLViewImpl::reset() {
+    GLView::reset();
+    _keysHeld.clear();
+    _buttonsHeld = 0;
+    if (s_mouseTouch) {
+        s_mouseTouch->release();
+        s_mouseTouch = nullptr;
+    }
+}
+
 void lv_dispatch_custom_event_now(const std::string& name) {
     EventCustom* event = new EventCustom(name);
     deliver(event);
@@ -313,6 +335,14 @@ void GLViewImpl::onMouseButton(GLFWwindow* window, int button, int action, int m
     float zoom = view->getFrameZoomFactor() > 0 ? view->getFrameZoomFactor() : 1.0f;
     float x = float(view->_mouseX / zoom), y = float(view->_mouseY / zoom);
     bool pressed = action == GLFW_PRESS;
+    // A button held since before a reset was pressed in no game running now.
+    unsigned int bit = button >= 0 && button < 32 ? 1u << button : 0u;
+    if (pressed) {
+        view->_buttonsHeld |= bit;
+    } else {
+        if (!(view->_buttonsHeld & bit)) return;
+        view->_buttonsHeld &= ~bit;
+    }
     if (inputHooks().mouseButton) {
         inputHooks().mouseButton(b, pressed, x, y);
         return;
@@ -357,7 +387,16 @@ void GLViewImpl::onScroll(GLFWwindow* window, double x, double y) {
 }
 
 void GLViewImpl::onKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
-    if (!viewOf(window)) return;
+    GLViewImpl* view = viewOf(window);
+    if (!view) return;
+    // A key held since before a reset was pressed in no game running now:
+    // its repeats and its release go nowhere.
+    if (action == GLFW_PRESS) {
+        view->_keysHeld.insert(key);
+    } else {
+        if (!view->_keysHeld.count(key)) return;
+        if (action == GLFW_RELEASE) view->_keysHeld.erase(key);
+    }
     if (inputHooks().key) {
         inputHooks().key(key, action);
         return;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include "platform/CCGLView.h"
 #include "base/ccTypes.h"
 
@@ -37,6 +38,10 @@ public:
     bool takeCloseRequestWhileBusy();
     void clearFrame() override;
     void setIMEKeyboardState(bool open) override {}
+    // Also forgets the keys and mouse buttons held: a game that starts now
+    // gets neither the repeats nor the release of a press it never saw (nor
+    // the end of the left button's touch).
+    void reset() override;
 
     GLFWwindow* getWindow() const { return _window; }
     const Rect& getWindowRect() const { return _windowRect; }
@@ -89,6 +94,10 @@ protected:
     std::deque<std::chrono::steady_clock::time_point> _recentSwaps;
     double _mouseX;
     double _mouseY;
+    // The keys (window system codes) and buttons (bit per button) pressed
+    // since the last reset and not released yet.
+    std::unordered_set<int> _keysHeld;
+    unsigned int _buttonsHeld = 0;
 };
 
 // Dispatches a custom event without user data through the director's event
