@@ -68,8 +68,8 @@ bool string_to_utf8(JSContext* cx, JSString* str, std::string* out) {
 // Number readers
 
 namespace {
-// A reader through another one, whose result is then narrowed to the type
-// asked for: an unsigned one keeps the low bits, int of int32 is the same.
+// A reader through another one, whose result is then taken as the type asked
+// for (of the same width).
 template <class From, bool (*Read)(JSContext*, JS::HandleValue, From*), class To>
 bool read_narrowed(JSContext* cx, JS::HandleValue vp, To* ret) {
     From v;
@@ -78,7 +78,7 @@ bool read_narrowed(JSContext* cx, JS::HandleValue vp, To* ret) {
     return true;
 }
 
-// A number read and made an integer by the signed or the unsigned rule.
+// A number read and made an integer by one of the rules.
 template <class T, T (*Truncate)(double)>
 bool read_truncated(JSContext* cx, JS::HandleValue vp, T* ret) {
     double d;
@@ -115,7 +115,7 @@ bool jsval_to_uint32(JSContext* cx, JS::HandleValue vp, uint32_t* ret) {
 }
 
 bool jsval_to_uint16(JSContext* cx, JS::HandleValue vp, uint16_t* ret) {
-    return read_narrowed<uint32_t, jsval_to_uint32>(cx, vp, ret);
+    return read_truncated<uint16_t, jsb::uint16_from_number>(cx, vp, ret);
 }
 
 bool jsval_to_ushort(JSContext* cx, JS::HandleValue vp, unsigned short* ret) {

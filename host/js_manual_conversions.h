@@ -45,12 +45,14 @@ struct jsb_c_class_record;
 //     and Infinity give 2147483647, -1e10 and -Infinity give -2147483648. A
 //     length, count or index never changes sign. (short and char, a tint's
 //     colour deltas, take the low bits of that 32-bit value.)
-//   unsigned (GL enumerations, names, flags and masks, opacities, colour
-//     channels): a bit pattern, the low 32 bits of the number truncated
-//     toward zero to 64 bits (-1 and 4294967295 are the same mask, 2^32
-//     gives 0; an infinity or a magnitude of 2^63 or more gives 0); a
-//     narrower type keeps the low bits of that (-1 gives 65535, 300 gives 44).
-// The readers refuse NaN; a conversion that takes it anyway (a font
+//   unsigned (GL enumerations and names, collision types, flags and masks):
+//     a bit pattern, the low 32 bits of the number truncated toward zero to
+//     64 bits (-1 and 4294967295 are the same mask, 2^32 gives 0; an
+//     infinity or a magnitude of 2^63 or more gives 0).
+//   16- and 8-bit unsigned (opacities, colour channels, GL flags): the low
+//     bits of the number truncated toward zero (-1 gives 65535, an opacity
+//     of 300 is 44); a number past the signed 32-bit range gives 0.
+// The readers refuse NaN (the 16-bit rule gives it 0); a conversion that takes it anyway (a font
 // description's size, an element of an integer list) gets -2147483648. A few
 // natives refuse a number past the range with their own message instead (an
 // action's repeat count, a request's timeout or size limit), and a plain
@@ -64,6 +66,11 @@ inline uint32_t uint32_from_number(double d) {
     if (!(t > -9223372036854775808.0 && t < 9223372036854775808.0)) return 0;
     return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(t)));
 }
+inline uint16_t uint16_from_number(double d) {
+    double t = std::trunc(d);
+    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return 0;
+    return static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(t)));
+}
 } // namespace jsb
 
 // NaN (undefined, text that is no number, ...) fails. Null gives 0, booleans
@@ -76,7 +83,7 @@ bool jsval_to_uint(JSContext* cx, JS::HandleValue vp, unsigned int* ret);
 bool jsval_to_ssize_t(JSContext* cx, JS::HandleValue vp, ssize_t* ret);
 // The unsigned rule: -1 gives 4294967295, 2^32 gives 0.
 bool jsval_to_uint32(JSContext* cx, JS::HandleValue vp, uint32_t* ret);
-// The unsigned rule's low 16 bits (65536 gives 0, -1 gives 65535).
+// The 16-bit rule (65536 gives 0, -1 gives 65535, 2^32 + 7 gives 0).
 bool jsval_to_uint16(JSContext* cx, JS::HandleValue vp, uint16_t* ret);
 bool jsval_to_ushort(JSContext* cx, JS::HandleValue vp, unsigned short* ret);
 // Lengths and positions: a script integer's 32 bits read as unsigned; a

@@ -153,8 +153,8 @@ bool read_form_into(JSContext* cx, JS::HandleValue v, const char* const (&names)
     return true;
 }
 
-// A colour channel is unsigned: the low 8 bits of the number (300 gives 44).
-inline uint8_t to_byte(double d) { return static_cast<uint8_t>(jsb::uint32_from_number(d) & 0xFFu); }
+// A colour channel by the 16-bit rule's low 8 bits (300 gives 44).
+inline uint8_t to_byte(double d) { return static_cast<uint8_t>(jsb::uint16_from_number(d) & 0xFFu); }
 
 const char* const kPointNames[] = {"x", "y"};
 const char* const kVec3Names[] = {"x", "y", "z"};

@@ -123,6 +123,17 @@ __test.openView(480, 320);
   for (let i = 0; i < 30; i++) space.step(1 / 60);
   assert(met > 0, 'a handler for 4294967295 and 3e9 (as -1294967296) meets the shapes of those types');
 
+  // A count a script's callback returns takes the same rule: a table view
+  // whose data source says 1e12 cells has as many as a table can hold
+  // (the engine's bound, a million), not none.
+  const source = {
+    numberOfCellsInTableView() { return 1e12; },
+    tableCellSizeForIndex() { return { width: 50, height: 10 }; },
+    tableCellAtIndex(t) { return t.dequeueCell() || cc.TableViewCell.create(); },
+  };
+  const table = cc.TableView.create(source, { width: 60, height: 40 });
+  assertEq(table.getContainer().getContentSize().height, 1e7, 'a million cells of 10');
+
   // Studio animation infos: frame indices past the range are the range's ends.
   const tl = ccs.ActionTimeline.create();
   tl.addAnimationInfo({ name: 'far', startIndex: 2 ** 34, endIndex: -1e10 });

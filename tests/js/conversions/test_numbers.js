@@ -54,10 +54,10 @@ runTable([
   { input: -0.5, out: 0 }, { input: NaN, fail: null }, { input: 'x', fail: null }, { input: throwing, fail: 'valueOf threw' },
 ], number('uint32'));
 
-// jsval_to_uint16 / jsval_to_ushort: the low 16 bits of the unsigned rule.
+// jsval_to_uint16 / jsval_to_ushort: the low 16 bits; 0 past the signed 32-bit range.
 var uint16Rows = [
   { input: 65536, out: 0 }, { input: 65537.9, out: 1 }, { input: -1, out: 65535 }, { input: 70000, out: 4464 },
-  { input: 2147483648, out: 0 }, { input: 4294967297, out: 1 }, { input: 255, out: 255 }, { input: '300', out: 300 },
+  { input: 2147483648, out: 0 }, { input: 4294967297, out: 0 }, { input: 255, out: 255 }, { input: '300', out: 300 },
   { input: undefined, fail: null },
 ];
 runTable(uint16Rows, number('uint16'));
