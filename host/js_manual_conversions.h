@@ -35,7 +35,7 @@ struct jsb_c_class_record;
 // ---------------------------------------------------------------------------
 // Numbers
 //
-// A script number becomes a C++ integer by one rule, in the two functions
+// A script number becomes a C++ integer by one rule, in the functions
 // below: every reader here, the toolkit's argument conversions and the
 // hand-written natives go through them, and nothing casts a script's double
 // to an integer itself (a plain cast of a number outside the range is
@@ -52,12 +52,12 @@ struct jsb_c_class_record;
 //   16- and 8-bit unsigned (opacities, colour channels, GL flags): the low
 //     bits of the number truncated toward zero (-1 gives 65535, an opacity
 //     of 300 is 44); a number past the signed 32-bit range gives 0.
-// The readers refuse NaN (the 16-bit rule gives it 0); a conversion that takes it anyway (a font
-// description's size, an element of an integer list) gets -2147483648. A few
-// natives refuse a number past the range with their own message instead (an
-// action's repeat count, a request's timeout or size limit), and a plain
-// array handed in place of an Int32Array or Uint32Array converts each element
-// as that typed array would store it.
+// The readers refuse NaN; a conversion that takes it anyway gets -2147483648
+// by the signed rule (a font description's size, an element of an integer
+// list) and 0 by the others. A few natives refuse a number past the range
+// with their own message instead (an action's repeat count, a request's
+// timeout or size limit), and a plain array handed in place of an Int32Array
+// or Uint32Array converts each element as that typed array would store it.
 namespace jsb {
 inline int32_t int32_from_number(double d) { return cocos2d::clampToInt32(d, INT32_MIN); }
 inline uint32_t uint32_from_number(double d) {
