@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "js_manual_conversions.h"
 #include "js_roots.h"
 #include "js_bindings_config.h"
 #include "js_native_memory.h"
@@ -341,19 +342,7 @@ size_t jsb_handle_object_count() {
 }
 
 // ---------------------------------------------------------------- conversions
-bool jsb_cp_value_to_int32(JSContext* cx, JS::HandleValue v, int32_t* out) {
-    if (v.isInt32()) {
-        *out = v.toInt32();
-        return true;
-    }
-    double d;
-    if (!JS::ToNumber(cx, v, &d)) return false;
-    if (std::isnan(d)) return false;
-    d = std::trunc(d);
-    if (d < -2147483648.0 || d > 2147483647.0) *out = INT32_MIN;
-    else *out = static_cast<int32_t>(d);
-    return true;
-}
+bool jsb_cp_value_to_int32(JSContext* cx, JS::HandleValue v, int32_t* out) { return jsval_to_int32(cx, v, out); }
 
 JS::Value jsb_registry_handle_to_jsval(void* handle) { return JS::Int32Value(jsb_handle_id(handle)); }
 

@@ -157,6 +157,5 @@ JS::Value jsb_registry_c_class_to_jsval(JSContext* cx, void* handle, JS::HandleO
 bool jsb_registry_jsval_to_c_class(JSContext* cx, JS::HandleValue v, void** outHandle,
                                    jsb_c_class_record** outRecord);
 
-// Reads a value as the host's jsval_to_int32: NaN refused, truncation toward
-// zero, out-of-range values give INT32_MIN.
+// Reads a value as the host's jsval_to_int32 (NaN refused, the signed rule).
 bool jsb_cp_value_to_int32(JSContext* cx, JS::HandleValue v, int32_t* out);

@@ -68,8 +68,8 @@ bool string_to_utf8(JSContext* cx, JSString* str, std::string* out) {
 // Number readers
 
 namespace {
-// A reader through another one, whose result is then narrowed to the type
-// asked for (modulo its width, as the script conversions narrow).
+// A reader through another one, whose result is then taken as the type asked
+// for (of the same width).
 template <class From, bool (*Read)(JSContext*, JS::HandleValue, From*), class To>
 bool read_narrowed(JSContext* cx, JS::HandleValue vp, To* ret) {
     From v;
@@ -78,7 +78,7 @@ bool read_narrowed(JSContext* cx, JS::HandleValue vp, To* ret) {
     return true;
 }
 
-// A number read and truncated to the type's width by `truncate`.
+// A number read and made an integer by one of the rules.
 template <class T, T (*Truncate)(double)>
 bool read_truncated(JSContext* cx, JS::HandleValue vp, T* ret) {
     double d;
@@ -89,7 +89,7 @@ bool read_truncated(JSContext* cx, JS::HandleValue vp, T* ret) {
 } // namespace
 
 bool jsval_to_int32(JSContext* cx, JS::HandleValue vp, int32_t* ret) {
-    return read_truncated<int32_t, truncate_int32>(cx, vp, ret);
+    return read_truncated<int32_t, jsb::int32_from_number>(cx, vp, ret);
 }
 
 bool jsval_to_int(JSContext* cx, JS::HandleValue vp, int* ret) {
@@ -97,7 +97,7 @@ bool jsval_to_int(JSContext* cx, JS::HandleValue vp, int* ret) {
 }
 
 bool jsval_to_uint(JSContext* cx, JS::HandleValue vp, unsigned int* ret) {
-    return read_narrowed<int32_t, jsval_to_int32>(cx, vp, ret);
+    return read_narrowed<uint32_t, jsval_to_uint32>(cx, vp, ret);
 }
 
 bool jsval_to_ssize_t(JSContext* cx, JS::HandleValue vp, ssize_t* ret) {
@@ -111,11 +111,11 @@ bool jsval_to_ssize_t(JSContext* cx, JS::HandleValue vp, ssize_t* ret) {
 }
 
 bool jsval_to_uint32(JSContext* cx, JS::HandleValue vp, uint32_t* ret) {
-    return read_truncated<uint32_t, truncate_low32>(cx, vp, ret);
+    return read_truncated<uint32_t, jsb::uint32_from_number>(cx, vp, ret);
 }
 
 bool jsval_to_uint16(JSContext* cx, JS::HandleValue vp, uint16_t* ret) {
-    return read_narrowed<int32_t, jsval_to_int32>(cx, vp, ret);
+    return read_truncated<uint16_t, jsb::uint16_from_number>(cx, vp, ret);
 }
 
 bool jsval_to_ushort(JSContext* cx, JS::HandleValue vp, unsigned short* ret) {
@@ -131,7 +131,7 @@ bool jsval_to_size_t(JSContext* cx, JS::HandleValue vp, size_t* ret) {
     if (vp.isDouble()) {
         double d = vp.toDouble();
         if (std::isnan(d)) return false;
-        *ret = truncate_low32(d);
+        *ret = jsb::uint32_from_number(d);
         return true;
     }
     return false;
@@ -322,7 +322,7 @@ bool jsval_to_string_list(JSContext* cx, JS::HandleValue v, std::vector<std::str
 bool jsval_to_int_vector(JSContext* cx, JS::HandleValue v, std::vector<int>* ret) {
     return read_list(
         cx, v, [](JS::HandleValue e) { return e.isNumber(); },
-        [ret](JS::HandleValue e) { ret->push_back(truncate_int32(e.toNumber())); });
+        [ret](JS::HandleValue e) { ret->push_back(jsb::int32_from_number(e.toNumber())); });
 }
 
 // ---------------------------------------------------------------------------

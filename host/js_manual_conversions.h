@@ -13,7 +13,8 @@
 // collect garbage.
 //
 // Integers keep 32-bit semantics whatever the width of int, long, ssize_t and
-// size_t on this machine.
+// size_t on this machine, by the one rule under "Numbers" below.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -24,6 +25,7 @@
 #include "base/ccTypes.h"
 #include "math/CCAffineTransform.h"
 #include "math/CCGeometry.h"
+#include "math/CCIntConversion.h"
 #include "math/Mat4.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"
@@ -32,19 +34,56 @@ struct jsb_c_class_record;
 
 // ---------------------------------------------------------------------------
 // Numbers
+//
+// A script number becomes a C++ integer by one rule, in the functions
+// below: every reader here, the toolkit's argument conversions and the
+// hand-written natives go through them, and nothing casts a script's double
+// to an integer itself (a plain cast of a number outside the range is
+// undefined behaviour).
+//   signed (int, enumerations, ssize_t, long): truncated toward zero; a
+//     number past the 32-bit range gives the nearest end: 2147483648, 1e10
+//     and Infinity give 2147483647, -1e10 and -Infinity give -2147483648. A
+//     length, count or index never changes sign. (short and char, a tint's
+//     colour deltas, take the low bits of that 32-bit value.)
+//   unsigned (GL enumerations and names, collision types, flags and masks):
+//     a bit pattern, the low 32 bits of the number truncated toward zero to
+//     64 bits (-1 and 4294967295 are the same mask, 2^32 gives 0; an
+//     infinity or a magnitude of 2^63 or more gives 0).
+//   16- and 8-bit unsigned (opacities, colour channels, GL flags): the low
+//     bits of the number truncated toward zero (-1 gives 65535, an opacity
+//     of 300 is 44); a number past the signed 32-bit range gives 0.
+// The readers refuse NaN; a conversion that takes it anyway gets -2147483648
+// by the signed rule (a font description's size, an element of an integer
+// list) and 0 by the others. A few natives refuse a number past the range
+// with their own message instead (an action's repeat count, a request's
+// timeout or size limit), and a plain array handed in place of an Int32Array
+// or Uint32Array converts each element as that typed array would store it.
+namespace jsb {
+inline int32_t int32_from_number(double d) { return cocos2d::clampToInt32(d, INT32_MIN); }
+inline uint32_t uint32_from_number(double d) {
+    if (std::isnan(d)) return 0;
+    double t = std::trunc(d);
+    if (!(t > -9223372036854775808.0 && t < 9223372036854775808.0)) return 0;
+    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(t)));
+}
+inline uint16_t uint16_from_number(double d) {
+    double t = std::trunc(d);
+    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return 0;
+    return static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(t)));
+}
+} // namespace jsb
 
-// Truncation toward zero; outside the signed 32-bit range (or infinite): INT32_MIN.
-// NaN (undefined, text that is no number, ...) fails. Null gives 0, booleans 0/1.
+// NaN (undefined, text that is no number, ...) fails. Null gives 0, booleans
+// 0/1. The signed rule: 1e10 gives 2147483647.
 bool jsval_to_int32(JSContext* cx, JS::HandleValue vp, int32_t* ret);
 bool jsval_to_int(JSContext* cx, JS::HandleValue vp, int* ret);
-// As jsval_to_int32, the 32 bits read as unsigned (-1 gives 4294967295).
+// The unsigned rule, as jsval_to_uint32 (-1 gives 4294967295).
 bool jsval_to_uint(JSContext* cx, JS::HandleValue vp, unsigned int* ret);
 // As jsval_to_int32, but a failure also writes 0.
 bool jsval_to_ssize_t(JSContext* cx, JS::HandleValue vp, ssize_t* ret);
-// Truncation toward zero to 64 bits, low 32 bits kept (-1 gives 4294967295,
-// 2^32 gives 0); an infinity or a magnitude of 2^63 or more gives 0.
+// The unsigned rule: -1 gives 4294967295, 2^32 gives 0.
 bool jsval_to_uint32(JSContext* cx, JS::HandleValue vp, uint32_t* ret);
-// As jsval_to_int32, then the low 16 bits (65536 gives 0, -1 gives 65535).
+// The 16-bit rule (65536 gives 0, -1 gives 65535, 2^32 + 7 gives 0).
 bool jsval_to_uint16(JSContext* cx, JS::HandleValue vp, uint16_t* ret);
 bool jsval_to_ushort(JSContext* cx, JS::HandleValue vp, unsigned short* ret);
 // Lengths and positions: a script integer's 32 bits read as unsigned; a

@@ -153,7 +153,8 @@ bool read_form_into(JSContext* cx, JS::HandleValue v, const char* const (&names)
     return true;
 }
 
-inline uint8_t to_byte(double d) { return static_cast<uint8_t>(static_cast<uint32_t>(truncate_int32(d)) & 0xFFu); }
+// A colour channel by the 16-bit rule's low 8 bits (300 gives 44).
+inline uint8_t to_byte(double d) { return static_cast<uint8_t>(jsb::uint16_from_number(d) & 0xFFu); }
 
 const char* const kPointNames[] = {"x", "y"};
 const char* const kVec3Names[] = {"x", "y", "z"};
@@ -253,8 +254,8 @@ bool jsval_to_Color4F(JSContext* cx, JS::HandleValue v, Color4F* ret) {
 
 bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue v, BlendFunc* ret) {
     return read_form_into(cx, v, kBlendNames, [ret](const double* d) {
-        ret->src = truncate_low32(d[0]);
-        ret->dst = truncate_low32(d[1]);
+        ret->src = jsb::uint32_from_number(d[0]);
+        ret->dst = jsb::uint32_from_number(d[1]);
     });
 }
 
@@ -314,10 +315,10 @@ jsval Color4B_to_jsval(JSContext* cx, const Color4B& v) {
 }
 
 jsval Color4F_to_jsval(JSContext* cx, const Color4F& v) {
-    const JS::Value values[] = {JS::Int32Value(truncate_int32(v.r * 255.0f)),
-                                JS::Int32Value(truncate_int32(v.g * 255.0f)),
-                                JS::Int32Value(truncate_int32(v.b * 255.0f)),
-                                JS::Int32Value(truncate_int32(v.a * 255.0f))};
+    const JS::Value values[] = {JS::Int32Value(jsb::int32_from_number(v.r * 255.0f)),
+                                JS::Int32Value(jsb::int32_from_number(v.g * 255.0f)),
+                                JS::Int32Value(jsb::int32_from_number(v.b * 255.0f)),
+                                JS::Int32Value(jsb::int32_from_number(v.a * 255.0f))};
     return write_form(cx, kColor4Names, values);
 }
 
@@ -471,7 +472,7 @@ bool jsval_to_FontDefinition(JSContext* cx, JS::HandleValue v, FontDefinition* o
     if (!has_property(cx, obj, "fontSize", &has)) return false;
     if (has) {
         if (!get_number(cx, obj, "fontSize", &d)) return false;
-        out->_fontSize = truncate_int32(d);
+        out->_fontSize = jsb::int32_from_number(d);
     } else {
         out->_fontSize = 32;
     }
@@ -480,7 +481,7 @@ bool jsval_to_FontDefinition(JSContext* cx, JS::HandleValue v, FontDefinition* o
     int32_t align = 0;
     if (has) {
         if (!get_number(cx, obj, "textAlign", &d)) return false;
-        align = truncate_int32(d);
+        align = jsb::int32_from_number(d);
     }
     out->_alignment = static_cast<TextHAlignment>(align);
 
@@ -488,7 +489,7 @@ bool jsval_to_FontDefinition(JSContext* cx, JS::HandleValue v, FontDefinition* o
     align = 0;
     if (has) {
         if (!get_number(cx, obj, "verticalAlign", &d)) return false;
-        align = truncate_int32(d);
+        align = jsb::int32_from_number(d);
     }
     out->_vertAlignment = static_cast<TextVAlignment>(align);
 

@@ -25,24 +25,6 @@ inline void report(JSContext* cx, const char* function, int line, const char* me
     if (cx && !JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "%s", message);
 }
 
-// Truncation toward zero to 32 bits as the x86 conversion does it: NaN, the
-// infinities and values outside the signed 32-bit range give INT32_MIN.
-inline int32_t truncate_int32(double d) {
-    if (std::isnan(d)) return INT32_MIN;
-    double t = std::trunc(d);
-    if (t < -2147483648.0 || t > 2147483647.0) return INT32_MIN;
-    return static_cast<int32_t>(t);
-}
-
-// Truncation toward zero to a 64-bit integer whose low 32 bits are kept; NaN,
-// the infinities and magnitudes of 2^63 or more give 0.
-inline uint32_t truncate_low32(double d) {
-    if (std::isnan(d)) return 0;
-    double t = std::trunc(d);
-    if (!(t > -9223372036854775808.0 && t < 9223372036854775808.0)) return 0;
-    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(t)));
-}
-
 // A number read from a property: numbers as they are, undefined as NaN,
 // anything else through ToNumber (false when that throws).
 inline bool to_double(JSContext* cx, JS::HandleValue v, double* out) {

@@ -53,10 +53,15 @@
 // ("getTileGIDAt: argument 1 must be a point {x, y}", from Arg<T>::wants);
 // the message thrown stays the pair's own.
 //
-// Conversions by engine parameter type:
+// Conversions by engine parameter type. A number becomes an integer by one
+// rule (js_manual_conversions.h, "Numbers"): NaN fails; a signed integer is
+// the number truncated toward zero and clamped to the 32-bit range (1e10
+// gives 2147483647, never a negative length or count); an unsigned one is a
+// bit pattern, the number's low bits (-1 gives 4294967295).
 //   bool                       ToBoolean, never fails
 //   float, double              ToNumber (NaN passes); fails only when it throws
-//   int, short, char, enums    jsval_to_int32 narrowed (NaN fails)
+//   int, enums                 jsval_to_int32 (1e10 gives 2147483647)
+//   short, char                jsval_to_int32, then its low bits (65540 gives 4)
 //   long / ssize_t             jsval_to_ssize_t
 //   unsigned int               jsval_to_uint32 (-1 gives 4294967295)
 //   unsigned short             jsval_to_ushort

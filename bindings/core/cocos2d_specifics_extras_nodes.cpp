@@ -153,11 +153,9 @@ bool jsval_to_TTFConfig(JSContext* cx, JS::HandleValue v, _ttfConfig* ret, std::
     if (!JS::ToNumber(cx, size, &fontSize) || !JS::ToNumber(cx, glyphs, &glyphCode) ||
         !jsval_to_c_string(cx, path, &filePath) || !jsval_to_c_string(cx, custom, &customText))
         return false;
-    // Truncated toward zero, as 32-bit integers (NaN and out of range give 0).
-    auto toInt = [](double d) -> int {
-        if (!std::isfinite(d) || d <= -2147483649.0 || d >= 2147483648.0) return 0;
-        return int(std::trunc(d));
-    };
+    // Integers by the signed rule (1e10 gives 2147483647); NaN gives 0, the
+    // dynamic glyph collection and a size the engine refuses.
+    auto toInt = [](double d) -> int { return std::isnan(d) ? 0 : jsb::int32_from_number(d); };
     ret->fontFilePath = filePath;
     ret->fontSize = float(toInt(fontSize));
     int glyphCollection = toInt(glyphCode);

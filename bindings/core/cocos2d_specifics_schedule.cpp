@@ -33,11 +33,12 @@ bool toNumber(JSContext* cx, JS::HandleValue v, double* out) {
     return JS::ToNumber(cx, v, out);
 }
 
-// A repeat count: the number truncated, its low 32 bits (-1 gives 4294967295).
+// A repeat count is the engine's unsigned count: the number's low 32 bits
+// (-1 gives 4294967295); NaN gives 0.
 bool toRepeat(JSContext* cx, JS::HandleValue v, unsigned int* out) {
-    uint32_t n;
-    if (!JS::ToUint32(cx, v, &n)) return false;
-    *out = n;
+    double d;
+    if (!toNumber(cx, v, &d)) return false;
+    *out = jsb::uint32_from_number(d);
     return true;
 }
 

@@ -259,8 +259,12 @@ bool handlerArgs(JSContext* cx, const JS::CallArgs& args, const char* fn, bool h
     const unsigned first = handleForm ? 1 : 0;
     int32_t id = 0;
     bool ok = !handleForm || KH<cpSpace>::read(cx, args[0], id);
-    ok = jsb_cp_value_to_int32(cx, args[first], a) && ok;
-    ok = jsb_cp_value_to_int32(cx, args[first + 1], b) && ok;
+    // Collision types are unsigned, read as a shape's are (-1 is 4294967295).
+    unsigned int ua = 0, ub = 0;
+    ok = jsval_to_uint(cx, args[first], &ua) && ok;
+    ok = jsval_to_uint(cx, args[first + 1], &ub) && ok;
+    *a = static_cast<int32_t>(ua);
+    *b = static_cast<int32_t>(ub);
     ok = more(first + 2) && ok;
     if (handleForm)
         ok = KH<cpSpace>::find(cx, args[0], id, *space) && ok;

@@ -77,18 +77,6 @@ extern const char* const kStranded;
 
 // ---------------------------------------------------------------- numbers
 using jsb::to_number;
-// The script ToUint32 rule (modulo 2^32, infinities give 0), which the
-// physics bindings keep; NaN fails.
-inline bool toUint32(JSContext* cx, JS::HandleValue v, uint32_t* out) {
-    double d;
-    if (!to_number(cx, v, &d) || std::isnan(d)) return false;
-    d = std::trunc(d);
-    if (std::isinf(d)) { *out = 0; return true; }
-    double m = std::fmod(d, 4294967296.0);
-    if (m < 0) m += 4294967296.0;
-    *out = static_cast<uint32_t>(m);
-    return true;
-}
 
 // ---------------------------------------------------------------- calls in progress
 // Every native that finds physics natives opens a frame for its call. What it
@@ -144,17 +132,13 @@ struct KNum : ValueKind<KNum, double> {
 struct KInt32 : ValueKind<KInt32, int32_t> {
     static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return jsb_cp_value_to_int32(cx, v, &out); }
 };
-// Unsigned through the int32 conversion (collision types, groups).
+// Unsigned values (collision types, groups, layer masks, persistence): the
+// number's low 32 bits, so -1 and 4294967295 are the same type or mask.
 struct KUint : ValueKind<KUint, uint32_t> {
-    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) {
-        int32_t i;
-        if (!jsb_cp_value_to_int32(cx, v, &i)) return false;
-        out = static_cast<uint32_t>(i);
-        return true;
-    }
+    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return jsval_to_uint(cx, v, &out); }
 };
 struct KUint32 : ValueKind<KUint32, uint32_t> {
-    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return toUint32(cx, v, &out); }
+    static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return jsval_to_uint32(cx, v, &out); }
 };
 struct KVect : ValueKind<KVect, cpVect> {
     static bool read(JSContext* cx, JS::HandleValue v, Raw& out) { return jsval_to_cpVect(cx, v, &out); }

@@ -503,12 +503,9 @@ bool jsval_to_AnimationInfo(JSContext* cx, JS::HandleValue v, timeline::Animatio
     std::string text;
     if (!jsval_to_string(cx, name, &text)) return false;
     if (std::isnan(s) || std::isnan(e)) return false;
-    int32_t si = 0, ei = 0;
-    JS::RootedValue sv(cx, JS::DoubleValue(s)), ev(cx, JS::DoubleValue(e));
-    if (!JS::ToInt32(cx, sv, &si) || !JS::ToInt32(cx, ev, &ei)) return false;
     out->name = text;
-    out->startIndex = si;
-    out->endIndex = ei;
+    out->startIndex = jsb::int32_from_number(s);
+    out->endIndex = jsb::int32_from_number(e);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "actions/CCActionCatmullRom.h"
 #include "base/lv_core_shells.h"
 #include "renderer/CCRenderer.h"
+#include "math/CCIntConversion.h"
 
 namespace cocos2d {
 
@@ -254,7 +255,7 @@ public:
 
 private:
     Color4B toBytes(const Color4F& c) const {
-        auto byte = [](float v) { return GLubyte(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f); };
+        auto byte = [](float v) { return GLubyte(clampToRange(v * 255 + 0.5f, 0, 255, 0)); };
         float k = _premultiply ? c.a : 1.0f;
         return Color4B(byte(c.r * k), byte(c.g * k), byte(c.b * k), byte(c.a));
     }

@@ -10,6 +10,7 @@
 #include "base/lv_core_shells.h"
 #include "renderer/CCRenderer.h"
 #include "renderer/CCTexture2D.h"
+#include "math/CCIntConversion.h"
 
 cocos2d::NodeGrid* cocos2d::NodeGrid::create() {
     auto* ret = new (std::nothrow) NodeGrid();
@@ -49,7 +50,7 @@ void cocos2d::NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, u
     }
     Director* director = Director::getInstance();
     Size win = director->getWinSizeInPixels();
-    int w = int(win.width), h = int(win.height);
+    int w = clampToInt32(win.width, 0), h = clampToInt32(win.height, 0);
     if (w <= 0 || h <= 0) return;
     if (!_gridTexture || _gridTexture->getSprite()->getTexture()->getPixelsWide() != w ||
         _gridTexture->getSprite()->getTexture()->getPixelsHigh() != h) {

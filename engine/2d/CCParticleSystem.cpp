@@ -449,7 +449,7 @@ bool ParticleSystem::appendParticleQuads(std::vector<V3F_C4B_T2F_Quad>& quads, c
         Vec2 pos = p.pos;
         if (_positionType != PositionType::GROUPED) pos = Vec2(pos.x - (current.x - p.startPos.x), pos.y - (current.y - p.startPos.y));
         auto unit = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
-        Color3B rgb(GLubyte(unit(p.color.r) * 255.0f), GLubyte(unit(p.color.g) * 255.0f), GLubyte(unit(p.color.b) * 255.0f));
+        Color3B rgb(Color4F(p.color.r, p.color.g, p.color.b, 1.0f));  // channels outside 0..1 (or NaN) clamped
         Color4B color = drawnColor(rgb, unit(p.color.a) * opacity * 255.0f, blend);
         float half = p.size / 2.0f;
         V3F_C4B_T2F_Quad quad = texturedQuad(Rect(-half, -half, p.size, p.size), rect, texture, color);

@@ -18,6 +18,7 @@
 #include "actions/CCActionTiledGrid.h"
 #include "base/CCDirector.h"
 #include "base/CCRefHold.h"
+#include "math/CCIntConversion.h"
 
 namespace cocos2d {
 
@@ -461,8 +462,8 @@ void TransitionCrossFade::startTransition() {
     if (Node* old = getChildByTag(kSceneFade)) removeChild(old, true);
     Size s = winSize();
     Node* layer = Node::create();
-    RenderTexture* inTexture = RenderTexture::create(int(s.width), int(s.height));
-    RenderTexture* outTexture = RenderTexture::create(int(s.width), int(s.height));
+    RenderTexture* inTexture = RenderTexture::create(clampToInt32(s.width, 0), clampToInt32(s.height, 0));
+    RenderTexture* outTexture = RenderTexture::create(clampToInt32(s.width, 0), clampToInt32(s.height, 0));
     if (!layer || !inTexture || !outTexture) return;
     // Each scene drawn once into its texture; the textures stand for them.
     // The flushes run script, which may start this transition again with

@@ -10,6 +10,7 @@
 #include "base/CCDirector.h"
 #include "base/CCRefHold.h"
 #include "base/lv_autoreleased.h"
+#include "math/CCIntConversion.h"
 
 namespace cocos2d {
 
@@ -92,7 +93,7 @@ void TransitionProgress::startTransition() {
     setupTransition();
     if (Node* old = getChildByTag(kSceneRadial)) removeChild(old, true);
     Size s = Director::getInstance()->getWinSize();
-    RenderTexture* texture = RenderTexture::create(int(s.width), int(s.height));
+    RenderTexture* texture = RenderTexture::create(clampToInt32(s.width, 0), clampToInt32(s.height, 0));
     if (!texture || !_sceneToBeModified) return;
     // The changing scene is drawn once; the timer shows that picture.
     // The flushes run script, which may start this transition again with

@@ -2,6 +2,7 @@
 
 #include "2d/CCNode.h"
 #include "base/lv_core_shells.h"
+#include "math/CCIntConversion.h"
 
 namespace cocos2d {
 
@@ -93,7 +94,7 @@ void CardinalSplineTo::update(float time) {
         p = n - 1;
         lt = 1.0f;
     } else {
-        p = ssize_t(time / _deltaT);
+        p = clampToInt32(time / _deltaT, 0);  // update() takes any time from script
         if (p > n - 2) p = n - 2;
         if (p < 0) p = 0;
         lt = (time - _deltaT * float(p)) / _deltaT;

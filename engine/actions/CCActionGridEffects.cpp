@@ -15,6 +15,7 @@
 #include "actions/CCActionPageTurn3D.h"
 #include "actions/CCActionTiledGrid.h"
 #include "base/lv_autoreleased.h"
+#include "math/CCIntConversion.h"
 
 namespace cocos2d {
 
@@ -83,7 +84,7 @@ bool Shaky3D::initWithDuration(float duration, const Size& gridSize, int range, 
 void Shaky3D::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
-    std::minstd_rand rng(unsigned(time * 1000000.0f) + 1u);
+    std::minstd_rand rng(unsigned(clampToInt32(time * 1000000.0f, 0)) + 1u);  // any time update() is given
     moveVertices(grid, [&](int, int, Vec3& v) {
         v.x += jitter(rng, _range);
         v.y += jitter(rng, _range);
@@ -206,7 +207,7 @@ bool ShakyTiles3D::initWithDuration(float duration, const Size& gridSize, int ra
 void ShakyTiles3D::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
-    std::minstd_rand rng(unsigned(time * 1000000.0f) + 1u);
+    std::minstd_rand rng(unsigned(clampToInt32(time * 1000000.0f, 0)) + 1u);  // any time update() is given
     moveTiles(grid, [&](int, int, Quad3& q) {
         float dx = jitter(rng, _range), dy = jitter(rng, _range);
         shiftTile(q, dx, dy, _shakeZ ? jitter(rng, _range) : 0.0f);
@@ -249,7 +250,7 @@ bool ShuffleTiles::initWithDuration(float duration, const Size& gridSize, unsign
 }
 
 Size ShuffleTiles::getDelta(const Size& pos) const {
-    int rows = int(_gridSize.height);
+    int rows = clampToInt32(_gridSize.height, 0);
     if (rows <= 0 || _order.empty()) return Size(0.0f, 0.0f);
     double cell = double(pos.width) * rows + double(pos.height);
     if (!(cell >= 0.0) || cell >= double(_order.size())) return Size(0.0f, 0.0f);

@@ -4,6 +4,7 @@
 #include <string>
 #include "base/CCRef.h"
 #include "platform/CCPlatformMacros.h"
+#include "math/CCIntConversion.h"
 #include "math/CCMath.h"
 
 namespace cocos2d {
@@ -59,9 +60,10 @@ struct Color4F {
 };
 
 inline Color3B::Color3B(const Color4B& c) : r(c.r), g(c.g), b(c.b) {}
-inline Color3B::Color3B(const Color4F& c) : r(uint8_t(c.r * 255)), g(uint8_t(c.g * 255)), b(uint8_t(c.b * 255)) {}
-inline Color4B::Color4B(const Color4F& c)
-    : r(uint8_t(c.r * 255)), g(uint8_t(c.g * 255)), b(uint8_t(c.b * 255)), a(uint8_t(c.a * 255)) {}
+// A float channel outside 0..1 (a script's colour) gives the nearest byte.
+inline uint8_t colorByte(float v) { return uint8_t(clampToRange(v * 255.0f, 0, 255, 0)); }
+inline Color3B::Color3B(const Color4F& c) : r(colorByte(c.r)), g(colorByte(c.g)), b(colorByte(c.b)) {}
+inline Color4B::Color4B(const Color4F& c) : r(colorByte(c.r)), g(colorByte(c.g)), b(colorByte(c.b)), a(colorByte(c.a)) {}
 inline bool Color3B::operator==(const Color4B& o) const { return o == *this; }
 inline bool Color3B::operator==(const Color4F& o) const { return o == *this; }
 inline bool Color4B::operator==(const Color4F& o) const { return Color4F(*this) == o; }

@@ -7,6 +7,7 @@
 
 #include "2d/CCSprite.h"
 #include "base/CCTouch.h"
+#include "math/CCIntConversion.h"
 
 namespace cocos2d {
 namespace extension {
@@ -77,7 +78,7 @@ Color3B colorFromHsv(const HSV& hsv) {
     if (h < 0) h += 360;
     double c = hsv.v * hsv.s, x = c * (1 - std::fabs(std::fmod(h / 60, 2.0) - 1)), m = hsv.v - c;
     double r = 0, g = 0, b = 0;
-    switch (int(h / 60)) {
+    switch (clampToInt32(h / 60, 0)) {  // NaN (an infinite hue): the first sector
     case 0: r = c, g = x; break;
     case 1: r = x, g = c; break;
     case 2: g = c, b = x; break;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <cstring>
 #include <sstream>
+#include "math/CCIntConversion.h"
 
 cocos2d::Texture2D::~Texture2D() {
     releaseGLTexture();
@@ -271,8 +272,8 @@ bool Texture2D::initWithString(const char* text, const std::string& fontName, fl
     }
     float w = dimensions.width > 0 ? dimensions.width : longest;
     float h = dimensions.height > 0 ? dimensions.height : lineHeight * float(lines);
-    int pw = int(std::min(w, float(Image::MAX_SIDE)));
-    int ph = int(std::min(h, float(Image::MAX_SIDE)));
+    int pw = clampToRange(w, 0, Image::MAX_SIDE, 0);
+    int ph = clampToRange(h, 0, Image::MAX_SIDE, 0);
     if (pw <= 0 || ph <= 0) return false;
     releaseGLTexture();
     _pixels.clear();  // no glyphs are drawn: only the measured size is kept

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/CCConsole.h"
+#include "math/CCIntConversion.h"
 
 namespace spine {
 
@@ -131,7 +132,7 @@ void SkeletonAnimation::collectEvents(int track, spTrackEntry* e, bool fresh) {
     float from = e->lastTime, to = e->time;
     int wraps = 0;
     if (e->loop && duration > 0) {
-        wraps = int(std::floor(to / duration) - std::floor(from / duration));
+        wraps = cocos2d::clampToInt32(std::floor(to / duration) - std::floor(from / duration), 0);
         from = std::fmod(from, duration);
         to = std::fmod(to, duration);
     } else if (duration > 0) {
@@ -176,8 +177,9 @@ void SkeletonAnimation::advance(int track, spTrackEntry* e, float delta) {
     collectEvents(track, e, fresh);
     if (e->endTime > 0) {
         if (e->loop) {
-            int before = fresh ? 0 : int(std::floor(e->lastTime / e->endTime));
-            int now = int(std::floor(e->time / e->endTime));
+            // A script's time scale can take the time anywhere.
+            int before = fresh ? 0 : cocos2d::clampToInt32(std::floor(e->lastTime / e->endTime), 0);
+            int now = cocos2d::clampToInt32(std::floor(e->time / e->endTime), 0);
             if (now > before) _notes.push_back({NoteKind::Complete, track, now, {}});
         } else if (e->lastTime < e->endTime && e->time >= e->endTime) {
             _notes.push_back({NoteKind::Complete, track, 1, {}});

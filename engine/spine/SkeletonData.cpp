@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "math/CCIntConversion.h"
 
 namespace spine {
 
@@ -202,7 +203,7 @@ bool readEvents(SkeletonData& d, const Value& root, std::string* error) {
         if (!number(ev.value, "int", &i, 0) || !number(ev.value, "float", &f, 0) ||
             !string(ev.value, "string", &e->stringValue, false))
             return fail(error, "event with a mistyped value: " + e->name);
-        e->intValue = std::isfinite(i) ? int(i) : 0;
+        e->intValue = cocos2d::clampToInt32(i, 0);
         e->floatValue = f;
         d.events.push_back(std::move(e));
     }

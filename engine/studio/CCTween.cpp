@@ -13,6 +13,7 @@
 #include "2d/CCParticleSystemQuad.h"
 #include "math/CCAffineTransform.h"
 #include "studio/CocoStudio.h"
+#include "math/CCIntConversion.h"
 
 using namespace cocos2d;
 
@@ -347,7 +348,7 @@ void Tween::update(float dt) {
 
 void Tween::setMovementFrame(float frame) {
     _currentFrame = std::max(0.0f, frame);
-    _curFrameIndex = int(_currentFrame);
+    _curFrameIndex = clampToInt32(_currentFrame, 0);
     if (!_keyFrames) return;
     _pose = poseAt(_keyFrames->getFrameDatas(), _currentFrame);
     applyPose();
@@ -506,7 +507,7 @@ void ArmatureAnimation::advanceFrames(float frames) {
     }
     int before = _curFrameIndex;
     _currentFrame += frames;
-    _curFrameIndex = int(_currentFrame);
+    _curFrameIndex = clampToInt32(_currentFrame, 0);
     float shown = _currentFrame;
     if (_rawDuration > 0 && shown >= float(_rawDuration))
         shown = _loop ? std::fmod(shown, float(_rawDuration)) : float(_rawDuration);
@@ -547,7 +548,7 @@ void ArmatureAnimation::advanceFrames(float frames) {
     if (_rawDuration <= 0 || _currentFrame < float(_rawDuration)) return done();
     if (_loop) {
         _currentFrame = std::fmod(_currentFrame, float(_rawDuration));
-        _curFrameIndex = int(_currentFrame);
+        _curFrameIndex = clampToInt32(_currentFrame, 0);
         emitMovement(LOOP_COMPLETE);
         return done();
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "studio/CocoStudioInternal.h"
+#include "math/CCIntConversion.h"
 
 using namespace cocos2d;
 
@@ -52,7 +53,7 @@ void ProcessBase::update(float dt) {
     if (_isComplete || _isPause) return;
     if (_animationInternal <= 0) return;
     _currentFrame += _processScale * (dt / _animationInternal);
-    _curFrameIndex = int(_currentFrame);
+    _curFrameIndex = clampToInt32(_currentFrame, 0);
 }
 
 int ProcessBase::getCurrentFrameIndex() { return _curFrameIndex; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "studio/CocoStudioInternal.h"
+#include "math/CCIntConversion.h"
 
 using namespace cocos2d;
 
@@ -353,7 +354,7 @@ void ActionTimeline::startWithTarget(Node* target) {
 void ActionTimeline::step(float delta) {
     if (!_playing || _timelines.empty() || _duration == 0) return;
     _time += delta * _timeSpeed;
-    int frame = int(_time / _frameInternal);
+    int frame = clampToInt32(_time / _frameInternal, 0);  // any speed a script sets
     if (frame == _currentFrame) return;
     retain();
     const bool hadTarget = getTarget() != nullptr;

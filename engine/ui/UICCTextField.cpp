@@ -71,7 +71,8 @@ void UICCTextField::insertText(const char* text, size_t len) {
     size_t lineFeed = insert.find('\n');
     if (lineFeed != std::string::npos) insert.resize(lineFeed);
     if (_maxLengthEnabled) {
-        int room = _maxLength - utf8_length(getInputText());
+        int used = utf8_length(getInputText());
+        int room = _maxLength > used ? _maxLength - used : 0;  // any maximum a script sets
         insert = utf8_prefix(insert, room);
     }
     if (!insert.empty()) {

@@ -1,5 +1,6 @@
-// Value, Data and the retaining containers.
+// Value, Data, the retaining containers, and numbers made integers.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
 #include "cocos2d.h"
 
@@ -274,3 +275,29 @@ TEST(GeometryTest, PointMathAndRects) {
 }
 
 } // namespace
+
+// Numbers become integers truncated toward zero, a number past the range
+// giving its nearest end (never a value of the other sign); colours made
+// from float channels outside 0..1 take the nearest byte.
+TEST(NumberToIntTest, NearestEndOfTheRange) {
+    const double nan = std::nan("");
+    const struct { double in; int32_t out; } rows[] = {
+        {0.0, 0}, {-0.0, 0}, {3.9, 3}, {-3.9, -3}, {2147483647.0, INT32_MAX}, {2147483647.9, INT32_MAX},
+        {2147483648.0, INT32_MAX}, {1e10, INT32_MAX}, {17179869184.0, INT32_MAX}, {1e300, INT32_MAX},
+        {HUGE_VAL, INT32_MAX}, {-2147483648.0, INT32_MIN}, {-2147483648.9, INT32_MIN}, {-1e10, INT32_MIN},
+        {-HUGE_VAL, INT32_MIN}, {nan, 7},
+    };
+    for (const auto& r : rows) EXPECT_EQ(clampToInt32(r.in, 7), r.out) << r.in;
+    EXPECT_EQ(clampToRange(300.5, 0, 255, 9), 255);
+    EXPECT_EQ(clampToRange(-1e30, 0, 255, 9), 0);
+    EXPECT_EQ(clampToRange(12.7, 0, 255, 9), 12);
+    EXPECT_EQ(clampToRange(nan, 0, 255, 9), 9);
+
+    EXPECT_EQ(Color4B(Color4F(2.0f, -1.0f, 1e30f, nan)), Color4B(255, 0, 255, 0));
+    EXPECT_EQ(Color3B(Color4F(1.5f, -0.5f, 0.5f, 1.0f)), Color3B(255, 0, 127));
+    for (int v = 0; v < 256; ++v) {
+        const GLubyte b = GLubyte(v);
+        EXPECT_EQ(Color4B(Color4F(Color4B(b, b, b, b))), Color4B(b, b, b, b)) << v;
+        EXPECT_EQ(Color3B(Color4F(Color3B(b, b, b))), Color3B(b, b, b)) << v;
+    }
+}

@@ -18,6 +18,7 @@
 #include "base/CCEventMouse.h"
 #include "base/CCEventTouch.h"
 #include "base/CCTouch.h"
+#include "math/CCIntConversion.h"
 
 namespace cocos2d {
 
@@ -96,7 +97,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     glfwWindowHint(GLFW_DEPTH_BITS, attrs.depthBits);
     glfwWindowHint(GLFW_STENCIL_BITS, attrs.stencilBits);
 
-    _window = glfwCreateWindow(int(width), int(height), viewName.c_str(), nullptr, nullptr);
+    _window = glfwCreateWindow(clampToInt32(width, 0), clampToInt32(height, 0), viewName.c_str(), nullptr, nullptr);
     if (!_window) {
         if (s_openWindows == 0) shutDownWindowSystem();
         return false;
@@ -104,7 +105,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     ++s_openWindows;
     _openedAt = std::chrono::steady_clock::now();
     glfwSetWindowUserPointer(_window, this);
-    glfwSetWindowPos(_window, int(rect.origin.x), int(rect.origin.y));
+    glfwSetWindowPos(_window, clampToInt32(rect.origin.x, 0), clampToInt32(rect.origin.y, 0));
     glfwMakeContextCurrent(_window);
     // Frames are paced by the application's run loop.
     glfwSwapInterval(0);
@@ -204,8 +205,9 @@ void GLViewImpl::clearFrame() {
     const Rect& vp = getViewPortRect();
     if (vp.size.width > 0 && vp.size.height > 0 && _screenSize.width > 0 && _screenSize.height > 0) {
         float sx = float(fbWidth) / _screenSize.width, sy = float(fbHeight) / _screenSize.height;
-        glViewport(GLint(vp.origin.x * sx), GLint(vp.origin.y * sy), GLsizei(vp.size.width * sx + 0.5f),
-                   GLsizei(vp.size.height * sy + 0.5f));
+        // A script's frame and design sizes can put the rectangle anywhere.
+        glViewport(clampToInt32(vp.origin.x * sx, 0), clampToInt32(vp.origin.y * sy, 0),
+                   clampToInt32(vp.size.width * sx + 0.5f, 0), clampToInt32(vp.size.height * sy + 0.5f, 0));
     }
 }
 

@@ -25,6 +25,8 @@ assertEq(fontOk({ fontName: '\u65e5\u672c' }).fontName, '\u65e5\u672c', 'non-ASC
 var ints = fontOk({ fontSize: '20.7', textAlign: 2, verticalAlign: 1.9 });
 assertEq([ints.fontSize, ints.alignment, ints.vertAlignment], [20, 2, 1]);
 assertEq(fontOk({ fontSize: NaN }).fontSize, -2147483648, 'NaN size');
+assertEq([fontOk({ fontSize: 1e10 }).fontSize, fontOk({ fontSize: -1e10 }).fontSize], [2147483647, -2147483648],
+         'a size past the range is its nearest end');
 assertEq(fontOk({ fontSize: undefined }).fontSize, -2147483648, 'a present undefined size is NaN');
 assertEq(fontOk(Object.create({ fontSize: 18 })).fontSize, 18, 'inherited properties count');
 expectFail(font({ fontSize: { valueOf: function () { throw new Error('size threw'); } } }), 'size threw',

@@ -82,7 +82,8 @@ expectOk(list(withGetter), ['b'], 'unreadable element skipped');
 // jsval_to_int_vector.
 function ints(v, prefill) { return __probe.text('intVector', v, prefill); }
 expectOk(ints([1.9, -2.5]), [1, -2], 'truncation toward zero');
-expectOk(ints([NaN, Infinity, 3e9, -3e9]), [-2147483648, -2147483648, -2147483648, -2147483648], 'out of range');
+expectOk(ints([NaN, Infinity, 3e9, -3e9, -Infinity]), [-2147483648, 2147483647, 2147483647, -2147483648, -2147483648],
+         'out of range: the nearest end; NaN the lowest');
 expectOk(ints([5], 2), [7, 7, 5], 'appends');
 var badInts = ints([1, '2', 3]);
 expectFail(badInts, 'not supported type in array', 'a string element');

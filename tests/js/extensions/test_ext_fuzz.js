@@ -59,7 +59,7 @@ expectMadeAndFailed(made, failed);
         } catch (e) { /* gone */ }
       };
       const source = {
-        numberOfCellsInTableView() { if (random() < 0.1) harm(); return pick([0, 3, 30, -1, 'x', 1e12]); },
+        numberOfCellsInTableView() { if (random() < 0.1) harm(); return pick([0, 3, 30, -1, 'x', -1e12]); },
         tableCellSizeForIndex(t, idx) { if (random() < 0.1) harm(); return pick([size(50, 10), size(0, 0), null, size(-5, NaN)]); },
         tableCellAtIndex(t, idx) {
           if (random() < 0.15) harm();

@@ -96,7 +96,7 @@ assertEq(delete r.x, false, 'vector properties are permanent');
   cp.shapeSetGroup(s, -1);
   assertEq(cp.shapeGetGroup(s), 4294967295);
   cp.shapeSetCollisionType(s, 4294967295);
-  assertEq(cp.shapeGetCollisionType(s), 2147483648, 'collision types convert through int32');
+  assertEq(cp.shapeGetCollisionType(s), 4294967295, 'collision types are unsigned: the low 32 bits');
   cp.shapeSetSensor(s, 7);
   assertEq(cp.shapeGetSensor(s), 7, 'the sensor flag is stored unchanged');
   const j1 = cp.pivotJointNew(b, cp.bodyNew(1, 1), V(0, 0));
