@@ -1,8 +1,9 @@
 // The ccui containers filled and emptied from script, as a game builds a
 // long menu: for several counts, ccui.PageView.addPage of new layouts (the
-// creation counted in, as a game pays it), then removeAllPages; the pages
-// removed one by one from the last; ccui.ListView.pushBackCustomItem of new
-// layouts, removeLastItem one by one; and ccui.Layout.addChild. Each figure
+// creation counted in, as a game pays it, and made beforehand), then
+// removeAllPages; the pages removed one by one from the last;
+// ccui.ListView.pushBackCustomItem of new layouts, removeLastItem one by
+// one; and ccui.Layout.addChild. Each figure
 // is the best and the median of RUNS runs, in milliseconds for the whole
 // count, and per item in microseconds: a container that adds and removes in
 // constant time shows the same cost per item at every count. Nothing here is
@@ -33,6 +34,10 @@ const Row kRows[] = {
     {"PageView.addPage (with creation)",
      "c = new ccui.PageView(); c.setContentSize({width: 100, height: 100});",
      "for (var i = 0; i < n; i++) c.addPage(new ccui.Layout());"},
+    {"PageView.addPage (pages made beforehand)",
+     "c = new ccui.PageView(); c.setContentSize({width: 100, height: 100});"
+     "var made = []; for (var i = 0; i < n; i++) made.push(new ccui.Layout());",
+     "for (var i = 0; i < n; i++) c.addPage(made[i]); made = null;"},
     {"PageView.removeAllPages",
      "c = new ccui.PageView(); c.setContentSize({width: 100, height: 100});"
      "for (var i = 0; i < n; i++) c.addPage(new ccui.Layout());",
