@@ -1,6 +1,9 @@
-// The script watchdog's thread, its interrupt callback and the watches the
-// host puts around its calls into script. Relies on SpiderMonkey's interrupt
-// API (js/Interrupt.h) and the host's error reporter.
+// The script watchdog's thread, its interrupt callback, the engine's check
+// between the steps of its long loops, and the watches the host puts around
+// its calls into script. Relies on SpiderMonkey's interrupt API
+// (js/Interrupt.h), the engine's work interrupt (base/CCWorkInterrupt.h),
+// the type registry (to name an action in a report) and the host's error
+// reporter.
 #include "js_watchdog.h"
 
 #include <atomic>
@@ -13,10 +16,16 @@
 #include <vector>
 
 #include <js/Interrupt.h>
+#include <js/Realm.h>
 #include <js/SavedFrameAPI.h>
 #include <js/Stack.h>
 
 #include "ScriptingCore.h"
+#include "actions/CCAction.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCWorkInterrupt.h"
+#include "js_type_registry.h"
 
 namespace jsb {
 
@@ -127,64 +136,120 @@ ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
                     s->probeAsked = true;
                     s->lastProbe = now;
                     JS_RequestInterruptCallback(s->cx);
+                    cocos2d::WorkInterrupt::raise();
                 }
             }
             if (!reason.empty()) {
                 s->pending = reason;
                 s->pendingWholeCall = wholeCall;
                 JS_RequestInterruptCallback(s->cx);
+                cocos2d::WorkInterrupt::raise();
             }
         }
     });
     s->thread.detach();
 }
 
-bool interruptCallback(JSContext* cx) {
-    ScriptWatchdog& w = ScriptWatchdog::instance();
-    ScriptWatchdog::State* s = w._s;
-    if (detail::g_stopHolds) {
-        // A script that starts while a stop holds ends at once, quietly; the
-        // next one to start is asked about too.
-        JS_RequestInterruptCallback(cx);
-        return false;
-    }
+namespace {
+
+// Whether the engine's loops must ask at their steps: a stop asked for and
+// not yet taken, a probe asked for, or a stop that holds. Under the mutex.
+void syncEngineInterrupt(const ScriptWatchdog::State* s) {
+    if (!s->pending.empty() || s->probeAsked || s->stopHolds)
+        cocos2d::WorkInterrupt::raise();
+    else
+        cocos2d::WorkInterrupt::lower();
+}
+
+// What the watchdog thread asked of the main thread, taken: the reason of a
+// stop (empty: none) and whether it ends the whole outermost call. A probe
+// asked for is asked here.
+struct Asked {
     std::string reason;
+    bool wholeCall = true;
+};
+
+Asked takeAsked(ScriptWatchdog::State* s) {
+    Asked asked;
     bool probe;
-    bool wholeCall;
     {
         std::lock_guard<std::mutex> lock(s->mutex);
-        reason.swap(s->pending);
-        wholeCall = s->pendingWholeCall;
+        asked.reason.swap(s->pending);
+        asked.wholeCall = s->pendingWholeCall;
         probe = s->probeAsked;
         s->probeAsked = false;
+        syncEngineInterrupt(s);
     }
-    if (reason.empty() && probe && s->probe) {
-        std::string asked = s->probe();
-        if (!asked.empty()) {
+    if (asked.reason.empty() && probe && s->probe) {
+        std::string answer = s->probe();
+        if (!answer.empty()) {
             std::lock_guard<std::mutex> lock(s->mutex);
             if (!s->quitSeen) {
                 s->quitSeen = true;
                 s->quitAt = Clock::now();
-                s->quitReason = asked;
+                s->quitReason = answer;
             }
-            reason = asked;
-            wholeCall = true;
+            asked.reason = answer;
+            asked.wholeCall = true;
         }
     }
-    if (reason.empty()) return true;
+    return asked;
+}
 
-    // Where it stood: the innermost script frame, and the stack below it.
+// The script class of an engine object ("cc.Repeat"); empty when none is
+// registered for its type.
+std::string scriptClassOf(const cocos2d::Ref* ref) {
+    JSTypeRecord* record = find_type_record(typeid(*ref).name());
+    return record ? record->scriptPath : std::string();
+}
+
+// The action a wrapping action runs (a repeat's, an ease's), or null.
+const cocos2d::Action* innerActionOf(const cocos2d::Action* action) {
+    if (auto* a = dynamic_cast<const cocos2d::Repeat*>(action)) return a->getInnerAction();
+    if (auto* a = dynamic_cast<const cocos2d::RepeatForever*>(action)) return a->getInnerAction();
+    if (auto* a = dynamic_cast<const cocos2d::Speed*>(action)) return a->getInnerAction();
+    if (auto* a = dynamic_cast<const cocos2d::ActionEase*>(action)) return a->getInnerAction();
+    return nullptr;
+}
+
+// The engine's work in the game's terms: "the action cc.Repeat of
+// cc.Place" (an action through the wrappers around what it repeats, a few
+// levels deep), or the script class of another object.
+std::string describeEngineWork(const cocos2d::Ref* work) {
+    auto* action = dynamic_cast<const cocos2d::Action*>(work);
+    std::string name = scriptClassOf(work);
+    if (!action) return name.empty() ? std::string("the engine's work") : "a " + name;
+    std::string text = name.empty() ? std::string("an action") : "the action " + name;
+    const cocos2d::Action* inner = innerActionOf(action);
+    for (int level = 0; inner && level < 4; ++level, inner = innerActionOf(inner)) {
+        std::string innerName = scriptClassOf(inner);
+        if (innerName.empty()) break;
+        text += " of " + innerName;
+    }
+    return text;
+}
+
+// Makes the stop asked for, where the script stands: one report (the
+// innermost script frame and the stack, and the engine's work when a long
+// loop of it is in progress), the hold until the call (or the stretch) it
+// belongs to has returned, the count of stops, and the engine's.
+void makeStop(JSContext* cx, ScriptWatchdog::State* s, const Asked& asked, const cocos2d::Ref* work) {
     JS::AutoFilename file;
     unsigned line = 0;
     std::string where;
-    if (JS::DescribeScriptedCaller(cx, &file, &line) && file.get()) where = file.get();
-    std::string message = "script stopped: " + reason;
-    JS::RootedObject stack(cx);
-    if (JS::CaptureCurrentStack(cx, &stack)) {
-        JS::RootedString trace(cx);
-        if (stack && JS::BuildStackString(cx, nullptr, stack, &trace) && trace) {
-            JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, trace);
-            if (chars && *chars.get()) message += std::string("\n") + chars.get();
+    std::string message = "script stopped: " + asked.reason;
+    if (work) message += " (in " + describeEngineWork(work) + ")";
+    // Asked by the engine, the stop may come outside every realm: then
+    // there is no script to point at.
+    if (JS::GetCurrentRealmOrNull(cx)) {
+        if (JS::DescribeScriptedCaller(cx, &file, &line) && file.get()) where = file.get();
+        JS::RootedObject stack(cx);
+        if (JS::CaptureCurrentStack(cx, &stack)) {
+            JS::RootedString trace(cx);
+            if (stack && JS::BuildStackString(cx, nullptr, stack, &trace) && trace) {
+                JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, trace);
+                if (chars && *chars.get()) message += std::string("\n") + chars.get();
+            }
         }
     }
     JS_ClearPendingException(cx);
@@ -195,25 +260,65 @@ bool interruptCallback(JSContext* cx) {
         // to has returned; the clock goes on as it was.
         if (!s->stretches.empty()) {
             s->stopHolds = true;
-            s->holdUntil = wholeCall ? 0 : s->stretches.size() - 1;
+            s->holdUntil = asked.wholeCall ? 0 : s->stretches.size() - 1;
             detail::g_stopHolds = true;
         }
+        syncEngineInterrupt(s);
     }
     // Script the natives under the stopped frame still start (before they
     // see the stop) ends at its first interrupt check.
     if (detail::g_stopHolds) JS_RequestInterruptCallback(cx);
     ++s->stopped;
+    cocos2d::WorkInterrupt::noteStop();
     reportScriptErrorAt(message, where, line);
+}
+
+} // namespace
+
+bool interruptCallback(JSContext* cx) {
+    ScriptWatchdog::State* s = ScriptWatchdog::instance()._s;
+    if (detail::g_stopHolds) {
+        // A script that starts while a stop holds ends at once, quietly; the
+        // next one to start is asked about too.
+        JS_RequestInterruptCallback(cx);
+        return false;
+    }
+    Asked asked = takeAsked(s);
+    if (asked.reason.empty()) return true;
+    // A stop inside a long loop of the engine (a repeat's runs) names it.
+    makeStop(cx, s, asked, cocos2d::WorkInterrupt::current());
     // False with no exception pending: the script ends, uncatchably.
     return false;
 }
 
+// The engine's check between the steps of a long loop: the loop ends while a
+// stop holds, and the first loop to ask takes a stop asked for, naming what
+// ran long.
+bool engineWorkCheck(const cocos2d::Ref* work) {
+    if (detail::g_stopHolds) return true;
+    ScriptWatchdog::State* s = ScriptWatchdog::instance()._s;
+    JSContext* cx;
+    {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        cx = s->cx;
+    }
+    if (!cx) return false;
+    Asked asked = takeAsked(s);
+    if (asked.reason.empty()) return false;
+    // Inside a repeat's runs, the repeat is what ran long.
+    const cocos2d::Ref* running = cocos2d::WorkInterrupt::current();
+    makeStop(cx, s, asked, running ? running : work);
+    return true;
+}
+
 void ScriptWatchdog::attach(JSContext* cx) {
     JS_AddInterruptCallback(cx, interruptCallback);
+    cocos2d::WorkInterrupt::setCheck(engineWorkCheck);
     std::lock_guard<std::mutex> lock(_s->mutex);
     _s->cx = cx;
     _s->pending.clear();
     _s->probeAsked = false;
+    syncEngineInterrupt(_s);
 }
 
 void ScriptWatchdog::detach(JSContext* cx) {
@@ -223,6 +328,7 @@ void ScriptWatchdog::detach(JSContext* cx) {
     _s->stopHolds = false;
     detail::g_stopHolds = false;
     _s->probeAsked = false;
+    syncEngineInterrupt(_s);
 }
 
 void ScriptWatchdog::requestInterrupt(const std::string& reason) {
@@ -231,6 +337,7 @@ void ScriptWatchdog::requestInterrupt(const std::string& reason) {
     _s->pending = reason.empty() ? std::string("stop requested") : reason;
     _s->pendingWholeCall = true;
     JS_RequestInterruptCallback(_s->cx);
+    cocos2d::WorkInterrupt::raise();
 }
 
 void ScriptWatchdog::noteQuitSignal(int signo) { g_quitSignal.store(signo); }
@@ -279,6 +386,7 @@ void popStretch(ScriptWatchdog::State* s) {
     // An interrupt asked for the stretch that ended is not for the next one.
     s->pending.clear();
     s->probeAsked = false;
+    syncEngineInterrupt(s);
 }
 
 } // namespace

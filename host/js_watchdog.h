@@ -23,6 +23,15 @@
 // no script (call_script), and natives that called script return failure
 // with nothing pending (after_native), which the engine treats as an
 // uncatchable termination: no catch, no finally, no next callback.
+//
+// The engine's own loops hear of it too (cocos2d::WorkInterrupt): while a
+// stop is asked for or holds, a loop that can run long inside one call (a
+// repeat's runs, a sequence's actions) asks between its steps; the first to
+// ask takes a stop not yet taken, reported as the interrupt callback reports
+// it and naming the engine's work ("(in the action cc.Repeat of cc.Place)"),
+// and every one ends its work while the stop holds. A stop made inside a
+// repeat's runs names the repeat in its report too, and an action during
+// whose step a stop was made ends.
 #include <functional>
 #include <string>
 
@@ -32,6 +41,10 @@
 // with no engine error report: the observer or standard error, as every
 // script error.
 void reportScriptErrorAt(const std::string& message, const std::string& file, unsigned line);
+
+namespace cocos2d {
+class Ref;
+}
 
 namespace jsb {
 
@@ -111,6 +124,7 @@ private:
     ScriptWatchdog();
     State* _s;
     friend bool interruptCallback(JSContext* cx);
+    friend bool engineWorkCheck(const cocos2d::Ref* work);
 };
 
 // The debugger's command limit when no call limit is set.

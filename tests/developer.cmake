@@ -1,6 +1,6 @@
 # What a game developer meets first: a physics sprite's texture drawn (read
 # back under a virtual X server), and the real program stopping games whose
-# scripts never return (signals, a time limit, a lost display).
+# scripts or engine loops never return (signals, a time limit, a lost display).
 target_sources(jsb_test_runner PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/runner/jsb_watchdog_probes.cpp)
 
 lv_gl_js_test(js/developer/physics_sprite_pixels ${CMAKE_CURRENT_SOURCE_DIR}/js/developer/physics_sprite_pixels.js)
@@ -10,6 +10,9 @@ if(TARGET lumiverk)
   # A stop holds through every native that calls script in a loop.
   lv_program_test(app/hung_natives TIMEOUT 240
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_natives_test.sh)
+  # A stop holds through the engine's own loops: a repeat of two billion runs.
+  lv_program_test(app/hung_actions TIMEOUT 240
+                  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_actions_test.sh)
 endif()
 
 # The committed API reference is what the registered bindings give now.

@@ -281,7 +281,8 @@ bool js_cocos2dx_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!initTable(c, table, &sizeOk)) return false;
     JSObject* obj = scriptObjectOf(table);
     c.args.rval().set(obj ? JS::ObjectValue(*obj) : JS::NullValue());
-    return true;
+    // The layout asked the data source: a stop made there ends the caller.
+    return jsb::after_native(cx, true);
 }
 
 // script cc.TableView#_init: (dataSource: object, size: size {width, height}[, container: cc.Node]) → undefined
@@ -293,7 +294,7 @@ bool js_cocos2dx_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     bool sizeOk = false;
     if (!initTable(c, table, &sizeOk)) return false;
     c.args.rval().setUndefined();
-    return true;
+    return jsb::after_native(cx, true);
 }
 
 void register_extension_manual_bindings(JSContext* cx, JS::HandleObject global) {

@@ -3,6 +3,7 @@
 #include "2d/CCNode.h"
 #include "actions/CCAction.h"
 #include "base/CCConsole.h"
+#include "base/CCWorkInterrupt.h"
 
 namespace cocos2d {
 
@@ -218,14 +219,18 @@ static void finish(Vector<Action*>& actions, unsigned& changes, Action* a) {
     a->release();
 }
 
+// An action during whose step the application stopped work (its runaway
+// repeat, a callback of it that ran too long) ends as a done one does.
 void ActionManager::stepElement(Element* e, float dt) {
     const unsigned before = e->changes;
     if (e->actions.size() == 1) {
         // The common case: no list to copy, nothing to search.
         Action* a = *e->actions.begin();
         a->retain();  // held while it steps: the step may remove it
+        const unsigned stops = WorkInterrupt::stops();
         a->step(dt);
-        if (a->isDone() && (e->changes == before || e->actions.getIndex(a) >= 0)) finish(e->actions, e->changes, a);
+        if ((a->isDone() || WorkInterrupt::stops() != stops) && (e->changes == before || e->actions.getIndex(a) >= 0))
+            finish(e->actions, e->changes, a);
         a->release();
         return;
     }
@@ -237,8 +242,10 @@ void ActionManager::stepElement(Element* e, float dt) {
         // Only a list changed by an earlier step can have lost this one.
         if (e->changes != before && e->actions.getIndex(a) < 0) continue;
         const unsigned beforeStep = e->changes;
+        const unsigned stops = WorkInterrupt::stops();
         a->step(dt);
-        if (a->isDone() && (e->changes == beforeStep || e->actions.getIndex(a) >= 0))
+        if ((a->isDone() || WorkInterrupt::stops() != stops) &&
+            (e->changes == beforeStep || e->actions.getIndex(a) >= 0))
             finish(e->actions, e->changes, a);
     }
     for (Action* a : actions) a->release();

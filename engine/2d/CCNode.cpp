@@ -17,6 +17,7 @@
 #include "base/CCRefHold.h"
 #include "base/CCScriptSupport.h"
 #include "base/CCTouch.h"
+#include "base/CCVectorSearch.h"
 #include "physics/CCPhysicsBody.h"
 #include "renderer/CCGLProgram.h"
 #include "renderer/CCGLProgramState.h"
@@ -569,15 +570,17 @@ void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
     }
     if (doCleanup) child->cleanup();
     if (child->_parent == this) child->setParent(nullptr);
-    ssize_t at = _children.getIndex(child);
+    // Where it was, unless what ran as it left moved it.
+    ssize_t at = index >= 0 && index < _children.size() && _children.at(index) == child
+                     ? index
+                     : indexFromEnds(_children, child);
     if (at >= 0) _children.erase(at);
-    (void)index;
     child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || _children.empty()) return;
-    ssize_t index = _children.getIndex(child);
+    ssize_t index = indexFromEnds(_children, child);
     if (index != -1) detachChild(child, index, cleanup);
 }
 

@@ -6,6 +6,7 @@
 #include "2d/CCNode.h"
 #include "base/lv_core_shells.h"
 #include "base/CCRefHold.h"
+#include "base/CCWorkInterrupt.h"
 #include "base/lv_autoreleased.h"
 
 cocos2d::ActionInterval::~ActionInterval() {
@@ -494,11 +495,17 @@ void Repeat::startWithTarget(Node* target) {
 
 void Repeat::update(float t) {
     if (!_innerAction || _times == 0) return;
+    // An instant action has no length: every run of it is due at once (the
+    // repeat's first step makes them all), and each run is made once.
+    const bool instant = dynamic_cast<ActionInstant*>(_innerAction) != nullptr;
     // Which run the time falls in, and how far into it.
     double pos = double(t) * double(_times);
     unsigned int loop;
     float local;
-    if (t >= 1.0f) {
+    if (instant) {
+        loop = _times;
+        local = 1.0f;
+    } else if (t >= 1.0f) {
         loop = _times - 1;
         local = 1.0f;
     } else {
@@ -512,7 +519,12 @@ void Repeat::update(float t) {
     RefHold<FiniteTimeAction> inner(_innerAction);
     auto changed = [&] { return _innerAction != inner.get() || !_target; };
     // Finish the runs that the time has passed, each from its own start.
+    // They may be all of them at once (a repeat of instant actions makes
+    // every run in its first step): a stop from outside ends them between
+    // two runs.
+    WorkInterrupt::Scope working(this);
     while (_loop < loop) {
+        if (WorkInterrupt::requested(this)) return;
         if (!_innerRunning) {
             _innerAction->startWithTarget(_target);
             _innerRunning = true;
@@ -523,6 +535,7 @@ void Repeat::update(float t) {
         _innerRunning = false;
         ++_loop;
     }
+    if (_loop >= _times || WorkInterrupt::requested(this)) return;
     if (!_innerRunning) {
         _innerAction->startWithTarget(_target);
         _innerRunning = true;
@@ -714,6 +727,7 @@ void Spawn::update(float t) {
     float elapsed = t * _duration;
     for (size_t i = 0; i < _finished.size() && i < size_t(_actions.size()); ++i) {
         if (_finished[i]) continue;
+        if (WorkInterrupt::requested(this)) return;
         FiniteTimeAction* a = _actions.at(ssize_t(i));
         RefHold<FiniteTimeAction> hold(a);
         float d = a->getDuration();
@@ -961,6 +975,7 @@ void Sequence::update(float t) {
     RefHold<Sequence> self(this);
     // Finish the action in progress and pass through those skipped.
     while (_current < k) {
+        if (WorkInterrupt::requested(this)) return;
         if (_current >= 0) {
             const int at = _current;
             FiniteTimeAction* a = _actions.at(at);
@@ -972,6 +987,7 @@ void Sequence::update(float t) {
         ++_current;
         _actions.at(_current)->startWithTarget(_target);
     }
+    if (WorkInterrupt::requested(this)) return;
     FiniteTimeAction* a = _actions.at(k);
     RefHold<FiniteTimeAction> hold(a);
     float d = a->getDuration();

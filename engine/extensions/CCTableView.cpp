@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "base/CCTouch.h"
+#include "base/CCVectorSearch.h"
+#include "base/CCWorkInterrupt.h"
 
 namespace cocos2d {
 namespace extension {
@@ -46,6 +48,9 @@ bool TableView::initWithViewSize(Size size, Node* container) {
     ScrollView::setDelegate(this);
     _cellsUsed.clear();
     _cellsFreed.clear();
+    _usedSet.clear();
+    _freedSet.clear();
+    ++_usedEdits;
     updateCellPositions();
     updateContainerSize();
     return true;
@@ -86,8 +91,14 @@ void TableView::updateCellPositions() {
     std::vector<float> positions(size_t(n) + 1, 0.f);
     bool horizontal = _direction == Direction::HORIZONTAL;
     float at = 0;
+    WorkInterrupt::Scope working(this);
     for (ssize_t i = 0; i < n; ++i) {
         positions[size_t(i)] = at;
+        // A stop from outside ends the asking: the cells left have no size.
+        if (WorkInterrupt::requested(this)) {
+            std::fill(positions.begin() + ptrdiff_t(i), positions.end(), at);
+            break;
+        }
         // The data source may drop itself while it answers.
         Size s = Size::ZERO;
         ask([&](TableViewDataSource* d) { s = d->tableCellSizeForIndex(this, i); });
@@ -151,16 +162,44 @@ TableViewCell* TableView::dequeueCell() {
     TableViewCell* cell = _cellsFreed.at(0);
     cell->retain();
     cell->autorelease();
-    _cellsFreed.eraseObject(cell);
+    unfreeCell(cell);
     return cell;
+}
+
+void TableView::useCell(TableViewCell* cell) {
+    if (_usedSet.contains(cell)) return;
+    _cellsUsed.pushBack(cell);
+    _usedSet.set(cell, true);
+    ++_usedEdits;
+}
+
+void TableView::unuseCell(TableViewCell* cell) {
+    if (!_usedSet.contains(cell)) return;
+    _usedSet.erase(cell);
+    ssize_t at = indexFromEnds(_cellsUsed, cell);
+    if (at >= 0) _cellsUsed.erase(at);
+    ++_usedEdits;
+}
+
+void TableView::freeCell(TableViewCell* cell) {
+    if (_freedSet.contains(cell)) return;
+    _cellsFreed.pushBack(cell);
+    _freedSet.set(cell, true);
+}
+
+void TableView::unfreeCell(TableViewCell* cell) {
+    if (!_freedSet.contains(cell)) return;
+    _freedSet.erase(cell);
+    ssize_t at = indexFromEnds(_cellsFreed, cell);
+    if (at >= 0) _cellsFreed.erase(at);
 }
 
 void TableView::moveCellOutOfSight(TableViewCell* cell) {
     cell->retain();
     tell([&](TableViewDelegate* d) { d->tableCellWillRecycle(this, cell); });
-    if (_cellsUsed.contains(cell)) {
-        _cellsUsed.eraseObject(cell);
-        if (!_cellsFreed.contains(cell)) _cellsFreed.pushBack(cell);
+    if (_usedSet.contains(cell)) {
+        unuseCell(cell);
+        freeCell(cell);
         cell->reset();
         if (_container && cell->getParent() == _container) _container->removeChild(cell, true);
     }
@@ -175,7 +214,11 @@ void TableView::placeCell(TableViewCell* cell) {
 void TableView::updateCellAtIndex(ssize_t idx) {
     if (!_dataSource || idx < 0 || size_t(idx) + 1 >= _positions.size()) return;
     if (TableViewCell* old = cellAtIndex(idx)) moveCellOutOfSight(old);
-    if (!_dataSource) return;
+    showCell(idx);
+}
+
+void TableView::showCell(ssize_t idx) {
+    if (!_dataSource || idx < 0 || size_t(idx) + 1 >= _positions.size()) return;
     TableViewCell* cell = nullptr;
     ask([&](TableViewDataSource* d) {
         cell = d->tableCellAtIndex(this, idx);
@@ -188,15 +231,15 @@ void TableView::updateCellAtIndex(ssize_t idx) {
     for (Node* p = _container; p; p = p->getParent())
         if (p == cell) return;
     cell->retain();
-    _cellsFreed.eraseObject(cell);
-    _cellsUsed.eraseObject(cell);
+    unfreeCell(cell);
+    unuseCell(cell);
     cell->setIdx(idx);
     placeCell(cell);
     if (cell->getParent() != _container) {
         if (cell->getParent()) cell->removeFromParent();
         _container->addChild(cell);
     }
-    _cellsUsed.pushBack(cell);
+    useCell(cell);
     cell->release();
 }
 
@@ -232,11 +275,13 @@ void TableView::reloadData() {
     Vector<TableViewCell*> used = _cellsUsed;
     for (TableViewCell* c : used) {
         tell([&](TableViewDelegate* d) { d->tableCellWillRecycle(this, c); });
-        if (!_cellsFreed.contains(c)) _cellsFreed.pushBack(c);
+        freeCell(c);
         c->reset();
         if (_container && c->getParent() == _container) _container->removeChild(c, true);
     }
     _cellsUsed.clear();
+    _usedSet.clear();
+    ++_usedEdits;
     updateCellPositions();
     _updateContentSize();
     release();
@@ -270,8 +315,24 @@ void TableView::layoutVisible() {
     Vector<TableViewCell*> used = _cellsUsed;
     for (TableViewCell* c : used)
         if (c->getIdx() < first || c->getIdx() > last) moveCellOutOfSight(c);
-    for (ssize_t i = first; i <= last && size_t(i) + 1 < _positions.size(); ++i)
-        if (!cellAtIndex(i)) updateCellAtIndex(i);
+    // The indices shown, read again only when the cells in use changed
+    // other than by the cell just shown: a cell is asked for each of the
+    // others. The data source's answers may run long together (a range of
+    // a million cells): a stop from outside ends the walk.
+    std::set<ssize_t> shown;
+    unsigned edits = _usedEdits + 1;
+    WorkInterrupt::Scope working(this);
+    for (ssize_t i = first; i <= last && size_t(i) + 1 < _positions.size(); ++i) {
+        if (_usedEdits != edits) {
+            shown.clear();
+            for (TableViewCell* c : _cellsUsed) shown.insert(c->getIdx());
+        }
+        if (shown.count(i)) continue;
+        if (WorkInterrupt::requested(this)) break;
+        edits = _usedEdits + 1;  // what showing one new cell makes
+        showCell(i);
+        if (_usedEdits == edits) shown.insert(i);
+    }
     _layingOut = false;
     release();
 }

@@ -92,6 +92,13 @@ private:
     ssize_t indexFromOffset(Vec2 offset);
     void moveCellOutOfSight(TableViewCell* cell);
     void layoutVisible();
+    // updateCellAtIndex for an index known to show no cell.
+    void showCell(ssize_t idx);
+    // The lists of cells in use and free, kept with their sets.
+    void useCell(TableViewCell* cell);
+    void unuseCell(TableViewCell* cell);
+    void freeCell(TableViewCell* cell);
+    void unfreeCell(TableViewCell* cell);
     void updateContainerSize();
     void placeCell(TableViewCell* cell);
     // Calls into the delegate or data source, which stays alive for the
@@ -123,6 +130,8 @@ private:
     std::vector<float> _positions;  // start of each cell, then the end of the last
     Vector<TableViewCell*> _cellsUsed;
     Vector<TableViewCell*> _cellsFreed;
+    AddressMap<bool> _usedSet, _freedSet;
+    unsigned _usedEdits = 0;  // counts the changes to _cellsUsed
     TableViewCell* _touchedCell = nullptr;  // retained while a touch holds it
     bool _layingOut = false;
 };

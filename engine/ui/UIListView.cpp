@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/CCVectorSearch.h"
+
 namespace cocos2d {
 namespace ui {
 
@@ -62,8 +64,9 @@ void ListView::pushBackCustomItem(Widget* item) {
 }
 
 void ListView::insertCustomItem(Widget* item, ssize_t index) {
-    if (!item || item->getParent()) return;
+    if (!item || item->getParent() || isItem(item)) return;
     _items.insert(clampedIndex(index), item);
+    _itemSet.set(item, true);
     ScrollView::addChild(item, item->getLocalZOrder(), item->getTag());
     requestRefreshView();
 }
@@ -76,7 +79,10 @@ void ListView::addChild(Node* child, int localZOrder, int tag) {
     if (!child || child->getParent()) return;
     ScrollView::addChild(child, localZOrder, tag);
     if (auto* w = dynamic_cast<Widget*>(child)) {
-        if (getIndex(w) < 0) _items.pushBack(w);
+        if (!isItem(w)) {
+            _items.pushBack(w);
+            _itemSet.set(w, true);
+        }
     }
     requestRefreshView();
 }
@@ -85,39 +91,49 @@ void ListView::addChild(Node* child, int localZOrder, const std::string& name) {
     if (!child || child->getParent()) return;
     ScrollView::addChild(child, localZOrder, name);
     if (auto* w = dynamic_cast<Widget*>(child)) {
-        if (getIndex(w) < 0) _items.pushBack(w);
+        if (!isItem(w)) {
+            _items.pushBack(w);
+            _itemSet.set(w, true);
+        }
     }
     requestRefreshView();
 }
 
 void ListView::removeChild(Node* child, bool cleanup) {
-    if (auto* w = dynamic_cast<Widget*>(child)) {
+    auto* w = dynamic_cast<Widget*>(child);
+    if (w && isItem(w)) {
         ssize_t i = getIndex(w);
         if (i >= 0) {
-            // The list lets go after the container, so the item outlives
-            // its removal from both.
-            w->retain();
-            _items.erase(i);
-            if (_curSelectedIndex >= ssize_t(_items.size())) _curSelectedIndex = ssize_t(_items.size()) - 1;
-            ScrollView::removeChild(child, cleanup);
-            w->release();
-            requestRefreshView();
+            removeItemAt(i, cleanup);
             return;
         }
     }
     ScrollView::removeChild(child, cleanup);
 }
 
+void ListView::removeItemAt(ssize_t index, bool cleanup) {
+    Widget* w = _items.at(index);
+    // The list lets go after the container, so the item outlives its
+    // removal from both.
+    w->retain();
+    _items.erase(index);
+    _itemSet.erase(w);
+    if (_curSelectedIndex >= ssize_t(_items.size())) _curSelectedIndex = ssize_t(_items.size()) - 1;
+    ScrollView::removeChild(w, cleanup);
+    w->release();
+    requestRefreshView();
+}
+
 void ListView::removeAllChildrenWithCleanup(bool cleanup) {
-    ScrollView::removeAllChildrenWithCleanup(cleanup);
     _items.clear();
+    _itemSet.clear();
     _curSelectedIndex = -1;
+    ScrollView::removeAllChildrenWithCleanup(cleanup);
     requestRefreshView();
 }
 
 void ListView::removeItem(ssize_t index) {
-    Widget* item = getItem(index);
-    if (item) removeChild(item, true);
+    if (index >= 0 && index < ssize_t(_items.size())) removeItemAt(index, true);
 }
 
 void ListView::removeLastItem() { removeItem(ssize_t(_items.size()) - 1); }
@@ -130,8 +146,8 @@ Widget* ListView::getItem(ssize_t index) const {
 }
 
 ssize_t ListView::getIndex(Widget* item) const {
-    if (!item) return -1;
-    return _items.getIndex(item);
+    if (!item || !isItem(item)) return -1;
+    return indexFromEnds(_items, item);
 }
 
 void ListView::setGravity(Gravity gravity) {

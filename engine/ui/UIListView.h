@@ -3,9 +3,12 @@
 // when it scrolls vertically, a row otherwise), a margin apart, aligned by
 // the view's gravity; items are pushed, inserted (clones of a model item or
 // widgets of the script's own) and removed by index. Touching an item makes
-// it the selected one and reports the selection's start and end.
+// it the selected one and reports the selection's start and end. Items are
+// told apart in constant time, so adding one costs the same however many
+// there are.
 #include <functional>
 
+#include "base/CCPointerMap.h"
 #include "ui/UIScrollView.h"
 
 namespace cocos2d {
@@ -78,9 +81,13 @@ protected:
 
     void selectedItemEvent(TouchEventType event);
     ssize_t clampedIndex(ssize_t index) const;
+    bool isItem(const Widget* w) const { return _itemSet.contains(w); }
+    // Takes the item at `index` out of the list and the container.
+    void removeItemAt(ssize_t index, bool cleanup);
 
     Widget* _model{nullptr};
     Vector<Widget*> _items;
+    AddressMap<bool> _itemSet;  // the items of _items
     Gravity _gravity{Gravity::CENTER_VERTICAL};
     float _itemsMargin{0};
     ssize_t _curSelectedIndex{-1};

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/CCRefHold.h"
+#include "base/CCVectorSearch.h"
 
 namespace cocos2d {
 namespace ui {
@@ -59,27 +61,34 @@ void PageView::addWidgetToPage(Widget* widget, ssize_t pageIdx, bool forceCreate
 }
 
 void PageView::addPage(Layout* page) {
-    if (!page || _pages.contains(page) || page->getParent()) return;
+    if (!page || isPage(page) || page->getParent()) return;
     page->setContentSize(_contentSize);
     _pages.pushBack(page);
+    _pageSet.set(page, true);
     Layout::addChild(page);
-    placePages();
+    // The pages before it keep their places, unless what ran as it entered
+    // (an enter handler) moved it.
+    ssize_t last = _pages.size() - 1;
+    placePages(last >= 0 && _pages.at(last) == page ? last : 0);
 }
 
 void PageView::insertPage(Layout* page, int idx) {
-    if (!page || _pages.contains(page) || page->getParent()) return;
+    if (!page || isPage(page) || page->getParent()) return;
     if (idx >= int(_pages.size())) {
         addPage(page);
         return;
     }
     page->setContentSize(_contentSize);
-    _pages.insert(std::max(0, idx), page);
+    ssize_t at = std::max(0, idx);
+    _pages.insert(at, page);
+    _pageSet.set(page, true);
     Layout::addChild(page);
-    placePages();
+    // The pages from it on move one place along.
+    placePages(at < _pages.size() && _pages.at(at) == page ? at : 0);
 }
 
 void PageView::removePage(Layout* page) {
-    if (!page || !_pages.contains(page)) return;
+    if (!page || !isPage(page)) return;
     removeChild(page, true);
 }
 
@@ -90,29 +99,62 @@ void PageView::removePageAtIndex(ssize_t index) {
 
 void PageView::removeChild(Node* child, bool cleanup) {
     auto* page = dynamic_cast<Layout*>(child);
-    if (page && _pages.contains(page)) {
+    if (page && isPage(page)) {
         page->retain();  // the list lets go after the tree
-        _pages.eraseObject(page);
+        ssize_t at = indexFromEnds(_pages, page);
+        if (at >= 0) _pages.erase(at);
+        _pageSet.erase(page);
+        const ssize_t current = _curPageIdx;
         Layout::removeChild(page, cleanup);
         page->release();
         if (_curPageIdx >= _pages.size()) _curPageIdx = std::max<ssize_t>(0, _pages.size() - 1);
-        placePages();
+        // The pages after it move one place back; all move when the current
+        // page changed.
+        placePages(at >= 0 && _curPageIdx == current ? at : 0);
         return;
     }
     Layout::removeChild(child, cleanup);
 }
 
 void PageView::removeAllChildrenWithCleanup(bool cleanup) {
-    Layout::removeAllChildrenWithCleanup(cleanup);
     _pages.clear();
+    _pageSet.clear();
+    Layout::removeAllChildrenWithCleanup(cleanup);
     _curPageIdx = 0;
     _offset = 0;
 }
 
 void PageView::removeAllPages() {
-    Vector<Layout*> pages(_pages);
-    for (Layout* page : pages) removePage(page);
+    if (_pages.empty()) return;
+    RefHold<PageView> self(this);
+    // The pages leave the list, then the children in one pass (the other
+    // children keep their order), then leave the stage page by page: an
+    // exit handler that adds pages or children again finds both consistent.
+    Vector<Layout*> pages;
+    std::swap(pages, _pages);
+    AddressMap<bool> inTree;  // each page: whether it was found among the children
+    std::swap(inTree, _pageSet);
     _curPageIdx = 0;
+    Vector<Node*> kept;
+    kept.reserve(_children.size());
+    for (Node* child : _children) {
+        if (bool* found = inTree.find(child))
+            *found = true;
+        else
+            kept.pushBack(child);
+    }
+    std::swap(kept, _children);  // `kept` holds the leaving pages until the end
+    for (Layout* page : pages) {
+        const bool* found = inTree.find(page);
+        if (!found || !*found) continue;
+        if (_running) {
+            page->onExitTransitionDidStart();
+            page->onExit();
+        }
+        page->cleanup();
+        if (page->getParent() == this) page->setParent(nullptr);
+    }
+    _doLayoutDirty = true;
 }
 
 void PageView::onSizeChanged() {
@@ -123,9 +165,9 @@ void PageView::onSizeChanged() {
 
 void PageView::doLayout() { placePages(); }
 
-void PageView::placePages() {
+void PageView::placePages(ssize_t from) {
     float width = _contentSize.width;
-    for (ssize_t i = 0; i < _pages.size(); ++i) {
+    for (ssize_t i = std::max<ssize_t>(0, from); i < _pages.size(); ++i) {
         Layout* page = _pages.at(i);
         const Vec2& a = page->getAnchorPoint();
         const Size& s = page->getContentSize();

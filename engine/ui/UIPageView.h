@@ -4,9 +4,11 @@
 // past the threshold (half the view's width, or the custom threshold when it
 // is in use) they turn to the neighbour page, otherwise they settle back.
 // scrollToPage turns by call. The turn advances frame by frame on the node's
-// scheduler and ends with a turning event.
+// scheduler and ends with a turning event. Adding a page costs the same
+// however many there are: only the pages whose place changed are placed.
 #include <functional>
 
+#include "base/CCPointerMap.h"
 #include "ui/UIEventSlot.h"
 #include "ui/UIDragLayout.h"
 
@@ -70,8 +72,10 @@ protected:
     void copyClonedWidgetChildren(Widget* model) override;
     void onSizeChanged() override;
 
-    // Places the pages for the current page and the drag offset.
-    void placePages();
+    // Places the pages from index `from` on for the current page and the
+    // drag offset (a page's place depends on its index and those two only).
+    void placePages(ssize_t from = 0);
+    bool isPage(const Layout* page) const { return _pageSet.contains(page); }
     void startTurn(ssize_t target);
     void stepTurn(float dt);
     void handlePress(const Vec2& location) override;
@@ -80,6 +84,8 @@ protected:
     void pageTurningEvent();
 
     Vector<Layout*> _pages;
+    // The pages of _pages, to tell a page in constant time.
+    AddressMap<bool> _pageSet;
     ssize_t _curPageIdx{0};
     float _offset{0};  // of the current page from its place, while dragged or turning
     bool _dragging{false};
