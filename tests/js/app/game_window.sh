@@ -9,6 +9,27 @@ require_tool() {  # command package
   command -v "$1" >/dev/null || { echo "FAIL: $1 is missing ($2; scripts/install-deps.sh installs it)"; exit 1; }
 }
 
+# An empty $WORK as the current folder, with the games' data kept inside it:
+# no game may see the developer's own data directory.
+enter_fresh_work() {
+  rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot prepare $WORK"
+  cd "$WORK" || fail "cannot enter $WORK"
+  export XDG_DATA_HOME="$WORK/xdg"
+  unset LV_WRITABLE_PATH
+}
+
+# Prints the files $WORK/*.SUFFIX, each line after the file's name; with
+# LINES, only the first (or, negative, the last) so many of each.
+show_work_files() {  # suffix [lines]
+  local f
+  for f in "$WORK"/*."$1"; do
+    [ -f "$f" ] || continue
+    if [ -z "${2:-}" ]; then sed "s|^|  $(basename "$f"): |" "$f"
+    elif [ "$2" -lt 0 ]; then tail -n "${2#-}" "$f" | sed "s|^|  $(basename "$f"): |"
+    else head -n "$2" "$f" | sed "s|^|  $(basename "$f"): |"; fi
+  done
+}
+
 # A fresh copy of the game in $WORK/game.
 copy_game() {
   rm -rf "$WORK" && mkdir -p "$WORK" && cp -r "$GAME/." "$WORK/game" || { echo "FAIL: cannot prepare $WORK"; exit 1; }

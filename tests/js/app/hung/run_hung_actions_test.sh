@@ -15,15 +15,12 @@ BIN=$1
 WORK=$2
 fail() {
   echo "FAIL: $*"
-  for f in "$WORK"/*.err; do [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f" | head -20; done
+  show_work_files err 20
   [ -n "${PID:-}" ] && kill -KILL "$PID" 2>/dev/null
   exit 1
 }
-rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot prepare $WORK"
-cd "$WORK"
-export XDG_DATA_HOME="$WORK/xdg"
-unset LV_WRITABLE_PATH
 . "$HERE/../game_window.sh"
+enter_fresh_work
 require_tool xdotool xdotool
 
 # makegame DIR INNER: on its 10th frame the game's update runs the repeat of

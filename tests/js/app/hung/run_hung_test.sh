@@ -12,14 +12,11 @@ BIN=$1
 WORK=$2
 fail() {
   echo "FAIL: $*"
-  for f in "$WORK"/*.err; do [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f"; done
+  show_work_files err
   exit 1
 }
-rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot prepare $WORK"
-cd "$WORK"
-export XDG_DATA_HOME="$WORK/xdg"
-unset LV_WRITABLE_PATH
 . "$HERE/../game_window.sh"
+enter_fresh_work
 require_tool xdotool xdotool
 
 # makegame DIR: a game whose scheduled callback, on its 20th call, leaves

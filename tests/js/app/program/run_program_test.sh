@@ -10,20 +10,18 @@
 #   folders  --help, a bad option, a folder without a game, and the writable
 #            directory (local storage) of each game kept apart.
 set -uo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$1
 WORK=$2
 MODE=$3
 fail() {
   echo "FAIL: $*"
-  for f in "$WORK"/*.err; do [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f"; done
+  show_work_files err
   exit 1
 }
 
-rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot prepare $WORK"
-cd "$WORK"
-# No game may see the developer's own data directory.
-export XDG_DATA_HOME="$WORK/xdg"
-unset LV_WRITABLE_PATH
+. "$HERE/../game_window.sh"
+enter_fresh_work
 
 # makegame DIR: a game folder with a boot script that leaves a mark; the
 # caller writes the entry script.

@@ -10,14 +10,12 @@ WORK=$2
 NAME=StopCauseWindow
 fail() {
   echo "FAIL: $*"
-  for f in "$WORK"/*.log; do [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f" | tail -20; done
+  show_work_files log -20
   exit 1
 }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (xdotool; scripts/install-deps.sh installs it)"; exit 1; }
-rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot prepare $WORK"
-cd "$WORK"
-export XDG_DATA_HOME="$WORK/xdg"
-unset LV_WRITABLE_PATH
+. "$HERE/../game_window.sh"
+require_tool xdotool xdotool
+enter_fresh_work
 
 # A game that draws frames and, when `ending` is set at its top, calls
 # director.end() after its 30th frame; "ready" is marked after the 10th.
