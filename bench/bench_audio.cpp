@@ -16,9 +16,9 @@
 
 #include "audio/SimpleAudioEngine.h"
 #include "bench_args.h"
+#include "bench_figures.h"
 
 using CocosDenshion::SimpleAudioEngine;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -37,13 +37,6 @@ bool writeTone(const std::string& path, int format, int seconds) {
     }
     sf_close(f);
     return true;
-}
-
-template <class F>
-double ms(F f) {
-    auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
 } // namespace
@@ -79,13 +72,13 @@ int main(int argc, char** argv) {
     printf("%d s stereo 44.1 kHz files\n", seconds);
     for (auto& f : files) {
         std::string path = dir + "/" + f.name;
-        double first = ms([&] { audio->playEffect(path.c_str()); });
-        double second = ms([&] { audio->playEffect(path.c_str()); });
-        double music = ms([&] { audio->playBackgroundMusic(path.c_str(), true); });
+        double first = bench::timeMs([&] { audio->playEffect(path.c_str()); });
+        double second = bench::timeMs([&] { audio->playEffect(path.c_str()); });
+        double music = bench::timeMs([&] { audio->playBackgroundMusic(path.c_str(), true); });
         // What a frame calls while the track streams.
         std::vector<double> calls;
         for (int i = 0; i < 200; ++i) {
-            calls.push_back(ms([&] {
+            calls.push_back(bench::timeMs([&] {
                 audio->isBackgroundMusicPlaying();
                 audio->getEffectState(1);
             }));

@@ -25,6 +25,7 @@
 
 #include "audio/SimpleAudioEngine.h"
 #include "bench_args.h"
+#include "bench_figures.h"
 
 using CocosDenshion::SimpleAudioEngine;
 using Clock = std::chrono::steady_clock;
@@ -61,21 +62,6 @@ bool claimFlacFrames(const std::string& from, const std::string& to, uint64_t to
     return true;
 }
 
-template <class F>
-double ms(F f) {
-    auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-long peakKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 7, "VmHWM:\t") == 0) return atol(line.c_str() + 7);
-    return 0;
-}
-
 double cpuSeconds() {
     struct timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -92,11 +78,6 @@ struct Calls {
 };
 
 double maxOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-double medianOf(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -136,15 +117,15 @@ int main(int argc, char** argv) {
     } flacs[] = {{"4 410 frames (true)", honest}, {"60 000 000 frames", lying}, {"0 frames (unknown)", unknown}};
     for (auto& f : flacs) {
         std::vector<double> times;
-        long before = peakKiB();
+        long before = bench::peakKiB();
         size_t cached = 0;
         for (int run = 0; run < 5; ++run) {
-            times.push_back(ms([&] { audio->preloadEffect(f.path.c_str()); }));
+            times.push_back(bench::timeMs([&] { audio->preloadEffect(f.path.c_str()); }));
             cached = audio->getCachedEffectCount();
             audio->unloadEffect(f.path.c_str());
         }
-        printf("  %-22s preloadEffect median %8.2f ms, max %8.2f ms; peak memory %+8.1f MiB; %s\n", f.what, medianOf(times),
-               maxOf(times), double(peakKiB() - before) / 1024, cached ? "decoded" : "refused");
+        printf("  %-22s preloadEffect median %8.2f ms, max %8.2f ms; peak memory %+8.1f MiB; %s\n", f.what, bench::median(times),
+               maxOf(times), double(bench::peakKiB() - before) / 1024, cached ? "decoded" : "refused");
     }
 
     printf("looped music, %d s each: the calls a frame makes while it plays\n", seconds);
@@ -156,15 +137,15 @@ int main(int argc, char** argv) {
         std::string path = dir + "/" + t.name;
         double cpu0 = cpuSeconds();
         auto t0 = Clock::now();
-        double play = ms([&] { audio->playBackgroundMusic(path.c_str(), true); });
+        double play = bench::timeMs([&] { audio->playBackgroundMusic(path.c_str(), true); });
         Calls calls;
         bool wrong = false;  // the state read back is not the one asked for
         for (int frame = 0; std::chrono::duration<double>(Clock::now() - t0).count() < seconds; ++frame) {
             // A pause every tenth frame, the resume on the next.
-            if (frame % 10 == 5) calls.pause.push_back(ms([&] { audio->pauseBackgroundMusic(); }));
-            if (frame % 10 == 6) calls.resume.push_back(ms([&] { audio->resumeBackgroundMusic(); }));
+            if (frame % 10 == 5) calls.pause.push_back(bench::timeMs([&] { audio->pauseBackgroundMusic(); }));
+            if (frame % 10 == 6) calls.resume.push_back(bench::timeMs([&] { audio->resumeBackgroundMusic(); }));
             bool playing = false;
-            calls.playing.push_back(ms([&] { playing = audio->isBackgroundMusicPlaying(); }));
+            calls.playing.push_back(bench::timeMs([&] { playing = audio->isBackgroundMusicPlaying(); }));
             wrong |= playing != (frame % 10 != 5);
             sleepMs(16);
         }
@@ -173,8 +154,8 @@ int main(int argc, char** argv) {
         audio->stopBackgroundMusic(true);
         printf("  %-19s playMusic %8.2f ms | isMusicPlaying median %7.3f max %8.2f ms | pauseMusic median %7.3f max %8.2f ms | "
                "resumeMusic median %7.3f max %8.2f ms | processor %5.1f%% of the time%s\n",
-               t.what, play, medianOf(calls.playing), maxOf(calls.playing), medianOf(calls.pause), maxOf(calls.pause),
-               medianOf(calls.resume), maxOf(calls.resume), 100 * cpu / wall, wrong ? " | WRONG STATE READ" : "");
+               t.what, play, bench::median(calls.playing), maxOf(calls.playing), bench::median(calls.pause), maxOf(calls.pause),
+               bench::median(calls.resume), maxOf(calls.resume), 100 * cpu / wall, wrong ? " | WRONG STATE READ" : "");
     }
     SimpleAudioEngine::end();
     return 0;

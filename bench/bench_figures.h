@@ -1,10 +1,32 @@
 #pragma once
-// Repeated measurements of one thing, shown as their minimum and median.
+// Repeated measurements of one thing, shown as their minimum and median, and
+// the clocks and memory figures the benchmarks read.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace bench {
+
+// Milliseconds f() takes.
+template <class F>
+double timeMs(F f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The process's peak resident memory so far, in KiB (0 where unknown).
+inline long peakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 7, "VmHWM:\t") == 0) return atol(line.c_str() + 7);
+    return 0;
+}
 
 // The middle value (the upper one of an even count); 0 for none.
 inline double median(std::vector<double> v) {

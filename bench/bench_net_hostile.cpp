@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench_args.h"
+#include "bench_figures.h"
 #include "bench_loopback.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCDirector.h"
@@ -51,14 +52,6 @@ namespace {
 using bench::Peer;
 using bench::readRequest;
 using bench::sendAll;
-
-long peakKiB() {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.compare(0, 7, "VmHWM:\t") == 0) return atol(line.c_str() + 7);
-    return -1;
-}
 
 void frame() {
     Director::getInstance()->getScheduler()->update(1.0f / 60);
@@ -99,11 +92,11 @@ int endlessBody(long limitMiB, long timeoutMs) {
         }
     });
     HttpClient::getInstance()->setMaxResponseSize(uint64_t(limitMiB) << 20);
-    long before = peakKiB();
+    long before = bench::peakKiB();
     double s = 0;
     std::string outcome = exchange("http://127.0.0.1:" + std::to_string(peer.port) + "/endless", &s, timeoutMs);
     printf("endless body, limit %ld MiB, timeout %ld ms: %s after %.2f s; peak memory %.1f MiB (%.1f MiB before)\n",
-           limitMiB, timeoutMs, outcome.c_str(), s, peakKiB() / 1024.0, before / 1024.0);
+           limitMiB, timeoutMs, outcome.c_str(), s, bench::peakKiB() / 1024.0, before / 1024.0);
     return 0;
 }
 
@@ -133,12 +126,12 @@ int gzipBomb(long limitMiB, long bombMiB) {
         if (sendAll(fd, head.data(), head.size())) sendAll(fd, bomb.data(), bomb.size());
     });
     HttpClient::getInstance()->setMaxResponseSize(uint64_t(limitMiB) << 20);
-    long before = peakKiB();
+    long before = bench::peakKiB();
     double s = 0;
     std::string outcome = exchange("http://127.0.0.1:" + std::to_string(peer.port) + "/bomb", &s);
     printf("gzip bomb of %.2f MiB decoding to %ld MiB, limit %ld MiB: %s after %.2f s; peak memory %.1f MiB "
            "(%.1f MiB before)\n",
-           bomb.size() / 1048576.0, bombMiB, limitMiB, outcome.c_str(), s, peakKiB() / 1024.0, before / 1024.0);
+           bomb.size() / 1048576.0, bombMiB, limitMiB, outcome.c_str(), s, bench::peakKiB() / 1024.0, before / 1024.0);
     return 0;
 }
 
@@ -190,7 +183,7 @@ int flood(long seconds) {
     }
     printf("WebSocket flood for %ld s: %ld frames, %ld messages delivered, longest frame %.2f ms; peak memory "
            "%.1f MiB\n",
-           seconds, frames, d.received, longest, peakKiB() / 1024.0);
+           seconds, frames, d.received, longest, bench::peakKiB() / 1024.0);
     delete ws;
     return 0;
 }
@@ -249,7 +242,7 @@ int sioPings(long seconds, size_t payload) {
         }
     });
     SioRecorder rec;
-    long before = peakKiB();
+    long before = bench::peakKiB();
     SocketIO::connect(rec, "ws://127.0.0.1:" + std::to_string(peer.port) + "/");
     auto t0 = Clock::now();
     double endedAt = -1;
@@ -263,7 +256,7 @@ int sioPings(long seconds, size_t payload) {
     for (const std::string& e : rec.events) events += (events.empty() ? "" : ", ") + e;
     printf("Socket.IO pings of %zu bytes, never read, %ld s: events [%s]", payload, seconds, events.c_str());
     if (endedAt >= 0) printf(" (disconnect after %.2f s)", endedAt);
-    printf("; peak memory %.1f MiB (%.1f MiB before)\n", peakKiB() / 1024.0, before / 1024.0);
+    printf("; peak memory %.1f MiB (%.1f MiB before)\n", bench::peakKiB() / 1024.0, before / 1024.0);
     return 0;
 }
 
