@@ -918,6 +918,7 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) 
     if (_target && _current >= 0 && _current < int(leaving.size()) && leaving.at(_current)->getTarget())
         leaving.at(_current)->stop();
     _current = -1;
+    _currentEnded = false;
     _actions.pushBack(one);
     _actions.pushBack(two);
     float a = one->getDuration(), b = two->getDuration();
@@ -937,6 +938,7 @@ Sequence* Sequence::clone() const {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _current = -1;
+    _currentEnded = false;
 }
 
 // The list is one level, the actions the next.
@@ -980,19 +982,23 @@ void Sequence::update(float t) {
             const int at = _current;
             FiniteTimeAction* a = _actions.at(at);
             RefHold<FiniteTimeAction> hold(a);
-            a->update(1.0f);
-            if (_current != at || at >= int(_actions.size()) || _actions.at(at) != a || !_target) return;
+            if (!_currentEnded) {
+                a->update(1.0f);
+                if (_current != at || at >= int(_actions.size()) || _actions.at(at) != a || !_target) return;
+            }
             a->stop();
         }
         ++_current;
+        _currentEnded = false;
         _actions.at(_current)->startWithTarget(_target);
     }
-    if (WorkInterrupt::requested(this)) return;
+    if (WorkInterrupt::requested(this) || _currentEnded) return;
     FiniteTimeAction* a = _actions.at(k);
     RefHold<FiniteTimeAction> hold(a);
     float d = a->getDuration();
     float local = (d > 0.0f && t < 1.0f) ? clamp01((elapsed - kStart) / d) : 1.0f;
     a->update(local);
+    if (local >= 1.0f && _current == k && k < int(_actions.size()) && _actions.at(k) == a) _currentEnded = true;
 }
 
 void Sequence::stop() {
@@ -1001,6 +1007,7 @@ void Sequence::stop() {
         if (a->getTarget()) a->stop();
     }
     _current = -1;
+    _currentEnded = false;
     ActionInterval::stop();
 }
 

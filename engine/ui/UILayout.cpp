@@ -242,8 +242,26 @@ void Layout::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Layout::removeChild(Node* child, bool cleanup) {
+    // The exit handlers run as the child leaves may drop this layout and
+    // the child; the callback is read once they are done.
+    RefHold<Layout> self(this);
+    RefHold<Node> held(child);
     Widget::removeChild(child, cleanup);
     _doLayoutDirty = true;
+    if (child && child->getParent() != this && _childLeft) {
+        auto told = _childLeft;
+        told(child);
+    }
+}
+
+void Layout::removeAllChildrenWithCleanup(bool cleanup) {
+    RefHold<Layout> self(this);
+    Widget::removeAllChildrenWithCleanup(cleanup);
+    _doLayoutDirty = true;
+    if (_childLeft) {
+        auto told = _childLeft;
+        told(nullptr);
+    }
 }
 
 void Layout::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {

@@ -92,8 +92,15 @@ public:
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
     void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
     void visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) override;
     using Node::visit;
+
+    // Told, after the fact, of each child that left this layout, whoever
+    // removed it (the child itself with removeFromParent included); null
+    // when all the children were removed at once. A view whose content this
+    // layout holds keeps its own lists by it, and clears it when it goes.
+    void setChildLeftCallback(std::function<void(Node*)> callback) { _childLeft = std::move(callback); }
 
 protected:
     void onSizeChanged() override;
@@ -131,6 +138,7 @@ protected:
     Scale9Sprite* _backGroundImage{nullptr};
     // The rectangle drawn into the stencil when clipping by stencil (retained).
     DrawNode* _clippingStencil{nullptr};
+    std::function<void(Node*)> _childLeft;
 };
 
 class HBox : public Layout {

@@ -132,6 +132,29 @@ void ListView::removeAllChildrenWithCleanup(bool cleanup) {
     requestRefreshView();
 }
 
+void ListView::onContentLeft(Node* child) {
+    if (child) {
+        auto* w = dynamic_cast<Widget*>(child);
+        if (!w || !isItem(w)) return;
+        ssize_t at = getIndex(w);
+        if (at < 0) return;
+        _items.erase(at);
+        _itemSet.erase(w);
+    } else {
+        // Everything left; exit handlers may have added items back.
+        Vector<Widget*> kept;
+        for (Widget* w : _items) {
+            if (w->getParent() == _innerContainer)
+                kept.pushBack(w);
+            else
+                _itemSet.erase(w);
+        }
+        _items = std::move(kept);
+    }
+    if (_curSelectedIndex >= ssize_t(_items.size())) _curSelectedIndex = ssize_t(_items.size()) - 1;
+    requestRefreshView();
+}
+
 void ListView::removeItem(ssize_t index) {
     if (index >= 0 && index < ssize_t(_items.size())) removeItemAt(index, true);
 }

@@ -78,6 +78,8 @@ protected:
     void copySpecialProperties(Widget* model) override;
     void copyClonedWidgetChildren(Widget* model) override;
     void onSizeChanged() override;
+    // An item that left the container by any way is no longer an item.
+    void onContentLeft(Node* child) override;
 
     void selectedItemEvent(TouchEventType event);
     ssize_t clampedIndex(ssize_t index) const;

@@ -25,12 +25,17 @@ ScrollView::ScrollView() {
     if (_innerContainer) {
         _innerContainer->retain();
         _innerContainer->setAnchorPoint(Vec2::ZERO);
+        _innerContainer->setChildLeftCallback([this](Node* child) { onContentLeft(child); });
         addProtectedChild(_innerContainer, 1, 1);
     }
 }
 
+// A script may keep the container after the view is gone.
 ScrollView::~ScrollView() {
-    if (_innerContainer) _innerContainer->release();
+    if (_innerContainer) {
+        _innerContainer->setChildLeftCallback(nullptr);
+        _innerContainer->release();
+    }
 }
 
 ScrollView* ScrollView::create() {

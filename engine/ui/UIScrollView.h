@@ -114,6 +114,8 @@ protected:
     void copySpecialProperties(Widget* model) override;
     void copyClonedWidgetChildren(Widget* model) override;
     void onSizeChanged() override;
+    // A child left the container, however it was removed (null: all left).
+    virtual void onContentLeft(Node* /*child*/) {}
 
     // The container's lowest position on each axis (its highest is 0).
     Vec2 minPosition() const;

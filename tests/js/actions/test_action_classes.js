@@ -364,4 +364,27 @@ const line = (d, dx) => cc.BezierBy.create(d, [P(dx / 3, 0), P(2 * dx / 3, 0), P
     __test.gc();
     await runFrames(2);
   }
+
+  // --- a call-back runs once wherever it stands in a sequence
+  {
+    const call = (f) => cc.CallFunc.create(f);
+    // [shape, call-backs run once the action is done]
+    const rows = [
+      [(f) => cc.Sequence.create(call(f)), 1],
+      [(f) => cc.Sequence.create(call(f), call(f)), 2],
+      [(f) => cc.Sequence.create(call(f), cc.CallFunc.create(() => {})), 1],
+      [(f) => cc.Sequence.create(cc.DelayTime.create(0.05), call(f)), 1],
+      [(f) => cc.Sequence.create(line(0.05, 10), call(f), call(f)), 2],
+      [(f) => cc.Sequence.create(call(f), line(0.05, 10), call(f)), 2],
+      [(f) => cc.Sequence.create(cc.Sequence.create(call(f))), 1],
+      [(f) => cc.Sequence.create(cc.Sequence.create(call(f)), cc.Sequence.create(call(f))), 2],
+      [(f) => cc.Repeat.create(cc.Sequence.create(call(f)), 3), 3],
+      [(f) => cc.Repeat.create(cc.Sequence.create(cc.DelayTime.create(0.02), call(f)), 3), 3],
+      [(f) => cc.Spawn.create(cc.Sequence.create(call(f)), line(0.05, 10)), 1],
+    ];
+    const counts = rows.map(() => 0);
+    rows.forEach(([shape], i) => node().runAction(shape(() => ++counts[i])));
+    await runFrames(30);
+    assertEq(counts, rows.map((r) => r[1]), 'call-backs run by each shape: ' + rows.map((r) => String(r[0])).join(' | '));
+  }
 })();

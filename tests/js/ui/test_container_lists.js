@@ -128,6 +128,13 @@ function page(tag) {
     [() => { lv.pushBackCustomItem(held); held.release(); }, [0, 2, 3, 1]],
     [() => lv.addChild(item(6)), [0, 2, 3, 1, 6]],
     [() => lv.removeChild(lv.getItem(2)), [0, 2, 1, 6]],
+    // Items that leave by other ways than the list's own calls.
+    [() => lv.getItem(1).removeFromParent(), [0, 1, 6]],
+    [() => inner.removeChild(lv.getItem(0)), [1, 6]],
+    [() => lv.getItem(1).removeFromParent(false), [1]],
+    [() => { lv.pushBackCustomItem(item(7)); inner.removeChildByTag(1); }, [7]],
+    [() => { lv.pushBackCustomItem(item(8)); inner.removeAllChildren(); }, []],
+    [() => { lv.pushBackCustomItem(item(9)); lv.pushBackCustomItem(item(10)); }, [9, 10]],
     [() => lv.removeAllItems(), []],
   ];
   for (const [op, expected] of itemRows) {
