@@ -69,9 +69,9 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
                          bool breakWithoutSpace, const std::function<float(uint32_t, uint32_t)>& kerning) {
     std::vector<LabelLetter>& letters = layout.letters;
     const bool wrap = maxWidth > 0;
-    // Letters keep their byte offsets in 32 bits: a longer text is laid out whole.
-    if (text.size() > UINT32_MAX) sameBytes = 0;
-    sameBytes = std::min(sameBytes, text.size());
+    // Letters keep their byte offsets in 32 bits (those past them hold the
+    // largest): only letters before that resume.
+    sameBytes = std::min({sameBytes, text.size(), size_t(UINT32_MAX) - 2 * kLongestCharacter});
     // The first letter the change can touch: one read from a byte at or past
     // the change (the letter before it then changes its kerning, so the
     // layout resumes one letter earlier at least).
@@ -112,7 +112,7 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
     for (size_t i = startByte, length = 0; i < text.size(); i += length) {
         LabelLetter letter;
         letter.code = decodeAt(text, i, &length);
-        letter.byte = uint32_t(i);
+        letter.byte = uint32_t(std::min(i, size_t(UINT32_MAX)));
         letters.push_back(letter);
     }
     const size_t n = letters.size();

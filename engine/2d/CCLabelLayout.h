@@ -26,7 +26,7 @@ struct LabelLetter {
     int line = 0;
     float x = 0;
     float width = 0;
-    uint32_t byte = 0;
+    uint32_t byte = 0;  // UINT32_MAX for a letter past 4 GiB
 };
 
 struct LabelLayout {
