@@ -89,7 +89,8 @@ void Label::GlyphSet::cut(size_t letter) {
                          glyphs.begin());
     for (size_t k = keep; k < glyphs.size(); ++k) --uses[size_t(glyphs[k].texture)];
     glyphs.resize(keep);
-    chunks.resize(keep / kGlyphsPerChunk);
+    // The chunks wholly within what is kept stay.
+    if (chunks.size() > keep / kGlyphsPerChunk) chunks.resize(keep / kGlyphsPerChunk);
 }
 
 void Label::GlyphSet::reserveFor(size_t more) {
@@ -291,8 +292,8 @@ void Label::gatherPageGlyphs(size_t fromLetter) {
     GlyphSet& set = _glyphSet;
     const std::vector<LabelLetter>& letters = _layout.letters;
     set.reserveFor(letters.size() - std::min(fromLetter, letters.size()));
-    if (_currentLabelType == LabelType::BMFONT) {
-        if (!_bmFont) return;
+    Texture2D* map = _currentLabelType == LabelType::CHARMAP ? pageTexture(0) : nullptr;
+    if (_currentLabelType == LabelType::BMFONT && _bmFont) {
         set.bmFont = _bmFont;
         for (size_t i = fromLetter; i < letters.size(); ++i) {
             const BMFontChar* ch = _bmFont->character(letters[i].code);
@@ -305,11 +306,9 @@ void Label::gatherPageGlyphs(size_t fromLetter) {
             ++set.uses[size_t(q.texture)];
             set.glyphs.push_back(q);
         }
-    } else {
-        Texture2D* texture = pageTexture(0);
-        if (!texture) return;
-        int columns = texture->getPixelsWide() / std::max(1, _charMapItemWidth);
-        int rows = texture->getPixelsHigh() / std::max(1, _charMapItemHeight);
+    } else if (map) {
+        int columns = map->getPixelsWide() / std::max(1, _charMapItemWidth);
+        int rows = map->getPixelsHigh() / std::max(1, _charMapItemHeight);
         for (size_t i = fromLetter; i < letters.size(); ++i) {
             if (letters[i].code == '\n') continue;
             long index = long(letters[i].code) - long(_charMapStartChar);
