@@ -69,7 +69,7 @@ void TextFieldTTF::setString(const std::string& text) {
         _inputText = text;
     else
         _inputText = StringUtils::validUTF8(text.data(), text.size());
-    _charCount = utf8Count(text);
+    _charCount = utf8Count(_inputText);
     refresh();
 }
 
