@@ -4,10 +4,11 @@
 # attached in turn by clicks, and what xdotool types (UTF-8 included) is what
 # each one's getString() reads; Backspace deletes the last character, Enter
 # ends the input, Escape and a click outside detach, Ctrl+V pastes the
-# clipboard (bytes that are not UTF-8 mended into U+FFFD, 1 000 000
-# characters held with the game going on), one field is attached at a time,
-# and keys still reach the game's keyboard listener. Typed characters include emoji (four bytes of
-# UTF-8 each); scripts/test-asan.sh runs this under AddressSanitizer.
+# clipboard (bytes that are not UTF-8 mended into U+FFFD in each of the
+# three, 1 000 000 characters held with the game going on), one field is
+# attached at a time, and keys still reach the game's keyboard listener.
+# Typed characters include emoji (four bytes of UTF-8 each);
+# scripts/test-asan.sh runs this under AddressSanitizer.
 set -uo pipefail
 BIN=$1
 WORK=$2
@@ -117,6 +118,17 @@ key BackSpace
 key BackSpace
 key BackSpace
 expect "Backspace after it deletes a U+FFFD whole" '"field":"Zoé ü 日paste meok��"'
+# The same paste into the edit box and the TextFieldTTF (rows of: its name,
+# where to click, what it held), typing going on after it.
+for row in "box 240 ab" "ttf 80 x"; do
+    read -r name y held <<<"$row"
+    click 320 "$y"
+    key ctrl+v
+    expect "a paste that is not UTF-8 is mended in the $name" "\"$name\":\"${held}ok���(\""
+    type_text 'é'
+    expect "typing after it in the $name" "\"$name\":\"${held}ok���(é\""
+done
+click 320 400
 
 # A paste of 1 000 000 characters: the field holds them and the game goes on
 # (keys typed after it arrive).
