@@ -124,7 +124,7 @@ void pasteCase(Director* director, int frames) {
     printf("    the paste's frame %8.1f ms (the paste itself %.1f ms, the field laying its text out)\n", pasteFrame,
            pasteOnly);
     printf("    frames after it   %8.2f ms median (%.1f frames a second), %.2f ms worst of %d\n", after.median(),
-           1000.0 / after.median(), after.samples.back(), frames);
+           1000.0 / after.median(), *std::max_element(after.samples.begin(), after.samples.end()), frames);
     printf("    100 keys          %8.1f ms in all (a frame each; the keys themselves %.1f ms)\n", keys, keysOnly);
     printf("    100 Backspaces    %8.1f ms in all (a frame each; the keys themselves %.1f ms)\n", backspaces,
            backspacesOnly);
