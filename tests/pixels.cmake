@@ -11,8 +11,9 @@ lv_gl_js_test(js/pixels/gl_pixels ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/pixel
 # batches, drawn and read back the same way.
 lv_gl_js_test(js/pixels/gl_drawing ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/drawing.js)
 # Glyph pages (large glyphs, thousands of characters, bounded memory, missing
-# glyphs) and the particle presets and embedded particle images, drawn and
-# read back the same way.
-foreach(name glyph_pages particle_presets)
+# glyphs), the particle presets and embedded particle images, and labels of
+# long texts (what shows drawn, no more; edits drawn as a label made with the
+# text), drawn and read back the same way.
+foreach(name glyph_pages particle_presets long_text long_text_edits)
   lv_gl_js_test(js/pixels/gl_${name} ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/${name}.js TIMEOUT 300)
 endforeach()

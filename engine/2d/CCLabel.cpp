@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "2d/CCSprite.h"
 #include "base/CCRefHold.h"
@@ -205,7 +206,15 @@ void Label::setSystemFontSize(float fontSize) {
 }
 
 void Label::setString(const std::string& text) {
-    _originalUTF8String = text;
+    // How much of the text stays: typing into a long text lays out only its end.
+    const std::string& old = _originalUTF8String;
+    const size_t n = std::min(old.size(), text.size());
+    size_t same = 0;
+    constexpr size_t kBlock = 4096;
+    while (same + kBlock <= n && std::memcmp(old.data() + same, text.data() + same, kBlock) == 0) same += kBlock;
+    while (same < n && old[same] == text[same]) ++same;
+    _unchangedBytes = std::min(_unchangedBytes, same);
+    if (same != old.size() || same != text.size()) _originalUTF8String = text;
     updateContent();
 }
 
@@ -228,20 +237,20 @@ void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
     _currLabelEffect = LabelEffect::OUTLINE;
     _effectColor = outlineColor;
     _outlineSize = outlineSize;
-    _glyphsDirty = true;
+    glyphsStaleFrom(0);
 }
 
 void Label::enableGlow(const Color4B& glowColor) {
     _currLabelEffect = LabelEffect::GLOW;
     _effectColor = glowColor;
-    _glyphsDirty = true;
+    glyphsStaleFrom(0);
 }
 
 void Label::disableEffect() {
     _currLabelEffect = LabelEffect::NORMAL;
     _shadowEnabled = false;
     _outlineSize = 0;
-    _glyphsDirty = true;
+    glyphsStaleFrom(0);
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -343,8 +352,34 @@ float Label::fontLineHeight() const {
     return font ? font->lineHeight() * textFontScale() : 0.0f;
 }
 
+Label::LayoutKey Label::currentLayoutKey() const {
+    LayoutKey key;
+    key.type = _currentLabelType;
+    if (_currentLabelType == LabelType::BMFONT) {
+        key.bmFont = _bmFont;
+    } else if (textFont()) {
+        key.font = _fontAtlas;
+        key.fontScale = textFontScale();
+    }
+    key.charMapWidth = _charMapItemWidth;
+    key.additionalKerning = _additionalKerning;
+    key.lineHeight = getLineHeight();
+    key.wrapWidth = _labelWidth > 0 ? _labelWidth : _maxLineWidth;
+    key.breakWithoutSpace = _lineBreakWithoutSpace;
+    key.laidOut = true;
+    return key;
+}
+
+bool Label::sameLayoutKey(const LayoutKey& a, const LayoutKey& b) {
+    // The same font object, not one made since at the same address.
+    auto same = [](const auto& p, const auto& q) { return !p.owner_before(q) && !q.owner_before(p); };
+    return a.laidOut && b.laidOut && a.type == b.type && same(a.font, b.font) && same(a.bmFont, b.bmFont) &&
+           a.fontScale == b.fontScale && a.charMapWidth == b.charMapWidth &&
+           a.additionalKerning == b.additionalKerning && a.lineHeight == b.lineHeight &&
+           a.wrapWidth == b.wrapWidth && a.breakWithoutSpace == b.breakWithoutSpace;
+}
+
 void Label::updateContent() {
-    _glyphsDirty = true;
     float wrapWidth = _labelWidth > 0 ? _labelWidth : _maxLineWidth;
     std::function<float(uint32_t, uint32_t)> kerning;
     if (_currentLabelType == LabelType::BMFONT && _bmFont) {
@@ -358,8 +393,15 @@ void Label::updateContent() {
         float scale = textFontScale();
         kerning = [font, scale](uint32_t a, uint32_t b) { return font->kerning(a, b) * scale; };
     }
-    _layout = layoutLabelText(_originalUTF8String, [this](uint32_t c) { return fontAdvance(c); }, getLineHeight(),
-                              wrapWidth, _lineBreakWithoutSpace, kerning);
+    // A layout made with the same font, sizes and wrapping is resumed where
+    // the text changed.
+    LayoutKey key = currentLayoutKey();
+    size_t same = sameLayoutKey(key, _layoutKey) ? _unchangedBytes : 0;
+    size_t from = relayoutLabelText(_layout, _originalUTF8String, same, [this](uint32_t c) { return fontAdvance(c); },
+                                    key.lineHeight, wrapWidth, _lineBreakWithoutSpace, kerning);
+    _layoutKey = std::move(key);
+    _unchangedBytes = SIZE_MAX;
+    glyphsStaleFrom(from);
     float width = _labelWidth > 0 ? _labelWidth : _layout.width;
     float height = _labelHeight > 0 ? _labelHeight : _layout.lineHeight * float(_layout.lineCount());
     if (_originalUTF8String.empty() && _labelWidth <= 0 && _labelHeight <= 0) width = height = 0;

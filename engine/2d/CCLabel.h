@@ -6,6 +6,8 @@
 // (2d/CCFontAtlas.h), bitmap fonts and character maps with their own
 // (2d/CCLabelLayout.h); single letters are sprites made on request. Outline
 // and glow are drawn for system and TrueType fonts only.
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -165,7 +167,9 @@ public:
     // The text as laid out: each letter's line, place and advance.
     const LabelLayout& getTextLayout() const { return _layout; }
     // Draws the shadow (when enabled), the outline or glow, then the glyphs
-    // in the text colour.
+    // in the text colour: those of them that can be seen, when the label
+    // draws with the engine's own program (a program of the game's may
+    // place vertices anywhere).
     void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
 
 protected:
@@ -173,8 +177,88 @@ protected:
     struct Unlaid {};
     Label(Unlaid, TextHAlignment hAlignment, TextVAlignment vAlignment);
 
+    // A glyph kept between frames: the letter it draws and the font's glyph
+    // (a FreeType atlas's, a bitmap font's character; none for a character
+    // map item), whose place is worked out as it is drawn.
+    struct PlacedGlyph {
+        union {
+            const FontGlyph* font;
+            const BMFontChar* bitmap;
+        } source;
+        uint32_t letter;  // index into the laid-out text's letters
+        int texture;      // index into its set's textures
+    };
+    // Glyphs that follow each other in the text, within one box: they are
+    // drawn or skipped together.
+    struct GlyphChunk {
+        int firstLine;
+        int lastLine;
+        Rect box;  // relative to the lines' left ends and tops, as placedGlyph gives
+    };
+    static constexpr size_t kGlyphsPerChunk = 128;
+    // The glyphs of one layer (the text, or its outline or glow), in letter
+    // order, and the textures they come from.
+    struct GlyphSet {
+        std::vector<PlacedGlyph> glyphs;
+        std::vector<int> pages;            // the atlas page or page slot of each texture
+        std::vector<size_t> uses;          // glyphs on each texture
+        std::vector<Texture2D*> textures;  // null for a texture no glyph uses or that is gone
+        std::vector<GlyphChunk> chunks;
+        std::shared_ptr<FontAtlas> atlas;  // the FreeType atlas the glyphs come from
+        std::shared_ptr<BMFontConfiguration> bmFont;  // the bitmap font they come from
+        FontPageHold hold;                 // its pages the glyphs use
+        void clear();
+        // Keeps the glyphs of the letters before `letter`.
+        void cut(size_t letter);
+        // Room for this many more glyphs.
+        void reserveFor(size_t more);
+        // The texture index of an atlas page or page slot, added when new.
+        int textureOf(int page);
+        // Makes the chunks of the glyphs not yet in a whole one.
+        void rechunk(const Label& label);
+    };
+
     Texture2D* pageTexture(size_t page);
     void dropPageTextures();
+    // Brings the kept glyphs up to date with the layout: the glyphs of the
+    // letters laid out again since the last time are gathered again.
+    void refreshGlyphs();
+    void gatherFontGlyphs(FontAtlas& atlas, GlyphSet& set, size_t fromLetter);
+    void gatherEffectGlyphs(size_t fromLetter);
+    void gatherPageGlyphs(size_t fromLetter);
+    // What places a set's glyphs: the scale of a FreeType atlas's pixels
+    // and the baseline below a line's top.
+    struct GlyphPlacing {
+        float scale;
+        float baseline;
+    };
+    GlyphPlacing glyphPlacing() const;
+    // A glyph's box relative to its line (x from the line's left end before
+    // alignment, y from the line's top) and the part of its texture; false
+    // when it draws nothing.
+    bool placedGlyph(const PlacedGlyph& g, const GlyphPlacing& placing, Rect* dest, Rect* src) const;
+    // Where a line's left end and top stand in the label.
+    Vec2 lineOrigin(int line) const;
+    // The horizontal alignment's shifts of the lines in [first, last]: the
+    // least and the most.
+    void alignmentShifts(int first, int last, float* least, float* most) const;
+    void quadsOf(const GlyphSet& set, std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures) const;
+    // What the layout depends on besides the text: a layout made with the
+    // same is resumed where the text changed rather than made anew.
+    struct LayoutKey {
+        LabelType type{LabelType::STRING_TEXTURE};
+        std::weak_ptr<FontAtlas> font;
+        std::weak_ptr<BMFontConfiguration> bmFont;
+        float fontScale{0};
+        int charMapWidth{0};
+        float additionalKerning{0};
+        float lineHeight{0};
+        float wrapWidth{0};
+        bool breakWithoutSpace{false};
+        bool laidOut{false};
+    };
+    LayoutKey currentLayoutKey() const;
+    static bool sameLayoutKey(const LayoutKey& a, const LayoutKey& b);
     float lineTop(int line) const;
     float letterLeft(const LabelLetter& letter) const;
     float fontAdvance(uint32_t code) const;
@@ -183,9 +267,6 @@ protected:
     // kinds) and the factor from their pixels to the label's font size.
     FontAtlas* textFont() const;
     float textFontScale() const;
-    // The quads of the text's letters out of one FreeType atlas, and the
-    // atlas pages they come from (a quad's texture indexes them).
-    void fontGlyphQuads(FontAtlas& atlas, std::vector<GlyphQuad>& quads, std::vector<int>& pages) const;
     // The width of the outline or glow in the label's units.
     float effectWidth() const;
     void placeLetter(int index, Sprite* sprite) const;
@@ -235,16 +316,16 @@ protected:
     mutable std::shared_ptr<FontAtlas> _previousFontAtlas;
     std::shared_ptr<FontAtlas> _effectAtlas;        // their outline or glow
     std::vector<Texture2D*> _pageTextures;     // retained; bitmap-font pages or the char map
-    // The glyphs drawn last, kept until the text, font or box change.
-    std::vector<GlyphQuad> _drawnGlyphs;
-    std::vector<Texture2D*> _drawnTextures;
-    std::vector<GlyphQuad> _drawnEffect;
-    std::vector<Texture2D*> _drawnEffectTextures;
-    // The atlas pages the drawn glyphs and effect come from.
-    FontPageHold _glyphPages;
-    FontPageHold _effectPages;
-    Size _drawnBox;
-    bool _glyphsDirty{true};
+    LayoutKey _layoutKey;
+    // The leading bytes of the text that are as they were when it was last
+    // laid out (all of them when it has not changed since).
+    size_t _unchangedBytes{SIZE_MAX};
+    // The glyphs drawn, kept from frame to frame: those of letters from
+    // _staleGlyphsFrom on are gathered again before the next draw.
+    GlyphSet _glyphSet;
+    GlyphSet _effectSet;
+    size_t _staleGlyphsFrom{0};
+    void glyphsStaleFrom(size_t letter) { _staleGlyphsFrom = std::min(_staleGlyphsFrom, letter); }
 };
 
 } // namespace cocos2d

@@ -1,6 +1,7 @@
 #include "2d/CCLabelLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -8,31 +9,50 @@
 
 namespace cocos2d {
 
+namespace {
+
+// The code point at text[i], and how many bytes it takes (a malformed byte
+// is one character of its own value).
+uint32_t decodeAt(const std::string& text, size_t i, size_t* length) {
+    const size_t n = text.size();
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    uint32_t code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    bool ok = extra >= 0;
+    for (int k = 1; ok && k <= extra; ++k) {
+        if (i + size_t(k) >= n) {
+            ok = false;
+            break;
+        }
+        unsigned char cc = static_cast<unsigned char>(text[i + size_t(k)]);
+        if ((cc & 0xC0) != 0x80) ok = false;
+        code = (code << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+        *length = 1;
+        return c;
+    }
+    *length = size_t(extra) + 1;
+    return code;
+}
+
+// A character decoded from at most this many bytes: a letter whose first
+// byte lies this far before a change is read as it was.
+constexpr size_t kLongestCharacter = 4;
+
+// Whether the line breaking starts a new unit (a word, a space, a line
+// feed) at letter i.
+bool unitStartsAt(const std::vector<LabelLetter>& letters, size_t i, bool breakWithoutSpace) {
+    if (i == 0 || breakWithoutSpace) return true;
+    uint32_t before = letters[i - 1].code, here = letters[i].code;
+    return before == ' ' || before == '\n' || here == ' ' || here == '\n';
+}
+
+} // namespace
+
 std::vector<uint32_t> utf8CodePoints(const std::string& text) {
     std::vector<uint32_t> out;
-    size_t i = 0, n = text.size();
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        uint32_t code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = extra >= 0;
-        for (int k = 1; ok && k <= extra; ++k) {
-            if (i + size_t(k) >= n) {
-                ok = false;
-                break;
-            }
-            unsigned char cc = static_cast<unsigned char>(text[i + size_t(k)]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            code = (code << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        out.push_back(code);
-        i += size_t(extra) + 1;
-    }
+    for (size_t i = 0, length = 0; i < text.size(); i += length) out.push_back(decodeAt(text, i, &length));
     return out;
 }
 
@@ -40,58 +60,129 @@ LabelLayout layoutLabelText(const std::string& text, const std::function<float(u
                             float lineHeight, float maxWidth, bool breakWithoutSpace,
                             const std::function<float(uint32_t, uint32_t)>& kerning) {
     LabelLayout layout;
-    layout.lineHeight = lineHeight;
-    std::vector<uint32_t> codes = utf8CodePoints(text);
-    layout.letters.resize(codes.size());
-    for (size_t i = 0; i < codes.size(); ++i) {
-        layout.letters[i].code = codes[i];
-        layout.letters[i].width = codes[i] == '\n' ? 0.0f : advance(codes[i]);
-        if (kerning && codes[i] != '\n' && i + 1 < codes.size() && codes[i + 1] != '\n')
-            layout.letters[i].width += kerning(codes[i], codes[i + 1]);
+    relayoutLabelText(layout, text, 0, advance, lineHeight, maxWidth, breakWithoutSpace, kerning);
+    return layout;
+}
+
+size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sameBytes,
+                         const std::function<float(uint32_t)>& advance, float lineHeight, float maxWidth,
+                         bool breakWithoutSpace, const std::function<float(uint32_t, uint32_t)>& kerning) {
+    std::vector<LabelLetter>& letters = layout.letters;
+    const bool wrap = maxWidth > 0;
+    // Letters keep their byte offsets in 32 bits (those past them hold the
+    // largest): only letters before that resume.
+    sameBytes = std::min({sameBytes, text.size(), size_t(UINT32_MAX) - 2 * kLongestCharacter});
+    // The first letter the change can touch: one read from a byte at or past
+    // the change (the letter before it then changes its kerning, so the
+    // layout resumes one letter earlier at least).
+    size_t changed = size_t(std::partition_point(letters.begin(), letters.end(), [&](const LabelLetter& l) {
+                                return size_t(l.byte) + kLongestCharacter <= sameBytes;
+                            }) - letters.begin());
+    size_t from = changed == 0 ? 0 : changed - 1;
+    if (wrap && from > 0) {
+        // Whether a word goes to the next line depends on its whole width:
+        // the layout resumes at the start of the word holding the change,
+        // unless that word begins a line of its own (after a line feed or
+        // at the start), where only its letters' own widths decide.
+        size_t unit = from;
+        while (unit > 0 && !unitStartsAt(letters, unit, breakWithoutSpace)) --unit;
+        bool lineStart = unit == 0 || letters[unit - 1].code == '\n' ||
+                         letters[unit - 1].x + letters[unit - 1].width <= 0;
+        if (!lineStart) from = unit;
     }
+    const bool inUnit = from > 0 && !unitStartsAt(letters, from, breakWithoutSpace);
+    if (from == 0) layout.backwardLetters = false;
+
+    // Where the pen stands before the first letter laid out again.
     int line = 0;
     float x = 0;
-    auto endLine = [&]() {
-        layout.lineWidths.push_back(x);
-        ++line;
-        x = 0;
-    };
-    const bool wrap = maxWidth > 0;
-    size_t i = 0;
-    while (i < codes.size()) {
-        if (codes[i] == '\n') {
-            layout.letters[i].line = line;
-            layout.letters[i].x = x;
-            endLine();
+    if (from > 0) {
+        const LabelLetter& before = letters[from - 1];
+        line = before.code == '\n' ? before.line + 1 : before.line;
+        x = before.code == '\n' ? 0.0f : before.x + before.width;
+    }
+    const int firstLine = line;
+    const size_t startByte = from < letters.size() ? letters[from].byte : 0;
+    letters.resize(from);
+    // One letter a byte that does not continue a character (a malformed
+    // byte also takes one: the vector grows for those).
+    size_t estimate = 0;
+    for (size_t i = startByte; i < text.size(); ++i) estimate += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (from + estimate > letters.capacity()) letters.reserve(std::max(from + estimate, letters.capacity() * 3 / 2));
+    for (size_t i = startByte, length = 0; i < text.size(); i += length) {
+        LabelLetter letter;
+        letter.code = decodeAt(text, i, &length);
+        letter.byte = uint32_t(std::min(i, size_t(UINT32_MAX)));
+        letters.push_back(letter);
+    }
+    const size_t n = letters.size();
+    for (size_t i = from; i < n; ++i) {
+        uint32_t code = letters[i].code;
+        float w = code == '\n' ? 0.0f : advance(code);
+        if (kerning && code != '\n' && i + 1 < n && letters[i + 1].code != '\n') w += kerning(code, letters[i + 1].code);
+        letters[i].width = w;
+        if (w < 0) layout.backwardLetters = true;
+    }
+
+    size_t i = from;
+    bool resumeInUnit = inUnit;
+    while (i < n) {
+        if (letters[i].code == '\n') {
+            letters[i].line = line;
+            letters[i].x = x;
+            ++line;
+            x = 0;
             ++i;
             continue;
         }
         // The next unit: one character, or a word with the spaces after it.
         size_t end = i + 1;
-        if (!breakWithoutSpace && codes[i] != ' ') {
-            while (end < codes.size() && codes[end] != ' ' && codes[end] != '\n') ++end;
+        if (!breakWithoutSpace && letters[i].code != ' ') {
+            while (end < n && letters[end].code != ' ' && letters[end].code != '\n') ++end;
         }
-        float unit = 0;
-        for (size_t k = i; k < end; ++k) unit += layout.letters[k].width;
-        if (wrap && x > 0 && x + unit > maxWidth && codes[i] != ' ') endLine();
+        if (wrap && !resumeInUnit) {
+            float unit = 0;
+            for (size_t k = i; k < end; ++k) unit += letters[k].width;
+            if (x > 0 && x + unit > maxWidth && letters[i].code != ' ') {
+                ++line;
+                x = 0;
+            }
+        }
+        resumeInUnit = false;
         for (size_t k = i; k < end; ++k) {
-            float w = layout.letters[k].width;
+            float w = letters[k].width;
             // A word wider than a whole line breaks between its characters.
-            if (wrap && x > 0 && x + w > maxWidth && codes[k] != ' ') endLine();
-            layout.letters[k].line = line;
-            layout.letters[k].x = x;
+            if (wrap && x > 0 && x + w > maxWidth && letters[k].code != ' ') {
+                ++line;
+                x = 0;
+            }
+            letters[k].line = line;
+            letters[k].x = x;
             x += w;
         }
         i = end;
     }
-    layout.lineWidths.push_back(x);
-    // Trailing spaces do not widen a line.
-    std::vector<float> visible(layout.lineWidths.size(), 0.0f);
-    for (const LabelLetter& l : layout.letters)
-        if (l.code != ' ' && l.code != '\n') visible[size_t(l.line)] = std::max(visible[size_t(l.line)], l.x + l.width);
-    layout.lineWidths = visible;
+
+    // Lines are as wide as their ink: trailing spaces do not widen them.
+    layout.lineWidths.resize(size_t(firstLine));
+    layout.lineWidths.resize(size_t(line) + 1, 0.0f);
+    auto ink = [](const LabelLetter& l) { return l.code != ' ' && l.code != '\n'; };
+    float& resumed = layout.lineWidths[size_t(firstLine)];
+    // The letters kept on the line the layout resumed in: with every letter
+    // moving the pen right, the last one with ink reaches furthest.
+    for (size_t k = from; k-- > 0 && letters[k].line == firstLine;) {
+        if (!ink(letters[k])) continue;
+        resumed = std::max(resumed, letters[k].x + letters[k].width);
+        if (!layout.backwardLetters) break;
+    }
+    for (size_t k = from; k < n; ++k)
+        if (ink(letters[k]))
+            layout.lineWidths[size_t(letters[k].line)] =
+                std::max(layout.lineWidths[size_t(letters[k].line)], letters[k].x + letters[k].width);
+    layout.lineHeight = lineHeight;
+    layout.width = 0;
     for (float w : layout.lineWidths) layout.width = std::max(layout.width, w);
-    return layout;
+    return from;
 }
 
 namespace {

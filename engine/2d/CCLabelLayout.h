@@ -19,12 +19,14 @@ namespace cocos2d {
 // The code points of a UTF-8 text (a malformed byte counts as one character).
 std::vector<uint32_t> utf8CodePoints(const std::string& text);
 
-// One character of a laid-out text: its line and its box within that line.
+// One character of a laid-out text: its line, its box within that line and
+// where its bytes begin in the text.
 struct LabelLetter {
     uint32_t code = 0;
     int line = 0;
     float x = 0;
     float width = 0;
+    uint32_t byte = 0;  // UINT32_MAX for a letter past 4 GiB
 };
 
 struct LabelLayout {
@@ -32,6 +34,9 @@ struct LabelLayout {
     std::vector<float> lineWidths;
     float width = 0;                   // the widest line
     float lineHeight = 0;
+    // Whether some letter is narrower than nothing (a negative kerning that
+    // outweighs its advance): lines then do not only grow from left to right.
+    bool backwardLetters = false;
     int lineCount() const { return int(lineWidths.size()); }
 };
 
@@ -42,6 +47,17 @@ struct LabelLayout {
 LabelLayout layoutLabelText(const std::string& text, const std::function<float(uint32_t)>& advance,
                             float lineHeight, float maxWidth, bool breakWithoutSpace,
                             const std::function<float(uint32_t, uint32_t)>& kerning = nullptr);
+
+// Lays `text` out again in `layout`, which holds the layout of a text whose
+// first `sameBytes` bytes were these, made with the same advances, kerning,
+// line height and wrapping: the letters the change cannot move are kept,
+// and only the rest is measured and placed again (typing at the end of a
+// long text costs what was typed). The result is the layout
+// layoutLabelText gives. Returns the index of the first letter laid out
+// again (0 when all were).
+size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sameBytes,
+                         const std::function<float(uint32_t)>& advance, float lineHeight, float maxWidth,
+                         bool breakWithoutSpace, const std::function<float(uint32_t, uint32_t)>& kerning = nullptr);
 
 // One character of a bitmap font: its place on its page (pixels, y down),
 // where it is drawn from the pen (xoffset right, yoffset down from the line

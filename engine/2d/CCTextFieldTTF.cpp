@@ -1,5 +1,6 @@
 // Text fields: a label that shows the entered text, or its placeholder.
 #include "2d/CCTextFieldTTF.h"
+#include "base/ccUTF8.h"
 #include "base/lv_core_shells.h"
 
 #include <new>
@@ -7,12 +8,13 @@
 namespace cocos2d {
 
 namespace {
-int utf8Count(const std::string& text) {
+int utf8Count(const char* text, size_t bytes) {
     int n = 0;
-    for (unsigned char ch : text)
-        if ((ch & 0xC0) != 0x80) ++n;
+    for (size_t i = 0; i < bytes; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++n;
     return n;
 }
+int utf8Count(const std::string& text) { return utf8Count(text.data(), text.size()); }
 } // namespace
 
 TextFieldTTF::~TextFieldTTF() {
@@ -61,8 +63,26 @@ bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Siz
 }
 
 void TextFieldTTF::setString(const std::string& text) {
-    _inputText = text;
-    _charCount = utf8Count(text);
+    // Whatever the bytes, the field holds UTF-8 (a script reads it back as a
+    // string; the label draws it).
+    if (StringUtils::validUTF8Prefix(text.data(), text.size()) == text.size())
+        _inputText = text;
+    else
+        _inputText = StringUtils::validUTF8(text.data(), text.size());
+    _charCount = utf8Count(_inputText);
+    refresh();
+}
+
+void TextFieldTTF::appendInput(const std::string& text) {
+    _inputText += text;
+    _charCount += utf8Count(text);
+    refresh();
+}
+
+void TextFieldTTF::cutInput(size_t bytes) {
+    if (bytes >= _inputText.size()) return;
+    _charCount -= utf8Count(_inputText.data() + bytes, _inputText.size() - bytes);
+    _inputText.resize(bytes);
     refresh();
 }
 
@@ -95,10 +115,12 @@ bool TextFieldTTF::detachWithIME() {
 
 void TextFieldTTF::insertText(const char* text, size_t len) {
     if (!text) return;
-    std::string insert(text, len);
+    // A character the count cuts short is dropped; bytes that are no UTF-8
+    // (a paste) become U+FFFD.
+    std::string insert = StringUtils::validUTF8(text, len, true);
     size_t lineFeed = insert.find('\n');
     if (lineFeed != std::string::npos) insert.resize(lineFeed);
-    if (!insert.empty()) setString(_inputText + insert);
+    if (!insert.empty()) appendInput(insert);
     if (lineFeed != std::string::npos) detachWithIME();
 }
 
@@ -107,7 +129,7 @@ void TextFieldTTF::deleteBackward() {
     size_t end = _inputText.size();
     size_t start = end - 1;
     while (start > 0 && (static_cast<unsigned char>(_inputText[start]) & 0xC0) == 0x80) --start;
-    setString(_inputText.substr(0, start));
+    cutInput(start);
 }
 
 } // namespace cocos2d

@@ -23,12 +23,14 @@ public:
 
     // The entered text; the label shows it (as bullets in secure entry), or
     // the placeholder while it is empty. getString reads the entered text,
-    // not what the label shows.
+    // not what the label shows. The text is always UTF-8: bytes that are not
+    // become U+FFFD.
     void setString(const std::string& text) override;
     const std::string& getString() const override { return _inputText; }
     const std::string& getInputText() const { return _inputText; }
     // Typing: text up to a line feed is appended (a line feed ends the
-    // input); deleteBackward removes the last character.
+    // input); a character that `len` cuts short at the end is dropped.
+    // deleteBackward removes the last character.
     void insertText(const char* text, size_t len) override;
     void deleteBackward() override;
     // Attaching takes the keyboard from the field that had it (one field is
@@ -46,6 +48,11 @@ public:
 
 protected:
     void refresh();
+    // The entered text grown by `text` (UTF-8), or cut to its first `bytes`
+    // bytes (between characters), without copying what stays: typing into
+    // a long text costs what is typed.
+    void appendInput(const std::string& text);
+    void cutInput(size_t bytes);
     bool _attached{false};
     std::string _inputText;
     int _charCount{0};

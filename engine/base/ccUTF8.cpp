@@ -1,6 +1,7 @@
 #include "base/ccUTF8.h"
 #include <cctype>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -185,6 +186,107 @@ bool isValidUTF8(const char* s, size_t n) {
         i += more + 1;
     }
     return true;
+}
+
+namespace {
+// The bytes a lead byte needs after it and the range the first of them must
+// be in (no overlong forms, surrogates or values past U+10FFFF); 0 for a
+// byte that starts no character.
+size_t utf8Needs(unsigned char c, unsigned char* lo, unsigned char* hi) {
+    *lo = 0x80;
+    *hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) return 1;
+    if (c == 0xE0) return *lo = 0xA0, 2;
+    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return 2;
+    if (c == 0xED) return *hi = 0x9F, 2;
+    if (c == 0xF0) return *lo = 0x90, 3;
+    if (c >= 0xF1 && c <= 0xF3) return 3;
+    if (c == 0xF4) return *hi = 0x8F, 3;
+    return 0;
+}
+
+// Skips plain ASCII eight bytes at a time.
+size_t skipAscii(const unsigned char* b, size_t i, size_t n) {
+    while (i + 8 <= n) {
+        uint64_t word;
+        std::memcpy(&word, b + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        i += 8;
+    }
+    return i;
+}
+} // namespace
+
+size_t validUTF8Prefix(const char* s, size_t n) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(s);
+    size_t i = 0;
+    while ((i = skipAscii(b, i, n)) < n) {
+        if (b[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        unsigned char lo, hi;
+        size_t need = utf8Needs(b[i], &lo, &hi);
+        if (need == 0 || need >= n - i) return i;
+        for (size_t k = 1; k <= need; ++k) {
+            if (b[i + k] < lo || b[i + k] > hi) return i;
+            lo = 0x80;
+            hi = 0xBF;
+        }
+        i += need + 1;
+    }
+    return n;
+}
+
+std::string validUTF8(const char* s, size_t n, bool dropCutEnd) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(s);
+    std::string out;
+    bool mended = false;
+    size_t copied = 0;  // bytes of s already in out (when mended)
+    auto replace = [&](size_t from, size_t to, bool withMark) {
+        if (!mended) {
+            mended = true;
+            out.reserve(n + 16);
+        }
+        out.append(s + copied, from - copied);
+        if (withMark) out.append("\xEF\xBF\xBD");
+        copied = to;
+    };
+    size_t i = validUTF8Prefix(s, n);
+    while ((i = skipAscii(b, i, n)) < n) {
+        if (b[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        unsigned char lo, hi;
+        size_t need = utf8Needs(b[i], &lo, &hi);
+        if (need == 0) {
+            replace(i, i + 1, true);
+            ++i;
+            continue;
+        }
+        size_t k = 1;
+        for (; k <= need && i + k < n; ++k) {
+            if (b[i + k] < lo || b[i + k] > hi) break;
+            lo = 0x80;
+            hi = 0xBF;
+        }
+        if (k > need) {
+            i += need + 1;
+            continue;
+        }
+        if (i + k >= n) {
+            // Cut short by the end.
+            replace(i, n, !dropCutEnd);
+            i = n;
+            break;
+        }
+        replace(i, i + k, true);
+        i += k;
+    }
+    if (!mended) return std::string(s, n);
+    out.append(s + copied, n - copied);
+    return out;
 }
 
 bool startsWithNoCase(const std::string& s, const char* lowerPrefix) {

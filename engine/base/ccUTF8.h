@@ -26,6 +26,15 @@ std::vector<char16_t> getChar16VectorFromUTF16String(const std::u16string& utf16
 // or code points past U+10FFFF): what a text frame or a header must be.
 bool isValidUTF8(const char* s, size_t n);
 
+// The bytes as well-formed UTF-8: each ill-formed sequence (the longest
+// start of one that a character could have, or a single byte) becomes
+// U+FFFD, as web browsers decode text. A character cut short by the end of
+// the bytes (a byte count that ends inside it) is dropped when dropCutEnd
+// is set, and replaced like the others otherwise.
+std::string validUTF8(const char* s, size_t n, bool dropCutEnd = false);
+// How many leading bytes are well-formed UTF-8 (n when all are).
+size_t validUTF8Prefix(const char* s, size_t n);
+
 // Number of code points of valid UTF-8 text, -1 when it is malformed.
 long getCharacterCountInUTF8String(const std::string& utf8);
 

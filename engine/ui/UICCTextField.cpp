@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/ccUTF8.h"
+
 namespace cocos2d {
 namespace ui {
 
@@ -66,8 +68,9 @@ bool UICCTextField::detachWithIME() {
 void UICCTextField::insertText(const char* text, size_t len) {
     if (!text) return;
     // The text is the len bytes given: a typed character's buffer has no
-    // terminating NUL.
-    std::string insert(text, len);
+    // terminating NUL. A character the count cuts short is dropped; bytes
+    // that are no UTF-8 (a paste) become U+FFFD.
+    std::string insert = StringUtils::validUTF8(text, len, true);
     size_t lineFeed = insert.find('\n');
     if (lineFeed != std::string::npos) insert.resize(lineFeed);
     if (_maxLengthEnabled) {
@@ -76,7 +79,8 @@ void UICCTextField::insertText(const char* text, size_t len) {
         insert = utf8_prefix(insert, room);
     }
     if (!insert.empty()) {
-        setString(getInputText() + insert);
+        appendInput(insert);
+        refreshShown();
         onTextFieldInsertText(this, insert.c_str(), insert.size());
     }
     if (lineFeed != std::string::npos) detachWithIME();
@@ -88,7 +92,8 @@ void UICCTextField::deleteBackward() {
     size_t start = text.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     std::string removed = text.substr(start);
-    setString(text.substr(0, start));
+    cutInput(start);
+    refreshShown();
     onTextFieldDeleteBackward(this, removed.c_str(), removed.size());
 }
 
@@ -138,9 +143,18 @@ void UICCTextField::setPasswordText(const std::string& text) {
 }
 
 void UICCTextField::setString(const std::string& text) {
-    std::string value = text;
-    if (_maxLengthEnabled) value = utf8_prefix(value, _maxLength);
-    TextFieldTTF::setString(value);
+    // Characters are counted in the text as the field keeps it (UTF-8).
+    std::string mended, cut;
+    const std::string* value = &text;
+    if (StringUtils::validUTF8Prefix(text.data(), text.size()) != text.size()) {
+        mended = StringUtils::validUTF8(text.data(), text.size());
+        value = &mended;
+    }
+    if (_maxLengthEnabled && utf8_length(*value) > _maxLength) {
+        cut = utf8_prefix(*value, _maxLength);
+        value = &cut;
+    }
+    TextFieldTTF::setString(*value);
     refreshShown();
 }
 

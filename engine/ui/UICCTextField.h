@@ -23,7 +23,9 @@ public:
 
     // Input-method delegate: the `len` bytes at `text` (no terminating NUL
     // needed) are appended, up to a line feed (which ends the input), cut to
-    // the maximum length when it is enabled.
+    // the maximum length when it is enabled. A character the count cuts
+    // short at the end is dropped; other bytes that are not UTF-8 become
+    // U+FFFD.
     virtual void insertText(const char* text, size_t len);
     virtual void deleteBackward();
     bool attachWithIME() override;

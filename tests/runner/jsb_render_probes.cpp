@@ -1,6 +1,7 @@
 // Test-only natives on `__render`: the pixels a render texture holds (read
-// back from its framebuffer), the renderer's draw-call count and queue, and
-// the once-only "drawing is off" state. Registered by the runner for every VM.
+// back from its framebuffer), the renderer's draw-call and vertex counts and
+// queue, and the once-only "drawing is off" state. Registered by the runner
+// for every VM.
 #include "jsb_probes.h"
 #include <js/experimental/TypedData.h>
 
@@ -89,6 +90,15 @@ bool R_drawCalls(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// drawnVertices(): vertex indices drawn since the frame started (or since
+// resetStats()): six a quad.
+bool R_drawnVertices(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Renderer* r = Director::getInstance()->getRenderer();
+    args.rval().setNumber(r ? double(r->getDrawnVertices()) : 0.0);
+    return true;
+}
+
 bool R_resetStats(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (Renderer* r = Director::getInstance()->getRenderer()) r->resetStats();
@@ -116,6 +126,7 @@ const JSFunctionSpec render_functions[] = {
     JS_FN("pixel", R_pixel, 3, 0),
     JS_FN("pixels", R_pixels, 1, 0),
     JS_FN("drawCalls", R_drawCalls, 0, 0),
+    JS_FN("drawnVertices", R_drawnVertices, 0, 0),
     JS_FN("resetStats", R_resetStats, 0, 0),
     JS_FN("queued", R_queued, 0, 0),
     JS_FN("isDrawing", R_isDrawing, 0, 0),

@@ -192,6 +192,36 @@ bool T_type(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// Pasting as the window does it: the whole text handed to the input method's
+// dispatcher at once. A string pastes its UTF-8; an array of numbers pastes
+// those bytes (each modulo 256), UTF-8 or not, as a clipboard may hold them.
+// Returns whether a delegate is attached after it.
+bool T_paste(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string bytes;
+    if (argc > 0 && args[0].isString()) {
+        argString(cx, args, 0, &bytes);
+    } else if (argc > 0 && args[0].isObject()) {
+        JS::RootedObject list(cx, &args[0].toObject());
+        JS::RootedValue v(cx);
+        uint32_t length = 0;
+        if (!JS_GetProperty(cx, list, "length", &v) || !JS::ToUint32(cx, v, &length)) return false;
+        bytes.reserve(length);
+        for (uint32_t i = 0; i < length; ++i) {
+            int32_t byte = 0;
+            if (!JS_GetElement(cx, list, i, &v) || !JS::ToInt32(cx, v, &byte)) return false;
+            bytes.push_back(char(byte & 0xFF));
+        }
+    } else {
+        JS_ReportErrorUTF8(cx, "paste: a string or an array of byte values expected");
+        return false;
+    }
+    cocos2d::IMEDispatcher* ime = cocos2d::IMEDispatcher::sharedDispatcher();
+    if (!bytes.empty()) ime->dispatchInsertText(bytes.data(), bytes.size());
+    args.rval().setBoolean(ime->getAttachedDelegate() != nullptr);
+    return true;
+}
+
 bool T_env(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string name;
@@ -452,6 +482,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("env", T_env, 1, 0),
     JS_FN("sleep", T_sleep, 1, 0),
     JS_FN("type", T_type, 1, 0),
+    JS_FN("paste", T_paste, 1, 0),
     JS_FN("stash", T_stash, 2, 0),
     JS_FN("takeLog", T_takeLog, 0, 0),
     JS_FN("takeReportedErrors", T_takeReportedErrors, 0, 0),

@@ -36,3 +36,38 @@ TEST(EngineTextField, InsertAndDeleteWholeCharacters) {
     field->insertText(nullptr, 3);
     field->release();
 }
+
+TEST(EngineTextField, BytesSetAreHeldAsUtf8AndCountedSo) {
+    // Rows of (bytes given to setString, the text held, its characters):
+    // bytes that are no UTF-8 become U+FFFD, each counted as one character
+    // (a stray continuation byte too), and secure entry shows one bullet
+    // a character.
+    const std::string R = "\xEF\xBF\xBD";
+    const struct {
+        std::string bytes, held;
+        int characters;
+    } rows[] = {
+        {"\x80\x80" "a", R + R + "a", 3},
+        {"ok\xFF\xFE\xC3(", "ok" + R + R + R + "(", 6},
+        {"a\xE2\x82", "a" + R, 2},
+        {"\xC3\xA9\xBF", "\xC3\xA9" + R, 2},
+    };
+    for (const auto& row : rows) {
+        const std::string what = testing::PrintToString(row.bytes);
+        TextFieldTTF* field = TextFieldTTF::textFieldWithPlaceHolder("type", "Arial", 12);
+        ASSERT_NE(field, nullptr);
+        field->retain();
+        field->setString(row.bytes);
+        EXPECT_EQ(field->getString(), row.held) << what;
+        EXPECT_EQ(field->getCharCount(), row.characters) << what;
+        field->setSecureTextEntry(true);
+        std::string bullets;
+        for (int i = 0; i < row.characters; ++i) bullets += "\xe2\x80\xa2";
+        EXPECT_EQ(field->Label::getString(), bullets) << what;
+        // Backspace takes one character a key, down to nothing.
+        for (int i = 0; i < row.characters; ++i) field->deleteBackward();
+        EXPECT_EQ(field->getString(), "") << what;
+        EXPECT_EQ(field->getCharCount(), 0) << what;
+        field->release();
+    }
+}

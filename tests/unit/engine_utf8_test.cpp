@@ -111,6 +111,44 @@ TEST(Utf8Test, UnpairedSurrogates) {
     delete[] u8;
 }
 
+TEST(Utf8Test, BytesMendedIntoUtf8) {
+    // Rows of (bytes, mended, mended when a character cut short at the end
+    // is dropped): each ill-formed sequence (the longest start of one, or a
+    // single byte) becomes one U+FFFD.
+    const std::string R = "\xEF\xBF\xBD";
+    const struct {
+        std::string bytes, mended, dropped;
+    } rows[] = {
+        {"", "", ""},
+        {"plain ascii, longer than a word", "plain ascii, longer than a word", "plain ascii, longer than a word"},
+        {"h\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "h\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "h\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"ok\xFF\xFE\xC3(", "ok" + R + R + R + "(", "ok" + R + R + R + "("},  // a paste that is not UTF-8
+        {"\xC3", R, ""},                                                    // 'é' cut after one byte
+        {"a\xE2\x82", "a" + R, "a"},                                         // '€' cut after two
+        {"x\xF0\x9F\x98", "x" + R, "x"},                                    // an emoji cut after three
+        {"x\xF0\x9F\x98y", "x" + R + "y", "x" + R + "y"},                   // cut in the middle: one mark
+        {"\xC0\xAF", R + R, R + R},                                           // overlong '/'
+        {"\xE0\x80\xAF", R + R + R, R + R + R},                              // overlong
+        {"\xED\xA0\x80", R + R + R, R + R + R},                              // an encoded surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R, R + R + R + R},                 // past U+10FFFF
+        {"\x80\xBF", R + R, R + R},                                           // stray continuations
+        {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},           // U+10FFFF itself
+        {std::string("a\0b", 3), std::string("a\0b", 3), std::string("a\0b", 3)},  // a NUL is text
+        {"12345678\xFF" "12345678", "12345678" + R + "12345678", "12345678" + R + "12345678"},
+    };
+    for (const auto& row : rows) {
+        const std::string what = testing::PrintToString(row.bytes);
+        std::string mended = StringUtils::validUTF8(row.bytes.data(), row.bytes.size());
+        EXPECT_EQ(mended, row.mended) << what;
+        EXPECT_EQ(StringUtils::validUTF8(row.bytes.data(), row.bytes.size(), true), row.dropped) << what;
+        EXPECT_TRUE(StringUtils::isValidUTF8(mended.data(), mended.size())) << what;
+        EXPECT_EQ(StringUtils::validUTF8Prefix(row.bytes.data(), row.bytes.size()) == row.bytes.size(),
+                  row.mended == row.bytes) << what;
+    }
+    EXPECT_EQ(StringUtils::validUTF8Prefix("abc\xC3\xA9\xFF", 6), 5u);
+}
+
 TEST(Utf8Test, Format) {
     EXPECT_EQ(StringUtils::format("%d-%s-%.2f", 7, "x", 1.5), "7-x-1.50");
     std::string big(5000, 'q');

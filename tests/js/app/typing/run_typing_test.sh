@@ -4,9 +4,11 @@
 # attached in turn by clicks, and what xdotool types (UTF-8 included) is what
 # each one's getString() reads; Backspace deletes the last character, Enter
 # ends the input, Escape and a click outside detach, Ctrl+V pastes the
-# clipboard, one field is attached at a time, and keys still reach the
-# game's keyboard listener. Typed characters include emoji (four bytes of
-# UTF-8 each); scripts/test-asan.sh runs this under AddressSanitizer.
+# clipboard (bytes that are not UTF-8 mended into U+FFFD in each of the
+# three, 1 000 000 characters held with the game going on), one field is
+# attached at a time, and keys still reach the game's keyboard listener.
+# Typed characters include emoji (four bytes of UTF-8 each);
+# scripts/test-asan.sh runs this under AddressSanitizer.
 set -uo pipefail
 BIN=$1
 WORK=$2
@@ -100,6 +102,49 @@ key Escape
 expect "Escape detaches the field" '"events":"field+ field- box+ box- box return field+ field-"'
 type_text 'w'
 expect "after Escape typing goes nowhere" '"field":"Zoé ü 日paste me"'
+
+# A paste of bytes that are not UTF-8: each bad sequence becomes U+FFFD, the
+# text stays a string, and typing and Backspace go on.
+kill $clip 2>/dev/null
+printf 'ok\xff\xfe\xc3(' | xclip -selection clipboard -i &
+clip=$!
+sleep 0.3
+click 320 400
+key ctrl+v
+expect "a paste that is not UTF-8 is mended" '"field":"Zoé ü 日paste meok���("'
+type_text 'q'
+expect "typing after it" '"field":"Zoé ü 日paste meok���(q"'
+key BackSpace
+key BackSpace
+key BackSpace
+expect "Backspace after it deletes a U+FFFD whole" '"field":"Zoé ü 日paste meok��"'
+# The same paste into the edit box and the TextFieldTTF (rows of: its name,
+# where to click, what it held), typing going on after it.
+for row in "box 240 ab" "ttf 80 x"; do
+    read -r name y held <<<"$row"
+    click 320 "$y"
+    key ctrl+v
+    expect "a paste that is not UTF-8 is mended in the $name" "\"$name\":\"${held}ok���(\""
+    type_text 'é'
+    expect "typing after it in the $name" "\"$name\":\"${held}ok���(é\""
+done
+click 320 400
+
+# A paste of 1 000 000 characters: the field holds them and the game goes on
+# (keys typed after it arrive).
+kill $clip 2>/dev/null
+{ yes 'word ' | tr -d '\n' | head -c 999997; printf END; } >"$WORK/paste.txt"
+ending=$(tail -c 8 "$WORK/paste.txt")
+xclip -selection clipboard -i <"$WORK/paste.txt" &
+clip=$!
+sleep 0.5
+key ctrl+v
+# The field held 19 characters before.
+expect "a paste of 1 000 000 characters" "\"field\":\"[1000019 characters ending $ending]\""
+type_text 'k'
+expect "a key typed after it" "\"field\":\"[1000020 characters ending ${ending:1}k]\""
+key BackSpace
+expect "Backspace after it" "\"field\":\"[1000019 characters ending $ending]\""
 
 # Keys reached the keyboard listener all along.
 keys=$(grep "^typing: {" "$WORK/program.log" | tail -1 | sed -n 's/.*"keys":\([0-9]*\).*/\1/p')

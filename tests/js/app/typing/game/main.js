@@ -44,10 +44,14 @@ var keyboard = cc.EventListenerKeyboard.create();
 keyboard._onKeyPressed = function () { keys++; };
 dispatcher.addEventListenerWithSceneGraphPriority(keyboard, scene);
 
+// A long text is shown by its length and its end.
+function shown(text) {
+    return typeof text === 'string' && text.length > 100 ? '[' + text.length + ' characters ending ' + text.slice(-8) + ']' : text;
+}
 var last = '';
 scene.update = function () {
     var state = JSON.stringify({
-        field: field.getString(), box: box.getString(), ttf: ttf.getString(),
+        field: shown(field.getString()), box: shown(box.getString()), ttf: shown(ttf.getString()),
         events: events.join(' '), keys: keys
     });
     if (state !== last) { last = state; cc.log('typing: ' + state); }
