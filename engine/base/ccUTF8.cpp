@@ -205,6 +205,27 @@ size_t utf8Needs(unsigned char c, unsigned char* lo, unsigned char* hi) {
     return 0;
 }
 
+// The character whose lead byte (not ASCII) is at b[i]: whole, with its
+// length; broken, with the bytes before the first that breaks it (at least
+// the lead); or cut short by the end of the text, with the bytes left.
+struct Utf8Step {
+    size_t length;
+    bool whole;
+    bool cut;
+};
+Utf8Step utf8Step(const unsigned char* b, size_t i, size_t n) {
+    unsigned char lo, hi;
+    size_t need = utf8Needs(b[i], &lo, &hi);
+    if (need == 0) return {1, false, false};
+    for (size_t k = 1; k <= need; ++k) {
+        if (i + k >= n) return {n - i, false, true};
+        if (b[i + k] < lo || b[i + k] > hi) return {k, false, false};
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return {need + 1, true, false};
+}
+
 // Skips plain ASCII eight bytes at a time.
 size_t skipAscii(const unsigned char* b, size_t i, size_t n) {
     while (i + 8 <= n) {
@@ -225,15 +246,9 @@ size_t validUTF8Prefix(const char* s, size_t n) {
             ++i;
             continue;
         }
-        unsigned char lo, hi;
-        size_t need = utf8Needs(b[i], &lo, &hi);
-        if (need == 0 || need >= n - i) return i;
-        for (size_t k = 1; k <= need; ++k) {
-            if (b[i + k] < lo || b[i + k] > hi) return i;
-            lo = 0x80;
-            hi = 0xBF;
-        }
-        i += need + 1;
+        Utf8Step step = utf8Step(b, i, n);
+        if (!step.whole) return i;
+        i += step.length;
     }
     return n;
 }
@@ -258,31 +273,13 @@ std::string validUTF8(const char* s, size_t n, bool dropCutEnd) {
             ++i;
             continue;
         }
-        unsigned char lo, hi;
-        size_t need = utf8Needs(b[i], &lo, &hi);
-        if (need == 0) {
-            replace(i, i + 1, true);
-            ++i;
-            continue;
-        }
-        size_t k = 1;
-        for (; k <= need && i + k < n; ++k) {
-            if (b[i + k] < lo || b[i + k] > hi) break;
-            lo = 0x80;
-            hi = 0xBF;
-        }
-        if (k > need) {
-            i += need + 1;
-            continue;
-        }
-        if (i + k >= n) {
-            // Cut short by the end.
+        Utf8Step step = utf8Step(b, i, n);
+        if (step.cut) {
             replace(i, n, !dropCutEnd);
-            i = n;
             break;
         }
-        replace(i, i + k, true);
-        i += k;
+        if (!step.whole) replace(i, i + step.length, true);
+        i += step.length;
     }
     if (!mended) return std::string(s, n);
     out.append(s + copied, n - copied);
