@@ -6,3 +6,9 @@ lv_gl_js_test(js/draw/gl_shaders ${CMAKE_CURRENT_SOURCE_DIR}/js/draw/gl/gl_shade
 # Draw-node shapes drawn and read back: the look of every primitive, colours,
 # small and large nodes, nodes changed between and during frames.
 lv_gl_js_test(js/draw/gl_draw_node_pixels ${CMAKE_CURRENT_SOURCE_DIR}/js/draw/gl/draw_node_pixels.js TIMEOUT 300)
+
+# The real program drawing 1 000 000 segments in an address space of 8 GiB.
+if(TARGET lumiverk)
+  lv_program_test(app/big_drawing SCREEN 640x480 TIMEOUT 300
+                  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/drawing/run_big_drawing_test.sh)
+endif()

@@ -2,12 +2,16 @@
 // objects keep that no script method reads back (a draw node's primitives
 // and triangles, a shader program's sources, locations and uniform values, a
 // program state's uniforms, a listener's fixed priority), a draw node's
-// spline drawing (its point array has no script class), and a GL context
-// made on request (a hidden window; only under an X server). Registered by
-// the runner for every VM.
+// spline drawing (its point array has no script class), a limit on the
+// process's address space, and a GL context made on request (a hidden
+// window; only under an X server). Registered by the runner for every VM.
 #include "jsb_probes.h"
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
 
 #include "ScriptingCore.h"
 #include "js_manual_conversions.h"
@@ -105,6 +109,38 @@ bool P_mesh(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     args.rval().setObject(*obj);
     return true;
+}
+
+// limitAddressSpace(extraMiB): limits the address space of the process (its
+// soft limit) to what it maps now and extraMiB more, so that memory runs out
+// soon; 0 lifts the limit. False, limiting nothing, in a sanitizer build
+// (its shadow memory needs the room).
+bool P_limitAddressSpace(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int32_t extra = 0;
+    if (!JS::ToInt32(cx, args.get(0), &extra)) return false;
+#if defined(__SANITIZE_ADDRESS__)
+    args.rval().setBoolean(false);
+    return true;
+#else
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0) {
+        args.rval().setBoolean(false);
+        return true;
+    }
+    if (extra <= 0) {
+        limit.rlim_cur = limit.rlim_max;
+    } else {
+        unsigned long long kib = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.compare(0, 7, "VmSize:") == 0) kib = std::stoull(line.substr(7));
+        limit.rlim_cur = rlim_t(kib * 1024 + (unsigned long long)extra * 1024 * 1024);
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max) limit.rlim_cur = limit.rlim_max;
+    }
+    args.rval().setBoolean(setrlimit(RLIMIT_AS, &limit) == 0);
+    return true;
+#endif
 }
 
 // cardinalSpline(drawNode, [{x, y}...], tension, segments, {r, g, b, a}): the
@@ -264,6 +300,7 @@ const JSFunctionSpec probe_functions[] = {
     JS_FN("primitives", P_primitives, 1, 0),
     JS_FN("mesh", P_mesh, 1, 0),
     JS_FN("cardinalSpline", P_cardinalSpline, 5, 0),
+    JS_FN("limitAddressSpace", P_limitAddressSpace, 1, 0),
     JS_FN("program", P_program, 1, 0),
     JS_FN("values", P_values, 2, 0),
     JS_FN("uniforms", P_uniforms, 1, 0),
