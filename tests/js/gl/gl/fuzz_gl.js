@@ -1,6 +1,6 @@
 // Every `gl` function called with random arguments: numbers of every range,
 // texts, objects, plain arrays, typed arrays of every kind and length,
-// DataViews and detached views, and hostile values whose conversion calls
+// DataViews, ArrayBuffers and detached views, and hostile values whose conversion calls
 // back into `gl` destructively (deleting the objects in use, detaching the
 // buffers passed, rebinding buffers, changing pixel storage, collecting).
 // No call may crash, touch memory it does not own, or leave the script in
@@ -74,7 +74,12 @@ function argument() {
   if (r < 0.82) return pick(['', '7', 'x', 'void main(){}', 'u_color', '\u0000', 'é']);
   if (r < 0.86) return pick([null, undefined, true, false, {}, Symbol('s'), function () {}]);
   if (r < 0.92) { var a = []; for (var i = pick(LENGTHS.slice(0, 11)); i > 0; --i) a.push(random() < 0.9 ? small() : hostile()); return a; }
-  if (r < 0.96) return new DataView(new ArrayBuffer(pick(LENGTHS)));
+  if (r < 0.94) return new DataView(new ArrayBuffer(pick(LENGTHS)));
+  if (r < 0.97) {  // a plain ArrayBuffer (bufferData takes one), sometimes detached by a hostile value
+    var buffer = new ArrayBuffer(pick(LENGTHS));
+    arrayBuffers.push(buffer);
+    return buffer;
+  }
   var detached = typed(); __glProbe.detach(detached.buffer); return detached;
 }
 
@@ -129,6 +134,12 @@ GL_FUNCTIONS.forEach(function (f) {
       for (var i = 0; i < n; ++i) args.push(pick([0, 1, 2, 4, 0x1401, 0x1908]));
       args[n - 1] = new Kind(length);
       if (f[0] === 'bufferData') args[1] = new Kind(length);
+      if (f[0] === 'bufferData' || f[0] === 'bufferSubData') {
+        var raw = args.slice();
+        raw[f[0] === 'bufferData' ? 1 : 2] = new ArrayBuffer(Kind.BYTES_PER_ELEMENT * length);
+        calls++;
+        try { gl[f[0]].apply(gl, raw); } catch (e) { failures++; }
+      }
       calls++;
       try { gl[f[0]].apply(gl, args); } catch (e) { failures++; }
     });
