@@ -1,6 +1,6 @@
-// What a large drawing costs: a draw node given 100 000, 300 000 and
-// 1 000 000 segments (radius 2, scattered over the window), and one
-// polygon of 300 000 vertices (filled, with a border). For each: the time
+// What a large drawing costs: a draw node given one polygon of 300 000
+// vertices (filled, with a border), and 100 000, 300 000 and 1 000 000
+// segments (radius 2, scattered over the window). For each: the time
 // the drawing calls took, the memory they added (resident set, before and
 // after, and its peak over the frames), and the frame time over the frames
 // run (the director's whole loop iteration, finished with glFinish; the
@@ -132,7 +132,10 @@ void polygon(DrawNode* node, int count, const Size& win) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<bench::Number> numbers = {{"FRAMES", "frames timed per case, of which the median is shown", 10}};
+    std::vector<bench::Number> numbers = {{"FRAMES", "frames timed per case, of which the median is shown", 10},
+                                          {"CASE", "the one case to run, 1 to 4 (a fresh process measures its "
+                                                   "memory best); more runs them all",
+                                           5}};
     int status = bench::parseArgs(argc, argv, "bench_draw_node",
                                   "Prints the time and memory a draw node of 100 000 to 1 000 000 segments, and one "
                                   "of a 300 000-vertex polygon, costs to build and to draw a frame (needs an X "
@@ -140,6 +143,7 @@ int main(int argc, char** argv) {
                                   numbers);
     if (status >= 0) return status;
     const int frames = int(numbers[0].value);
+    const long only = numbers[1].value;
 
     GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8});
     GLViewImpl* view = GLViewImpl::createWithRect("bench_draw_node", Rect(0, 0, 960, 640), 1.0f);
@@ -162,12 +166,14 @@ int main(int argc, char** argv) {
         const char* name;
         std::function<void(DrawNode*)> build;
     } cases[] = {
+        {"polygon of 300 000 vertices", [&](DrawNode* n) { polygon(n, 300000, win); }},
         {"100 000 segments", [&](DrawNode* n) { segments(n, 100000, win); }},
         {"300 000 segments", [&](DrawNode* n) { segments(n, 300000, win); }},
         {"1 000 000 segments", [&](DrawNode* n) { segments(n, 1000000, win); }},
-        {"polygon of 300 000 vertices", [&](DrawNode* n) { polygon(n, 300000, win); }},
     };
-    for (const Case& c : cases) {
+    for (long k = 1; k <= 4; ++k) {
+        if (only <= 4 && k != only) continue;
+        const Case& c = cases[k - 1];
         Figure f = measure(director, c.build, frames);
         printf("  %-28s built in %7.1f ms  +%6.1f MiB resident (peak +%6.1f MiB)  frame min %7.1f ms, median %7.1f "
                "ms, processor %7.1f ms  %4u draw calls\n",
