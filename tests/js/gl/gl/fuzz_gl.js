@@ -2,7 +2,8 @@
 // texts, objects, plain arrays, typed arrays of every kind and length,
 // DataViews, ArrayBuffers and detached views, and hostile values whose conversion calls
 // back into `gl` destructively (deleting the objects in use, detaching the
-// buffers passed, rebinding buffers, changing pixel storage, collecting).
+// buffers passed, rebinding, refilling and re-pointing buffers, turning
+// attribute arrays on and off, changing pixel storage, collecting).
 // No call may crash, touch memory it does not own, or leave the script in
 // an inconsistent state: every failure is a catchable error.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/gl/gl_common.js');
@@ -55,6 +56,10 @@ var DESTROY = [
   function () { gl._bindBuffer(pick([0x8892, 0x8893, 0x88EB, 0x88EC]), pick(live.buffer.concat([0]))); },
   function () { gl.pixelStorei(pick([0x0CF5, 0x0D05, 0x0CF2, 0x0D02, 0x0CF3, 0x0CF4, 0x9127]), pick([0, 1, 2, 4, 8, 3, 100])); },
   function () { gl._useProgram(0); },
+  // What a draw reads: the array buffer's size, an array's layout, which arrays are on.
+  function () { gl.bufferData(0x8892, new Float32Array(pick([0, 1, 2, 6, 64])), 0x88E8); },
+  function () { gl.vertexAttribPointer(pick([0, 1, 2]), pick([1, 2, 4]), pick([0x1401, 0x1406]), 0, pick([0, 4, 12]), pick([0, 4, 64])); },
+  function () { gl[random() < 0.5 ? 'enableVertexAttribArray' : 'disableVertexAttribArray'](pick([0, 1, 2])); },
   function () { __test.gc(); },
   function () { if (depth < 2) { depth++; try { callRandom(pick(GL_FUNCTIONS)); } finally { depth--; } } },
 ];
