@@ -12,3 +12,10 @@ if(TARGET lumiverk)
   lv_program_test(app/big_drawing SCREEN 640x480 TIMEOUT 300
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/drawing/run_big_drawing_test.sh)
 endif()
+
+# A draw node whose allocations fail one at a time, in a binary of its own
+# (its operator new fails on request).
+add_executable(draw_memory_tests ${CMAKE_CURRENT_SOURCE_DIR}/memory/draw_node_memory_test.cpp)
+target_link_libraries(draw_memory_tests PRIVATE lumiverk_core GTest::gtest GTest::gtest_main)
+add_test(NAME draw/node_out_of_memory COMMAND draw_memory_tests)
+set_tests_properties(draw/node_out_of_memory PROPERTIES TIMEOUT 300)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <new>
 
 #include "actions/CCActionCatmullRom.h"
 #include "base/lv_core_shells.h"
@@ -83,6 +84,19 @@ const Color4F kNoColor(0, 0, 0, 0);
 
 } // namespace
 
+template <class Make>
+void DrawNode::addMade(const Primitive& p, Make make) {
+    if (_full) return;
+    std::vector<Vec2> v;
+    try {
+        make(v);
+    } catch (const std::exception&) {
+        refuse();
+        return;
+    }
+    add(p, v.data(), v.size());
+}
+
 void DrawNode::drawPoint(const Vec2& point, float pointSize, const Color4F& color) {
     add(primitive(PrimitiveKind::POINT, color, color, false, pointSize), &point, 1);
 }
@@ -120,9 +134,10 @@ void DrawNode::drawPoly(const Vec2* poli, unsigned int numberOfPoints, bool clos
 
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,
                           bool drawLineToCenter, float scaleX, float scaleY, const Color4F& color) {
-    std::vector<Vec2> v = circlePoints(center, radius, angle, segments, scaleX, scaleY);
-    if (drawLineToCenter) v.push_back(center);
-    add(primitive(PrimitiveKind::POLYGON, color, kNoColor, false, 1.0f), v.data(), v.size());
+    addMade(primitive(PrimitiveKind::POLYGON, color, kNoColor, false, 1.0f), [&](std::vector<Vec2>& v) {
+        v = circlePoints(center, radius, angle, segments, scaleX, scaleY);
+        if (drawLineToCenter) v.push_back(center);
+    });
 }
 
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,
@@ -133,60 +148,60 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
 void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination,
                               unsigned int segments, const Color4F& color) {
     segments = clampSegments(segments);
-    std::vector<Vec2> v;
-    v.reserve(segments + 1);
-    float t = 0;
-    for (unsigned int i = 0; i < segments; ++i) {
-        float u = 1 - t;
-        v.emplace_back(u * u * origin.x + 2.0f * u * t * control.x + t * t * destination.x,
-                       u * u * origin.y + 2.0f * u * t * control.y + t * t * destination.y);
-        t += 1.0f / float(segments);
-    }
-    v.push_back(destination);
-    add(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), v.data(), v.size());
+    addMade(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), [&](std::vector<Vec2>& v) {
+        v.reserve(segments + 1);
+        float t = 0;
+        for (unsigned int i = 0; i < segments; ++i) {
+            float u = 1 - t;
+            v.emplace_back(u * u * origin.x + 2.0f * u * t * control.x + t * t * destination.x,
+                           u * u * origin.y + 2.0f * u * t * control.y + t * t * destination.y);
+            t += 1.0f / float(segments);
+        }
+        v.push_back(destination);
+    });
 }
 
 void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
                                const Vec2& destination, unsigned int segments, const Color4F& color) {
     segments = clampSegments(segments);
-    std::vector<Vec2> v;
-    v.reserve(segments + 1);
-    float t = 0;
-    for (unsigned int i = 0; i < segments; ++i) {
-        float u = 1 - t;
-        v.emplace_back(u * u * u * origin.x + 3.0f * u * u * t * control1.x + 3.0f * u * t * t * control2.x +
-                           t * t * t * destination.x,
-                       u * u * u * origin.y + 3.0f * u * u * t * control1.y + 3.0f * u * t * t * control2.y +
-                           t * t * t * destination.y);
-        t += 1.0f / float(segments);
-    }
-    v.push_back(destination);
-    add(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), v.data(), v.size());
+    addMade(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), [&](std::vector<Vec2>& v) {
+        v.reserve(segments + 1);
+        float t = 0;
+        for (unsigned int i = 0; i < segments; ++i) {
+            float u = 1 - t;
+            v.emplace_back(u * u * u * origin.x + 3.0f * u * u * t * control1.x + 3.0f * u * t * t * control2.x +
+                               t * t * t * destination.x,
+                           u * u * u * origin.y + 3.0f * u * u * t * control1.y + 3.0f * u * t * t * control2.y +
+                               t * t * t * destination.y);
+            t += 1.0f / float(segments);
+        }
+        v.push_back(destination);
+    });
 }
 
 void DrawNode::drawCardinalSpline(PointArray* config, float tension, unsigned int segments, const Color4F& color) {
     if (!config || config->count() == 0) return;
     segments = clampSegments(segments);
     const ssize_t n = config->count();
-    std::vector<Vec2> v;
-    v.reserve(segments + 1);
-    float deltaT = 1.0f / float(n - 1 > 0 ? n - 1 : 1);
-    for (unsigned int i = 0; i < segments + 1; ++i) {
-        float dt = segments ? float(i) / float(segments) : 1.0f;
-        ssize_t p;
-        float lt;
-        if (dt == 1) {
-            p = n - 1;
-            lt = 1;
-        } else {
-            p = ssize_t(dt / deltaT);
-            lt = (dt - deltaT * float(p)) / deltaT;
+    addMade(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), [&](std::vector<Vec2>& v) {
+        v.reserve(segments + 1);
+        float deltaT = 1.0f / float(n - 1 > 0 ? n - 1 : 1);
+        for (unsigned int i = 0; i < segments + 1; ++i) {
+            float dt = segments ? float(i) / float(segments) : 1.0f;
+            ssize_t p;
+            float lt;
+            if (dt == 1) {
+                p = n - 1;
+                lt = 1;
+            } else {
+                p = ssize_t(dt / deltaT);
+                lt = (dt - deltaT * float(p)) / deltaT;
+            }
+            v.push_back(ccCardinalSplineAt(config->getControlPointAtIndex(p - 1), config->getControlPointAtIndex(p),
+                                           config->getControlPointAtIndex(p + 1),
+                                           config->getControlPointAtIndex(p + 2), tension, lt));
         }
-        v.push_back(ccCardinalSplineAt(config->getControlPointAtIndex(p - 1), config->getControlPointAtIndex(p),
-                               config->getControlPointAtIndex(p + 1), config->getControlPointAtIndex(p + 2), tension,
-                               lt));
-    }
-    add(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), v.data(), v.size());
+    });
 }
 
 void DrawNode::drawCatmullRom(PointArray* points, unsigned int segments, const Color4F& color) {
@@ -209,8 +224,8 @@ void DrawNode::drawSolidPoly(const Vec2* poli, unsigned int numberOfPoints, cons
 
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
                                float scaleY, const Color4F& color) {
-    std::vector<Vec2> v = circlePoints(center, radius, angle, segments, scaleX, scaleY);
-    add(primitive(PrimitiveKind::POLYGON, color, color, true, 0.0f), v.data(), v.size());
+    addMade(primitive(PrimitiveKind::POLYGON, color, color, true, 0.0f),
+            [&](std::vector<Vec2>& v) { v = circlePoints(center, radius, angle, segments, scaleX, scaleY); });
 }
 
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments,
@@ -362,18 +377,27 @@ void DrawNode::add(const Primitive& given, const Vec2* vertices, size_t count) {
         if (_mesh) _mesh->rollback(meshMark);
         if (_primitives.size() > primitiveMark) _primitives.pop_back();
         if (_vertices.size() > vertexMark) _vertices.resize(vertexMark);
-        _full = true;
-        cocos2d::log("DrawNode: no memory for another primitive after %zu; the node takes no more until clear()",
-                     _primitives.size());
+        refuse();
     }
+}
+
+void DrawNode::refuse() {
+    if (_full) return;
+    _full = true;
+    cocos2d::log("DrawNode: no memory for another primitive after %zu; the node takes no more until clear()",
+                 _primitives.size());
 }
 
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
     if (!renderer || !_mesh || _mesh->empty()) return;
-    MeshCommand command;
-    command.init(_globalZOrder, Renderer::programStateFor(this), _blendFunc, _mesh, transform,
-                 _displayedOpacity / 255.0f, _blendFunc.src == 1 /* GL_ONE */);
-    renderer->addCommand(command);
+    try {
+        MeshCommand command;
+        command.init(_globalZOrder, Renderer::programStateFor(this), _blendFunc, _mesh, transform,
+                     _displayedOpacity / 255.0f, _blendFunc.src == 1 /* GL_ONE */);
+        renderer->addCommand(command);
+    } catch (const std::bad_alloc&) {
+        // No program state could be made: the frame goes on without the node.
+    }
 }
 
 void DrawNode::onDraw(const Mat4&, uint32_t) {}

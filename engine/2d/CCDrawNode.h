@@ -102,6 +102,12 @@ public:
 protected:
     // Keeps the primitive (its vertices given apart) and adds its triangles.
     void add(const Primitive& p, const Vec2* vertices, size_t count);
+    // The same for vertices that `make` computes into a vector (curves,
+    // circles): memory that runs out there refuses the primitive too.
+    template <class Make>
+    void addMade(const Primitive& p, Make make);
+    // Takes no more primitives until clear(), with one log line.
+    void refuse();
 
     BlendFunc _blendFunc{BlendFunc::ALPHA_PREMULTIPLIED};
     std::deque<Primitive> _primitives;

@@ -269,8 +269,14 @@ void Renderer::addCommand(const MeshCommand& command) {
     const std::shared_ptr<const TriangleMesh>& mesh = command.getMesh();
     if (!mesh || mesh->empty() || mesh->getIndexCount() == 0) return;
     GLProgramState* state = command.getGLProgramState();
-    if (!state)
-        state = GLProgramState::getOrCreateWithGLProgramName(GLProgramCache::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR);
+    try {
+        if (!state)
+            state =
+                GLProgramState::getOrCreateWithGLProgramName(GLProgramCache::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR);
+    } catch (const std::bad_alloc&) {
+        logOutOfMemory();
+        return;
+    }
     if (!state) return;
     if (mesh->getVertexCount() <= kCopiedMeshVertices) {
         queueMeshTriangles(command, state);
