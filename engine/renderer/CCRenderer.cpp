@@ -227,8 +227,8 @@ void Renderer::queueMeshTriangles(const MeshCommand& command, GLProgramState* st
         }
         e.vertexCount = uint32_t(_vertices.size()) - e.firstVertex;
         e.indexCount = uint32_t(_indices.size()) - e.firstIndex;
-        state->retain();
         _queue.push_back(e);
+        state->retain();  // released with the queue
     } catch (const std::bad_alloc&) {
         _vertices.resize(e.firstVertex);
         _indices.resize(e.firstIndex);
