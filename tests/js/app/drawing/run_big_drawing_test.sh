@@ -75,19 +75,17 @@ grep -Eq "^window \"$NAME\" ended by SIGTERM after [0-9]+ frames" program.log ||
 if grep -E "terminate called|bad_alloc|no memory|out of memory|Drawing is off" program.log; then
   fail "the drawing ran short of memory"
 fi
-python3 - "$HERE/../window_shot.py" screenshot.ppm <<'PY' || fail "the window does not show the drawing"
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location('window_shot', sys.argv[1])
-shot_module = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(shot_module)
-shot = shot_module.Shot(sys.argv[2])
+PYTHONPATH="$HERE/.." python3 - screenshot.ppm <<'PY' || fail "the window does not show the drawing"
+import sys
+from window_shot import Shot, near
+shot = Shot(sys.argv[1])
 ORANGE, BLUE, BLACK = (255, 128, 0), (0, 0, 255), (0, 0, 0)
 rows = [('inside the segments', 200, 175, ORANGE), ('near their first corner', 103, 103, ORANGE),
         ('near their far corner', 297, 247, ORANGE), ('the last one', 500, 400, BLUE),
         ('inside its round', 512, 412, BLUE), ('outside its round', 516, 416, BLACK),
         ('left of them', 50, 175, BLACK), ('above them', 200, 300, BLACK)]
 bad = [f'{label} at ({x}, {y}) is {shot.pixel(x, y)}, expected {want}'
-       for label, x, y, want in rows if not shot_module.near(shot.pixel(x, y), want)]
+       for label, x, y, want in rows if not near(shot.pixel(x, y), want)]
 for line in bad: print(line)
 sys.exit(1 if bad else 0)
 PY
