@@ -84,6 +84,7 @@
 //   T* (T marked NoScriptValue) no conversion: always fails, whatever the value
 //   BufferView                 the bytes of an ArrayBuffer view (typed array
 //                              or DataView)
+//   BufferSource               the same, or the bytes of an ArrayBuffer
 //   Float32Data, Int32Data     a typed array of that element type, or a plain
 //                              array converted to it
 //   pointers to numbers/enums  no conversion: always fails
@@ -564,6 +565,10 @@ struct BufferView {
     size_t bytes = 0;
 };
 
+// The bytes of an ArrayBuffer, or of an ArrayBuffer view (WebGL's
+// BufferSource: what bufferData takes).
+struct BufferSource : BufferView {};
+
 // `count` elements of E at `data`: a typed array's own, or the converted
 // elements of a plain array, owned by the call.
 template <class E>
@@ -596,6 +601,39 @@ struct Arg<BufferView> {
     }
     static BufferView& get(Storage& s) { return s.view; }
     static std::string wants(const Site&) { return "a typed array or DataView"; }
+};
+
+template <>
+struct Arg<BufferSource> {
+    struct Storage {
+        const JS::Value* slot = nullptr;
+        BufferSource source;
+    };
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        if (v.isObject() && JS::IsArrayBufferObject(&v.toObject())) {
+            if (JS::GetArrayBufferByteLength(&v.toObject()) > size_t(INT32_MAX)) return Conv::Fail;
+            s.slot = v.address();
+            return Conv::Ok;
+        }
+        Arg<BufferView>::Storage view;
+        if (Arg<BufferView>::from(c, v, view) != Conv::Ok) return Conv::Fail;
+        s.slot = view.slot;
+        return Conv::Ok;
+    }
+    static void pin(Storage& s, const JS::AutoRequireNoGC& nogc) {
+        JSObject* obj = &s.slot->toObject();
+        bool shared = false;
+        if (JS::IsArrayBufferObject(obj)) {
+            s.source.bytes = JS::GetArrayBufferByteLength(obj);
+            s.source.data = s.source.bytes ? JS::GetArrayBufferData(obj, &shared, nogc) : nullptr;
+        } else {
+            s.source.bytes = JS_GetArrayBufferViewByteLength(obj);
+            s.source.data = s.source.bytes ? JS_GetArrayBufferViewData(obj, &shared, nogc) : nullptr;
+        }
+        if (!s.source.data) s.source.bytes = 0;
+    }
+    static BufferSource& get(Storage& s) { return s.source; }
+    static std::string wants(const Site&) { return "a typed array, DataView or ArrayBuffer"; }
 };
 
 template <class E>

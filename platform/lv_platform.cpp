@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +84,16 @@ long residentKiB() {
     if (fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
     fclose(f);
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void keepFreedHeap(size_t bytes) {
+#if defined(__GLIBC__)
+    // Setting the trim threshold also fixes the size from which blocks are
+    // mapped apart (128 KiB): those go back to the system when freed.
+    mallopt(M_TRIM_THRESHOLD, bytes > size_t(INT32_MAX) ? INT32_MAX : int(bytes));
+#else
+    (void)bytes;
+#endif
 }
 
 bool pathExists(const std::string& path) {

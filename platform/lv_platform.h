@@ -17,6 +17,11 @@ std::vector<std::string> commandLineArguments();
 // --- memory
 // The process's resident memory in KiB (0 when the system does not say).
 long residentKiB();
+// Lets the allocator keep up to `bytes` of freed memory at the top of its
+// heap instead of handing it back to the system at once (glibc; elsewhere
+// nothing): memory freed and allocated again every frame is then not
+// faulted in anew each time. Larger blocks keep going back when freed.
+void keepFreedHeap(size_t bytes);
 
 // --- ending the program
 // After this, an interrupt or termination signal asks the program to end

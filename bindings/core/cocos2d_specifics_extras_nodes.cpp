@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "js_manual_conversions.h"
 #include "2d/CCDrawNode.h"
@@ -123,14 +124,19 @@ bool js_cocos2dx_CCDrawNode_drawPolygon(JSContext* cx, unsigned argc, JS::Value*
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, array, &length)) return false;
     // Points are gathered as they convert: a huge declared length with holes
-    // fails at its first hole rather than allocating for every index.
+    // fails at its first hole rather than allocating for every index. Memory
+    // that runs out on the way fails the call.
     std::vector<Vec2> points;
     for (uint32_t i = 0; i < length; ++i) {
         JS::RootedValue element(cx);
         if (!JS_GetElement(cx, array, i, &element)) return LV_ERROR_PAIR(cx, fn, "JS_GetElement fails.");
         Vec2 p;
         if (!jsval_to_point(cx, element, &p)) return LV_ERROR_PAIR(cx, fn, "Error processing arguments");
-        points.push_back(p);
+        try {
+            points.push_back(p);
+        } catch (const std::bad_alloc&) {
+            return LV_ERROR_PAIR(cx, fn, "%s : engine error: %s", fn, "std::bad_alloc");
+        }
     }
     node->drawPolygon(points.empty() ? nullptr : points.data(), int(points.size()), fill, float(width), border);
     args.rval().setUndefined();

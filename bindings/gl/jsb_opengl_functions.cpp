@@ -118,20 +118,99 @@ bool compressed_fits(GLsizei imageSize, size_t bytes) {
     return imageSize <= 0 || size_t(imageSize) <= bytes;
 }
 
-// Every enabled vertex attribute array reads from a buffer: an array set up
-// with a client address (by code other than these bindings) would be read
-// from wherever that address now points.
-bool attribute_arrays_in_buffers() {
+// Bytes of one element of an attribute array of `size` components of
+// `type` (a packed type holds all of them); 0 when unknown.
+Bytes attribute_element_bytes(GLint size, GLenum type) {
+    if (size == GL_BGRA) size = 4;
+    if (size < 1 || size > 4) return 0;
+    switch (type) {
+    case GL_BYTE: case GL_UNSIGNED_BYTE: return size;
+    case GL_SHORT: case GL_UNSIGNED_SHORT: case GL_HALF_FLOAT: return 2 * size;
+    case GL_INT: case GL_UNSIGNED_INT: case GL_FLOAT: case GL_FIXED: return 4 * size;
+    case GL_DOUBLE: return 8 * size;
+    case GL_INT_2_10_10_10_REV: case GL_UNSIGNED_INT_2_10_10_10_REV: case GL_UNSIGNED_INT_10F_11F_11F_REV: return 4;
+    default: return 0;
+    }
+}
+
+// The size of a buffer object in bytes (-1 when the name is none), asked
+// through the array buffer binding, which is put back.
+Bytes buffer_size(GLuint buffer) {
+    if (!glIsBuffer || !glBindBuffer || !glGetBufferParameteriv || !glIsBuffer(buffer)) return -1;
+    GLint bound = integer_state(GL_ARRAY_BUFFER_BINDING, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    Bytes size = -1;
+    if (glGetBufferParameteri64v) {
+        GLint64 value = -1;
+        glGetBufferParameteri64v(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &value);
+        size = value;
+    } else {
+        GLint value = -1;
+        glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &value);
+        size = value;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, GLuint(bound));
+    return size;
+}
+
+// Whether every enabled vertex attribute array can give `vertices` vertices
+// (the first `vertices` of the array; 0 asks nothing of the sizes). Every
+// one must read from a buffer: an array set up with a client address (by
+// code other than these bindings) would be read from wherever that address
+// now points. Its reach is read from GL as it is now: the buffer's size,
+// and the offset, stride, size and type vertexAttribPointer gave.
+bool attribute_arrays_hold(Bytes vertices) {
     GLint count = integer_state(GL_MAX_VERTEX_ATTRIBS, 0);
-    if (!glGetVertexAttribiv) return count == 0;
+    if (!glGetVertexAttribiv || !glGetVertexAttribPointerv) return count == 0;
+    // Attributes mostly share a buffer: each size is asked once.
+    GLuint sizedBuffer = 0;
+    Bytes sized = -1;
     for (GLint i = 0; i < count && i < 64; ++i) {
         GLint enabled = 0, buffer = 0;
         glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
         if (!enabled) continue;
         glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
         if (buffer == 0) return false;
+        if (vertices <= 0) continue;
+        GLint size = 0, type = 0, stride = 0;
+        void* pointer = nullptr;
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_TYPE, &type);
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+        glGetVertexAttribPointerv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        Bytes element = attribute_element_bytes(size, GLenum(type));
+        if (element == 0 || stride < 0) return false;
+        if (sized < 0 || sizedBuffer != GLuint(buffer)) {
+            sizedBuffer = GLuint(buffer);
+            sized = buffer_size(sizedBuffer);
+        }
+        Bytes offset = Bytes(reinterpret_cast<uintptr_t>(pointer));
+        Bytes step = stride > 0 ? Bytes(stride) : element;
+        if (sized < 0 || offset + (vertices - 1) * step + element > sized) return false;
     }
     return true;
+}
+
+// The largest index among the first `count` of the view's (its type's size
+// checked by the caller), leaving out the restart index when primitive
+// restart is on; -1 when every one is left out.
+template <class I>
+Bytes largest_index(const void* data, GLsizei count) {
+    const I* indices = static_cast<const I*>(data);
+    // Asked only of a context that knows them (an unknown name would leave
+    // an error for the script's getError).
+    bool fixedRestart = (GLEW_VERSION_4_3 || GLEW_ARB_ES3_compatibility) &&
+                        glIsEnabled(GL_PRIMITIVE_RESTART_FIXED_INDEX) == GL_TRUE;
+    bool restart = GLEW_VERSION_3_1 && glIsEnabled(GL_PRIMITIVE_RESTART) == GL_TRUE;
+    GLint restartIndex = restart ? integer_state(GL_PRIMITIVE_RESTART_INDEX, 0) : 0;
+    Bytes largest = -1;
+    for (GLsizei k = 0; k < count; ++k) {
+        I index = indices[k];
+        if (fixedRestart && index == I(~I(0))) continue;
+        if (restart && Bytes(index) == Bytes(GLuint(restartIndex))) continue;
+        if (Bytes(index) > largest) largest = index;
+    }
+    return largest;
 }
 
 // Whether count × per values fit in the data (a negative count GL refuses).
@@ -142,13 +221,13 @@ bool values_fit(GLsizei count, Bytes per, const TypedData<E>& data) {
 
 // --- the script forms of the functions that take script data
 
-Checked bufferData(GLenum target, BufferView data, GLenum usage) {
+Checked bufferData(GLenum target, BufferSource data, GLenum usage) {
     if (!glBufferData) return {false};
     glBufferData(target, GLsizeiptr(data.bytes), data.data, usage);
     return {true};
 }
 
-Checked bufferSubData(GLenum target, GLint offset, BufferView data) {
+Checked bufferSubData(GLenum target, GLint offset, BufferSource data) {
     if (!glBufferSubData) return {false};
     glBufferSubData(target, GLintptr(offset), GLsizeiptr(data.bytes), data.data);
     return {true};
@@ -168,20 +247,32 @@ Checked compressedTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint
     return {true};
 }
 
+// Vertices first to first + count - 1 must be in every enabled array (a
+// negative count GL refuses; a negative first it may take as a vertex
+// before the arrays).
 Checked drawArrays(GLenum mode, GLint first, GLsizei count) {
-    if (!attribute_arrays_in_buffers()) return {false};
+    if (first < 0) return {false};
+    Bytes vertices = count > 0 ? Bytes(first) + Bytes(count) : 0;
+    if (!attribute_arrays_hold(vertices)) return {false};
     glDrawArrays(mode, first, count);
     return {true};
 }
 
 // The indices come from the view: with an element buffer bound GL would take
-// the view's address as an offset into that buffer.
+// the view's address as an offset into that buffer. The largest index drawn
+// must be in every enabled array.
 Checked drawElements(GLenum mode, GLsizei count, GLenum type, BufferView indices) {
-    if (integer_state(GL_ELEMENT_ARRAY_BUFFER_BINDING, 0) != 0 || !attribute_arrays_in_buffers()) return {false};
+    if (integer_state(GL_ELEMENT_ARRAY_BUFFER_BINDING, 0) != 0) return {false};
+    Bytes vertices = 0;
     if (count > 0) {
         Bytes size = type == GL_UNSIGNED_BYTE ? 1 : type == GL_UNSIGNED_SHORT ? 2 : type == GL_UNSIGNED_INT ? 4 : 0;
         if (size == 0 || Bytes(count) * size > Bytes(indices.bytes)) return {false};
+        Bytes largest = size == 1   ? largest_index<GLubyte>(indices.data, count)
+                        : size == 2 ? largest_index<GLushort>(indices.data, count)
+                                    : largest_index<GLuint>(indices.data, count);
+        vertices = largest + 1;
     }
+    if (!attribute_arrays_hold(vertices)) return {false};
     glDrawElements(mode, count, type, indices.data);
     return {true};
 }

@@ -1,11 +1,14 @@
 #include "2d/CCDrawNode.h"
 
 #include <cmath>
+#include <exception>
+#include <new>
 
 #include "actions/CCActionCatmullRom.h"
 #include "base/lv_core_shells.h"
 #include "renderer/CCRenderer.h"
 #include "math/CCIntConversion.h"
+#include "renderer/CCTriangleMesh.h"
 
 namespace cocos2d {
 
@@ -50,10 +53,53 @@ bool DrawNode::init() {
     return Node::init();
 }
 
-void DrawNode::clear() { _primitives.clear(); }
+void DrawNode::clear() {
+    _primitives.clear();
+    _vertices.clear();
+    _mesh.reset();  // a frame still queued keeps drawing its own
+    _full = false;
+}
+
+std::vector<Vec2> DrawNode::getVertices(const Primitive& p) const {
+    std::vector<Vec2> v;
+    if (p.firstVertex > _vertices.size() || p.vertexCount > _vertices.size() - p.firstVertex) return v;
+    auto begin = _vertices.begin() + ptrdiff_t(p.firstVertex);
+    v.assign(begin, begin + ptrdiff_t(p.vertexCount));
+    return v;
+}
+
+namespace {
+
+DrawNode::Primitive primitive(DrawNode::PrimitiveKind kind, const Color4F& color, const Color4F& fillColor,
+                              bool filled, float size) {
+    DrawNode::Primitive p;
+    p.kind = kind;
+    p.color = color;
+    p.fillColor = fillColor;
+    p.filled = filled;
+    p.size = size;
+    return p;
+}
+
+const Color4F kNoColor(0, 0, 0, 0);
+
+} // namespace
+
+template <class Make>
+void DrawNode::addMade(const Primitive& p, Make make) {
+    if (_full) return;
+    std::vector<Vec2> v;
+    try {
+        make(v);
+    } catch (const std::exception&) {
+        refuse();
+        return;
+    }
+    add(p, v.data(), v.size());
+}
 
 void DrawNode::drawPoint(const Vec2& point, float pointSize, const Color4F& color) {
-    add(Primitive{PrimitiveKind::POINT, {point}, color, color, false, pointSize});
+    add(primitive(PrimitiveKind::POINT, color, color, false, pointSize), &point, 1);
 }
 
 void DrawNode::drawPoints(const Vec2* position, unsigned int numberOfPoints, const Color4F& color) {
@@ -62,12 +108,12 @@ void DrawNode::drawPoints(const Vec2* position, unsigned int numberOfPoints, con
 
 void DrawNode::drawPoints(const Vec2* position, unsigned int numberOfPoints, float pointSize, const Color4F& color) {
     if (!position) return;
-    add(Primitive{PrimitiveKind::POINT, std::vector<Vec2>(position, position + numberOfPoints), color, color, false,
-                  pointSize});
+    add(primitive(PrimitiveKind::POINT, color, color, false, pointSize), position, numberOfPoints);
 }
 
 void DrawNode::drawLine(const Vec2& origin, const Vec2& destination, const Color4F& color) {
-    add(Primitive{PrimitiveKind::LINE, {origin, destination}, color, color, false, 1.0f});
+    const Vec2 v[] = {origin, destination};
+    add(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), v, 2);
 }
 
 void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
@@ -75,23 +121,24 @@ void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color
 }
 
 void DrawNode::drawRect(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Vec2& p4, const Color4F& color) {
-    add(Primitive{PrimitiveKind::POLYGON, {p1, p2, p3, p4}, color, Color4F(0, 0, 0, 0), false, 1.0f});
+    const Vec2 v[] = {p1, p2, p3, p4};
+    add(primitive(PrimitiveKind::POLYGON, color, kNoColor, false, 1.0f), v, 4);
 }
 
 void DrawNode::drawPoly(const Vec2* poli, unsigned int numberOfPoints, bool closePolygon, const Color4F& color) {
     if (!poli) return;
-    std::vector<Vec2> v(poli, poli + numberOfPoints);
     if (closePolygon)
-        add(Primitive{PrimitiveKind::POLYGON, std::move(v), color, Color4F(0, 0, 0, 0), false, 1.0f});
+        add(primitive(PrimitiveKind::POLYGON, color, kNoColor, false, 1.0f), poli, numberOfPoints);
     else
-        add(Primitive{PrimitiveKind::LINE, std::move(v), color, color, false, 1.0f});
+        add(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), poli, numberOfPoints);
 }
 
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,
                           bool drawLineToCenter, float scaleX, float scaleY, const Color4F& color) {
-    std::vector<Vec2> v = circlePoints(center, radius, angle, segments, scaleX, scaleY);
-    if (drawLineToCenter) v.push_back(center);
-    add(Primitive{PrimitiveKind::POLYGON, std::move(v), color, Color4F(0, 0, 0, 0), false, 1.0f});
+    addMade(primitive(PrimitiveKind::POLYGON, color, kNoColor, false, 1.0f), [&](std::vector<Vec2>& v) {
+        v = circlePoints(center, radius, angle, segments, scaleX, scaleY);
+        if (drawLineToCenter) v.push_back(center);
+    });
 }
 
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,
@@ -102,57 +149,60 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
 void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination,
                               unsigned int segments, const Color4F& color) {
     segments = clampSegments(segments);
-    std::vector<Vec2> v;
-    float t = 0;
-    for (unsigned int i = 0; i < segments; ++i) {
-        float u = 1 - t;
-        v.emplace_back(u * u * origin.x + 2.0f * u * t * control.x + t * t * destination.x,
-                       u * u * origin.y + 2.0f * u * t * control.y + t * t * destination.y);
-        t += 1.0f / float(segments);
-    }
-    v.push_back(destination);
-    add(Primitive{PrimitiveKind::LINE, std::move(v), color, color, false, 1.0f});
+    addMade(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), [&](std::vector<Vec2>& v) {
+        v.reserve(segments + 1);
+        float t = 0;
+        for (unsigned int i = 0; i < segments; ++i) {
+            float u = 1 - t;
+            v.emplace_back(u * u * origin.x + 2.0f * u * t * control.x + t * t * destination.x,
+                           u * u * origin.y + 2.0f * u * t * control.y + t * t * destination.y);
+            t += 1.0f / float(segments);
+        }
+        v.push_back(destination);
+    });
 }
 
 void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
                                const Vec2& destination, unsigned int segments, const Color4F& color) {
     segments = clampSegments(segments);
-    std::vector<Vec2> v;
-    float t = 0;
-    for (unsigned int i = 0; i < segments; ++i) {
-        float u = 1 - t;
-        v.emplace_back(u * u * u * origin.x + 3.0f * u * u * t * control1.x + 3.0f * u * t * t * control2.x +
-                           t * t * t * destination.x,
-                       u * u * u * origin.y + 3.0f * u * u * t * control1.y + 3.0f * u * t * t * control2.y +
-                           t * t * t * destination.y);
-        t += 1.0f / float(segments);
-    }
-    v.push_back(destination);
-    add(Primitive{PrimitiveKind::LINE, std::move(v), color, color, false, 1.0f});
+    addMade(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), [&](std::vector<Vec2>& v) {
+        v.reserve(segments + 1);
+        float t = 0;
+        for (unsigned int i = 0; i < segments; ++i) {
+            float u = 1 - t;
+            v.emplace_back(u * u * u * origin.x + 3.0f * u * u * t * control1.x + 3.0f * u * t * t * control2.x +
+                               t * t * t * destination.x,
+                           u * u * u * origin.y + 3.0f * u * u * t * control1.y + 3.0f * u * t * t * control2.y +
+                               t * t * t * destination.y);
+            t += 1.0f / float(segments);
+        }
+        v.push_back(destination);
+    });
 }
 
 void DrawNode::drawCardinalSpline(PointArray* config, float tension, unsigned int segments, const Color4F& color) {
     if (!config || config->count() == 0) return;
     segments = clampSegments(segments);
     const ssize_t n = config->count();
-    std::vector<Vec2> v;
-    float deltaT = 1.0f / float(n - 1 > 0 ? n - 1 : 1);
-    for (unsigned int i = 0; i < segments + 1; ++i) {
-        float dt = segments ? float(i) / float(segments) : 1.0f;
-        ssize_t p;
-        float lt;
-        if (dt == 1) {
-            p = n - 1;
-            lt = 1;
-        } else {
-            p = ssize_t(dt / deltaT);
-            lt = (dt - deltaT * float(p)) / deltaT;
+    addMade(primitive(PrimitiveKind::LINE, color, color, false, 1.0f), [&](std::vector<Vec2>& v) {
+        v.reserve(segments + 1);
+        float deltaT = 1.0f / float(n - 1 > 0 ? n - 1 : 1);
+        for (unsigned int i = 0; i < segments + 1; ++i) {
+            float dt = segments ? float(i) / float(segments) : 1.0f;
+            ssize_t p;
+            float lt;
+            if (dt == 1) {
+                p = n - 1;
+                lt = 1;
+            } else {
+                p = ssize_t(dt / deltaT);
+                lt = (dt - deltaT * float(p)) / deltaT;
+            }
+            v.push_back(ccCardinalSplineAt(config->getControlPointAtIndex(p - 1), config->getControlPointAtIndex(p),
+                                           config->getControlPointAtIndex(p + 1),
+                                           config->getControlPointAtIndex(p + 2), tension, lt));
         }
-        v.push_back(ccCardinalSplineAt(config->getControlPointAtIndex(p - 1), config->getControlPointAtIndex(p),
-                               config->getControlPointAtIndex(p + 1), config->getControlPointAtIndex(p + 2), tension,
-                               lt));
-    }
-    add(Primitive{PrimitiveKind::LINE, std::move(v), color, color, false, 1.0f});
+    });
 }
 
 void DrawNode::drawCatmullRom(PointArray* points, unsigned int segments, const Color4F& color) {
@@ -160,7 +210,7 @@ void DrawNode::drawCatmullRom(PointArray* points, unsigned int segments, const C
 }
 
 void DrawNode::drawDot(const Vec2& pos, float radius, const Color4F& color) {
-    add(Primitive{PrimitiveKind::DOT, {pos}, color, color, true, radius});
+    add(primitive(PrimitiveKind::DOT, color, color, true, radius), &pos, 1);
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
@@ -170,13 +220,13 @@ void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const 
 
 void DrawNode::drawSolidPoly(const Vec2* poli, unsigned int numberOfPoints, const Color4F& color) {
     if (!poli) return;
-    add(Primitive{PrimitiveKind::POLYGON, std::vector<Vec2>(poli, poli + numberOfPoints), color, color, true, 0.0f});
+    add(primitive(PrimitiveKind::POLYGON, color, color, true, 0.0f), poli, numberOfPoints);
 }
 
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
                                float scaleY, const Color4F& color) {
-    add(Primitive{PrimitiveKind::POLYGON, circlePoints(center, radius, angle, segments, scaleX, scaleY), color, color,
-                  true, 0.0f});
+    addMade(primitive(PrimitiveKind::POLYGON, color, color, true, 0.0f),
+            [&](std::vector<Vec2>& v) { v = circlePoints(center, radius, angle, segments, scaleX, scaleY); });
 }
 
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments,
@@ -185,145 +235,170 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, un
 }
 
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
-    add(Primitive{PrimitiveKind::SEGMENT, {from, to}, color, color, true, radius});
+    const Vec2 v[] = {from, to};
+    add(primitive(PrimitiveKind::SEGMENT, color, color, true, radius), v, 2);
 }
 
 void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color) {
-    add(Primitive{PrimitiveKind::POLYGON, {p1, p2, p3}, color, color, true, 0.0f});
+    const Vec2 v[] = {p1, p2, p3};
+    add(primitive(PrimitiveKind::POLYGON, color, color, true, 0.0f), v, 3);
 }
 
 void DrawNode::drawPolygon(Vec2* verts, int count, const Color4F& fillColor, float borderWidth,
                            const Color4F& borderColor) {
-    Primitive p{PrimitiveKind::POLYGON, {}, borderColor, fillColor, true, borderWidth};
-    if (verts && count > 0) p.vertices.assign(verts, verts + count);
-    add(std::move(p));
+    add(primitive(PrimitiveKind::POLYGON, borderColor, fillColor, true, borderWidth), verts,
+        verts && count > 0 ? size_t(count) : 0);
 }
 
-// --- drawing
+// --- the triangles
 
 namespace {
 
-// Coloured triangles in the node's space, split into 16-bit indexed parts.
-class TriangleSink {
+// Shapes as triangles of a mesh, in the node's space. Round shapes are
+// quads whose texture coordinates tell the mesh program where their rim is
+// (see TriangleMesh): it discards what lies beyond.
+class ShapeBuilder {
 public:
-    explicit TriangleSink(bool premultiply) : _premultiply(premultiply) {}
+    explicit ShapeBuilder(TriangleMesh& mesh) : _mesh(mesh) {}
 
-    void triangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4F& color) {
-        if (_verts.size() + 3 > 65535) flushPart();
-        Color4B c4 = toBytes(color);
-        for (const Vec2* p : {&a, &b, &c}) {
-            V3F_C4B_T2F v;
-            v.vertices = Vec3(p->x, p->y, 0);
-            v.colors = c4;
-            _indices.push_back(static_cast<unsigned short>(_verts.size()));
-            _verts.push_back(v);
-        }
+    void quad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const Color4B& color,
+              const Vec3& ta = Vec3(), const Vec3& tb = Vec3(), const Vec3& tc = Vec3(), const Vec3& td = Vec3()) {
+        _mesh.beginShape(4);
+        uint16_t i = _mesh.addVertex(a, color, ta), j = _mesh.addVertex(b, color, tb),
+                 k = _mesh.addVertex(c, color, tc), l = _mesh.addVertex(d, color, td);
+        _mesh.addTriangle(i, j, k);
+        _mesh.addTriangle(i, k, l);
     }
-    void quad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const Color4F& color) {
-        triangle(a, b, c, color);
-        triangle(a, c, d, color);
-    }
-    // A line of half-width w from a to b.
-    void line(const Vec2& a, const Vec2& b, float w, const Color4F& color) {
+    // A strip of half-width w from a to b.
+    void line(const Vec2& a, const Vec2& b, float w, const Color4B& color) {
         float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
         if (!(len > 0)) return;
         Vec2 n(-dy / len * w, dx / len * w);
         quad(Vec2(a.x + n.x, a.y + n.y), Vec2(b.x + n.x, b.y + n.y), Vec2(b.x - n.x, b.y - n.y),
              Vec2(a.x - n.x, a.y - n.y), color);
     }
-    void disc(const Vec2& c, float r, const Color4F& color) {
+    void polyline(const Vec2* v, size_t count, bool closed, float w, const Color4B& color) {
+        for (size_t i = 0; i + 1 < count; ++i) line(v[i], v[i + 1], w, color);
+        if (closed && count > 2) line(v[count - 1], v[0], w, color);
+    }
+    // A strip of half-width r from a to b with round ends (a disc when they
+    // meet): one rectangle reaching r past either end.
+    void capsule(const Vec2& a, const Vec2& b, float r, const Color4B& color) {
         if (!(r > 0)) return;
-        const int segments = r < 4 ? 12 : 32;
-        Vec2 prev(c.x + r, c.y);
-        for (int i = 1; i <= segments; ++i) {
-            float a = 2.0f * float(M_PI) * float(i) / float(segments);
-            Vec2 next(c.x + r * std::cos(a), c.y + r * std::sin(a));
-            triangle(c, prev, next, color);
-            prev = next;
+        float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+        Vec2 t(r, 0), n(0, r);
+        if (len > 0) {
+            t = Vec2(dx / len * r, dy / len * r);
+            n = Vec2(-dy / len * r, dx / len * r);
+        } else {
+            len = 0;
         }
+        const float h = len / (2 * r), u = h + 1;
+        quad(Vec2(a.x - t.x - n.x, a.y - t.y - n.y), Vec2(b.x + t.x - n.x, b.y + t.y - n.y),
+             Vec2(b.x + t.x + n.x, b.y + t.y + n.y), Vec2(a.x - t.x + n.x, a.y - t.y + n.y), color,
+             Vec3(-u, -1, h), Vec3(u, -1, h), Vec3(u, 1, h), Vec3(-u, 1, h));
     }
-    void polyline(const std::vector<Vec2>& v, bool closed, float w, const Color4F& color) {
-        for (size_t i = 0; i + 1 < v.size(); ++i) line(v[i], v[i + 1], w, color);
-        if (closed && v.size() > 2) line(v.back(), v.front(), w, color);
-    }
-
-    template <class Emit>
-    void finish(Emit emit) {
-        flushPart();
-        for (auto& part : _parts) emit(part.first, part.second);
+    void disc(const Vec2& c, float r, const Color4B& color) { capsule(c, c, r, color); }
+    // A fan around the first vertex (a convex polygon's area). A polygon
+    // larger than a part goes on in the next, from its first vertex and the
+    // last one reached.
+    void fan(const Vec2* v, size_t count, const Color4B& color) {
+        if (count < 3) return;
+        _mesh.beginShape(3);
+        uint16_t centre = _mesh.addVertex(v[0], color), previous = _mesh.addVertex(v[1], color);
+        for (size_t i = 2; i < count; ++i) {
+            if (!_mesh.fits(1)) {
+                _mesh.beginShape(3);
+                centre = _mesh.addVertex(v[0], color);
+                previous = _mesh.addVertex(v[i - 1], color);
+            }
+            uint16_t next = _mesh.addVertex(v[i], color);
+            _mesh.addTriangle(centre, previous, next);
+            previous = next;
+        }
     }
 
 private:
-    Color4B toBytes(const Color4F& c) const {
-        auto byte = [](float v) { return GLubyte(clampToRange(v * 255 + 0.5f, 0, 255, 0)); };
-        float k = _premultiply ? c.a : 1.0f;
-        return Color4B(byte(c.r * k), byte(c.g * k), byte(c.b * k), byte(c.a));
-    }
-    void flushPart() {
-        if (_verts.empty()) return;
-        _parts.emplace_back(std::move(_verts), std::move(_indices));
-        _verts.clear();
-        _indices.clear();
-    }
-    bool _premultiply;
-    std::vector<V3F_C4B_T2F> _verts;
-    std::vector<unsigned short> _indices;
-    std::vector<std::pair<std::vector<V3F_C4B_T2F>, std::vector<unsigned short>>> _parts;
+    TriangleMesh& _mesh;
 };
+
+// A colour as kept: bytes of the colour as given.
+Color4B bytes(const Color4F& c) {
+    auto byte = [](float v) { return GLubyte(clampToRange(double(v) * 255 + 0.5, 0, 255, 0)); };
+    return Color4B(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+void buildShape(TriangleMesh& mesh, const DrawNode::Primitive& p, const Vec2* v, size_t count) {
+    ShapeBuilder shapes(mesh);
+    const Color4B color = bytes(p.color);
+    switch (p.kind) {
+    case DrawNode::PrimitiveKind::POINT: {
+        float h = (p.size > 1 ? p.size : 1.0f) / 2;
+        for (size_t i = 0; i < count; ++i)
+            shapes.quad(Vec2(v[i].x - h, v[i].y - h), Vec2(v[i].x + h, v[i].y - h), Vec2(v[i].x + h, v[i].y + h),
+                        Vec2(v[i].x - h, v[i].y + h), color);
+        break;
+    }
+    case DrawNode::PrimitiveKind::LINE: shapes.polyline(v, count, false, 0.5f, color); break;
+    case DrawNode::PrimitiveKind::POLYGON:
+        if (!p.filled) {
+            shapes.polyline(v, count, true, 0.5f, color);
+            break;
+        }
+        shapes.fan(v, count, bytes(p.fillColor));
+        if (p.size > 0) shapes.polyline(v, count, true, p.size, color);
+        break;
+    case DrawNode::PrimitiveKind::DOT:
+        if (count > 0) shapes.disc(v[0], p.size, bytes(p.fillColor));
+        break;
+    case DrawNode::PrimitiveKind::SEGMENT:
+        if (count == 2) shapes.capsule(v[0], v[1], p.size, color);
+        break;
+    }
+}
 
 } // namespace
 
-void DrawNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
-    if (!renderer || _primitives.empty()) return;
-    // A blend with source factor one expects premultiplied colours.
-    TriangleSink sink(_blendFunc.src == 1 /* GL_ONE */);
-    // The node's opacity scales every colour's alpha.
-    float opacity = _displayedOpacity / 255.0f;
-    auto faded = [opacity](Color4F c) {
-        c.a *= opacity;
-        return c;
-    };
-    for (const Primitive& p : _primitives) {
-        const std::vector<Vec2>& v = p.vertices;
-        switch (p.kind) {
-        case PrimitiveKind::POINT: {
-            float h = (p.size > 1 ? p.size : 1.0f) / 2;
-            for (const Vec2& pt : v)
-                sink.quad(Vec2(pt.x - h, pt.y - h), Vec2(pt.x + h, pt.y - h), Vec2(pt.x + h, pt.y + h),
-                          Vec2(pt.x - h, pt.y + h), faded(p.color));
-            break;
-        }
-        case PrimitiveKind::LINE: sink.polyline(v, false, 0.5f, faded(p.color)); break;
-        case PrimitiveKind::POLYGON:
-            if (p.filled)
-                for (size_t i = 1; i + 1 < v.size(); ++i) sink.triangle(v[0], v[i], v[i + 1], faded(p.fillColor));
-            if (!p.filled)
-                sink.polyline(v, true, 0.5f, faded(p.color));
-            else if (p.size > 0)
-                sink.polyline(v, true, p.size, faded(p.color));
-            break;
-        case PrimitiveKind::DOT:
-            if (!v.empty()) sink.disc(v[0], p.size, faded(p.fillColor));
-            break;
-        case PrimitiveKind::SEGMENT:
-            if (v.size() == 2) {
-                sink.line(v[0], v[1], p.size, faded(p.color));
-                sink.disc(v[0], p.size, faded(p.color));
-                sink.disc(v[1], p.size, faded(p.color));
-            }
-            break;
-        }
+void DrawNode::add(const Primitive& given, const Vec2* vertices, size_t count) {
+    if (_full) return;
+    if (!vertices) count = 0;
+    const size_t vertexMark = _vertices.size(), primitiveMark = _primitives.size();
+    TriangleMesh::Mark meshMark;
+    if (_mesh) meshMark = _mesh->mark();
+    try {
+        if (!_mesh) _mesh = std::make_shared<TriangleMesh>();
+        Primitive p = given;
+        p.firstVertex = vertexMark;
+        p.vertexCount = count;
+        for (size_t i = 0; i < count; ++i) _vertices.push_back(vertices[i]);
+        _primitives.push_back(p);
+        buildShape(*_mesh, p, vertices, count);
+    } catch (const std::exception&) {
+        // Nothing of the primitive stays.
+        if (_mesh) _mesh->rollback(meshMark);
+        if (_primitives.size() > primitiveMark) _primitives.pop_back();
+        if (_vertices.size() > vertexMark) _vertices.resize(vertexMark);
+        refuse();
     }
-    sink.finish([&](const std::vector<V3F_C4B_T2F>& verts, const std::vector<unsigned short>& indices) {
-        TrianglesCommand::Triangles t;
-        t.verts = verts.data();
-        t.vertCount = ssize_t(verts.size());
-        t.indices = indices.data();
-        t.indexCount = ssize_t(indices.size());
-        TrianglesCommand command;
-        command.init(_globalZOrder, 0, Renderer::programStateFor(this), _blendFunc, t, transform);
+}
+
+void DrawNode::refuse() {
+    if (_full) return;
+    _full = true;
+    cocos2d::log("DrawNode: no memory for another primitive after %zu; the node takes no more until clear()",
+                 _primitives.size());
+}
+
+void DrawNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
+    if (!renderer || !_mesh || _mesh->empty()) return;
+    try {
+        MeshCommand command;
+        command.init(_globalZOrder, Renderer::programStateFor(this), _blendFunc, _mesh, transform,
+                     _displayedOpacity / 255.0f, _blendFunc.src == 1 /* GL_ONE */);
         renderer->addCommand(command);
-    });
+    } catch (const std::bad_alloc&) {
+        // No program state could be made: the frame goes on without the node.
+    }
 }
 
 void DrawNode::onDraw(const Mat4&, uint32_t) {}

@@ -2,8 +2,20 @@
 // A node that draws primitives: points, lines, rectangles, polygons, circles,
 // dots, segments, triangles, Bezier curves and splines in colour. Every
 // primitive is kept in the order it was given, as the outline or area a
-// renderer draws (curves and circles already divided into their segments);
-// clear() forgets them.
+// renderer draws (curves and circles already divided into their segments),
+// and becomes the node's triangles when it is given: a frame draws the
+// triangles kept, whatever the node's history. clear() forgets both.
+//
+// The look: lines and outlines are strips one unit wide, points squares of
+// their size, dots discs, segments strips with round ends of their radius,
+// filled polygons fans (convex shapes) with an optional border of the given
+// half width. Colours are drawn premultiplied when the blend function's
+// source factor is GL_ONE, and the node's opacity scales them.
+//
+// A primitive that cannot get the memory it needs is not added: the node
+// logs it once and takes no more primitives until clear().
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "base/lv_core_forward.h"
@@ -12,6 +24,7 @@
 namespace cocos2d {
 
 class PointArray;
+class TriangleMesh;
 
 class DrawNode : public Node {
 public:
@@ -24,11 +37,12 @@ public:
     };
     struct Primitive {
         PrimitiveKind kind;
-        std::vector<Vec2> vertices;
         Color4F color;          // line, point or outline colour
         Color4F fillColor;      // POLYGON and DOT: the area's colour
         bool filled{false};
         float size{0};          // point size, dot or segment radius, outline width
+        size_t firstVertex{0};  // its vertices in getVertices()
+        size_t vertexCount{0};
     };
 
     static DrawNode* create();
@@ -65,14 +79,19 @@ public:
     void drawPolygon(Vec2* verts, int count, const Color4F& fillColor, float borderWidth, const Color4F& borderColor);
 
     void clear();
-    const std::vector<Primitive>& getPrimitives() const { return _primitives; }
+    const std::deque<Primitive>& getPrimitives() const { return _primitives; }
+    // The vertices of every primitive, one after the other.
+    const std::deque<Vec2>& getVertices() const { return _vertices; }
+    std::vector<Vec2> getVertices(const Primitive& p) const;
+    // The triangles the primitives became (null before the first).
+    const TriangleMesh* getMesh() const { return _mesh.get(); }
+    // False once a primitive could not be added for want of memory, until clear().
+    bool isTakingPrimitives() const { return !_full; }
 
     virtual const BlendFunc& getBlendFunc() const { return _blendFunc; }
     virtual void setBlendFunc(const BlendFunc& value) { _blendFunc = value; }
 
-    // Adds the primitives as coloured triangles: lines and outlines as strips
-    // of their width (one unit for lines), points as squares, dots and round
-    // segment ends as discs, filled polygons as fans (convex shapes).
+    // Adds the kept triangles as one mesh command.
     void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
 
     // Kept for compatibility: the renderer draws what draw() adds.
@@ -81,10 +100,21 @@ public:
     void onDrawGLPoint(const Mat4& transform, uint32_t flags);
 
 protected:
-    void add(Primitive p) { _primitives.push_back(std::move(p)); }
+    // Keeps the primitive (its vertices given apart) and adds its triangles.
+    void add(const Primitive& p, const Vec2* vertices, size_t count);
+    // The same for vertices that `make` computes into a vector (curves,
+    // circles): memory that runs out there refuses the primitive too.
+    template <class Make>
+    void addMade(const Primitive& p, Make make);
+    // Takes no more primitives until clear(), with one log line.
+    void refuse();
 
     BlendFunc _blendFunc{BlendFunc::ALPHA_PREMULTIPLIED};
-    std::vector<Primitive> _primitives;
+    std::deque<Primitive> _primitives;
+    std::deque<Vec2> _vertices;
+    // Shared with the renderer while a frame that drew it is queued.
+    std::shared_ptr<TriangleMesh> _mesh;
+    bool _full{false};
 };
 
 } // namespace cocos2d

@@ -10,6 +10,7 @@ const char* GLProgramCache::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP = "ShaderP
 const char* GLProgramCache::SHADER_NAME_POSITION_COLOR = "ShaderPositionColor";
 const char* GLProgramCache::SHADER_NAME_POSITION_TEXTURE = "ShaderPositionTexture";
 const char* GLProgramCache::SHADER_NAME_POSITION_U_COLOR = "ShaderPosition_uColor";
+const char* GLProgramCache::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR = "ShaderPositionLengthTextureColor";
 
 namespace {
 
@@ -49,6 +50,14 @@ const DefaultProgram kDefaults[] = {
      "void main() {\n  gl_Position = CC_MVPMatrix * a_position;\n  gl_PointSize = u_pointSize;\n"
      "  v_fragmentColor = u_color;\n}\n",
      "varying vec4 v_fragmentColor;\nvoid main() {\n  gl_FragColor = v_fragmentColor;\n}\n"},
+    {"ShaderPositionLengthTextureColor",
+     "attribute vec4 a_position;\nattribute vec3 a_texCoord;\nattribute vec4 a_color;\n"
+     "varying vec4 v_fragmentColor;\nvarying vec3 v_texCoord;\n"
+     "void main() {\n  gl_Position = CC_MVPMatrix * a_position;\n  v_fragmentColor = a_color;\n"
+     "  v_texCoord = a_texCoord;\n}\n",
+     "varying vec4 v_fragmentColor;\nvarying vec3 v_texCoord;\n"
+     "void main() {\n  float u = max(abs(v_texCoord.x) - v_texCoord.z, 0.0);\n"
+     "  if (u * u + v_texCoord.y * v_texCoord.y > 1.0) discard;\n  gl_FragColor = v_fragmentColor;\n}\n"},
 };
 
 void build(GLProgram* program, const DefaultProgram& d) {

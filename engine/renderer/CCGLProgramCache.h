@@ -16,6 +16,9 @@ public:
     static const char* SHADER_NAME_POSITION_COLOR;
     static const char* SHADER_NAME_POSITION_TEXTURE;
     static const char* SHADER_NAME_POSITION_U_COLOR;
+    // Position and colour, discarding where the texture coordinate is longer
+    // than one: the round ends of segments and dots drawn as quads.
+    static const char* SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR;
 
     GLProgramCache() {}
     ~GLProgramCache() override;

@@ -13,8 +13,12 @@
 //   - QuadCommand: textured quads in the node's own space (vertices with
 //     colour and texture coordinates, as a sprite keeps them); the renderer
 //     transforms them by the command's transform when they are added.
-//   - TrianglesCommand: vertices and 16-bit indices, the same otherwise
-//     (draw-node shapes use it with texture 0 and the position-colour program).
+//   - TrianglesCommand: vertices and 16-bit indices, the same otherwise.
+//   - MeshCommand: a TriangleMesh the node keeps from frame to frame (it
+//     builds its vertices once, as shapes are added), drawn with the
+//     command's transform as model-view: a frame costs the upload and the
+//     draw, not the building. The renderer holds the mesh until it is
+//     drawn. A small mesh is copied like triangles, so that it batches.
 //   - CustomCommand: a function called when the queue is drawn, with the
 //     command's transform loaded on the director's model-view stack and the
 //     program/blend state of earlier commands flushed (GL state changes,
@@ -23,6 +27,9 @@
 // getGlobalZOrder()), then in the order they were added. Consecutive quad
 // and triangle commands with the same texture, program state and blend
 // function go out in one draw call.
+// Memory that cannot be had while queueing or drawing (std::bad_alloc)
+// drops what needed it from the frame, with one log line per run; it never
+// ends the program.
 //
 // Typical node code:
 //     void MyNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
@@ -38,10 +45,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/ccTypes.h"
 #include "math/Mat4.h"
+#include "math/Vec3.h"
+#include "renderer/CCTriangleMesh.h"
 
 typedef unsigned int GLuint;
 
@@ -53,7 +63,7 @@ class Node;
 
 class RenderCommand {
 public:
-    enum class Type { CUSTOM_COMMAND, QUAD_COMMAND, TRIANGLES_COMMAND };
+    enum class Type { CUSTOM_COMMAND, QUAD_COMMAND, TRIANGLES_COMMAND, MESH_COMMAND };
     explicit RenderCommand(Type type) : _type(type) {}
     Type getType() const { return _type; }
     float getGlobalOrder() const { return _globalOrder; }
@@ -107,6 +117,29 @@ protected:
     ssize_t _quadCount{0};
 };
 
+// A mesh in its node's space. A null program state draws with the
+// position-length-texture-colour program (texture coordinates longer than
+// one are outside round shapes). `opacity` (0 to 1) scales every alpha, and
+// with `premultiply` the colours are drawn premultiplied by their alpha.
+class MeshCommand : public RenderCommand {
+public:
+    MeshCommand() : RenderCommand(Type::MESH_COMMAND) {}
+    void init(float globalOrder, GLProgramState* programState, const BlendFunc& blend,
+              std::shared_ptr<const TriangleMesh> mesh, const Mat4& modelView, float opacity, bool premultiply);
+    GLProgramState* getGLProgramState() const { return _programState; }
+    const BlendFunc& getBlendType() const { return _blend; }
+    const std::shared_ptr<const TriangleMesh>& getMesh() const { return _mesh; }
+    float getOpacity() const { return _opacity; }
+    bool isPremultiplied() const { return _premultiply; }
+
+protected:
+    GLProgramState* _programState{nullptr};
+    BlendFunc _blend{BlendFunc::ALPHA_PREMULTIPLIED};
+    std::shared_ptr<const TriangleMesh> _mesh;
+    float _opacity{1};
+    bool _premultiply{true};
+};
+
 class CustomCommand : public RenderCommand {
 public:
     CustomCommand() : RenderCommand(Type::CUSTOM_COMMAND) {}
@@ -124,6 +157,7 @@ public:
     void addCommand(const QuadCommand& command);
     void addCommand(const TrianglesCommand& command);
     void addCommand(const CustomCommand& command);
+    void addCommand(const MeshCommand& command);
     // Draws the queue (global Z, then arrival) and empties it. Commands a
     // custom command adds while it runs are drawn after this pass's commands
     // (or at once, when it calls render() itself, as a render texture does).
@@ -161,6 +195,13 @@ public:
     static void invalidateState();
 
 private:
+    // A vertex of the frame's arena: in world space, with a third texture
+    // coordinate for the mesh program's round shapes (0 for the others).
+    struct ArenaVertex {
+        Vec3 position;
+        Color4B color;
+        Vec3 texCoords;
+    };
     struct Entry {
         RenderCommand::Type type;
         float globalOrder;
@@ -173,19 +214,32 @@ private:
         uint32_t vertexCount;
         uint32_t firstIndex;
         uint32_t indexCount;
-        // custom
+        // custom, mesh
         size_t customIndex;
+        size_t meshIndex;
+    };
+    // A queued mesh: what it held when queued, where and how to draw it.
+    struct MeshDraw {
+        std::shared_ptr<const TriangleMesh> mesh;
+        TriangleMesh::Mark end;
+        Mat4 modelView;
+        float opacity;
+        bool premultiply;
     };
     void queueTriangles(const TrianglesCommand& command, const V3F_C4B_T2F* verts, ssize_t vertCount,
                         const unsigned short* indices, ssize_t indexCount, bool quads);
-    void flushBatch(const std::vector<const Entry*>& batch, const std::vector<V3F_C4B_T2F>& vertices,
+    void flushBatch(const std::vector<const Entry*>& batch, const std::vector<ArenaVertex>& vertices,
                     const std::vector<uint32_t>& indices);
+    void queueMeshTriangles(const MeshCommand& command, GLProgramState* state);
+    void drawMesh(const Entry& entry, const MeshDraw& draw);
     GLProgramState* defaultState(GLuint textureID);
 
     std::vector<Entry> _queue;
-    std::vector<V3F_C4B_T2F> _vertices;
+    std::vector<ArenaVertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<CustomCommand> _customs;
+    std::vector<MeshDraw> _meshes;
+    std::vector<TriangleMesh::Vertex> _meshColours;  // a mesh part in the colours it is drawn with
     uint32_t _arrival{0};
     unsigned int _drawnBatches{0};
     unsigned int _drawnVertices{0};

@@ -1,21 +1,28 @@
 // Test-only natives on `__draw`: what the drawing, shader and event engine
-// objects keep that no script method reads back (a draw node's primitives, a
-// shader program's sources, locations and uniform values, a program state's
-// uniforms, a listener's fixed priority), and a GL context made on request
-// (a hidden window; only under an X server). Registered by the runner for
-// every VM.
+// objects keep that no script method reads back (a draw node's primitives
+// and triangles, a shader program's sources, locations and uniform values, a
+// program state's uniforms, a listener's fixed priority), a draw node's
+// spline drawing (its point array has no script class), a limit on the
+// process's address space, and a GL context made on request (a hidden
+// window; only under an X server). Registered by the runner for every VM.
 #include "jsb_probes.h"
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
 
 #include "ScriptingCore.h"
 #include "js_manual_conversions.h"
 #include "jsb_glue.h"
 #include "2d/CCDrawNode.h"
+#include "actions/CCActionCatmullRom.h"
 #include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
 #include "renderer/CCGLProgram.h"
 #include "renderer/CCGLProgramState.h"
+#include "renderer/CCTriangleMesh.h"
 #include "renderer/ccGLStateCache.h"
 
 
@@ -61,7 +68,7 @@ bool P_primitives(JSContext* cx, unsigned argc, JS::Value* vp) {
     DrawNode* node = nativeArg<DrawNode>(cx, args, 0);
     if (!node) return false;
     static const char* kinds[] = {"point", "line", "polygon", "dot", "segment"};
-    std::vector<DrawNode::Primitive> list = node->getPrimitives();
+    const std::vector<DrawNode::Primitive> list(node->getPrimitives().begin(), node->getPrimitives().end());
     JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
     if (!array) return false;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -69,8 +76,9 @@ bool P_primitives(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS::RootedObject obj(cx, JS_NewPlainObject(cx));
         JS::RootedObject verts(cx, JS::NewArrayObject(cx, 0));
         if (!obj || !verts) return false;
-        for (size_t k = 0; k < p.vertices.size(); ++k) {
-            JS::RootedValue v(cx, Vec2_to_jsval(cx, p.vertices[k]));
+        const std::vector<Vec2> vertices = node->getVertices(p);
+        for (size_t k = 0; k < vertices.size(); ++k) {
+            JS::RootedValue v(cx, Vec2_to_jsval(cx, vertices[k]));
             if (!JS_SetElement(cx, verts, uint32_t(k), v)) return false;
         }
         JS::RootedValue v(cx, JS::ObjectValue(*verts));
@@ -83,6 +91,93 @@ bool P_primitives(JSContext* cx, unsigned argc, JS::Value* vp) {
             return false;
     }
     args.rval().setObject(*array);
+    return true;
+}
+
+// mesh(drawNode): {vertices, indices, parts, taking}: the triangles the
+// node keeps, and whether it still takes primitives.
+bool P_mesh(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    DrawNode* node = nativeArg<DrawNode>(cx, args, 0);
+    if (!node) return false;
+    const TriangleMesh* mesh = node->getMesh();
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    JS::RootedValue taking(cx, JS::BooleanValue(node->isTakingPrimitives()));
+    if (!obj || !setNumber(cx, obj, "vertices", mesh ? double(mesh->getVertexCount()) : 0) ||
+        !setNumber(cx, obj, "indices", mesh ? double(mesh->getIndexCount()) : 0) ||
+        !setNumber(cx, obj, "parts", mesh ? double(mesh->getParts().size()) : 0) || !set(cx, obj, "taking", taking))
+        return false;
+    args.rval().setObject(*obj);
+    return true;
+}
+
+// limitAddressSpace(extraMiB): limits the address space of the process (its
+// soft limit) to what it maps now and extraMiB more, so that memory runs out
+// soon; 0 lifts the limit. False, limiting nothing, in a sanitizer build
+// (its shadow memory needs the room).
+bool P_limitAddressSpace(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int32_t extra = 0;
+    if (!JS::ToInt32(cx, args.get(0), &extra)) return false;
+#if defined(__SANITIZE_ADDRESS__)
+    args.rval().setBoolean(false);
+    return true;
+#else
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0) {
+        args.rval().setBoolean(false);
+        return true;
+    }
+    if (extra <= 0) {
+        limit.rlim_cur = limit.rlim_max;
+    } else {
+        unsigned long long kib = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.compare(0, 7, "VmSize:") == 0) kib = std::stoull(line.substr(7));
+        limit.rlim_cur = rlim_t(kib * 1024 + (unsigned long long)extra * 1024 * 1024);
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max) limit.rlim_cur = limit.rlim_max;
+    }
+    args.rval().setBoolean(setrlimit(RLIMIT_AS, &limit) == 0);
+    return true;
+#endif
+}
+
+// cardinalSpline(drawNode, [{x, y}...], tension, segments, {r, g, b, a}): the
+// engine's drawCardinalSpline with a point array made of the points (the
+// script API has no point array to pass).
+bool P_cardinalSpline(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    DrawNode* node = nativeArg<DrawNode>(cx, args, 0);
+    if (!node) return false;
+    bool isArray = false;
+    uint32_t length = 0;
+    double tension = 0;
+    int32_t segments = 0;
+    Color4F colour;
+    if (!args.get(1).isObject()) {
+        JS_ReportErrorUTF8(cx, "__draw.cardinalSpline: argument 1 is not an array");
+        return false;
+    }
+    JS::RootedObject list(cx, &args[1].toObject());
+    if (!JS::IsArrayObject(cx, list, &isArray) || !isArray || !JS::GetArrayLength(cx, list, &length) ||
+        !JS::ToNumber(cx, args.get(2), &tension) || !JS::ToInt32(cx, args.get(3), &segments) ||
+        !jsval_to_Color4F(cx, args.get(4), &colour)) {
+        if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "__draw.cardinalSpline: bad arguments");
+        return false;
+    }
+    PointArray* points = PointArray::create(length);
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue element(cx);
+        Vec2 p;
+        if (!JS_GetElement(cx, list, i, &element) || !jsval_to_point(cx, element, &p)) {
+            if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "__draw.cardinalSpline: point %u", i);
+            return false;
+        }
+        points->addControlPoint(p);
+    }
+    node->drawCardinalSpline(points, float(tension), unsigned(segments), colour);
+    args.rval().setUndefined();
     return true;
 }
 
@@ -204,6 +299,9 @@ bool P_hasGLContext(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 const JSFunctionSpec probe_functions[] = {
     JS_FN("primitives", P_primitives, 1, 0),
+    JS_FN("mesh", P_mesh, 1, 0),
+    JS_FN("cardinalSpline", P_cardinalSpline, 5, 0),
+    JS_FN("limitAddressSpace", P_limitAddressSpace, 1, 0),
     JS_FN("program", P_program, 1, 0),
     JS_FN("values", P_values, 2, 0),
     JS_FN("uniforms", P_uniforms, 1, 0),

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
@@ -36,6 +37,21 @@ void glfwErrorCallback(int error, const char* description) {
 void shutDownWindowSystem() {
     GL::setWindowSystemUp(false);
     glfwTerminate();
+}
+
+// Mesa's software rasterisers allocate the triangles of every frame (for
+// a large drawing, tens of MiB in 64 KiB blocks) and free them once it is
+// drawn. Were the freed top of the heap handed back to the system at once,
+// the next frame would fault every page of it in again, which costs a large
+// drawing about half its frame time: the process keeps that much.
+void keepFrameMemory() {
+    static bool kept = false;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (kept || !renderer) return;
+    if (!strstr(renderer, "llvmpipe") && !strstr(renderer, "softpipe") && !strstr(renderer, "Software Rasterizer"))
+        return;
+    kept = true;
+    lv::platform::keepFreedHeap(size_t(128) << 20);
 }
 } // namespace
 
@@ -114,6 +130,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     GLenum glewStatus = glewInit();
     if (glewStatus != GLEW_OK)
         cocos2d::log("OpenGL extensions unavailable: %s", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+    keepFrameMemory();
 
     glfwSetWindowIconifyCallback(_window, onIconify);
     glfwSetMouseButtonCallback(_window, onMouseButton);

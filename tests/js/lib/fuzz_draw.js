@@ -2,11 +2,12 @@
 // fuzz.js and hostile.js; needs a GL context): random trees that mix render
 // textures (drawing their children themselves, or drawn into by hand with
 // begin/end from a script draw), clipping nodes, node grids, labels with
-// letters taken, sprite and particle batch nodes, ccui layouts and
-// skeletons, with cc.GLNode nodes among them whose draws (run when a render
-// texture, a grid or the frame flushes the renderer, in the middle of the
-// walk) remove, release, re-parent, re-stencil, re-grid and re-string random
-// nodes of the tree, and visit or draw into others.
+// letters taken, sprite and particle batch nodes, ccui layouts, skeletons
+// and draw nodes (small ones, and large ones the renderer draws in place),
+// with cc.GLNode nodes among them whose draws (run when a render texture, a
+// grid or the frame flushes the renderer, in the middle of the walk) remove,
+// release, re-parent, re-stencil, re-grid, re-string, clear and draw on
+// random nodes of the tree, and visit or draw into others.
 //
 //   const world = drawWorld(random, hostile, { skeleton, sprite })
 //   world.grow(parent, count)   // a random tree of `count` nodes under parent
@@ -20,7 +21,7 @@
 
 function drawWorld(random, hostile, files) {
   const pick = random.pick;
-  const nodes = [], clips = [], grids = [], labels = [], textures = [], layouts = [];
+  const nodes = [], clips = [], grids = [], labels = [], textures = [], layouts = [], drawings = [];
   const texts = ['', 'a', 'ab\nc', 'walks', 'x y z', '\n\n'];
   let depth = 0;
   const world = { nodes, acts: 0 };
@@ -36,6 +37,21 @@ function drawWorld(random, hostile, files) {
     const g = cc.Grid3D.create({ width: 1 + Math.floor(random() * 4), height: 1 + Math.floor(random() * 4) });
     g.setActive(random() < 0.9);
     return g;
+  };
+
+  // Shapes on a draw node: a few, or over a thousand segments (more than the
+  // renderer copies into the frame).
+  const colour = () => ({ r: 255 * random(), g: 255 * random(), b: 255 * random(), a: 255 * random() });
+  const point = () => ({ x: random() * 64, y: random() * 64 });
+  const shapes = (d) => {
+    const many = random() < 0.3 ? 1100 + Math.floor(random() * 600) : 1 + Math.floor(random() * 6);
+    for (let i = 0; i < many; ++i) {
+      const r = random();
+      if (r < 0.6) d.drawSegment(point(), point(), random() * 4, colour());
+      else if (r < 0.75) d.drawDot(point(), random() * 6, colour());
+      else if (r < 0.9) d.drawPoly([point(), point(), point(), point()], colour(), random() * 2, colour());
+      else d.drawCubicBezier(point(), point(), point(), point(), 8, colour());
+    }
   };
 
   // The script drawing: acts while the renderer is flushed.
@@ -119,6 +135,11 @@ function drawWorld(random, hostile, files) {
       return keep(layout, layouts);
     },
     () => keep(files.skeleton()),
+    () => {
+      const d = cc.DrawNode.create();
+      shapes(d);
+      return keep(d, drawings);
+    },
   ];
 
   // Nodes the draws freed are let go of as each tree grows, so most acts
@@ -132,7 +153,7 @@ function drawWorld(random, hostile, files) {
     list.push(...live);
   };
   world.grow = (parent, count) => {
-    for (const list of [nodes, clips, grids, labels, textures, layouts]) prune(list);
+    for (const list of [nodes, clips, grids, labels, textures, layouts, drawings]) prune(list);
     const made = [parent];
     for (let i = 0; i < count; ++i) {
       let n = null;
@@ -173,6 +194,10 @@ function drawWorld(random, hostile, files) {
     () => pick(textures).clear(0, random(), 0, 1),
     () => { const l = pick(layouts); l.setClippingEnabled(!l.isClippingEnabled()); },
     () => pick(layouts).setClippingType(random() < 0.5 ? 0 : 1),
+    () => pick(drawings).clear(),
+    () => shapes(pick(drawings)),
+    () => pick(drawings).setOpacity(hostile()),
+    () => pick(drawings).setBlendFunc(random() < 0.5 ? { src: 1, dst: 0x0303 } : { src: 0x0302, dst: 0x0303 }),
     () => someNode().visit(),
     () => someNode().cleanup(),
     () => someNode().setVisible(random() < 0.7),

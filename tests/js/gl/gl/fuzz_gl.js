@@ -1,8 +1,9 @@
 // Every `gl` function called with random arguments: numbers of every range,
 // texts, objects, plain arrays, typed arrays of every kind and length,
-// DataViews and detached views, and hostile values whose conversion calls
+// DataViews, ArrayBuffers and detached views, and hostile values whose conversion calls
 // back into `gl` destructively (deleting the objects in use, detaching the
-// buffers passed, rebinding buffers, changing pixel storage, collecting).
+// buffers passed, rebinding, refilling and re-pointing buffers, turning
+// attribute arrays on and off, changing pixel storage, collecting).
 // No call may crash, touch memory it does not own, or leave the script in
 // an inconsistent state: every failure is a catchable error.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/gl/gl_common.js');
@@ -55,6 +56,10 @@ var DESTROY = [
   function () { gl._bindBuffer(pick([0x8892, 0x8893, 0x88EB, 0x88EC]), pick(live.buffer.concat([0]))); },
   function () { gl.pixelStorei(pick([0x0CF5, 0x0D05, 0x0CF2, 0x0D02, 0x0CF3, 0x0CF4, 0x9127]), pick([0, 1, 2, 4, 8, 3, 100])); },
   function () { gl._useProgram(0); },
+  // What a draw reads: the array buffer's size, an array's layout, which arrays are on.
+  function () { gl.bufferData(0x8892, new Float32Array(pick([0, 1, 2, 6, 64])), 0x88E8); },
+  function () { gl.vertexAttribPointer(pick([0, 1, 2]), pick([1, 2, 4]), pick([0x1401, 0x1406]), 0, pick([0, 4, 12]), pick([0, 4, 64])); },
+  function () { gl[random() < 0.5 ? 'enableVertexAttribArray' : 'disableVertexAttribArray'](pick([0, 1, 2])); },
   function () { __test.gc(); },
   function () { if (depth < 2) { depth++; try { callRandom(pick(GL_FUNCTIONS)); } finally { depth--; } } },
 ];
@@ -74,7 +79,12 @@ function argument() {
   if (r < 0.82) return pick(['', '7', 'x', 'void main(){}', 'u_color', '\u0000', 'é']);
   if (r < 0.86) return pick([null, undefined, true, false, {}, Symbol('s'), function () {}]);
   if (r < 0.92) { var a = []; for (var i = pick(LENGTHS.slice(0, 11)); i > 0; --i) a.push(random() < 0.9 ? small() : hostile()); return a; }
-  if (r < 0.96) return new DataView(new ArrayBuffer(pick(LENGTHS)));
+  if (r < 0.94) return new DataView(new ArrayBuffer(pick(LENGTHS)));
+  if (r < 0.97) {  // a plain ArrayBuffer (bufferData takes one), sometimes detached by a hostile value
+    var buffer = new ArrayBuffer(pick(LENGTHS));
+    arrayBuffers.push(buffer);
+    return buffer;
+  }
   var detached = typed(); __glProbe.detach(detached.buffer); return detached;
 }
 
@@ -129,6 +139,12 @@ GL_FUNCTIONS.forEach(function (f) {
       for (var i = 0; i < n; ++i) args.push(pick([0, 1, 2, 4, 0x1401, 0x1908]));
       args[n - 1] = new Kind(length);
       if (f[0] === 'bufferData') args[1] = new Kind(length);
+      if (f[0] === 'bufferData' || f[0] === 'bufferSubData') {
+        var raw = args.slice();
+        raw[f[0] === 'bufferData' ? 1 : 2] = new ArrayBuffer(Kind.BYTES_PER_ELEMENT * length);
+        calls++;
+        try { gl[f[0]].apply(gl, raw); } catch (e) { failures++; }
+      }
       calls++;
       try { gl[f[0]].apply(gl, args); } catch (e) { failures++; }
     });

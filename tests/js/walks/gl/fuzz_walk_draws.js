@@ -1,9 +1,9 @@
 // The destructive fuzz's drawing mode: random trees of render textures
 // (drawing themselves or drawn into by hand), clipping nodes, node grids,
-// labels with letters taken, batch nodes, ccui layouts and skeletons, with
-// script draws that remove, release, re-parent, re-stencil, re-grid and
-// re-string random nodes while the tree is walked; frames are stepped, and
-// nothing may crash, abort or hang. Hostile values (whose conversions
+// labels with letters taken, batch nodes, ccui layouts, skeletons and draw
+// nodes, with script draws that remove, release, re-parent, re-stencil,
+// re-grid, re-string, clear and draw on random nodes while the tree is
+// walked; frames are stepped, and nothing may crash, abort or hang. Hostile values (whose conversions
 // destroy nodes too) go into the acts. Fixed seed.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/gl/gl_common.js');
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/core/fixtures/hostile.js');
