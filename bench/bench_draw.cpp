@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_args.h"
+#include "bench_window.h"
 #include "2d/CCScene.h"
 #include "2d/CCSprite.h"
 #include "base/CCDirector.h"
@@ -103,16 +104,8 @@ int main(int argc, char** argv) {
     const int frames = int(numbers[0].value);
     const int sprites = 10000;
 
-    GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8});
-    GLViewImpl* view = GLViewImpl::createWithRect("bench_draw", Rect(0, 0, 960, 640), 1.0f);
-    if (!view) {
-        fprintf(stderr, "bench_draw: no window (no X display?): run under xvfb-run -a\n");
-        return 1;
-    }
-    Director* director = Director::getInstance();
-    director->setOpenGLView(view);
-    director->setProjection(Director::Projection::_2D);
-    director->setFixedDeltaTime(1.0f / 60);
+    Director* director = bench::openWindow("bench_draw");
+    if (!director) return 1;
 
     std::vector<Texture2D*> textures;
     for (int i = 0; i < 10; ++i) {

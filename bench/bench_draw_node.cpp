@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_args.h"
+#include "bench_window.h"
 #include "2d/CCDrawNode.h"
 #include "2d/CCScene.h"
 #include "base/CCDirector.h"
@@ -145,23 +146,11 @@ int main(int argc, char** argv) {
     const int frames = int(numbers[0].value);
     const long only = numbers[1].value;
 
-    GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8});
-    GLViewImpl* view = GLViewImpl::createWithRect("bench_draw_node", Rect(0, 0, 960, 640), 1.0f);
-    if (!view) {
-        fprintf(stderr, "bench_draw_node: no window (no X display?): run under xvfb-run -a\n");
-        return 1;
-    }
-    Director* director = Director::getInstance();
-    director->setOpenGLView(view);
-    director->setProjection(Director::Projection::_2D);
-    director->setFixedDeltaTime(1.0f / 60);
-    if (!director->getRenderer()->isDrawing()) {
-        fprintf(stderr, "bench_draw_node: no GL drawing in this window\n");
-        return 1;
-    }
+    Director* director = bench::openWindow("bench_draw_node");
+    if (!director) return 1;
     const Size win = director->getWinSize();
     printf("bench_draw_node: a draw node over a 960x640 window, median of %d frames\n", frames);
-    printf("  (GL: %s)\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    printf("  (GL: %s)\n", bench::glRenderer());
     struct Case {
         const char* name;
         std::function<void(DrawNode*)> build;

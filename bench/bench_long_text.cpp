@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_args.h"
+#include "bench_window.h"
 #include "bench_figures.h"
 #include "2d/CCLabel.h"
 #include "2d/CCScene.h"
@@ -143,22 +144,10 @@ int main(int argc, char** argv) {
     // Characters the font lacks, and the like, are not the subject here.
     LogSink previous = setLogSink([](const std::string&) {});
 
-    GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8});
-    GLViewImpl* view = GLViewImpl::createWithRect("bench_long_text", Rect(0, 0, 960, 640), 1.0f);
-    if (!view) {
-        fprintf(stderr, "bench_long_text: no window (no X display?): run under xvfb-run -a\n");
-        return 1;
-    }
-    Director* director = Director::getInstance();
-    director->setOpenGLView(view);
-    director->setProjection(Director::Projection::_2D);
-    director->setFixedDeltaTime(1.0f / 60);
-    if (!director->getRenderer()->isDrawing()) {
-        fprintf(stderr, "bench_long_text: no GL drawing in this window\n");
-        return 1;
-    }
+    Director* director = bench::openWindow("bench_long_text");
+    if (!director) return 1;
     printf("bench_long_text: labels in the default font at 20 px, 960x640 window\n");
-    printf("  (GL: %s)\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    printf("  (GL: %s)\n", bench::glRenderer());
     labelCase(director, "1 MB, 170 000 lines", textOf(1020000, 6), frames);
     labelCase(director, "1 MB, one line", textOf(1000000, 0), frames);
     labelCase(director, "50 000 lines", textOf(300000, 6), frames);
