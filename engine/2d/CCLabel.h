@@ -214,6 +214,11 @@ protected:
         void reserveFor(size_t more);
         // The texture index of an atlas page or page slot, added when new.
         int textureOf(int page);
+        // Adds the glyph of the letter at `letter`, drawn from `page` (a
+        // character map's cells: no source).
+        void add(uint32_t letter, int page, const FontGlyph* font) { add(letter, page).source.font = font; }
+        void add(uint32_t letter, int page, const BMFontChar* bitmap) { add(letter, page).source.bitmap = bitmap; }
+        PlacedGlyph& add(uint32_t letter, int page);
         // Makes the chunks of the glyphs not yet in a whole one.
         void rechunk(const Label& label);
     };

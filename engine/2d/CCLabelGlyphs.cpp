@@ -110,6 +110,16 @@ int Label::GlyphSet::textureOf(int page) {
     return int(pages.size() - 1);
 }
 
+Label::PlacedGlyph& Label::GlyphSet::add(uint32_t letter, int page) {
+    PlacedGlyph q;
+    q.source.font = nullptr;
+    q.letter = letter;
+    q.texture = textureOf(page);
+    ++uses[size_t(q.texture)];
+    glyphs.push_back(q);
+    return glyphs.back();
+}
+
 void Label::GlyphSet::rechunk(const Label& label) {
     const GlyphPlacing placing = label.glyphPlacing();
     const std::vector<LabelLetter>& letters = label._layout.letters;
@@ -242,12 +252,7 @@ void Label::gatherFontGlyphs(FontAtlas& atlas, GlyphSet& set, size_t fromLetter)
         if (letter.code == '\n' || letter.code == ' ') continue;
         const FontGlyph* g = atlas.glyph(letter.code);
         if (!g || g->page < 0 || g->texRect.size.width <= 0 || g->texRect.size.height <= 0) continue;
-        PlacedGlyph q;
-        q.source.font = g;
-        q.letter = uint32_t(i);
-        q.texture = set.textureOf(g->page);
-        ++set.uses[size_t(q.texture)];
-        set.glyphs.push_back(q);
+        set.add(uint32_t(i), g->page, g);
     }
     // The textures of the pages in use (a page that gained glyphs is uploaded
     // again), then those pages held for the label: while they are, their
@@ -299,12 +304,7 @@ void Label::gatherPageGlyphs(size_t fromLetter) {
             const BMFontChar* ch = _bmFont->character(letters[i].code);
             if (!ch || ch->rect.size.width <= 0 || ch->rect.size.height <= 0) continue;
             if (!pageTexture(size_t(ch->page))) continue;
-            PlacedGlyph q;
-            q.source.bitmap = ch;
-            q.letter = uint32_t(i);
-            q.texture = set.textureOf(ch->page);
-            ++set.uses[size_t(q.texture)];
-            set.glyphs.push_back(q);
+            set.add(uint32_t(i), ch->page, ch);
         }
     } else if (map) {
         int columns = map->getPixelsWide() / std::max(1, _charMapItemWidth);
@@ -313,12 +313,7 @@ void Label::gatherPageGlyphs(size_t fromLetter) {
             if (letters[i].code == '\n') continue;
             long index = long(letters[i].code) - long(_charMapStartChar);
             if (index < 0 || columns <= 0 || index >= long(columns) * long(rows)) continue;
-            PlacedGlyph q;
-            q.source.font = nullptr;
-            q.letter = uint32_t(i);
-            q.texture = set.textureOf(0);
-            ++set.uses[size_t(q.texture)];
-            set.glyphs.push_back(q);
+            set.add(uint32_t(i), 0);
         }
     }
     for (size_t t = 0; t < set.pages.size(); ++t) {
