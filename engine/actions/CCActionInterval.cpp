@@ -996,9 +996,21 @@ void Sequence::update(float t) {
     FiniteTimeAction* a = _actions.at(k);
     RefHold<FiniteTimeAction> hold(a);
     float d = a->getDuration();
-    float local = (d > 0.0f && t < 1.0f) ? clamp01((elapsed - kStart) / d) : 1.0f;
+    // An ease that swings past either end (elastic, back) takes the first
+    // or the last action past its end with it, as it would the action alone.
+    float local;
+    if (d <= 0.0f)
+        local = 1.0f;
+    else if (t >= 1.0f)
+        local = k == n - 1 ? 1.0f + (t - 1.0f) * total / d : 1.0f;
+    else if (t < 0.0f && k == 0)
+        local = t * total / d;
+    else
+        local = clamp01((elapsed - kStart) / d);
     a->update(local);
-    if (local >= 1.0f && _current == k && k < int(_actions.size()) && _actions.at(k) == a) _currentEnded = true;
+    // Only an instant action is done once given its end: an eased sequence
+    // may step past the end of one with a length and come back.
+    if (d <= 0.0f && _current == k && k < int(_actions.size()) && _actions.at(k) == a) _currentEnded = true;
 }
 
 void Sequence::stop() {

@@ -543,8 +543,8 @@ public:
 protected:
     Vector<FiniteTimeAction*> _actions;
     int _current{-1};  // the action in progress (-1 before the first)
-    // The action in progress was given its end (an instant action has run):
-    // later steps that fall in it leave it alone.
+    // The action in progress is instant and has run: later steps that fall
+    // in it leave it alone.
     bool _currentEnded{false};
 
 public:

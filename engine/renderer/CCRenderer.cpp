@@ -334,6 +334,37 @@ GLProgramState* Renderer::defaultState(GLuint textureID) {
                                                                   : GLProgramCache::SHADER_NAME_POSITION_COLOR);
 }
 
+// Readies a draw with the program state: held (until the caller releases
+// it), its program in use with the built-in uniforms (the model-view is the
+// director's times `modelView`), its attributes and uniforms applied, no
+// buffer bound. Uniform callbacks run script, which may give the state
+// another program or free the one it had: the program is read again after
+// them. False (the state let go) when there is no linked program to draw
+// with.
+bool Renderer::beginDraw(GLProgramState* state, const Mat4& modelView) {
+    GLProgram* program = state->getGLProgram();
+    if (!program || !program->isLinked()) return false;
+    state->retain();
+    program->use();
+    program->setUniformsForBuiltins(
+        Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW) * modelView);
+    // Arrays a script left enabled would be read by the draw, as far as its
+    // index count goes, from wherever they point: only the program state's
+    // own (and the three the caller sets) stay on.
+    disableScriptAttribArrays();
+    state->applyAttributes(false);
+    state->applyUniforms();
+    program = state->getGLProgram();
+    if (!program || !program->isLinked()) {
+        state->release();
+        return false;
+    }
+    program->use();  // a uniform callback may have used another program
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return true;
+}
+
 void Renderer::flushBatch(const std::vector<const Entry*>& batch, const std::vector<ArenaVertex>& vertices,
                           const std::vector<uint32_t>& allIndices) {
     if (batch.empty()) return;
@@ -363,22 +394,9 @@ void Renderer::flushBatch(const std::vector<const Entry*>& batch, const std::vec
     }
     if (indexCount == 0) return;
 
-    Director* director = Director::getInstance();
     // The vertices are in world space: the model-view is the director's (the
     // identity unless a render texture or a script loaded another).
-    state->retain();
-    program->use();
-    program->setUniformsForBuiltins(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
-    // Arrays a script left enabled would be read by the draw, as far as its
-    // index count goes, from wherever they point: only the program state's
-    // own (and the three below) stay on.
-    disableScriptAttribArrays();
-    state->applyAttributes(false);
-    state->applyUniforms();
-    program->use();  // a uniform callback may have used another program
-
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (!beginDraw(state, Mat4::IDENTITY)) return;
     const GLsizei stride = sizeof(ArenaVertex);
     const char* base = reinterpret_cast<const char*>(vertices.data());
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
@@ -402,19 +420,8 @@ void Renderer::flushBatch(const std::vector<const Entry*>& batch, const std::vec
 
 void Renderer::drawMesh(const Entry& entry, const MeshDraw& draw) {
     GLProgramState* state = entry.programState;
-    GLProgram* program = state ? state->getGLProgram() : nullptr;
-    if (!program || !program->isLinked()) return;
-    Director* director = Director::getInstance();
-    state->retain();
-    program->use();
-    program->setUniformsForBuiltins(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW) * draw.modelView);
-    disableScriptAttribArrays();
-    state->applyAttributes(false);
-    state->applyUniforms();  // may run script: the mesh is held by the draw
-    program->use();
-
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // The uniforms' callbacks may run script: the mesh is held by the draw.
+    if (!state || !beginDraw(state, draw.modelView)) return;
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);

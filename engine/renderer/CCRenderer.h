@@ -232,6 +232,7 @@ private:
                     const std::vector<uint32_t>& indices);
     void queueMeshTriangles(const MeshCommand& command, GLProgramState* state);
     void drawMesh(const Entry& entry, const MeshDraw& draw);
+    bool beginDraw(GLProgramState* state, const Mat4& modelView);
     GLProgramState* defaultState(GLuint textureID);
 
     std::vector<Entry> _queue;

@@ -387,4 +387,19 @@ const line = (d, dx) => cc.BezierBy.create(d, [P(dx / 3, 0), P(2 * dx / 3, 0), P
     await runFrames(30);
     assertEq(counts, rows.map((r) => r[1]), 'call-backs run by each shape: ' + rows.map((r) => String(r[0])).join(' | '));
   }
+
+  // An ease that swings past the end and back moves a sequence's last
+  // action back with it, as it moves the action alone.
+  {
+    const alone = node(), inSequence = node();
+    alone.runAction(cc.EaseElasticOut.create(cc.MoveBy.create(0.5, P(100, 0)), 0.3));
+    inSequence.runAction(cc.EaseElasticOut.create(cc.Sequence.create(cc.MoveBy.create(0.5, P(100, 0))), 0.3));
+    const xs = [];
+    for (let f = 0; f < 40; f++) {
+      await runFrames(1);
+      assertClose(inSequence.getPosition().x, alone.getPosition().x, 1e-3);
+      xs.push(alone.getPosition().x);
+    }
+    assert(xs.some((x) => x > 100.5) && xs.some((x, i) => i > 0 && x < xs[i - 1]), 'the ease swung past the end and back');
+  }
 })();
