@@ -217,8 +217,8 @@ void TableView::updateCellAtIndex(ssize_t idx) {
     showCell(idx);
 }
 
-void TableView::showCell(ssize_t idx) {
-    if (!_dataSource || idx < 0 || size_t(idx) + 1 >= _positions.size()) return;
+bool TableView::showCell(ssize_t idx) {
+    if (!_dataSource || idx < 0 || size_t(idx) + 1 >= _positions.size()) return false;
     TableViewCell* cell = nullptr;
     ask([&](TableViewDataSource* d) {
         cell = d->tableCellAtIndex(this, idx);
@@ -226,10 +226,10 @@ void TableView::showCell(ssize_t idx) {
         CC_SAFE_RETAIN(cell);
     });
     if (cell) cell->autorelease();
-    if (!cell || size_t(idx) + 1 >= _positions.size() || !_container) return;
+    if (!cell || size_t(idx) + 1 >= _positions.size() || !_container) return false;
     // A cell that holds this table cannot go inside it.
     for (Node* p = _container; p; p = p->getParent())
-        if (p == cell) return;
+        if (p == cell) return false;
     cell->retain();
     unfreeCell(cell);
     unuseCell(cell);
@@ -241,6 +241,7 @@ void TableView::showCell(ssize_t idx) {
     }
     useCell(cell);
     cell->release();
+    return true;
 }
 
 void TableView::insertCellAtIndex(ssize_t idx) {
@@ -320,18 +321,25 @@ void TableView::layoutVisible() {
     // others. The data source's answers may run long together (a range of
     // a million cells): a stop from outside ends the walk.
     std::set<ssize_t> shown;
-    unsigned edits = _usedEdits + 1;
+    bool read = false;
+    unsigned seen = 0;  // the edits `shown` follows
     WorkInterrupt::Scope working(this);
     for (ssize_t i = first; i <= last && size_t(i) + 1 < _positions.size(); ++i) {
-        if (_usedEdits != edits) {
+        if (!read || _usedEdits != seen) {
             shown.clear();
             for (TableViewCell* c : _cellsUsed) shown.insert(c->getIdx());
+            read = true;
+            seen = _usedEdits;
         }
         if (shown.count(i)) continue;
         if (WorkInterrupt::requested(this)) break;
-        edits = _usedEdits + 1;  // what showing one new cell makes
-        showCell(i);
-        if (_usedEdits == edits) shown.insert(i);
+        // A cell placed with nothing else changed is one edit: known without
+        // reading the cells again.
+        const unsigned before = _usedEdits;
+        if (showCell(i) && _usedEdits == before + 1) {
+            shown.insert(i);
+            seen = _usedEdits;
+        }
     }
     _layingOut = false;
     release();

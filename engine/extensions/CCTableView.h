@@ -92,8 +92,9 @@ private:
     ssize_t indexFromOffset(Vec2 offset);
     void moveCellOutOfSight(TableViewCell* cell);
     void layoutVisible();
-    // updateCellAtIndex for an index known to show no cell.
-    void showCell(ssize_t idx);
+    // updateCellAtIndex for an index known to show no cell: asks the data
+    // source for the cell at idx and places it; false when none was placed.
+    bool showCell(ssize_t idx);
     // The lists of cells in use and free, kept with their sets.
     void useCell(TableViewCell* cell);
     void unuseCell(TableViewCell* cell);
