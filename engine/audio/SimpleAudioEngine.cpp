@@ -590,6 +590,10 @@ void SimpleAudioEngine::silenceForRestart() {
     stopAllEffects();
     setBackgroundMusicVolume(1.0f);
     setEffectsVolume(1.0f);
+    // The new game's effects are numbered from 1, and without a device they
+    // follow the frames of the scheduler it runs (not one the old game set).
+    _lastSoundId = 0;
+    stopFollowingFrames();
 }
 
 // The script side drops its pair first (a script object that still holds the

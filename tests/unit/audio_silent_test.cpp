@@ -158,3 +158,24 @@ TEST_F(SilentAudio, MusicPlaysWhenItsFileCanBePlayed) {
 }
 
 } // namespace
+
+// A restart gives the new game the sound numbering of a first start, and
+// its effects follow the frames of the scheduler the new game runs, not of
+// one the old game put in.
+TEST_F(SilentAudio, ARestartStartsTheEffectsAfresh) {
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    const unsigned first = audio->playEffect(tone.c_str());
+    audio->playEffect(tone.c_str());
+    auto* own = new cocos2d::Scheduler();
+    director->setScheduler(own);
+    own->release();
+    audio->playEffect(tone.c_str());
+    director->restart();
+    director->mainLoop();
+    ASSERT_NE(director->getScheduler(), own);
+    unsigned id = audio->playEffect(tone.c_str());
+    EXPECT_EQ(id, first);
+    EXPECT_EQ(audio->getEffectState(id), 1);
+    frames(0.35);
+    EXPECT_EQ(audio->getEffectState(id), 0) << "the effect follows the new game's frames";
+}
