@@ -65,10 +65,7 @@ bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Siz
 void TextFieldTTF::setString(const std::string& text) {
     // Whatever the bytes, the field holds UTF-8 (a script reads it back as a
     // string; the label draws it).
-    if (StringUtils::validUTF8Prefix(text.data(), text.size()) == text.size())
-        _inputText = text;
-    else
-        _inputText = StringUtils::validUTF8(text.data(), text.size());
+    _inputText = StringUtils::validUTF8(text.data(), text.size());
     _charCount = utf8Count(_inputText);
     refresh();
 }

@@ -47,7 +47,8 @@ public:
     int getCharCount() const { return _charCount; }
 
 protected:
-    void refresh();
+    // Shows the entered text (or the place holder) in the label.
+    virtual void refresh();
     // The entered text grown by `text` (UTF-8), or cut to its first `bytes`
     // bytes (between characters), without copying what stays: typing into
     // a long text costs what is typed.

@@ -156,37 +156,7 @@ long getCharacterCountInUTF8String(const std::string& utf8) {
     return count;
 }
 
-bool isValidUTF8(const char* s, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t more;
-        uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xc2 && c <= 0xdf) {
-            more = 1, cp = c & 0x1f;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            more = 2, cp = c & 0x0f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            more = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + more >= n) return false;
-        for (size_t k = 1; k <= more; ++k) {
-            auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xc0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3f);
-        }
-        if ((more == 2 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) ||
-            (more == 3 && (cp < 0x10000 || cp > 0x10ffff)))
-            return false;
-        i += more + 1;
-    }
-    return true;
-}
+bool isValidUTF8(const char* s, size_t n) { return validUTF8Prefix(s, n) == n; }
 
 namespace {
 // The bytes a lead byte needs after it and the range the first of them must

@@ -74,13 +74,12 @@ void UICCTextField::insertText(const char* text, size_t len) {
     size_t lineFeed = insert.find('\n');
     if (lineFeed != std::string::npos) insert.resize(lineFeed);
     if (_maxLengthEnabled) {
-        int used = utf8_length(getInputText());
+        int used = getCharCount();
         int room = _maxLength > used ? _maxLength - used : 0;  // any maximum a script sets
         insert = utf8_prefix(insert, room);
     }
     if (!insert.empty()) {
         appendInput(insert);
-        refreshShown();
         onTextFieldInsertText(this, insert.c_str(), insert.size());
     }
     if (lineFeed != std::string::npos) detachWithIME();
@@ -93,7 +92,6 @@ void UICCTextField::deleteBackward() {
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     std::string removed = text.substr(start);
     cutInput(start);
-    refreshShown();
     onTextFieldDeleteBackward(this, removed.c_str(), removed.size());
 }
 
@@ -123,7 +121,7 @@ bool UICCTextField::onTextFieldDeleteBackward(TextFieldTTF*, const char*, size_t
 
 void UICCTextField::setPasswordEnabled(bool enable) {
     _passwordEnabled = enable;
-    refreshShown();
+    refresh();
 }
 
 void UICCTextField::setPasswordStyleText(const std::string& styleText) {
@@ -131,34 +129,25 @@ void UICCTextField::setPasswordStyleText(const std::string& styleText) {
     std::string first = utf8_prefix(styleText, 1);
     if (first.empty()) return;
     _passwordStyleText = first;
-    refreshShown();
+    refresh();
 }
 
 void UICCTextField::setPasswordText(const std::string& text) {
     std::string shown;
-    int n = utf8_length(text);
+    int n = text == getInputText() ? getCharCount() : utf8_length(text);
+    shown.reserve(size_t(std::max(n, 0)) * _passwordStyleText.size());
     for (int i = 0; i < n; ++i) shown += _passwordStyleText;
     _shownText = shown;
     Label::setString(shown);
 }
 
 void UICCTextField::setString(const std::string& text) {
-    // Characters are counted in the text as the field keeps it (UTF-8).
-    std::string mended, cut;
-    const std::string* value = &text;
-    if (StringUtils::validUTF8Prefix(text.data(), text.size()) != text.size()) {
-        mended = StringUtils::validUTF8(text.data(), text.size());
-        value = &mended;
-    }
-    if (_maxLengthEnabled && utf8_length(*value) > _maxLength) {
-        cut = utf8_prefix(*value, _maxLength);
-        value = &cut;
-    }
-    TextFieldTTF::setString(*value);
-    refreshShown();
+    // The base mends the bytes into UTF-8 and counts the characters kept.
+    TextFieldTTF::setString(text);
+    if (_maxLengthEnabled && getCharCount() > _maxLength) cutInput(utf8_prefix(getInputText(), _maxLength).size());
 }
 
-void UICCTextField::refreshShown() {
+void UICCTextField::refresh() {
     const std::string& text = getInputText();
     if (_passwordEnabled && !text.empty()) {
         setPasswordText(text);

@@ -69,7 +69,9 @@ public:
 
 private:
     void fire(Event e);
-    void refreshShown();
+    // Shows the entered text, as bullets of the password style when
+    // passwords are on, or the place holder.
+    void refresh() override;
 
     bool _maxLengthEnabled{false};
     int _maxLength{0};

@@ -64,6 +64,16 @@ function tap(x, y) { __core4.touch(BEGAN, [[5, x, H - y]]); __core4.touch(ENDED,
   tf.setString('secret');
   assert(tf.isPasswordEnabled() && tf.getString() === 'secret' && tf.getPasswordStyleText() === '#');
   assertEq([__labels.shown(node), node.getString()], ['######', 'secret'], 'the node shows one style character per character');
+  // However the field's label is refreshed, it never shows the password.
+  for (const [what, change] of [
+    ['a place holder set', () => tf.setPlaceHolder('type it')],
+    ['a character typed', () => node.insertText('!', 1)],
+    ['a Backspace', () => node.deleteBackward()],
+    ['the text set again', () => tf.setString('secret')],
+  ]) {
+    change();
+    assertEq(__labels.shown(node), '#'.repeat(tf.getString().length), what);
+  }
   tf.setPasswordEnabled(false);
 
   // A touch on the field attaches it; a touch elsewhere detaches it.
