@@ -8,6 +8,7 @@
 // offset) is refused before GL sees it.
 #include "jsb_opengl_functions.h"
 
+#include <cstring>
 #include <GL/glew.h>
 
 #include "jsb_toolkit.h"
@@ -196,7 +197,8 @@ bool attribute_arrays_hold(Bytes vertices) {
 // restart is on; -1 when every one is left out.
 template <class I>
 Bytes largest_index(const void* data, GLsizei count) {
-    const I* indices = static_cast<const I*>(data);
+    // A view may start at any byte: each index is copied out.
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
     // Asked only of a context that knows them (an unknown name would leave
     // an error for the script's getError).
     bool fixedRestart = (GLEW_VERSION_4_3 || GLEW_ARB_ES3_compatibility) &&
@@ -205,7 +207,8 @@ Bytes largest_index(const void* data, GLsizei count) {
     GLint restartIndex = restart ? integer_state(GL_PRIMITIVE_RESTART_INDEX, 0) : 0;
     Bytes largest = -1;
     for (GLsizei k = 0; k < count; ++k) {
-        I index = indices[k];
+        I index;
+        std::memcpy(&index, bytes + size_t(k) * sizeof(I), sizeof(I));
         if (fixedRestart && index == I(~I(0))) continue;
         if (restart && Bytes(index) == Bytes(GLuint(restartIndex))) continue;
         if (Bytes(index) > largest) largest = index;

@@ -18,21 +18,32 @@ LogSink setLogSink(LogSink sink) {
     return old;
 }
 
-void logText(const std::string& line) {
+// Logging never throws: it is called from the handlers of running out of
+// memory, among others, and a line that cannot be made or kept goes to
+// standard error as it can.
+void logText(const std::string& line) noexcept {
     std::lock_guard<std::mutex> lock(s_logMutex);
     if (s_sink) {
-        s_sink(line);
-    } else {
-        fprintf(stderr, "%s\n", line.c_str());
+        try {
+            s_sink(line);
+            return;
+        } catch (...) {
+        }
     }
+    fprintf(stderr, "%s\n", line.c_str());
 }
 
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = StringUtils::vformat(format, args);
-    va_end(args);
-    logText(line);
+    try {
+        std::string line = StringUtils::vformat(format, args);
+        va_end(args);
+        logText(line);
+    } catch (...) {
+        va_end(args);
+        fprintf(stderr, "%s\n", format);
+    }
 }
 
 } // namespace cocos2d

@@ -21,10 +21,11 @@
 
 namespace cocos2d {
 
-// The engine's log. Every line goes to the installed sink (stderr when none).
+// The engine's log. Every line goes to the installed sink (stderr when none,
+// or when the line cannot be made or the sink fails); it never throws.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes one line as it is, without formatting.
-void logText(const std::string& line);
+void logText(const std::string& line) noexcept;
 
 using LogSink = std::function<void(const std::string& line)>;
 // Installs a sink for every log line; returns the previous one.
