@@ -2,6 +2,7 @@
 // dictionary through FileUtils) and emits, ages and removes particles frame
 // by frame in gravity or radius mode.
 #include "2d/CCParticleSystem.h"
+#include "math/CCIntConversion.h"
 #include "base/lv_core_shells.h"
 
 #include "base/ccDataCoding.h"
@@ -33,10 +34,7 @@ int readInt(const ValueMap& dict, const char* key, int fallback = 0) {
     auto it = dict.find(key);
     if (it == dict.end()) return fallback;
     double d = it->second.asDouble();
-    if (!std::isfinite(d)) return fallback;
-    if (d > 2147483647.0) return 2147483647;
-    if (d < -2147483648.0) return -2147483647 - 1;
-    return int(d);
+    return std::isfinite(d) ? clampToInt32(d, fallback) : fallback;
 }
 
 float toRadians(float degrees) { return degrees * 0.01745329252f; }

@@ -1,4 +1,5 @@
 #include "base/CCValue.h"
+#include "math/CCIntConversion.h"
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -137,12 +138,7 @@ bool Value::operator==(const Value& v) const {
 }
 
 // Numeric conversions saturate instead of invoking undefined behaviour.
-static int doubleToInt(double d) {
-    if (std::isnan(d)) return 0;
-    if (d >= 2147483647.0) return 2147483647;
-    if (d <= -2147483648.0) return -2147483647 - 1;
-    return int(d);
-}
+static int doubleToInt(double d) { return clampToInt32(d, 0); }
 
 unsigned char Value::asByte() const {
     switch (_type) {
