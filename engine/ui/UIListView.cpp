@@ -124,14 +124,6 @@ void ListView::removeItemAt(ssize_t index, bool cleanup) {
     requestRefreshView();
 }
 
-void ListView::removeAllChildrenWithCleanup(bool cleanup) {
-    _items.clear();
-    _itemSet.clear();
-    _curSelectedIndex = -1;
-    ScrollView::removeAllChildrenWithCleanup(cleanup);
-    requestRefreshView();
-}
-
 void ListView::onContentLeft(Node* child) {
     if (child) {
         auto* w = dynamic_cast<Widget*>(child);

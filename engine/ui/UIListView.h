@@ -68,7 +68,6 @@ public:
     void addChild(Node* child, int localZOrder, const std::string& name) override;
     using ScrollView::addChild;
     void removeChild(Node* child, bool cleanup = true) override;
-    void removeAllChildrenWithCleanup(bool cleanup) override;
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
     void visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) override;
     using Node::visit;
