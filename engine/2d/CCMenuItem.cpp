@@ -305,10 +305,7 @@ bool MenuItemAtlasFont::initWithString(const std::string& value, const std::stri
 MenuItemFont::~MenuItemFont() {}
 
 void MenuItemFont::restoreDefaultsAtRestart() {
-    static bool added = false;
-    if (added) return;
-    added = true;
-    Director::getInstance()->addResetListener("menu item font", [] {
+    Director::getInstance()->addResetListenerOnce("menu item font", [] {
         s_fontSize() = kDefaultFontSize;
         s_fontName() = kDefaultFontName;
     });

@@ -50,8 +50,8 @@ protected:
     // Shows the entered text (or the place holder) in the label.
     virtual void refresh();
     // The entered text grown by `text` (UTF-8), or cut to its first `bytes`
-    // bytes (between characters), without copying what stays: typing into
-    // a long text costs what is typed.
+    // bytes (between characters), without copying what stays or counting
+    // its characters again; the label lays out again only from the change.
     void appendInput(const std::string& text);
     void cutInput(size_t bytes);
     bool _attached{false};

@@ -296,6 +296,12 @@ void Director::addResetListener(const std::string& key, const std::function<void
     _resetListeners.emplace_back(key, listener);
 }
 
+void Director::addResetListenerOnce(const std::string& key, const std::function<void()>& listener) {
+    for (const auto& kept : _resetListeners)
+        if (kept.first == key) return;
+    _resetListeners.emplace_back(key, listener);
+}
+
 void Director::removeResetListener(const std::string& key) {
     _resetListeners.erase(std::remove_if(_resetListeners.begin(), _resetListeners.end(),
                                          [&key](const std::pair<std::string, std::function<void()>>& l) {

@@ -155,6 +155,9 @@ public:
     // Called on a reset (restart or end), in the order added, after the
     // scenes and schedules are dropped; later subsystems purge their caches here.
     void addResetListener(const std::string& key, const std::function<void()>& listener);
+    // Adds the listener unless one is kept under the key already (for
+    // settings that put themselves back at a restart once first changed).
+    void addResetListenerOnce(const std::string& key, const std::function<void()>& listener);
     void removeResetListener(const std::string& key);
 
     // --- scenes

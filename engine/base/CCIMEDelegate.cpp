@@ -25,14 +25,10 @@ struct HoldDelegate {
 bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
     if (!delegate) return false;
     if (_attached == delegate) return true;
-    static bool resetListenerAdded = false;
-    if (!resetListenerAdded) {
-        resetListenerAdded = true;
-        // What is typed after a restart goes to no field of the old game
-        // (one it kept alive stays attached otherwise). The field is not
-        // told: a reset calls no script.
-        Director::getInstance()->addResetListener("input method", [] { sharedDispatcher()->_attached = nullptr; });
-    }
+    // What is typed after a restart goes to no field of the old game (one
+    // it kept alive stays attached otherwise). The field is not told: a
+    // reset calls no script.
+    Director::getInstance()->addResetListenerOnce("input method", [] { sharedDispatcher()->_attached = nullptr; });
     IMEDelegate* old = _attached;
     _attached = delegate;
     if (old) {

@@ -297,12 +297,8 @@ struct CCBReader::Document {
 
 void CCBReader::setResolutionScale(float scale) {
     if (std::isfinite(scale) && scale > 0) s_resolutionScale = scale;
-    static bool added = false;
-    if (!added) {
-        added = true;
-        // A restart reads the next game's documents at scale 1 again.
-        cocos2d::Director::getInstance()->addResetListener("scene reader scale", [] { s_resolutionScale = 1.f; });
-    }
+    // A restart reads the next game's documents at scale 1 again.
+    cocos2d::Director::getInstance()->addResetListenerOnce("scene reader scale", [] { s_resolutionScale = 1.f; });
 }
 
 float CCBReader::getResolutionScale() { return s_resolutionScale; }

@@ -7,10 +7,7 @@ cocos2d::Device::~Device() {
 
 
 void cocos2d::Device::restoreDefaultsAtRestart() {
-    static bool added = false;
-    if (added) return;
-    added = true;
-    Director::getInstance()->addResetListener("device", [] {
+    Director::getInstance()->addResetListenerOnce("device", [] {
         s_accelerometerEnabled() = false;
         s_accelerometerInterval() = 0.0f;
         s_keepScreenOn() = false;

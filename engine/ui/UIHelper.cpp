@@ -86,11 +86,8 @@ void Helper::doLayout(Node* rootNode) {
 
 void Helper::changeLayoutSystemActiveState(bool active) {
     gLayoutSystemActive = active;
-    static bool added = false;
-    if (added) return;
-    added = true;
     // A restart gives the next game the layout system switched on.
-    Director::getInstance()->addResetListener("layout system", [] { gLayoutSystemActive = true; });
+    Director::getInstance()->addResetListenerOnce("layout system", [] { gLayoutSystemActive = true; });
 }
 
 bool Helper::isLayoutSystemActive() {

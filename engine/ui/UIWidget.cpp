@@ -23,12 +23,9 @@ using Hold = RefHold<Ref>;
 } // namespace
 
 void Widget::forgetFocusAtRestart() {
-    static bool added = false;
-    if (added) return;
-    added = true;
     // The next game starts with no widget focused and no pad navigation,
     // whatever the old one left (a focused widget it kept alive).
-    Director::getInstance()->addResetListener("widget focus", [] {
+    Director::getInstance()->addResetListenerOnce("widget focus", [] {
         if (_focusedWidget) _focusedWidget->setFocused(false);
         _focusedWidget = nullptr;
         _dpadNavigation = false;
