@@ -34,3 +34,10 @@ add_test(NAME docs/guide
                  $<TARGET_FILE:jsb_test_runner> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/docs/guide
                  --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/docs/guide_blocks.js)
 set_tests_properties(docs/guide PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers)
+
+if(TARGET lumiverk)
+  # The guide's blocks in the real program, in a game made the README's way.
+  lv_program_test(app/guide_game TIMEOUT 150 COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/guide/run_guide_game_test.sh
+                  ARGS ${CMAKE_BINARY_DIR}/net_servers/ports.json)
+  set_tests_properties(app/guide_game PROPERTIES FIXTURES_REQUIRED lv_net_servers)
+endif()

@@ -153,7 +153,7 @@ bool setArmatureCallback(JSContext* cx, unsigned argc, JS::Value* vp, const jsb:
 
 } // namespace
 
-// script ccs.ArmatureAnimation#setMovementEventCallFunc: (callback: function or null[, target: object]) → undefined
+// script ccs.ArmatureAnimation#setMovementEventCallFunc: (callback: function (armature: ccs.Armature, type: enum MovementEventType, movementID: string) or null[, target: object]) → undefined
 bool js_cocos2dx_ArmatureAnimation_setMovementEventCallFunc(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_ArmatureAnimation_setMovementEventCallFunc", __FILE__, __LINE__};
     return setArmatureCallback(cx, argc, vp, site, [](ArmatureAnimation* animation, JSArmatureWrapper* wrapper) {

@@ -67,11 +67,11 @@ bool ui_invalid_this(JSContext* cx, const Site& site) {
 }
 } // namespace jsb
 
-// script ccui.Widget#addTouchEventListener: (callback: function[, target: object]) → undefined
+// script ccui.Widget#addTouchEventListener: (callback: function (sender: ccui.Widget, type: enum ui::TouchEventType)[, target: object]) → undefined
 LV_UI_LISTENER(js_cocos2dx_UIWidget_addTouchEventListener, Widget, addTouchEventListener, addTouchEventListener)
-// script ccui.CheckBox#addEventListener: (callback: function[, target: object]) → undefined
+// script ccui.CheckBox#addEventListener: (callback: function (sender: ccui.CheckBox, type: enum ui::CheckBoxEventType)[, target: object]) → undefined
 LV_UI_LISTENER(js_cocos2dx_UICheckBox_addEventListener, CheckBox, addEventListenerCheckBox, addEventListener)
-// script ccui.Slider#addEventListener: (callback: function[, target: object]) → undefined
+// script ccui.Slider#addEventListener: (callback: function (sender: ccui.Slider, type: enum ui::SliderEventType)[, target: object]) → undefined
 LV_UI_LISTENER(js_cocos2dx_UISlider_addEventListener, Slider, addEventListenerSlider, addEventListener)
 
 // ---------------------------------------------------------------------------
@@ -172,5 +172,6 @@ void register_ui_manual_bindings(JSContext* cx, JS::HandleObject global) {
     define_ui_method(cx, jsb_prototype_of<LayoutParameter>(), "setMargin", js_cocos2dx_LayoutParameter_setMargin, 1);
     define_ui_method(cx, jsb_prototype_of<LayoutParameter>(), "getMargin", js_cocos2dx_LayoutParameter_getMargin, 0);
     register_ui_editbox_manual(cx, global);
+    register_ui_enum_names(cx, global);
     if (JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
 }

@@ -23,6 +23,8 @@ void register_ui_editbox_manual(JSContext* cx, JS::HandleObject global);
 // The scroll, list and page views' and the text field's listener natives,
 // called by the above.
 void register_ui_container_listeners(JSContext* cx, JS::HandleObject global);
+// The script names of some of the widgets' enumerations, called by the above.
+void register_ui_enum_names(JSContext* cx, JS::HandleObject global);
 
 // The listener of the function-and-target form: the engine calls
 // handleEvent(sender, event type) through its selector.

@@ -11,13 +11,13 @@
 
 using namespace cocos2d::ui;
 
-// script ccui.TextField#addEventListener: (callback: function[, target: object]) → undefined
+// script ccui.TextField#addEventListener: (callback: function (sender: ccui.TextField, type: enum ui::TextFiledEventType)[, target: object]) → undefined
 LV_UI_LISTENER(js_cocos2dx_UITextField_addEventListener, TextField, addEventListenerTextField, addEventListener)
-// script ccui.PageView#addEventListener: (callback: function[, target: object]) → undefined
+// script ccui.PageView#addEventListener: (callback: function (sender: ccui.PageView, type: enum ui::PageViewEventType)[, target: object]) → undefined
 LV_UI_LISTENER(js_cocos2dx_UIPageView_addEventListener, PageView, addEventListenerPageView, addEventListener)
-// script ccui.ScrollView#addEventListener: (callback: function[, target: object]) → undefined
+// script ccui.ScrollView#addEventListener: (callback: function (sender: ccui.ScrollView, type: enum ui::ScrollviewEventType)[, target: object]) → undefined
 LV_UI_LISTENER(js_cocos2dx_UIScrollView_addEventListener, ScrollView, addEventListenerScrollView, addEventListener)
-// script ccui.ListView#addEventListener: (callback: function[, target: object]) → undefined
+// script ccui.ListView#addEventListener: (callback: function (sender: ccui.ListView, type: enum ui::ListViewEventType)[, target: object]) → undefined
 LV_UI_LISTENER(js_cocos2dx_UIListView_addEventListener, ListView, addEventListenerListView, addEventListener)
 
 namespace {

@@ -182,6 +182,14 @@ function namespacePage(nsName, ns) {
   return lines.join('\n');
 }
 
+// An engine enumeration's rows for a table of codes: its names and values
+// as its header declares them.
+function fromEngine(name) {
+  const values = SIGNATURES.enumerators ? SIGNATURES.enumerators(name) : null;
+  assert(values, 'the engine declares the enumeration ' + name);
+  return values.map(([k, v]) => [k, String(v)]);
+}
+
 // The numbers scripts pass or get that have no script name: the engine
 // hands them over as plain integers.
 const CODES = [
@@ -195,10 +203,9 @@ const CODES = [
     ['the key beside left shift (ISO keyboards)', '226'], ['caps lock, num lock, scroll lock', '20, 144, 145'],
     ['print screen, pause', '44, 19'], ['left super, right super, menu', '91, 92, 93'],
     ['any other key (one the browser has no code for)', '0']]],
-  ['ccui touch event types (`addTouchEventListener(function (sender, type) {...})`)', [
-    ['began', '0'], ['moved', '1'], ['ended', '2'], ['cancelled', '3']]],
-  ['Studio movement event types (`setMovementEventCallFunc(function (armature, type, id) {...})`)', [
-    ['start', '0'], ['complete', '1'], ['loop complete', '2']]],
+  ['ccui touch event types (`addTouchEventListener(function (sender, type) {...})`)', fromEngine('ui::TouchEventType')],
+  ['Studio movement event types (`setMovementEventCallFunc(function (armature, type, id) {...})`)',
+   fromEngine('MovementEventType')],
   ['WebSocket and XMLHttpRequest ready states (`readyState`)', [
     ['WebSocket: connecting, open, closing, closed', '0, 1, 2, 3'],
     ['XMLHttpRequest: unsent, opened, headers received, loading, done', '0, 1, 2, 3, 4'],
@@ -213,8 +220,16 @@ const index = ['# Script API reference', '',
                'script terms), `[...]` for arguments that may be left out, and the result after the',
                'arrow. A constructor that takes arguments shows them the same way. A class whose',
                'objects the engine calls back lists the handlers a script sets on them, with the',
-               'arguments each is called with. Colour components are',
-               'whole numbers from 0 to 255, also where the engine keeps fractions. A type marked',
+               'arguments each is called with. An integer that stands for one of the engine\'s',
+               'enumerations lists its values and their names beside it, as the engine declares them:',
+               '`type: integer (0 NONE, 1 SOLID, 2 GRADIENT)` (the names some of them have on',
+               'their classes, as `ccui.Layout.BG_COLOR_SOLID`, are under "Enumerations" below).',
+               'A colour is `{r, g, b}` or `{r, g, b, a}`, its components whole numbers from 0 to 255,',
+               'also where the engine keeps fractions; a parameter shown as `colour {r, g, b, a}` takes',
+               'four, and a missing `a` counts as 0: that colour is transparent and draws nothing (give',
+               '`a: 255` for an opaque one); a `colour {r, g, b}` has no alpha. A component taken as a',
+               'plain number, shown as `number from 0 to 1` (`cc.RenderTexture`\'s `beginWithClear`),',
+               'is a fraction (a value above 1, such as 255, counts as 1). A type marked',
                '"(no script value)" is one no script value converts to: a call in that form is refused. See',
                '[the guide](../guide.md) for the conventions. Each class lists its own methods, then',
                'what it inherits, by the class that defines it (linked), along its prototype chain.', '',
@@ -233,6 +248,28 @@ index.push('', '## Codes', '');
 for (const [title, rows] of CODES) {
   index.push(title + ':', '', '| name | code |', '|---|---|');
   for (const [k, v] of rows) index.push('| ' + k + ' | ' + v + ' |');
+  index.push('');
+}
+// Every enumeration the forms above name, with the script names of those
+// that have them (defined on their classes from the same enumerations).
+const ENUM_NAMES = SIGNATURES.enumNames || [];
+if (SIGNATURES.enums && SIGNATURES.enums.size) {
+  index.push('## Enumerations', '', 'The engine\'s enumerations the forms above name, with their values as its headers',
+             'declare them; the script names of a value, where it has one, follow it.', '',
+             '| enumeration | values |', '|---|---|');
+  for (const name of [...SIGNATURES.enums.keys()].sort(byName)) {
+    // As beside the parameters: names that share a value together.
+    const byValue = new Map();
+    for (const [k, v] of SIGNATURES.enums.get(name).values) {
+      if (!byValue.has(v)) byValue.set(v, []);
+      byValue.get(v).push(k);
+    }
+    const rows = [...byValue].map(([v, ks]) => {
+      const named = ENUM_NAMES.filter((n) => n.enumeration === name && ks.includes(n.enumerator)).map((n) => code(n.script));
+      return v + ' ' + ks.join(' or ') + (named.length ? ' (' + named.join(', ') + ')' : '');
+    });
+    index.push('| ' + code(name) + ' | ' + rows.join(', ') + ' |');
+  }
   index.push('');
 }
 index.push('## Global classes', '');

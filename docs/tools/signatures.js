@@ -71,6 +71,47 @@ function paramsOf(params) {
   });
 }
 
+// An enumeration's body as [name, value] in declaration order: a value
+// written as a number, a shift, an earlier enumerator or a sum of these,
+// else one more than the last. Null when a value is none of these.
+function enumeratorsOf(body) {
+  const out = [];
+  const known = new Map();
+  let next = 0;
+  // (No enumerator's value has a comma in it; shifts have angle brackets.)
+  const items = body.replace(/\/\/[^\n]*/g, '').replace(/\/\*[\s\S]*?\*\//g, '').split(',').map((x) => x.trim()).filter(Boolean);
+  for (const item of items) {
+    const m = /^(\w+)\s*(?:=\s*([\s\S]+))?$/.exec(item);
+    if (!m) return null;
+    let value = next;
+    if (m[2] !== undefined) {
+      const expr = m[2].trim().replace(/\b[A-Za-z_]\w*\b/g, (w) => (known.has(w) ? '(' + known.get(w) + ')' : w));
+      if (!/^[-+|<>()\s\dxa-fA-FuUlL]+$/.test(expr)) return null;
+      value = Function('return (' + expr.replace(/(\d)[uUlL]+\b/g, '$1') + ');')();
+      if (typeof value !== 'number' || !Number.isInteger(value)) return null;
+      // A bit pattern past 2^31 as the unsigned number the engine keeps.
+      if (value < 0 && /^0x/i.test(m[2].trim())) value += 4294967296;
+    }
+    known.set(m[1], value);
+    out.push([m[1], value]);
+    next = value + 1;
+  }
+  return out.length ? out : null;
+}
+
+// An enumeration's name as written in the engine: ui::Layout::BackGroundColorType.
+const enumName = (e) => (e.ns ? e.ns + '::' : '') + (e.outer ? e.outer + '::' : '') + e.name;
+// Its values for a reader: "0 NONE, 1 SOLID, 2 GRADIENT" (names that share
+// a value together: "0 AUTO or DEFAULT").
+function enumValuesText(e) {
+  const byValue = new Map();
+  for (const [name, value] of e.values) {
+    if (!byValue.has(value)) byValue.set(value, []);
+    byValue.get(value).push(name);
+  }
+  return [...byValue].map(([value, names]) => value + ' ' + names.join(' or ')).join(', ');
+}
+
 function signaturesFrom(root, files) {
   const read = (f) => __test.readFile(root + '/' + f) || '';
   // Script class names of engine classes, by their short native name.
@@ -78,6 +119,9 @@ function signaturesFrom(root, files) {
   // ... and by the name a module's rows give them (two engine classes share
   // the short name ScrollView).
   const scriptOfRow = new Map();
+  // ... and by the script namespace and the short name (the widgets'
+  // ScrollView is ccui.ScrollView to the widgets' natives).
+  const scriptOfNs = new Map();
   const rows = [];  // [script class, script method, native, static]
   // Short names the rows give engine classes (using S9 = ui::Scale9Sprite).
   const aliases = new Map();
@@ -100,6 +144,7 @@ function signaturesFrom(root, files) {
     for (const m of text.matchAll(/^[ \t]*LV_\w+_CLASS(?:_ROW)?(?:_OF\(\w+,|\()\s*([\w:]+),\s*"(\w+)"/gm)) {
       if (!scriptOf.has(engineName(m[1], f))) scriptOf.set(engineName(m[1], f), ns + '.' + m[2]);
       scriptOfRow.set(ns + ' ' + m[1], ns + '.' + m[2]);
+      if (!scriptOfNs.has(ns + ' ' + engineName(m[1], f))) scriptOfNs.set(ns + ' ' + engineName(m[1], f), ns + '.' + m[2]);
     }
     for (const m of text.matchAll(/^[ \t]*LV_\w+_METHOD(?:_ROW)?\(([\w:]+),\s*"(\w+)",\s*(\w+),\s*\d+,\s*(LV_INSTANCE|LV_STATIC)\)/gm))
       rows.push([engineName(m[1], f), m[2], m[3], m[4] === 'LV_STATIC', ns + ' ' + m[1]]);
@@ -109,9 +154,29 @@ function signaturesFrom(root, files) {
   const NEW = '<new>';
   const classes = new Map();
   const enums = new Set();
+  // Every named enumeration with its enumerators' values, by the class it
+  // is declared in (null at namespace level) and the namespace under
+  // cocos2d it belongs to ('' for cocos2d itself).
+  const enumList = [];
   for (const f of files.filter((f) => /^engine\/.*\.h$/.test(f))) {
     const text = read(f);
-    for (const m of text.matchAll(/\benum\s+(?:class\s+)?(\w+)/g)) enums.add(m[1]);
+    const spans = [];
+    for (const m of text.matchAll(/^(\s*)(?:class|struct)\s+(?:CC_DLL\s+)?(\w+)(?:\s+final)?\s*(?::\s*([^{;]*))?\{/gm)) {
+      let depth = 0, end = text.length;
+      for (let i = m.index + m[0].length - 1; i < text.length; i++) {
+        if (text[i] === '{') depth++;
+        else if (text[i] === '}' && --depth === 0) { end = i; break; }
+      }
+      spans.push({ name: m[2], start: m.index, end });
+    }
+    for (const m of text.matchAll(/\benum\s+(?:class\s+)?(\w+)\s*(?::\s*[\w ]+)?\{([^{}]*)\}/g)) {
+      enums.add(m[1]);
+      const inside = spans.filter((s) => s.start < m.index && m.index < s.end).sort((a, b) => b.start - a.start);
+      const opened = [...text.slice(0, m.index).matchAll(/\bnamespace\s+(\w+)\s*\{/g)].map((n) => n[1]).filter((n) => n !== 'cocos2d');
+      const values = enumeratorsOf(m[2]);
+      if (values) enumList.push({ name: m[1], outer: inside.length ? inside[0].name : null,
+                                  ns: opened.length ? opened[opened.length - 1] : '', values, file: f });
+    }
     for (const m of text.matchAll(/^(\s*)class\s+(?:CC_DLL\s+)?(\w+)(?:\s+final)?\s*(?::\s*([^{;]*))?\{/gm)) {
       const indent = m[1];
       const end = text.indexOf('\n' + indent + '};', m.index);
@@ -123,7 +188,7 @@ function signaturesFrom(root, files) {
         const name = d[3];
         if (['if', 'for', 'while', 'return', 'switch'].includes(name) || d[2].trim() === 'explicit') continue;
         if (!methods.has(name)) methods.set(name, []);
-        methods.get(name).push({ ret: d[2].trim(), params: d[4] });
+        methods.get(name).push({ ret: d[2].trim(), params: d[4], owner: m[2] });
       }
       // Its constructors, under the class's own name.
       for (const d of body.matchAll(new RegExp('^[ \\t]*(?:explicit[ \\t]+)?' + m[2] + '[ \\t]*\\(([^()]*)\\)', 'gm'))) {
@@ -142,32 +207,84 @@ function signaturesFrom(root, files) {
     for (const b of c.bases) { const d = declsOf(b, name, depth + 1); if (d) return d; }
     return null;
   }
-  function typeOf(t) {
+  // The enumeration a declaration's type names: qualified (Widget::TouchEventType,
+  // ui::TouchEventType) or as the class of `where` sees it (its own, its
+  // bases', then the namespace's); where two namespaces have one (the
+  // extension's and the widgets' ScrollView::Direction), the one of the
+  // script namespace the native belongs to.
+  function classChain(cls) {
+    const chain = [];
+    for (let c = cls, depth = 0; c && depth < 20; depth++) {
+      chain.push(c);
+      const rec = classes.get(c);
+      c = rec && rec.bases.length ? rec.bases[0] : null;
+    }
+    return chain;
+  }
+  function enumOf(t, where) {
+    const parts = t.replace(/^(?:cocos2d::)/, '').split('::');
+    const name = parts.pop();
+    const outer = parts.length && parts[parts.length - 1] !== 'ui' && parts[parts.length - 1] !== 'extension'
+      ? parts[parts.length - 1] : null;
+    const ns = parts.includes('ui') ? 'ui' : parts.includes('extension') ? 'extension' : null;
+    let found = enumList.filter((e) => e.name === name && (ns === null || e.ns === ns));
+    if (outer) found = found.filter((e) => e.outer === outer);
+    else {
+      const chain = where && where.owner ? classChain(where.owner) : [];
+      const rank = (e) => (e.outer === null ? chain.length : chain.indexOf(e.outer));
+      found = found.filter((e) => rank(e) >= 0);
+      const best = Math.min(...found.map(rank));
+      found = found.filter((e) => rank(e) === best);
+    }
+    if (found.length > 1 && where && where.scriptNs) {
+      const mine = found.filter((e) => (where.scriptNs === 'ccui') === (e.ns === 'ui'));
+      if (mine.length) found = mine;
+    }
+    const texts = new Set(found.map(enumValuesText));
+    return texts.size === 1 ? found[0] : null;
+  }
+  const used = new Map();  // enumeration name → enumeration, for the index
+  function enumText(e) {
+    used.set(enumName(e), e);
+    return 'integer (' + enumValuesText(e) + ')';
+  }
+  function typeOf(t, where) {
     t = t.replace(/\b(const|struct|class|typename)\b/g, '').replace(/\s+/g, ' ').trim();
     t = t.replace(/^(cocos2d|cocostudio|spine|ui|extension|std::chrono)::/, '').replace(/\bcocos2d::/g, '').replace(/\bui::/g, '');
     const plain = t.replace(/\s*&$/, '').trim();
+    if (plain === 'BlendFunc') return VALUE_TYPES.BlendFunc + ' (src and dst each a blend factor: ' + blendFactors() + ')';
     if (plain in VALUE_TYPES) return VALUE_TYPES[plain];
     if (plain.replace(/\s+/g, '') === 'char*') return 'string';
     let m = /^std::function<(.*)>$/.exec(plain);
     if (m) return 'function';
     m = /^(?:Vector|std::vector)<\s*(.*?)\s*>$/.exec(plain);
-    if (m) return 'array of ' + typeOf(m[1]);
+    if (m) return 'array of ' + typeOf(m[1], where);
     m = /^Map<\s*std::string\s*,\s*(.*?)\s*>$/.exec(plain);
-    if (m) return 'object of ' + typeOf(m[1]);
+    if (m) return 'object of ' + typeOf(m[1], where);
     m = /^(\w+)\s*\*$/.exec(plain);
     if (m) {
       const cls = aliases.get(m[1]) || m[1];
       if (cls === 'Ref') return 'engine object';
-      return scriptOf.get(cls) || (plain.startsWith('char') ? 'string' : cls + ' (no script value)');
+      return (where && where.scriptNs && scriptOfNs.get(where.scriptNs + ' ' + cls)) || scriptOf.get(cls) || (plain.startsWith('char') ? 'string' : cls + ' (no script value)');
     }
-    if (enums.has(plain.split('::').pop())) return 'integer';
+    if (enums.has(plain.split('::').pop())) {
+      // (Matching a row's form to a declaration compares plain types.)
+      const e = where ? enumOf(plain, where) : null;
+      return e ? enumText(e) : 'integer';
+    }
     return plain;
   }
   // One declaration's parameters in script terms: "name: type", or the type
   // alone where the declaration names none (defaults: how many trailing ones
   // the row or the engine make optional).
-  function form(params, ret, rowDefaults) {
-    const ps = paramsOf(params).map((p) => (p.name ? p.name + ': ' : '') + typeOf(p.type));
+  // A colour component the engine takes as a plain number is a fraction.
+  const FRACTION_NAMES = /^(r|g|b|a|red|green|blue|alpha)$/;
+  const paramType = (p, where) => {
+    const t = typeOf(p.type, where);
+    return t === 'number' && p.name && FRACTION_NAMES.test(p.name) ? 'number from 0 to 1' : t;
+  };
+  function form(params, ret, rowDefaults, where) {
+    const ps = paramsOf(params).map((p) => (p.name ? p.name + ': ' : '') + paramType(p, where));
     const optional = Math.max(rowDefaults, 0) || 0;
     const required = ps.length - optional;
     let text = '(';
@@ -176,7 +293,7 @@ function signaturesFrom(root, files) {
       else text += (i ? '[, ' : '[') + t;
     });
     text += ']'.repeat(Math.max(0, ps.length - required)) + ')';
-    return text + ' → ' + typeOf(ret);
+    return text + ' → ' + typeOf(ret, where);
   }
   const scriptTypes = (params) => paramsOf(params).map((p) => typeOf(p.type)).join(', ');
   // A form the row gives by its types alone (sel<R(A...)>(&X::m)) with the
@@ -193,10 +310,10 @@ function signaturesFrom(root, files) {
     let decl = decls.find((d) => scriptTypes(d.params) === want) || decls.find(leading);
     const sameCount = decls.filter((d) => paramsOf(d.params).length === count);
     if (!decl && sameCount.length === 1) decl = sameCount[0];
-    if (!decl) return fm;
+    if (!decl) return Object.assign({ owner: cls }, fm);
     const names = paramsOf(decl.params).map((p) => p.name);
     const params = paramsOf(fm.params).map((p, i) => p.type + (names[i] ? ' ' + names[i] : '')).join(', ');
-    return Object.assign({}, fm, { params });
+    return Object.assign({ owner: decl.owner || cls }, fm, { params });
   }
   // Plain functions of the bindings (the forms rows name) and the GL
   // prototypes the gl rows wrap.
@@ -206,6 +323,15 @@ function signaturesFrom(root, files) {
       if (!freeFunctions.has(m[2])) freeFunctions.set(m[2], { ret: m[1], params: m[3] });
   const glProtos = new Map();
   const glew = __test.readFile('/usr/include/GL/glew.h') || '';
+  // The blend factors a blend {src, dst} takes, with GL's values.
+  const BLEND_FACTORS = ['ZERO', 'ONE', 'SRC_COLOR', 'ONE_MINUS_SRC_COLOR', 'SRC_ALPHA', 'ONE_MINUS_SRC_ALPHA', 'DST_ALPHA',
+                         'ONE_MINUS_DST_ALPHA', 'DST_COLOR', 'ONE_MINUS_DST_COLOR', 'SRC_ALPHA_SATURATE'];
+  function blendFactors() {
+    return BLEND_FACTORS.map((n) => {
+      const d = new RegExp('^#define GL_' + n + ' (0x[0-9A-Fa-f]+|\\d+)\\s*$', 'm').exec(glew);
+      return (d ? Number(d[1]) : '?') + ' ' + n;
+    }).join(', ');
+  }
   for (const m of glew.matchAll(/^GLAPI\s+([\w ]+?\s*\*?)\s*GLAPIENTRY\s+(gl\w+)\s*\(([^()]*)\);/gm))
     glProtos.set(m[2], { ret: m[1], params: m[3] });
   const upper = new Map();
@@ -224,6 +350,8 @@ function signaturesFrom(root, files) {
     const text = read(f);
     // The file's short names of engine classes (using AM = AssetsManagerEx).
     const classOf = (name) => engineName(name, f);
+    // The script namespace of the file's natives (the enumerations they see).
+    const scriptNs = MODULE_NAMESPACE[f.split('/')[1]] || null;
     for (const m of text.matchAll(/LV_DEFAULTS\((\w+),\s*/g)) {
       const args = balanced(text, m.index + 'LV_DEFAULTS('.length);
       if (args) defaultsCount.set(m[1], splitTop(args).length - 1);
@@ -236,14 +364,19 @@ function signaturesFrom(root, files) {
       // Forms picked by signature: sel<R(A...)>(&X::m).
       for (const s of shape.matchAll(/sel(?:_static)?<\s*([^()]*?)\s*\(([^()]*)\)\s*(?:const)?\s*>\s*\(\s*&([\w:]+)\s*\)/g)) {
         const at = s[3].lastIndexOf('::');
-        forms.push(namedForm({ ret: s[1], params: s[2] }, at < 0 ? null : classOf(s[3].slice(0, at)), s[3].slice(at < 0 ? 0 : at + 2)));
+        const named = namedForm({ ret: s[1], params: s[2] }, at < 0 ? null : classOf(s[3].slice(0, at)), s[3].slice(at < 0 ? 0 : at + 2));
+        // A chain's FormDefaults<sel<...>(&X::m), D>: D's trailing arguments may be left out.
+        const after = /^\s*,\s*(\w+)\s*>/.exec(shape.slice(s.index + s[0].length));
+        if (after && /FormDefaults<\s*$/.test(shape.slice(0, s.index)) && defaultsCount.has(after[1]))
+          named.defaults = defaultsCount.get(after[1]);
+        forms.push(named);
       }
       // Engine constructors: Construct<T, P...> and ConstructChain<T, NewForm<P...>...>.
       const made = /^(?:jsb::)?Construct(Chain)?<\s*([\w:]+)\s*(?:,([\s\S]*))?>$/.exec(shape);
       if (made) {
         const cls = classOf(made[2]);
         const lists = made[1] ? [...(made[3] || '').matchAll(/NewForm<([^<>]*)>/g)].map((x) => x[1]) : [made[3] || ''];
-        constructors.set(m[1], { cls, forms: lists.map((l) => form(namedForm({ ret: cls + '*', params: l }, cls, NEW).params, cls + '*', 0)) });
+        constructors.set(m[1], { cls, forms: lists.map((l) => form(namedForm({ ret: cls + '*', params: l }, cls, NEW).params, cls + '*', 0, { owner: cls, scriptNs })) });
         continue;
       }
       const d = /,\s*(\w+)\s*>\s*$/.exec(shape);
@@ -272,7 +405,8 @@ function signaturesFrom(root, files) {
         }
       }
       // Forms no script value reaches (pointers to numbers) are left out.
-      const all = forms.map((fm) => form(fm.params, fm.ret, fm.defaults || (forms.length === 1 ? rowDefaults : 0)));
+      const all = forms.map((fm) => form(fm.params, fm.ret, fm.defaults || (forms.length === 1 ? rowDefaults : 0),
+                                         { owner: fm.owner || null, scriptNs }));
       // A native whose every form takes such a value still shows them: no
       // script value converts to it, so each call is refused.
       const reachable = all.filter((t) => !/no script value\)[^→]*→/.test(t));
@@ -427,7 +561,31 @@ function signaturesFrom(root, files) {
     if (handKeys.has(key)) continue;
     out.set(key, nativeForms.get(native));
   }
+  // Hand-written forms name an enumeration as `enum ui::TouchEventType`: its
+  // values from the engine's header replace the name.
+  const expand = (text) => text.replace(/\benum ([\w:]+)/g, (all, name) => {
+    const e = enumOf(name, { owner: null, scriptNs: null });
+    return e ? enumText(e) : all;
+  });
+  for (const [key, forms] of out) out.set(key, forms.map(expand));
+  for (const [, list] of callbacks) list.forEach((entry) => { entry[1] = expand(entry[1]); });
   out.callbacks = callbacks;
+  // The script names of enumerators, from the bindings' one table of them:
+  // LV_ENUM_NAME(ScriptClass, "NAME", ns::Class::Enumeration, ENUMERATOR).
+  out.enumNames = [];
+  for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
+    for (const m of read(f).matchAll(/^\s*LV_ENUM_NAME\(\s*"([\w.]+)",\s*"(\w+)",\s*([\w:]+),\s*(\w+)\)/gm)) {
+      const e = enumOf(m[3], { owner: null, scriptNs: null });
+      if (e) used.set(enumName(e), e);
+      out.enumNames.push({ script: m[1] + '.' + m[2], enumeration: e ? enumName(e) : m[3], enumerator: m[4] });
+    }
+  // The enumerations the forms name, and one by its engine name.
+  out.enums = used;
+  out.enumerators = (name) => {
+    const e = enumOf(name, { owner: null, scriptNs: null });
+    if (e) used.set(enumName(e), e);
+    return e ? e.values : null;
+  };
   return out;
 }
 

@@ -350,6 +350,9 @@ Size Widget::getVirtualRendererSize() const {
 // --- touches
 
 bool Widget::hitTest(const Vec2& pt) {
+    // A widget without area (a button made with no image is 0 x 0) is hit by
+    // no point: the closed rectangle would take the one at its origin.
+    if (!(_contentSize.width > 0 && _contentSize.height > 0)) return false;
     Vec2 local = convertToNodeSpace(pt);
     Rect bounds(0, 0, _contentSize.width, _contentSize.height);
     return bounds.containsPoint(local);

@@ -1,11 +1,15 @@
 // Runs every code block of docs/guide.md in the real host, so that a line of
 // the guide cannot go stale (the test docs/guide).
 //
+// - The blocks run in a game made the README's way: its minimal boot script
+//   (read from the README) runs first, and nothing a richer boot script
+//   would add (the sample game's cc.log) is there for them.
 // - A ```js block runs as written, in a function scope of its own, with the
 //   files of js/docs/fixtures as the game folder, then its check: the HTML
 //   comment `<!-- check ... -->` right after it, which the reader of the
 //   guide does not see (assertions, frames to wait). The block's local names
-//   are the check's.
+//   are the check's; `again(from, to)` in a check runs the block once more
+//   with the text `from` replaced (to reach a callback's other branch).
 // - http://localhost:8000 and ws://localhost:8001 in a block stand for the
 //   test's HTTP and WebSocket peers.
 // - `director.runWithScene` of a later block replaces the scene an earlier
@@ -19,6 +23,14 @@ require(SRC + '/js/network/net_util.js');
 const guide = __test.readFile(SRC + '/../docs/guide.md');
 assert(guide, 'docs/guide.md is read');
 cc.FileUtils.getInstance().addSearchPath(SRC + '/js/docs/fixtures');
+
+// The README's minimal game: its boot script, as the README writes it.
+const readme = __test.readFile(SRC + '/../README.md');
+const boot = /^\s*echo '([^']*)' > mygame\/script\/jsb_boot\.js$/m.exec(readme || '');
+assert(boot, 'the README\'s minimal boot script is found');
+__test.writeFile('readme_boot.js', boot[1] + '\n');
+require('readme_boot.js');
+assertEq(typeof cc.log, 'undefined', 'the README\'s game has no cc.log, nor do the blocks');
 __test.openView(960, 640);
 
 const blocks = [];
@@ -54,7 +66,15 @@ for (const b of blocks) {
   const file = 'guide_block_' + b.line + '.js';
   // The blank lines keep the block's own line numbers in error reports.
   const pad = '\n'.repeat(Math.max(0, b.line - 1));
-  __test.writeFile(file, pad + 'globalThis.__guideBlock = (async function () {' + code + '\n' + b.check + '\n})();\n');
+  globalThis.__guideAgain = function (from, to) {
+    assert(code.includes(from), where + ': again() replaces text of the block');
+    const variant = 'guide_block_' + b.line + '_again.js';
+    __test.writeFile(variant, pad + 'globalThis.__guideVariant = (async function () {' + code.split(from).join(to) + '\n})();\n');
+    require(variant);
+    return globalThis.__guideVariant;
+  };
+  __test.writeFile(file, pad + 'globalThis.__guideBlock = (async function () {const again = globalThis.__guideAgain;' +
+                   code + '\n' + b.check + '\n})();\n');
   require(file);
   await globalThis.__guideBlock;
   await runFrames(2);

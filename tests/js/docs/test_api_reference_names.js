@@ -52,8 +52,8 @@ const NAMED = [
   ['cc.md', 'cc.EventCustom', 'constructor', 'new cc.EventCustom(eventName: string)'],
   ['cc.md', 'cc.EventFocus', 'constructor', 'new cc.EventFocus(widgetLoseFocus: ccui.Widget, widgetGetFocus: ccui.Widget)'],
   ['cc.md', 'cc.Sequence', 'create', '(...actions: cc.FiniteTimeAction) → cc.Sequence'],
-  ['ccui.md', 'ccui.Button', 'loadTextures', '(normal: string, selected: string[, disabled: string[, texType: integer]]) → undefined'],
-  ['ccui.md', 'ccui.Widget', 'addTouchEventListener', '(callback: function[, target: object]) → undefined'],
+  ['ccui.md', 'ccui.Button', 'loadTextures', '(normal: string, selected: string[, disabled: string[, texType: integer (0 LOCAL, 1 PLIST)]]) → undefined'],
+  ['ccui.md', 'ccui.Widget', 'addTouchEventListener', '(callback: function (sender: ccui.Widget, type: integer (0 TOUCH_EVENT_BEGAN, 1 TOUCH_EVENT_MOVED, 2 TOUCH_EVENT_ENDED, 3 TOUCH_EVENT_CANCELED))[, target: object]) → undefined'],
   ['ccs.md', 'ccs.ArmatureAnimation', 'play', '(animationName: string[, durationTo: integer[, loop: integer]]) → undefined'],
   ['ccs.md', 'ccs.ComRender', 'constructor', 'new ccs.ComRender(node: cc.Node, comName: string)'],
   ['cp.md', 'cp.Body', 'constructor', 'new cp.Body(mass: number, moment: number)'],
@@ -71,7 +71,7 @@ const NAMED = [
   ['README.md', 'WebSocket', 'constructor', 'new WebSocket(url: string[, protocols: string or array of string])'],
   ['README.md', 'SocketIO', 'on', '(eventName: string, callback: function) → SocketIO'],
   ['sys.md', 'sys.localStorage', 'setItem', '(key: string, value: string) → undefined'],
-  ['gl.md', null, 'gl.clearColor', '(red: number, green: number, blue: number, alpha: number) → undefined'],
+  ['gl.md', null, 'gl.clearColor', '(red: number from 0 to 1, green: number from 0 to 1, blue: number from 0 to 1, alpha: number from 0 to 1) → undefined'],
 ];
 for (const [page, name, member, form] of NAMED) {
   const where = name === null ? text[page] : section(page, name);

@@ -122,7 +122,7 @@ assertEq(unsigned, [], 'natives without forms in the reference (write // script:
 // or named in the comment), and a ctor row.
 const FORM_CASES = [
   ['cc.md', '  - `removeChild` (1): `(child: cc.Node[, cleanup: boolean]) → undefined`'],
-  ['gl.md', '- `gl.clearColor` (4): `(red: number, green: number, blue: number, alpha: number) → undefined`'],
+  ['gl.md', '- `gl.clearColor` (4): `(red: number from 0 to 1, green: number from 0 to 1, blue: number from 0 to 1, alpha: number from 0 to 1) → undefined`'],
   ['cp.md', '- `cp.bodySetMass` (2): `(body: body handle, mass: number) → undefined`'],
   ['cp.md', '  - `setMass` (1): `(mass: number) → undefined`'],
   ['cc.md', '  - `retain` (0): `() → undefined`'],
