@@ -20,7 +20,18 @@ using namespace cocos2d::network;
 
 namespace {
 
-const JSClass s_xhrClass = {"XMLHttpRequest", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr};
+// Slot 0: the native (a private value; undefined on the prototype). Slot 1:
+// onreadystatechange, kept by the object rather than rooted, so a callback
+// that closes over its request does not keep it alive.
+constexpr uint32_t kNativeSlot = 0;
+constexpr uint32_t kCallbackSlot = 1;
+
+void finalizeRequest(JS::GCContext*, JSObject* obj);
+
+const JSClassOps s_xhrClassOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  finalizeRequest, nullptr, nullptr, nullptr};
+const JSClass s_xhrClass = {"XMLHttpRequest", JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
+                            &s_xhrClassOps};
 
 std::unordered_set<MinXmlHttpRequest*>& liveRequests() {
     static auto* set = new std::unordered_set<MinXmlHttpRequest*>;  // never destroyed: objects die during exit too
@@ -31,7 +42,18 @@ std::unordered_set<MinXmlHttpRequest*>& liveRequests() {
 // prototype and objects whose native is gone).
 MinXmlHttpRequest* nativeOf(JSObject* obj) {
     if (!obj || JS::GetClass(obj) != &s_xhrClass) return nullptr;
-    return JS::GetMaybePtrFromReservedSlot<MinXmlHttpRequest>(obj, 0);
+    return JS::GetMaybePtrFromReservedSlot<MinXmlHttpRequest>(obj, kNativeSlot);
+}
+
+// On the main thread (foreground finalization), during a collection or the
+// VM's end. An object being finalized is unpaired and has no exchange of the
+// script's running; an older exchange still holds the native until its
+// completion has been ignored.
+void finalizeRequest(JS::GCContext*, JSObject* obj) {
+    MinXmlHttpRequest* xhr = JS::GetMaybePtrFromReservedSlot<MinXmlHttpRequest>(obj, kNativeSlot);
+    if (!xhr) return;
+    JS::SetReservedSlot(obj, kNativeSlot, JS::UndefinedValue());
+    xhr->scriptObjectFinalized();
 }
 
 bool endsWith(const std::string& s, const char* tail) {
@@ -67,24 +89,15 @@ bool sameFieldName(const std::string& a, const std::string& b) {
 // ---------------------------------------------------------------- native
 
 MinXmlHttpRequest::MinXmlHttpRequest(JSContext* cx)
-    : _cx(cx), _onreadystateCallback(nullptr), _httpRequest(new HttpRequest()), _generation(js_roots_generation()) {
+    : _cx(cx), _httpRequest(new HttpRequest()), _generation(js_roots_generation()) {
     liveRequests().insert(this);
 }
 
+// Runs from the finalizer of the script object too (the collector, or the
+// VM's end): nothing here may touch the script engine. The object is never
+// paired by then (a pair would have kept it alive).
 MinXmlHttpRequest::~MinXmlHttpRequest() {
     liveRequests().erase(this);
-    if (_generation == js_roots_generation()) {
-        clearCallback();
-        // The script object stays (it is collectable now); its natives find
-        // no native any more.
-        if (JSProxyRecord* rec = find_proxy_by_native(this)) {
-            JSObject* obj = rec->jsObject.unbarrieredGet();
-            if (obj && JS::GetClass(obj) == &s_xhrClass) JS::SetReservedSlot(obj, 0, JS::UndefinedValue());
-        }
-    } else {
-        // Its VM is gone: the field is dropped without touching the collector.
-        *_onreadystateCallback.unsafeGet() = nullptr;
-    }
     if (_httpRequest) _httpRequest->release();
 }
 
@@ -95,22 +108,28 @@ void MinXmlHttpRequest::dropScriptValuesOfAll() {
 }
 
 void MinXmlHttpRequest::orphan() {
-    if (_generation != js_roots_generation()) return;
-    clearCallback();
+    // The host drops every pair itself; completions still to come find no
+    // VM of theirs.
     _generation = 0; // matches no VM from now on
 }
 
-void MinXmlHttpRequest::setCallback(JSContext* cx, JSObject* callback) {
-    _onreadystateCallback = callback;
-    if (!_callbackRooted) _callbackRooted = js_add_object_root(cx, &_onreadystateCallback, "onreadystateCallback");
+void MinXmlHttpRequest::scriptObjectFinalized() { release(); }
+
+void MinXmlHttpRequest::endFlight() {
+    // Unpairing removes the "XMLHttpRequest" root; the engine request keeps
+    // this native alive until its completion arrives and is ignored.
+    if (_generation == js_roots_generation() && find_proxy_by_native(this))
+        ScriptingCore::getInstance()->unbindNativeObject(this);
 }
 
-void MinXmlHttpRequest::clearCallback() {
-    if (_callbackRooted) {
-        js_remove_object_root(js_roots_context(), &_onreadystateCallback);
-        _callbackRooted = false;
-    }
-    _onreadystateCallback = nullptr;
+void MinXmlHttpRequest::clearResponse() {
+    _status = 0;
+    _statusText.clear();
+    _httpHeader.clear();
+    _httpHeaderIndex.clear();
+    _data.clear();
+    _hasData = false;
+    _errorFlag = false;
 }
 
 bool MinXmlHttpRequest::open(JSContext* cx, const JS::CallArgs& args) {
@@ -136,14 +155,20 @@ bool MinXmlHttpRequest::open(JSContext* cx, const JS::CallArgs& args) {
         type = HttpRequest::Type::PUT;
     else if (method == "delete" || method == "DELETE")
         type = HttpRequest::Type::DELETE;
-    // The request of an earlier send belongs to the client now: a new
-    // exchange gets a request of its own.
-    if (!_httpRequest) _httpRequest = new HttpRequest();
-    _httpRequest->setRequestType(type);
-    _httpRequest->setUrl(_url);
+    // Every open starts a new exchange with a request of its own (the one of
+    // an earlier send belongs to the client; one never sent carries the old
+    // method and address). A running exchange is dropped silently, and
+    // nothing the last one received or was given is seen by the new one.
+    auto* request = new HttpRequest();
+    request->setRequestType(type);
+    request->setUrl(_url);
+    if (_httpRequest) _httpRequest->release();
+    _httpRequest = request;
+    endFlight();
+    clearResponse();
+    _requestHeader.clear();
 
     _readyState = 1;
-    _status = 0;
     _isAborted = false;
     ++_exchange;
     return true;
@@ -153,9 +178,10 @@ void MinXmlHttpRequest::abort() {
     _isAborted = true;
     _readyState = 0;
     ++_exchange;
+    endFlight();
 }
 
-bool MinXmlHttpRequest::send(JSContext* cx, const JS::CallArgs& args) {
+bool MinXmlHttpRequest::send(JSContext* cx, JS::HandleObject self, const JS::CallArgs& args) {
     // The body is converted before anything of the request is looked at:
     // its conversion may run script that opens, sends or aborts this very
     // object.
@@ -167,8 +193,9 @@ bool MinXmlHttpRequest::send(JSContext* cx, const JS::CallArgs& args) {
         if (!jsb_net_value_to_utf8(cx, v, &body)) return false;
     }
     // The request went to the client with an earlier send (possibly one made
-    // from inside the conversion above): an object sends once per open.
-    if (!_httpRequest) {
+    // from inside the conversion above), or an abort came after the open: an
+    // object sends once per open.
+    if (!_httpRequest || _readyState != 1) {
         JS_ReportErrorUTF8(cx, "invalid call: %s", "MinXmlHttpRequest::send");
         return false;
     }
@@ -190,6 +217,12 @@ bool MinXmlHttpRequest::send(JSContext* cx, const JS::CallArgs& args) {
     }
     _httpRequest->setUserData(reinterpret_cast<void*>(static_cast<uintptr_t>(_exchange)));
     _httpRequest->setResponseCallback(this, httpresponse_selector(MinXmlHttpRequest::handleResponse));
+    // While the exchange runs the script object stays, even when no script
+    // holds it, so that its callback arrives.
+    if (!find_proxy_by_native(this)) {
+        JSProxyRecord* rec = new_proxy_pair(this, self);
+        js_add_object_root(cx, &rec->jsObject, "XMLHttpRequest");
+    }
     HttpClient::getInstance()->sendImmediate(_httpRequest);
     _httpRequest->release();
     _httpRequest = nullptr;
@@ -317,11 +350,17 @@ void MinXmlHttpRequest::complete() {
     // Script hears of it only while this object is paired in a live VM.
     if (_generation != js_roots_generation()) return;
     ScriptingCore* sc = ScriptingCore::getInstance();
-    if (!sc->isRunning() || !find_proxy_by_native(this) || !_onreadystateCallback) return;
+    JSProxyRecord* rec = find_proxy_by_native(this);
+    if (!sc->isRunning() || !rec || !rec->jsObject) return;
     JSContext* cx = sc->getGlobalContext();
     JS::RootedObject global(cx, sc->getGlobalObject());
     JSAutoRealm ar(cx, global);
-    JS::RootedValue fval(cx, JS::ObjectValue(*_onreadystateCallback));
+    JS::RootedObject self(cx, rec->jsObject);
+    JS::RootedValue fval(cx, JS::GetReservedSlot(self, kCallbackSlot));
+    // The exchange is over before the script hears of it: the callback may
+    // open and send again, and the object is the script's alone once more.
+    endFlight();
+    if (!fval.isObject()) return;
     JS::RootedValue rval(cx);
     // The target stays alive during the call: the request retains it.
     if (!jsb::call_script(cx, JS::UndefinedHandleValue, fval, JS::HandleValueArray::empty(), &rval))
@@ -362,11 +401,9 @@ bool js_XMLHttpRequest_constructor(JSContext* cx, unsigned argc, JS::Value* vp) 
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject obj(cx, JS_NewObjectForConstructor(cx, &s_xhrClass, args));
     if (!obj) return false;
+    // The object's reference: it goes with the object (finalizeRequest).
     auto* xhr = new MinXmlHttpRequest(cx);
-    xhr->autorelease();
-    JS::SetReservedSlot(obj, 0, JS::PrivateValue(xhr));
-    JSProxyRecord* rec = new_proxy_pair(xhr, obj);
-    js_add_object_root(cx, &rec->jsObject, "XMLHttpRequest");
+    JS::SetReservedSlot(obj, kNativeSlot, JS::PrivateValue(xhr));
     args.rval().setObject(*obj);
     return true;
 }
@@ -394,7 +431,7 @@ bool js_XMLHttpRequest_abort(JSContext* cx, unsigned argc, JS::Value* vp) {
 // script XMLHttpRequest#send: ([body: string]) → undefined
 bool js_XMLHttpRequest_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("send");
-    if (!xhr->send(cx, args)) return false;
+    if (!xhr->send(cx, thisObj, args)) return false;
     args.rval().setUndefined();
     return true;
 }
@@ -464,8 +501,9 @@ bool js_XMLHttpRequest_overrideMimeType(JSContext* cx, unsigned argc, JS::Value*
 
 bool js_XMLHttpRequest_get_onreadystatechange(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_ACCESSOR_THIS("getter", "onreadystatechange");
-    if (JSObject* cb = xhr->getCallback())
-        args.rval().setObject(*cb);
+    JS::Value cb = JS::GetReservedSlot(&args.thisv().toObject(), kCallbackSlot);
+    if (cb.isObject())
+        args.rval().set(cb);
     else
         args.rval().setNull();
     return true;
@@ -474,10 +512,11 @@ bool js_XMLHttpRequest_get_onreadystatechange(JSContext* cx, unsigned argc, JS::
 bool js_XMLHttpRequest_set_onreadystatechange(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_ACCESSOR_THIS("setter", "onreadystatechange");
     JS::HandleValue v = args.get(0);
+    JSObject* self = &args.thisv().toObject();
     if (v.isObject()) {
-        xhr->setCallback(cx, &v.toObject());
+        JS::SetReservedSlot(self, kCallbackSlot, v);
     } else if (v.isUndefined()) {
-        xhr->clearCallback();
+        JS::SetReservedSlot(self, kCallbackSlot, JS::UndefinedValue());
     } else if (!v.isNull()) {
         JS_ReportErrorUTF8(cx, "Invalid value for property %s: a function, null or undefined expected",
                            "onreadystatechange");

@@ -1,7 +1,10 @@
 #pragma once
 // The script class XMLHttpRequest: a subset of the web's object of that name
 // over the engine's HTTP client. Each script object holds its native
-// MinXmlHttpRequest in reserved slot 0.
+// MinXmlHttpRequest in reserved slot 0 (with one reference, let go when the
+// collector finalizes the object) and its onreadystatechange in slot 1. The
+// object is rooted only while an exchange runs, so an idle request the script
+// dropped is collected, and one it keeps can be opened again at any time.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -24,18 +27,16 @@ public:
 
     // --- what the natives use
     bool open(JSContext* cx, const JS::CallArgs& args);
-    bool send(JSContext* cx, const JS::CallArgs& args);
+    bool send(JSContext* cx, JS::HandleObject self, const JS::CallArgs& args);
     void abort();
+    // The script object is being finalized: its reference goes.
+    void scriptObjectFinalized();
     void storeRequestHeader(const std::string& name, const std::string& value);
     std::string getAllResponseHeaders() const;
     // The status line of the final response sets statusText; every other
     // line is a header.
     void parseStatusLine(const std::string& line);
     void parseHeaderLine(const std::string& line);
-
-    void setCallback(JSContext* cx, JSObject* callback);
-    void clearCallback();
-    JSObject* getCallback() const { return _onreadystateCallback; }
 
     int32_t readyState() const { return _readyState; }
     int32_t status() const { return _status; }
@@ -61,6 +62,11 @@ public:
 
 private:
     void orphan();
+    // The exchange in flight (if any) no longer concerns the script: its
+    // object is unrooted and its completion will be ignored.
+    void endFlight();
+    // What the last exchange left (a new open starts from nothing).
+    void clearResponse();
     // The end of an exchange as the script sees it: readyState 4 and one
     // call of onreadystatechange.
     void complete();
@@ -70,8 +76,6 @@ private:
     std::string _meth;
     std::vector<char> _data;
     bool _hasData = false;
-    JS::Heap<JSObject*> _onreadystateCallback;
-    bool _callbackRooted = false;
     int32_t _readyState = 0;
     int32_t _status = 0;
     std::string _statusText;

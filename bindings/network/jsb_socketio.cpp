@@ -1,5 +1,6 @@
 #include "jsb_socketio.h"
 
+#include <cstring>
 #include <unordered_set>
 
 #include "ScriptingCore.h"
@@ -14,6 +15,18 @@ using namespace cocos2d::network;
 namespace {
 
 const JSClass s_sioClass = {"SocketIO", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr};
+
+// Slot 1 of a client object whose client has closed: the tag it had, which
+// the object keeps answering once the engine's client is gone.
+constexpr uint32_t kEndedTagSlot = 1;
+
+// The tag an ended client object keeps, or null (a live client, or another
+// object).
+JSString* endedTagOf(JSObject* obj) {
+    if (!obj || JS::GetClass(obj) != &s_sioClass) return nullptr;
+    JS::Value v = JS::GetReservedSlot(obj, kEndedTagSlot);
+    return v.isString() ? v.toString() : nullptr;
+}
 
 // The prototype of client objects (rooted; dropped at teardown).
 JS::Heap<JSObject*> s_proto;
@@ -108,7 +121,27 @@ void JSB_SocketIODelegate::onMessage(SIOClient* client, const std::string& data)
 
 void JSB_SocketIODelegate::onClose(SIOClient* client) {
     dispatchToScript(client, "disconnect", std::string());
+    keepTagOfClosed(client);
     delete this;
+}
+
+void JSB_SocketIODelegate::keepTagOfClosed(SIOClient* client) {
+    if (_orphan) return;
+    ScriptingCore* sc = ScriptingCore::getInstance();
+    if (!sc->isRunning()) return;
+    JSProxyRecord* rec = find_proxy_by_native(client);
+    if (!rec || !rec->jsObject) return;
+    JSContext* cx = sc->getGlobalContext();
+    JS::RootedObject global(cx, sc->getGlobalObject());
+    JSAutoRealm ar(cx, global);
+    JS::RootedObject obj(cx, rec->jsObject);
+    const char* tag = client->getTag();
+    JS::RootedValue v(cx);
+    if (!jsb_net_utf8_to_value(cx, tag, strlen(tag), &v) || !v.isString()) {
+        JS_ClearPendingException(cx);
+        v.setString(JS_GetEmptyString(cx));
+    }
+    JS::SetReservedSlot(obj, kEndedTagSlot, v);
 }
 
 void JSB_SocketIODelegate::onError(SIOClient* client, const std::string& data) {
@@ -272,7 +305,14 @@ bool js_cocos2dx_SocketIO_on(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool _js_get_SIOClient_tag(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = args.thisv().isObject() ? clientOf(&args.thisv().toObject()) : nullptr;
+    JSObject* self = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+    SIOClient* client = clientOf(self);
+    if (!client) {
+        if (JSString* ended = endedTagOf(self)) {
+            args.rval().setString(ended);
+            return true;
+        }
+    }
     JSB_PRECONDITION2(client, cx, false, "Invalid Native Object");
     const char* tag = client->getTag();
     JS::RootedValue v(cx);
@@ -285,13 +325,26 @@ bool _js_set_SIOClient_tag(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
     SIOClient* client = clientOf(thisObj);
-    JSB_PRECONDITION2(client, cx, false, "Invalid Native Object");
+    JSB_PRECONDITION2(client || endedTagOf(thisObj), cx, false, "Invalid Native Object");
     std::string tag;
     if (!jsb_net_value_to_utf8(cx, args.get(0), &tag)) return false;
     // The client keeps its tag as a C string: one with a NUL is refused
     // rather than cut there.
     JSB_PRECONDITION2(jsb_net_is_c_string(tag), cx, false, "Error processing arguments");
-    SIO_CLIENT_AGAIN();
+    // The conversion ran script, which may have ended the client: a closed
+    // client's object keeps the tag itself.
+    client = clientOf(thisObj);
+    if (!client && endedTagOf(thisObj)) {
+        JS::RootedValue v(cx);
+        if (!jsb_net_utf8_to_value(cx, tag.data(), tag.size(), &v)) {
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+        JS::SetReservedSlot(thisObj, kEndedTagSlot, v);
+        args.rval().setUndefined();
+        return true;
+    }
+    JSB_PRECONDITION2(client, cx, false, "Invalid Native Object");
     client->setTag(tag.c_str());
     args.rval().setUndefined();
     return true;

@@ -46,6 +46,8 @@ public:
     static size_t liveCount();
 
 private:
+    // The closed client's object keeps its tag (read after the client is gone).
+    void keepTagOfClosed(cocos2d::network::SIOClient* client);
     std::unordered_map<std::string, JSB_SIOEvent*> _eventRegistry;
     bool _orphan = false;
 };

@@ -15,6 +15,10 @@ namespace {
 
 const JSClass s_wsClass = {"WebSocket", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr};
 
+// Slot 0 of a socket object whose engine socket has ended: its last state
+// (CLOSED), which readyState keeps answering, as on the web.
+constexpr uint32_t kEndedStateSlot = 0;
+
 std::unordered_set<JSB_WebSocketDelegate*>& liveDelegates() {
     static auto* set = new std::unordered_set<JSB_WebSocketDelegate*>;  // never destroyed: objects die during exit too
     return *set;
@@ -135,9 +139,11 @@ void JSB_WebSocketDelegate::onClose(WebSocket* ws) {
         JS::RootedObject event(cx, makeEvent(cx, "close"));
         if (event) dispatch(ws, "onclose", event);
         jsb_net_report_failed_call(cx);
-        // The socket ends: its script object becomes an ordinary object.
+        // The socket ends: its script object becomes an ordinary object,
+        // which still reads as closed.
         JS::RootedObject obj(cx);
         if (pairedObject(ws, &obj)) {
+            JS::SetReservedSlot(obj, kEndedStateSlot, JS::Int32Value(int32_t(WebSocket::State::CLOSED)));
             JSProxyRecord* jsRec = find_proxy_by_js(obj);
             JSProxyRecord* natRec = find_proxy_by_native(ws);
             if (jsRec) js_remove_object_root(cx, &jsRec->jsObject);
@@ -279,7 +285,15 @@ bool js_cocos2dx_extension_WebSocket_close(JSContext* cx, unsigned argc, JS::Val
 
 bool js_cocos2dx_extension_WebSocket_get_readyState(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    WebSocket* ws = args.thisv().isObject() ? socketOf(&args.thisv().toObject()) : nullptr;
+    JSObject* self = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+    WebSocket* ws = socketOf(self);
+    if (!ws && self && JS::GetClass(self) == &s_wsClass) {
+        JS::Value ended = JS::GetReservedSlot(self, kEndedStateSlot);
+        if (ended.isInt32()) {
+            args.rval().set(ended);
+            return true;
+        }
+    }
     JSB_PRECONDITION2(ws, cx, false, "Invalid Native Object");
     args.rval().setInt32(static_cast<int32_t>(ws->getReadyState()));
     return true;

@@ -85,7 +85,8 @@ runTest(async function () {
     c.send({ toString() { c.disconnect(); return 'late too'; } });
     await waitFor(() => seen.indexOf('disconnect') >= 0, 10, 'disconnect');
     assertThrows(() => c.emit('say', 'y'), 'Invalid Native Object');
-    assertThrows(() => { c.tag = 't'; }, 'Invalid Native Object');
+    c.tag = 't';
+    assertEq(c.tag, 't', 'a closed client keeps its tag');
     assertEq(seen.indexOf('chat:late'), -1, 'nothing went out after the disconnect');
   }
 

@@ -90,7 +90,7 @@ runTest(async function () {
   await waitFor(() => r.events.indexOf('close:close') >= 0, 10, 'close');
   assertEq(r.events.filter((e) => e !== 'message:message'), ['open:open', 'close:close']);
   assertThrows(() => r.ws.send('late'), 'Invalid Native Object');
-  assertThrows(() => r.ws.readyState, 'Invalid Native Object');
+  assertEq(r.ws.readyState, WebSocket.CLOSED, 'a closed socket reads as closed');
   assertThrows(() => r.ws.close(), 'Invalid Native Object');
 
   // --- a number as second argument: no protocols asked for

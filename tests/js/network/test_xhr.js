@@ -2,37 +2,38 @@
 // headers, text / JSON / ArrayBuffer bodies, failures, abort and lifetime.
 require('network/net_util.js');
 
-// Sends a request and resolves with what the callback saw (everything is
-// read inside the callback: the native ends once the exchange is delivered).
-function exchange(method, path, setup) {
-  return new Promise(function (resolve) {
-    const x = new XMLHttpRequest();
-    const seen = { calls: 0, states: [x.readyState] };
-    x.open(method, path.indexOf('://') > 0 ? path : NET.http + path);
+// Sends a request and resolves with what the callback saw. It waits in
+// frames: the runner ends a file whose only wait is on a bare promise.
+async function exchange(method, path, setup) {
+  const x = new XMLHttpRequest();
+  const seen = { calls: 0, states: [x.readyState] };
+  let done = false;
+  x.open(method, path.indexOf('://') > 0 ? path : NET.http + path);
+  seen.states.push(x.readyState);
+  x.onreadystatechange = function () {
+    seen.calls++;
     seen.states.push(x.readyState);
-    x.onreadystatechange = function () {
-      seen.calls++;
-      seen.states.push(x.readyState);
-      seen.status = x.status;
-      seen.statusText = x.statusText;
-      seen.responseText = x.responseText;
-      seen.response = x.response;
-      seen.all = x.getAllResponseHeaders();
-      seen.header = function (n) { return this.headers[n]; };
-      seen.headers = {};
-      for (const n of ['X-Test', 'x-test', 'Content-Type', 'Content-Length', 'Missing'])
-        seen.headers[n] = x.getResponseHeader(n);
-      resolve(seen);
-    };
-    const body = setup ? setup(x) : undefined;
-    if (body === undefined) x.send(); else x.send(body);
-    seen.states.push(x.readyState);
-  });
+    seen.status = x.status;
+    seen.statusText = x.statusText;
+    seen.responseText = x.responseText;
+    seen.response = x.response;
+    seen.all = x.getAllResponseHeaders();
+    seen.header = function (n) { return this.headers[n]; };
+    seen.headers = {};
+    for (const n of ['X-Test', 'x-test', 'Content-Type', 'Content-Length', 'Missing'])
+      seen.headers[n] = x.getResponseHeader(n);
+    done = true;
+  };
+  const body = setup ? setup(x) : undefined;
+  if (body === undefined) x.send(); else x.send(body);
+  seen.states.push(x.readyState);
+  await waitFor(() => done, 10, method + ' ' + path);
+  return seen;
 }
 
 // Starts an exchange that must fail below HTTP: the callback runs once, at
 // readyState 4 with status 0, an empty statusText and no body (the web's
-// network error); resolves with how long it took once the native has ended.
+// network error); resolves with how long it took.
 async function expectFailure(url, setup, seconds) {
   const x = new XMLHttpRequest();
   const calls = [];
@@ -47,10 +48,12 @@ async function expectFailure(url, setup, seconds) {
   x.send();
   assertEq(x.readyState, 1);
   const t0 = Date.now();
-  await waitFor(() => nativeGone(x, 'readyState'), seconds || 10, 'the failed exchange of ' + url);
+  await waitFor(() => calls.length > 0, seconds || 10, 'the failed exchange of ' + url);
+  const took = Date.now() - t0;
+  await settle(0.05);
   assertEq(calls, [[4, 0, '', '', null, '']], 'one callback, a network error, for ' + url);
-  assertThrows(() => x.status, 'Invalid getter call for property status');
-  return Date.now() - t0;
+  assertEq([x.readyState, x.status], [4, 0], 'the request stays readable after its exchange');
+  return took;
 }
 
 runTest(async function () {
@@ -201,8 +204,8 @@ runTest(async function () {
   a.send();
   a.abort();
   assertEq(a.readyState, 0);
-  await waitFor(() => nativeGone(a, 'readyState'), 10, 'the aborted exchange');
-  assertEq(aborted, 0, 'abort: no callback');
+  await settle(0.5);
+  assertEq([aborted, a.readyState], [0, 0], 'abort: no callback');
 
   const r = new XMLHttpRequest();
   const texts = [];
@@ -227,12 +230,19 @@ runTest(async function () {
   bad.open('POST', NET.http + '/echo');
   assertThrows(() => bad.send({ toString() { throw new Error('no body'); } }), 'no body');
 
-  // --- an object not used in its first frame has lost its native
+  // An abort after the open leaves nothing to send.
+  const abortedFirst = new XMLHttpRequest();
+  abortedFirst.open('GET', NET.http + '/text');
+  abortedFirst.abort();
+  assertThrows(() => abortedFirst.send(), 'invalid call: MinXmlHttpRequest::send');
+
+  // --- an object the script keeps stays usable in later frames
   const late = new XMLHttpRequest();
-  await runFrames(1);
-  assertThrows(() => late.open('GET', NET.http + '/text'), 'Invalid object call for function open');
-  assertThrows(() => late.readyState, 'Invalid getter call for property readyState');
-  assertThrows(() => { late.responseType = 'json'; }, 'Invalid setter call for property responseType');
+  await runFrames(2);
+  __test.gc();
+  late.responseType = 'json';
+  late.open('GET', NET.http + '/text');
+  assertEq(late.readyState, 1);
 
   // --- dropped mid-exchange and collected: the callback still arrives, then
   // nothing of it stays rooted

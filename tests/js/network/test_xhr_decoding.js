@@ -4,24 +4,26 @@
 // after a redirect or a 100 Continue.
 require('network/net_util.js');
 
-// What the callback saw of one exchange.
-function exchange(method, path, setup) {
-  return new Promise(function (resolve) {
-    const x = new XMLHttpRequest();
-    x.open(method, NET.http + path);
-    x.onreadystatechange = function () {
-      const seen = { status: x.status, statusText: x.statusText, text: x.responseText,
-                     all: x.getAllResponseHeaders(), headers: {} };
-      for (const n of ['Content-Encoding', 'X-Accept-Encoding', 'X-Folded', 'X-After', 'X-Multi', 'X-Final',
-                       'Location', 'Content-Type'])
-        seen.headers[n] = x.getResponseHeader(n);
-      x.responseType = 'arraybuffer';
-      seen.bytes = x.response;
-      resolve(seen);
-    };
-    const body = setup ? setup(x) : undefined;
-    if (body === undefined) x.send(); else x.send(body);
-  });
+// What the callback saw of one exchange. It waits in frames: the runner ends
+// a file whose only wait is on a bare promise.
+async function exchange(method, path, setup) {
+  let seen = null;
+  const x = new XMLHttpRequest();
+  x.open(method, NET.http + path);
+  x.onreadystatechange = function () {
+    const s = { status: x.status, statusText: x.statusText, text: x.responseText,
+                all: x.getAllResponseHeaders(), headers: {} };
+    for (const n of ['Content-Encoding', 'X-Accept-Encoding', 'X-Folded', 'X-After', 'X-Multi', 'X-Final',
+                     'Location', 'Content-Type'])
+      s.headers[n] = x.getResponseHeader(n);
+    x.responseType = 'arraybuffer';
+    s.bytes = x.response;
+    seen = s;
+  };
+  const body = setup ? setup(x) : undefined;
+  if (body === undefined) x.send(); else x.send(body);
+  await waitFor(() => seen !== null, 10, method + ' ' + path);
+  return seen;
 }
 
 const EXPECTED = 'lumiverk \u2713 '.repeat(4000) + 'end';

@@ -28,7 +28,8 @@ async function fetch(path, setup) {
   };
   if (setup) setup(x);
   x.send();
-  await waitFor(() => nativeGone(x, 'readyState'), 60, path);
+  await waitFor(() => calls > 0, 60, path);
+  await settle(0.05);
   assertEq(calls, 1, 'one callback for ' + path);
   if (seen.status === 0) {
     assertEq([seen.readyState, seen.statusText, seen.text, seen.bytes, seen.all], [4, '', '', null, ''],
