@@ -997,14 +997,17 @@ void Sequence::update(float t) {
     RefHold<FiniteTimeAction> hold(a);
     float d = a->getDuration();
     // An ease that swings past either end (elastic, back) takes the first
-    // or the last action past its end with it, as it would the action alone.
+    // or the last action past its end with it, as it would the action alone,
+    // but no further than the action's own length: a swing of the whole
+    // sequence's time would fling a short first or last action many times
+    // its length (millions for a move that takes no time).
     float local;
     if (d <= 0.0f)
         local = 1.0f;
     else if (t >= 1.0f)
-        local = k == n - 1 ? 1.0f + (t - 1.0f) * total / d : 1.0f;
+        local = k == n - 1 ? std::min(1.0f + (t - 1.0f) * total / d, 2.0f) : 1.0f;
     else if (t < 0.0f && k == 0)
-        local = t * total / d;
+        local = std::max(t * total / d, -1.0f);
     else
         local = clamp01((elapsed - kStart) / d);
     a->update(local);
