@@ -228,6 +228,9 @@ void TableView::recycleCells(const Vector<TableViewCell*>& cells) {
     AddressMap<bool> leaving;
     for (TableViewCell* c : cells) {
         if (!stopped) stopped = WorkInterrupt::requested(this);
+        // A cell let go already (by the delegate, or a reload it made) is
+        // not told of twice.
+        if (!_usedSet.contains(c)) continue;
         RefHold<TableViewCell> cell(c);
         if (!stopped) tell([&](TableViewDelegate* d) { d->tableCellWillRecycle(this, c); });
         // The delegate may have recycled or removed it itself.
