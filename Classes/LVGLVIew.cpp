@@ -1,5 +1,6 @@
 #include "LVGLVIew.h"
 #include <new>
+#include "js_watchdog.h"
 #include "platform/lv_platform.h"
 
 LVGLVIew* LVGLVIew::create(const std::string& viewName, float frameZoomFactor) {
@@ -14,4 +15,10 @@ LVGLVIew* LVGLVIew::create(const std::string& viewName, float frameZoomFactor) {
     }
     view->autorelease();
     return view;
+}
+
+bool LVGLVIew::windowShouldClose() {
+    bool closing = GLViewImpl::windowShouldClose();
+    if (closing && !lv::platform::quitRequested()) jsb::ScriptWatchdog::noteWindowClosed();
+    return closing;
 }

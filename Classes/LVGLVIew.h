@@ -1,5 +1,6 @@
 #pragma once
-// The game window: the engine's desktop view, sized from the screen.
+// The game window: the engine's desktop view, sized from the screen, whose
+// closing the script watchdog hears of.
 #include <string>
 #include "platform/desktop/CCGLViewImpl.h"
 
@@ -11,4 +12,9 @@ public:
 
     LVGLVIew() {}
     ~LVGLVIew() override {}
+
+    // A closed window ends the game as a quit signal does: the script
+    // watchdog hears of it when the loop does, and the teardown that follows
+    // gets the same short grace.
+    bool windowShouldClose() override;
 };

@@ -37,12 +37,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A quit signal's number, set by the signal handler, read by the thread.
+// A quit signal's number, set by the signal handler, read by the thread;
+// whether the window closed, set by the main loop; and when the first of
+// them came (the clock's count), so that a call started after it is never
+// taken for one that was running when it came.
 std::atomic<int> g_quitSignal{0};
+std::atomic<bool> g_windowClosed{false};
+std::atomic<long long> g_quitTime{0};
 
-// How long a script that starts after a quit signal may still run, and how
-// long a call runs before the long-call probe is asked (and how often).
-constexpr double kQuitGrace = 1.0;
+void noteQuitTime() {
+    long long none = 0;
+    g_quitTime.compare_exchange_strong(none, static_cast<long long>(Clock::now().time_since_epoch().count()));
+}
+
+// How long after a quit signal (or a closed window) script may still run,
+// all of it together: the exit handlers that save get their turn, and the
+// program still ends within a second of the signal. Then how long a call
+// runs before the long-call probe is asked (and how often).
+constexpr double kQuitGrace = 0.5;
 constexpr double kProbeAfter = 0.5;
 constexpr double kProbeEvery = 0.25;
 constexpr auto kTick = std::chrono::milliseconds(50);
@@ -84,6 +96,11 @@ struct ScriptWatchdog::State {
     // the main thread is detail::g_stopHolds).
     bool stopHolds = false;
     size_t holdUntil = 0;
+    // The stop made once a quit's grace was over holds for the rest of the
+    // run (the teardown's script, every exit handler still to come, ends
+    // with it), and so does the stop it is asked for with.
+    bool stopFinal = false;
+    bool pendingFinal = false;
     bool probeAsked = false;
     Clock::time_point lastProbe;
     bool quitSeen = false;
@@ -108,23 +125,31 @@ ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
             s->wake.wait_for(lock, kTick);
             Clock::time_point now = Clock::now();
             int sig = g_quitSignal.load();
-            if (sig && !s->quitSeen) {
+            if ((sig || g_windowClosed.load()) && !s->quitSeen) {
                 s->quitSeen = true;
-                s->quitAt = now;
-                s->quitReason = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "signal " + std::to_string(sig);
+                long long at = g_quitTime.load();
+                s->quitAt = at ? Clock::time_point(Clock::duration(at)) : now;
+                s->quitReason = !sig               ? "the window was closed"
+                                : sig == SIGINT  ? "SIGINT"
+                                : sig == SIGTERM ? "SIGTERM"
+                                                 : "signal " + std::to_string(sig);
             }
             if (!s->cx || !s->pending.empty() || s->stopHolds) continue;
             std::string reason;
             bool wholeCall = true;
+            // The grace runs from the quit, not from each call: a teardown
+            // whose exit handlers each never return ends once, not once per
+            // handler.
+            const bool graceOver = s->quitSeen && secondsBetween(s->quitAt, now) > kQuitGrace;
             if (s->stretches.empty()) {
                 // A script entered some way the host does not watch: after
                 // the grace it is stopped all the same.
-                if (s->quitSeen && secondsBetween(s->quitAt, now) > kQuitGrace) reason = s->quitReason;
+                if (graceOver) reason = s->quitReason;
             } else {
                 const Stretch& top = s->stretches.back();
                 double age = secondsBetween(top.start, now);
                 double limit = top.limit < 0 ? 0 : top.limit > 0 ? top.limit : s->limit;
-                if (s->quitSeen && (s->stretches.front().start < s->quitAt || age > kQuitGrace)) {
+                if (s->quitSeen && (s->stretches.front().start < s->quitAt || graceOver)) {
                     reason = s->quitReason;
                 } else if (limit > 0 && age > limit) {
                     wholeCall = false;
@@ -142,6 +167,7 @@ ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
             if (!reason.empty()) {
                 s->pending = reason;
                 s->pendingWholeCall = wholeCall;
+                s->pendingFinal = graceOver;
                 JS_RequestInterruptCallback(s->cx);
                 cocos2d::WorkInterrupt::raise();
             }
@@ -167,6 +193,7 @@ void syncEngineInterrupt(const ScriptWatchdog::State* s) {
 struct Asked {
     std::string reason;
     bool wholeCall = true;
+    bool final = false;  // holds for the rest of the run
 };
 
 Asked takeAsked(ScriptWatchdog::State* s) {
@@ -176,6 +203,8 @@ Asked takeAsked(ScriptWatchdog::State* s) {
         std::lock_guard<std::mutex> lock(s->mutex);
         asked.reason.swap(s->pending);
         asked.wholeCall = s->pendingWholeCall;
+        asked.final = s->pendingFinal;
+        s->pendingFinal = false;
         probe = s->probeAsked;
         s->probeAsked = false;
         syncEngineInterrupt(s);
@@ -258,9 +287,10 @@ void makeStop(JSContext* cx, ScriptWatchdog::State* s, const Asked& asked, const
         s->lastReport = formatScriptError(message.substr(0, message.find('\n')), where, line);
         // The stop holds until the call (or the limited stretch) it belongs
         // to has returned; the clock goes on as it was.
-        if (!s->stretches.empty()) {
+        if (!s->stretches.empty() || asked.final) {
             s->stopHolds = true;
-            s->holdUntil = asked.wholeCall ? 0 : s->stretches.size() - 1;
+            s->holdUntil = asked.wholeCall || s->stretches.empty() ? 0 : s->stretches.size() - 1;
+            s->stopFinal = asked.final;
             detail::g_stopHolds = true;
         }
         syncEngineInterrupt(s);
@@ -325,7 +355,9 @@ void ScriptWatchdog::detach(JSContext* cx) {
     std::lock_guard<std::mutex> lock(_s->mutex);
     if (_s->cx == cx) _s->cx = nullptr;
     _s->pending.clear();
+    _s->pendingFinal = false;
     _s->stopHolds = false;
+    _s->stopFinal = false;
     detail::g_stopHolds = false;
     _s->probeAsked = false;
     syncEngineInterrupt(_s);
@@ -336,11 +368,20 @@ void ScriptWatchdog::requestInterrupt(const std::string& reason) {
     if (!_s->cx || _s->stretches.empty()) return;
     _s->pending = reason.empty() ? std::string("stop requested") : reason;
     _s->pendingWholeCall = true;
+    _s->pendingFinal = false;
     JS_RequestInterruptCallback(_s->cx);
     cocos2d::WorkInterrupt::raise();
 }
 
-void ScriptWatchdog::noteQuitSignal(int signo) { g_quitSignal.store(signo); }
+void ScriptWatchdog::noteQuitSignal(int signo) {
+    noteQuitTime();
+    g_quitSignal.store(signo);
+}
+
+void ScriptWatchdog::noteWindowClosed() {
+    noteQuitTime();
+    g_windowClosed.store(true);
+}
 
 bool ScriptWatchdog::quitPending() const { return g_quitSignal.load() != 0; }
 
@@ -376,7 +417,7 @@ void popStretch(ScriptWatchdog::State* s) {
     std::lock_guard<std::mutex> lock(s->mutex);
     if (!s->stretches.empty()) s->stretches.pop_back();
     // The call a stop belonged to has returned: script may run again.
-    if (s->stopHolds && s->stretches.size() <= s->holdUntil) {
+    if (s->stopHolds && !s->stopFinal && s->stretches.size() <= s->holdUntil) {
         s->stopHolds = false;
         detail::g_stopHolds = false;
     }
@@ -385,6 +426,7 @@ void popStretch(ScriptWatchdog::State* s) {
     if (!s->stretches.empty()) s->stretches.back().start = Clock::now();
     // An interrupt asked for the stretch that ended is not for the next one.
     s->pending.clear();
+    s->pendingFinal = false;
     s->probeAsked = false;
     syncEngineInterrupt(s);
 }

@@ -64,11 +64,15 @@ public:
     void requestInterrupt(const std::string& reason);
 
     // The quit signals (SIGINT, SIGTERM): the script running when one comes,
-    // and any later one still running after a short grace, is stopped so
-    // that the program gets back to its loop and ends. Safe in a signal
-    // handler.
+    // and any later one still running half a second after it, is stopped so
+    // that the program gets back to its loop and ends; a stop made after
+    // that half second holds for the rest of the run (the teardown's exit
+    // handlers end with it, reported once). Safe in a signal handler.
     static void noteQuitSignal(int signo);
     bool quitPending() const;
+    // The game's window closed (seen by the loop): a quit as a signal is,
+    // with "the window was closed" as the reason. Safe on any thread.
+    static void noteWindowClosed();
 
     // The longest one outermost call into script may run; 0 (the default)
     // is no limit. Scripts still stop on a quit signal.

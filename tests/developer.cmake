@@ -13,6 +13,14 @@ if(TARGET lumiverk)
   # A stop holds through the engine's own loops: a repeat of two billion runs.
   lv_program_test(app/hung_actions TIMEOUT 240
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_actions_test.sh)
+  # A frame interval that would never come round (1 / 0, NaN) is taken as 0:
+  # frames, updates and keys go on.
+  lv_program_test(app/hung_interval TIMEOUT 180
+                  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_interval_test.sh)
+  # One stop ends a teardown whose exit handlers never return, and a table
+  # view's reload of 300 000 cells: the program ends soon after SIGTERM.
+  lv_program_test(app/hung_teardown TIMEOUT 300
+                  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_teardown_test.sh)
 endif()
 
 # The committed API reference is what the registered bindings give now.

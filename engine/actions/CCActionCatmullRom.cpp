@@ -1,5 +1,7 @@
 #include "actions/CCActionCatmullRom.h"
 
+#include <cmath>
+
 #include "2d/CCNode.h"
 #include "base/lv_core_shells.h"
 #include "math/CCIntConversion.h"
@@ -85,7 +87,8 @@ void CardinalSplineTo::startWithTarget(Node* target) {
 }
 
 void CardinalSplineTo::update(float time) {
-    if (!_target || !_points) return;
+    // A time that is no number (an ease of an ease past its ends) moves nothing.
+    if (!_target || !_points || std::isnan(time)) return;
     ssize_t n = _points->count();
     if (n == 0) return;
     ssize_t p;

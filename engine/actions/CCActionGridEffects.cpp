@@ -300,7 +300,10 @@ void TurnOffTiles::startWithTarget(Node* target) {
 void TurnOffTiles::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid || grid->rows() <= 0) return;
-    size_t off = size_t(float(_order.size()) * time);
+    // An ease may give a time past either end (or no number): no tile or
+    // every tile is off then, never a count the tiles do not have.
+    float share = time > 0.0f ? std::min(time, 1.0f) : 0.0f;
+    size_t off = size_t(double(_order.size()) * double(share));
     for (size_t k = 0; k < _order.size(); ++k) {
         const Vec2 at{float(int(_order[k]) / grid->rows()), float(int(_order[k]) % grid->rows())};
         if (k < off)

@@ -498,20 +498,18 @@ void Repeat::update(float t) {
     // An instant action has no length: every run of it is due at once (the
     // repeat's first step makes them all), and each run is made once.
     const bool instant = dynamic_cast<ActionInstant*>(_innerAction) != nullptr;
-    // Which run the time falls in, and how far into it.
+    // Which run the time falls in. An ease may give a time past either end
+    // (back, elastic): it falls in the first or the last run, which swings
+    // past its own end as it would alone, and the count of runs stays
+    // within the repeat's. A time that is no number moves nothing.
+    if (std::isnan(t)) return;
     double pos = double(t) * double(_times);
     unsigned int loop;
-    float local;
     if (instant) {
         loop = _times;
-        local = 1.0f;
-    } else if (t >= 1.0f) {
-        loop = _times - 1;
-        local = 1.0f;
     } else {
         double whole = std::floor(pos);
-        loop = whole >= double(_times) ? _times - 1 : (unsigned int)whole;
-        local = float(pos - whole);
+        loop = whole <= 0.0 ? 0u : whole >= double(_times) ? _times - 1 : (unsigned int)whole;
     }
     // A callback inside may replace the inner action, stop or drop this
     // one: both are held, and the step ends when either changed.
@@ -540,7 +538,9 @@ void Repeat::update(float t) {
         _innerAction->startWithTarget(_target);
         _innerRunning = true;
     }
-    _innerAction->update(clamp01(local));
+    // Measured from the start of the run in progress: a time that an ease
+    // took back into an earlier run swings this one back past its start.
+    _innerAction->update(float(pos - double(_loop)));
 }
 
 void Repeat::stop() {
@@ -997,14 +997,17 @@ void Sequence::update(float t) {
     RefHold<FiniteTimeAction> hold(a);
     float d = a->getDuration();
     // An ease that swings past either end (elastic, back) takes the first
-    // or the last action past its end with it, as it would the action alone.
+    // or the last action past its end with it, as it would the action alone,
+    // but no further than the action's own length: a swing of the whole
+    // sequence's time would fling a short first or last action many times
+    // its length (millions for a move that takes no time).
     float local;
     if (d <= 0.0f)
         local = 1.0f;
     else if (t >= 1.0f)
-        local = k == n - 1 ? 1.0f + (t - 1.0f) * total / d : 1.0f;
+        local = k == n - 1 ? std::min(1.0f + (t - 1.0f) * total / d, 2.0f) : 1.0f;
     else if (t < 0.0f && k == 0)
-        local = t * total / d;
+        local = std::max(t * total / d, -1.0f);
     else
         local = clamp01((elapsed - kStart) / d);
     a->update(local);

@@ -287,6 +287,10 @@ void Director::setClearColor(const Color4F& color) {
 }
 
 void Director::setAnimationInterval(double interval) {
+    // An interval that is no number or infinite (1 / 0 frames a second) would
+    // never come round: no frame, update or key would be handled again. It
+    // is taken as 0 is, a frame every sixtieth of a second.
+    if (!std::isfinite(interval)) interval = 0;
     _animationInterval = interval;
     if (Application* app = Application::getInstance()) app->setAnimationInterval(float(interval));
 }

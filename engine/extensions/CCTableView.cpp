@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/CCRefHold.h"
 #include "base/CCTouch.h"
 #include "base/CCVectorSearch.h"
 #include "base/CCWorkInterrupt.h"
@@ -159,7 +160,9 @@ TableViewCell* TableView::cellAtIndex(ssize_t idx) {
 
 TableViewCell* TableView::dequeueCell() {
     if (_cellsFreed.empty()) return nullptr;
-    TableViewCell* cell = _cellsFreed.at(0);
+    // The last one freed: taking it moves no other (a table that shows a
+    // million cells takes them all back one by one).
+    TableViewCell* cell = _cellsFreed.back();
     cell->retain();
     cell->autorelease();
     unfreeCell(cell);
@@ -204,6 +207,65 @@ void TableView::moveCellOutOfSight(TableViewCell* cell) {
         if (_container && cell->getParent() == _container) _container->removeChild(cell, true);
     }
     cell->release();
+}
+
+void TableView::recycleCells(const Vector<TableViewCell*>& cells) {
+    RefHold<TableView> self(this);
+    // The delegate hears of each cell in the order given, and each goes to
+    // the free list; the lists in use are rebuilt once, and the container
+    // lets the cells go last, from its last child back, so that no removal
+    // moves the children after it. A removal one cell at a time from the
+    // front would move every cell behind it: a million cells in view would
+    // take hours.
+    //
+    // A stop from outside ends what calls script (the delegate is told no
+    // more, and the cells' exit handlers run none) but not the engine's own
+    // part: every cell given still leaves, or the table would keep freed
+    // cells on show, and cells left among them would make each removal move
+    // them all again.
+    WorkInterrupt::Scope working(this);
+    bool stopped = false;
+    AddressMap<bool> leaving;
+    for (TableViewCell* c : cells) {
+        if (!stopped) stopped = WorkInterrupt::requested(this);
+        // A cell let go already (by the delegate, or a reload it made) is
+        // not told of twice.
+        if (!_usedSet.contains(c)) continue;
+        RefHold<TableViewCell> cell(c);
+        if (!stopped) tell([&](TableViewDelegate* d) { d->tableCellWillRecycle(this, c); });
+        // The delegate may have recycled or removed it itself.
+        if (!_usedSet.contains(c)) continue;
+        _usedSet.erase(c);
+        freeCell(c);
+        c->reset();
+        leaving.set(c, true);
+    }
+    // The cells still in use, each once (a cell shown again by the delegate
+    // meanwhile was added again at the end).
+    Vector<TableViewCell*> kept;
+    AddressMap<bool> seen;
+    for (TableViewCell* c : _cellsUsed) {
+        if (!_usedSet.contains(c) || seen.contains(c)) continue;
+        seen.set(c, true);
+        kept.pushBack(c);
+    }
+    _cellsUsed = std::move(kept);
+    ++_usedEdits;
+    if (!_container) return;
+    RefHold<Node> container(_container);
+    Vector<TableViewCell*> going;
+    const Vector<Node*>& children = _container->getChildren();
+    for (ssize_t i = children.size() - 1; i >= 0; --i) {
+        auto* cell = dynamic_cast<TableViewCell*>(children.at(i));
+        if (cell && leaving.contains(cell) && !_usedSet.contains(cell)) going.pushBack(cell);
+    }
+    // The exit handlers of one may move or show another: each is checked
+    // again as its turn comes. A stop asked for meanwhile is taken here, so
+    // that the exit handlers still to come run no script.
+    for (TableViewCell* cell : going) {
+        if (!stopped) stopped = WorkInterrupt::requested(this);
+        if (cell->getParent() == container.get() && !_usedSet.contains(cell)) container.get()->removeChild(cell, true);
+    }
 }
 
 void TableView::placeCell(TableViewCell* cell) {
@@ -274,15 +336,7 @@ void TableView::removeCellAtIndex(ssize_t idx) {
 void TableView::reloadData() {
     retain();
     Vector<TableViewCell*> used = _cellsUsed;
-    for (TableViewCell* c : used) {
-        tell([&](TableViewDelegate* d) { d->tableCellWillRecycle(this, c); });
-        freeCell(c);
-        c->reset();
-        if (_container && c->getParent() == _container) _container->removeChild(c, true);
-    }
-    _cellsUsed.clear();
-    _usedSet.clear();
-    ++_usedEdits;
+    recycleCells(used);
     updateCellPositions();
     _updateContentSize();
     release();
@@ -313,9 +367,10 @@ void TableView::layoutVisible() {
         first = std::max<ssize_t>(0, first);
         last = std::min<ssize_t>(ssize_t(_positions.size()) - 2, last);
     }
-    Vector<TableViewCell*> used = _cellsUsed;
-    for (TableViewCell* c : used)
-        if (c->getIdx() < first || c->getIdx() > last) moveCellOutOfSight(c);
+    Vector<TableViewCell*> outside;
+    for (TableViewCell* c : _cellsUsed)
+        if (c->getIdx() < first || c->getIdx() > last) outside.pushBack(c);
+    if (!outside.empty()) recycleCells(outside);
     // The indices shown, read again only when the cells in use changed
     // other than by the cell just shown: a cell is asked for each of the
     // others. The data source's answers may run long together (a range of

@@ -91,6 +91,9 @@ private:
     Vec2 offsetFromIndex(ssize_t index);
     ssize_t indexFromOffset(Vec2 offset);
     void moveCellOutOfSight(TableViewCell* cell);
+    // moveCellOutOfSight for many cells at once, in time linear in their
+    // count; a stop from outside ends the delegate's part, not the cells'.
+    void recycleCells(const Vector<TableViewCell*>& cells);
     void layoutVisible();
     // updateCellAtIndex for an index known to show no cell: asks the data
     // source for the cell at idx and places it; false when none was placed.

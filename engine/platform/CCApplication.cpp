@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <spawn.h>
@@ -40,7 +41,7 @@ int Application::run() {
         GLView* view = director->getOpenGLView();
         if (view && view->windowShouldClose()) break;
         double interval = director->getAnimationInterval();
-        if (interval <= 0) interval = 1.0 / 60;
+        if (!(interval > 0) || !std::isfinite(interval)) interval = 1.0 / 60;
         clock::time_point now = clock::now();
         std::chrono::duration<double> since = now - last;
         if (since.count() >= interval) {
