@@ -1,15 +1,17 @@
 // The audio engine without a sound device (the unit tests run with
 // ALSOFT_DRIVERS=none): an effect ends when its sound would have ended, as
-// the director's frames go by (however long its file's header says it is),
-// at most kMaxEffects effects sound at once, and music plays when its file
-// could be played, as with a device.
+// the director's frames go by (however long its file's header says it is,
+// up to the limit of an effect), at most kMaxEffects effects sound at once,
+// and music plays when its file could be played, as with a device.
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
 
 #include "audio_test_support.h"
+#include "../audio/long_wav.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -155,6 +157,53 @@ TEST_F(SilentAudio, MusicPlaysWhenItsFileCanBePlayed) {
             EXPECT_EQ(audio->willPlayBackgroundMusic(), row.willPlay) << row.what << ", preloaded";
             audio->stopBackgroundMusic(true);
         }
+}
+
+// A header that tells a length past what an effect may hold (512 MiB of
+// 16-bit samples) is refused without reading the file, and the refusal is
+// kept for that file: it is not read again (here it holds a short tone by
+// then) until the effect is unloaded. Up to the limit the header is not
+// believed: the file is read to its end.
+TEST_F(SilentAudio, EffectsTooLongByTheirHeaderAreRefusedAndRemembered) {
+    const uint64_t monoLimit = (uint64_t(512) << 20) / 2;  // frames
+    std::string held = writeTestTone("silent_held.flac", 0.1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
+    std::string base = testing::TempDir() + std::to_string(getpid());
+    const struct {
+        const char* what;
+        std::string path;
+        bool made;
+        bool refused;
+    } rows[] = {
+        {"a mono WAV that tells a frame past the limit", base + "_past_mono.wav", writeSparseWav(base + "_past_mono.wav", 1, monoLimit + 1), true},
+        {"a stereo WAV that tells a frame past the limit", base + "_past_stereo.wav",
+         writeSparseWav(base + "_past_stereo.wav", 2, monoLimit / 2 + 1), true},
+        {"a FLAC that claims 2^35 frames and holds 4 410", base + "_claims_2p35.flac",
+         claimFlacFrames(held, base + "_claims_2p35.flac", uint64_t(1) << 35), true},
+        {"a FLAC that claims the limit and holds 4 410", base + "_claims_limit.flac",
+         claimFlacFrames(held, base + "_claims_limit.flac", monoLimit / 2), false},
+    };
+    for (auto& row : rows) {
+        ASSERT_TRUE(row.made) << row.what;
+        const size_t cached = audio->getCachedEffectCount();
+        audio->preloadEffect(row.path.c_str());
+        unsigned id = audio->playEffect(row.path.c_str());
+        if (!row.refused) {
+            EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": read to its end, it plays";
+            frames(0.15);
+            EXPECT_EQ(audio->getEffectState(id), 0) << row.what << ": over after the 0.1 s it holds";
+            continue;
+        }
+        EXPECT_EQ(audio->getEffectState(id), 0) << row.what << ": refused";
+        EXPECT_EQ(audio->getCachedEffectCount(), cached) << row.what << ": a refusal is not a cached effect";
+        std::filesystem::copy_file(tone, row.path, std::filesystem::copy_options::overwrite_existing);
+        audio->preloadEffect(row.path.c_str());
+        EXPECT_EQ(audio->getEffectState(audio->playEffect(row.path.c_str())), 0) << row.what << ": the refusal is kept";
+        audio->unloadEffect(row.path.c_str());
+        id = audio->playEffect(row.path.c_str());
+        EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": once unloaded, the file is read again";
+        EXPECT_EQ(audio->getCachedEffectCount(), cached + 1) << row.what;
+        audio->stopAllEffects();
+    }
 }
 
 } // namespace
