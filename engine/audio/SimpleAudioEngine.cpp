@@ -27,7 +27,8 @@
 // Without a device an effect is a record of its id and the time left of its
 // sound (its length over its pitch), moved on by update() from the
 // director's scheduler; records end there, under the same limit of
-// kMaxEffects. Music then plays when its file could be played with a device.
+// kMaxEffects. Music then plays when its file could be played with a device,
+// and a track that does not loop ends there too, after its length.
 #include "audio/SimpleAudioEngine.h"
 #include "base/lv_core_shells.h"
 #include "base/CCScriptSupport.h"
@@ -697,12 +698,23 @@ void SimpleAudioEngine::end() {
 // --- music
 
 // Whether a track can be played: it opens, and gives a first frame (a file
-// that cannot be decoded is named in the log).
-static bool probeMusic(const char* filePath, const std::string& full, bool& heard) {
+// that cannot be decoded is named in the log). `seconds`, when asked for,
+// is its length: as its header tells it, counted from its samples when the
+// header tells none.
+static bool probeMusic(const char* filePath, const std::string& full, bool& heard, double* seconds = nullptr) {
     SoundFile probe;
     if (!probe.open(filePath, full)) return false;
     short frame[2];
     heard = probe.read(frame, 1) > 0;
+    if (seconds) {
+        sf_count_t frames = heard ? probe.info.frames : 0;
+        if (heard && (frames <= 0 || frames == SF_COUNT_MAX)) {
+            frames = 1;
+            std::vector<float> block(size_t(kDecodeFrames) * size_t(probe.info.channels));
+            for (sf_count_t got; (got = sf_readf_float(probe.file, block.data(), kDecodeFrames)) > 0;) frames += got;
+        }
+        *seconds = double(frames) / probe.info.samplerate;
+    }
     return true;
 }
 
@@ -717,12 +729,16 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
     _musicLoop = loop;
     std::string full = soundPath(filePath);
     if (!_player) {
-        // As with a device: a track that cannot be played does not play, and
-        // one without a single frame has ended at once.
+        // As with a device: a track that cannot be played does not play, one
+        // without a single frame has ended at once, and one that does not
+        // loop ends after its length, as the frames go by.
         bool heard = false;
-        bool opens = !full.empty() && probeMusic(filePath, full, heard);
+        double seconds = 0;
+        bool opens = !full.empty() && probeMusic(filePath, full, heard, &seconds);
         _musicFile = opens ? filePath : "";
         _musicState = opens && heard ? 1 : 0;
+        _musicLength = _musicLeft = seconds;
+        if (_musicState && !loop) followFrames();
         return;
     }
     // Opened here (the failure is named at once); the stream thread reads it.
@@ -781,7 +797,10 @@ void SimpleAudioEngine::resumeBackgroundMusic() {
 }
 
 void SimpleAudioEngine::rewindBackgroundMusic() {
-    if (!_player) return;
+    if (!_player) {
+        if (_musicState) _musicLeft = _musicLength;
+        return;
+    }
     Player& p = *_player;
     std::lock_guard<std::mutex> lock(p.mutex);
     p.reclaimMusic();
@@ -999,6 +1018,10 @@ SimpleAudioEngine::SilentEffect* SimpleAudioEngine::findSilent(unsigned int soun
 
 void SimpleAudioEngine::update(float dt) {
     if (!(dt > 0)) return;
+    if (_musicState == 1 && !_musicLoop) {
+        _musicLeft -= dt;
+        if (_musicLeft <= 0) _musicState = 0;
+    }
     _effects.erase(std::remove_if(_effects.begin(), _effects.end(),
                                   [dt](SilentEffect& e) {
                                       if (e.loop || e.paused) return false;

@@ -64,9 +64,10 @@ public:
     // length is known); not the files refused as too long, which are kept
     // apart so that they are not read again.
     size_t getCachedEffectCount() const;
-    // Without a device: the time of effects that are not paused runs on by
-    // dt seconds, and those that reach their end are over. The director's
-    // scheduler calls it every frame once an effect has been played.
+    // Without a device: the time of effects and music that are not paused
+    // runs on by dt seconds, and those that reach their end are over (a
+    // looped sound never does). The director's scheduler calls it every
+    // frame once an effect or a track that does not loop has been played.
     void update(float dt);
 
 protected:
@@ -76,6 +77,9 @@ protected:
     std::string _musicFile;
     bool _musicLoop{false};
     int _musicState{0};
+    // Without a device: the track's length and the time left of it (seconds).
+    double _musicLength{0};
+    double _musicLeft{0};
     // Without a device: the effects sounding or paused, oldest first (at
     // most kMaxEffects), the length of each sound by full path (-1 for one
     // refused as too long for an effect), and the scheduler whose frames move

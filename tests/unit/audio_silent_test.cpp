@@ -2,7 +2,8 @@
 // ALSOFT_DRIVERS=none): an effect ends when its sound would have ended, as
 // the director's frames go by (however long its file's header says it is,
 // up to the limit of an effect), at most kMaxEffects effects sound at once,
-// and music plays when its file could be played, as with a device.
+// and music plays when its file could be played and ends after its length,
+// as with a device.
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
@@ -203,6 +204,52 @@ TEST_F(SilentAudio, EffectsTooLongByTheirHeaderAreRefusedAndRemembered) {
         EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": once unloaded, the file is read again";
         EXPECT_EQ(audio->getCachedEffectCount(), cached + 1) << row.what;
         audio->stopAllEffects();
+    }
+}
+
+// Music that does not loop ends after its length as the frames go by, as
+// a device's stream runs dry: paused time does not count, a rewind plays the
+// whole track again, and an ended track is kept but not started by a rewind.
+TEST_F(SilentAudio, MusicEndsAfterItsLength) {
+    std::string flac = writeTestTone("silent_music.flac", 0.1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
+    std::string unknown = testing::TempDir() + std::to_string(getpid()) + "_silent_music_unknown.flac";
+    ASSERT_TRUE(claimFlacFrames(flac, unknown, 0));
+    // (an action before the frames, seconds of frames, playing after them)
+    enum Action { None, Pause, Resume, Rewind };
+    struct Step {
+        Action action;
+        double seconds;
+        bool playing;
+    };
+    const struct {
+        const char* what;
+        std::string path;
+        bool loop;
+        std::vector<Step> steps;
+    } rows[] = {
+        {"a 0.3 s wav", tone, false, {{None, 0, true}, {None, 0.25, true}, {None, 0.1, false}, {None, 5, false}}},
+        {"a 0.3 s ogg", oggTone, false, {{None, 0.25, true}, {None, 0.1, false}}},
+        {"a FLAC whose header gives no length (0.1 s)", unknown, false, {{None, 0.05, true}, {None, 0.1, false}}},
+        {"a looped track plays on", tone, true, {{None, 5, true}, {Pause, 1, false}, {Resume, 5, true}}},
+        {"paused time does not count", tone, false,
+         {{None, 0.2, true}, {Pause, 1, false}, {Resume, 0.05, true}, {None, 0.1, false}}},
+        {"a rewind plays the track again", tone, false, {{None, 0.2, true}, {Rewind, 0.25, true}, {None, 0.1, false}}},
+        {"a paused, rewound track waits", tone, false, {{Pause, 0.5, false}, {Rewind, 0.5, false}, {Resume, 0.25, true}, {None, 0.1, false}}},
+        {"an ended track is not started by a rewind", tone, false, {{None, 0.35, false}, {Rewind, 0.1, false}, {Resume, 0.1, false}}},
+    };
+    for (auto& row : rows) {
+        audio->playBackgroundMusic(row.path.c_str(), row.loop);
+        double at = 0;
+        for (auto& step : row.steps) {
+            if (step.action == Pause) audio->pauseBackgroundMusic();
+            if (step.action == Resume) audio->resumeBackgroundMusic();
+            if (step.action == Rewind) audio->rewindBackgroundMusic();
+            frames(step.seconds);
+            at += step.seconds;
+            EXPECT_EQ(audio->isBackgroundMusicPlaying(), step.playing) << row.what << ", " << at << " s of frames";
+        }
+        EXPECT_TRUE(audio->willPlayBackgroundMusic()) << row.what << ": the track is kept";
+        audio->stopBackgroundMusic(true);
     }
 }
 
