@@ -41,6 +41,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <sndfile.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -94,6 +97,23 @@ short toShort(float v) {
     if (v >= 32767.0f) return 32767;
     if (v <= -32768.0f) return -32768;
     return v == v ? short(std::lrint(v)) : 0;
+}
+
+// toShort over `n` samples; four at a time where SSE2 is (the same rounding
+// to nearest, NaN as silence), since an effect of minutes is millions of them.
+void toShorts(const float* from, short* to, size_t n) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128 scale = _mm_set1_ps(32768.0f), low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
+    for (; i + 4 <= n; i += 4) {
+        __m128 v = _mm_mul_ps(_mm_loadu_ps(from + i), scale);
+        v = _mm_and_ps(v, _mm_cmpord_ps(v, v));
+        v = _mm_min_ps(_mm_max_ps(v, low), high);
+        __m128i whole = _mm_packs_epi32(_mm_cvtps_epi32(v), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), whole);
+    }
+#endif
+    for (; i < n; ++i) to[i] = toShort(from[i]);
 }
 
 // The full path of a sound, or "" after naming the missing file in the log.
@@ -184,7 +204,7 @@ struct SoundFile {
             sf_count_t got = sf_readf_float(file, floats.data(), std::min(kDecodeFrames, frames - done));
             if (got <= 0) break;
             short* to = out + size_t(done) * channels;
-            for (size_t i = 0, n = size_t(got) * channels; i < n; ++i) to[i] = toShort(floats[i]);
+            toShorts(floats.data(), to, size_t(got) * channels);
             done += got;
         }
         return done;
@@ -704,7 +724,7 @@ void SimpleAudioEngine::end() {
 static bool probeMusic(const char* filePath, const std::string& full, bool& heard, double* seconds = nullptr) {
     SoundFile probe;
     if (!probe.open(filePath, full)) return false;
-    short frame[2];
+    short frame[8];  // one frame is read (the buffer as large as a conversion of four samples)
     heard = probe.read(frame, 1) > 0;
     if (seconds) {
         sf_count_t frames = heard ? probe.info.frames : 0;
