@@ -1,16 +1,21 @@
 // Audio figures for sound files made to hurt. A FLAC whose header claims
 // 60 000 000 frames and holds 4 410 (0.1 s of stereo): the time of its
 // preloadEffect and how far it raises the process's peak memory; one of
-// unknown length (the header's total is 0) the same way. Then a track of
+// unknown length (the header's total is 0) the same way. A 2 GiB WAV whose
+// header truthfully tells more than an effect may hold (a sparse file of
+// silence): the time of its preloadEffect and of a playEffect after it, and
+// how far they raise the peak memory. Then a track of
 // one frame looped as music at 768 kHz and at 48 kHz, beside a 10 s track as
 // the reference: the time of playMusic and of each isMusicPlaying,
 // pauseMusic and resumeMusic a game calls from its frames while it plays,
 // and the processor time the whole process spends per second of music.
 // Plays on OpenAL Soft's silent device unless ALSOFT_DRIVERS says otherwise.
 // Nothing here is a test.
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,6 +67,22 @@ bool claimFlacFrames(const std::string& from, const std::string& to, uint64_t to
     return true;
 }
 
+// A WAV of `frames` stereo 16-bit frames of silence at 44.1 kHz whose
+// header tells them all, written as a sparse file (it takes no disk).
+bool writeSparseWav(const std::string& path, uint32_t frames) {
+    const uint32_t data = frames * 4;
+    unsigned char h[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,
+                           0x44, 0xac, 0, 0, 0x10, 0xb1, 2, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a'};
+    for (int i = 0; i < 4; ++i) {
+        h[4 + i] = uint8_t((36 + data) >> (8 * i));
+        h[40 + i] = uint8_t(data >> (8 * i));
+    }
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    bool ok = write(fd, h, sizeof h) == ssize_t(sizeof h) && ftruncate(fd, off_t(sizeof h) + off_t(data)) == 0;
+    return close(fd) == 0 && ok;
+}
+
 double cpuSeconds() {
     struct timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -84,7 +105,7 @@ double maxOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_el
 int main(int argc, char** argv) {
     std::vector<bench::Number> numbers = {{"SECONDS", "seconds each looped track plays", 3}};
     int status = bench::parseArgs(argc, argv, "bench_audio_hostile",
-                                  "Times the audio engine on a FLAC that lies about its length and on one-frame "
+                                  "Times the audio engine on a FLAC that lies about its length, a WAV too long for an effect and on one-frame "
                                   "tracks looped as music.",
                                   numbers);
     if (status >= 0) return status;
@@ -97,7 +118,8 @@ int main(int argc, char** argv) {
         !claimFlacFrames(honest, lying, 60000000) || !claimFlacFrames(honest, unknown, 0) ||
         !writeSound(dir + "/frame768k.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 768000, 2, 1) ||
         !writeSound(dir + "/frame48k.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 1) ||
-        !writeSound(dir + "/long48k.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 48000L * 10)) {
+        !writeSound(dir + "/long48k.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 48000L * 10) ||
+        !writeSparseWav(dir + "/2GiB.wav", (uint32_t(1) << 31) / 4)) {
         fprintf(stderr, "cannot write the sound files in %s\n", dir.c_str());
         return 1;
     }
@@ -126,6 +148,20 @@ int main(int argc, char** argv) {
         }
         printf("  %-22s preloadEffect median %8.2f ms, max %8.2f ms; peak memory %+8.1f MiB; %s\n", f.what, bench::median(times),
                maxOf(times), double(bench::peakKiB() - before) / 1024, cached ? "decoded" : "refused");
+    }
+
+    {
+        std::string huge = dir + "/2GiB.wav";
+        long before = bench::peakKiB();
+        double preload = bench::timeMs([&] { audio->preloadEffect(huge.c_str()); });
+        unsigned id = 0;
+        double play = bench::timeMs([&] { id = audio->playEffect(huge.c_str()); });
+        printf("WAV of 2 GiB (%.1f min of stereo) whose header tells it all: preloadEffect %8.2f ms, playEffect after it %8.2f ms; "
+               "peak memory %+8.1f MiB; %s\n",
+               double((uint32_t(1) << 31) / 4) / 44100 / 60, preload, play, double(bench::peakKiB() - before) / 1024,
+               audio->getEffectState(id) ? "played" : "refused");
+        audio->stopAllEffects();
+        audio->unloadEffect(huge.c_str());
     }
 
     printf("looped music, %d s each: the calls a frame makes while it plays\n", seconds);

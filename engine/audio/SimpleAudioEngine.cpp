@@ -5,9 +5,12 @@
 // source has stopped is over, and its source goes back to the pool the next
 // time the engine looks. A panned stereo effect is spatialised by OpenAL
 // Soft (AL_SOFT_source_spatialize: its channels are heard as one voice at the
-// pan's place); at pan 0 it keeps its two channels. An effect is read to the
-// end of its file, whatever its header claims: the memory it takes is that
-// of the samples the file holds.
+// pan's place); at pan 0 it keeps its two channels. An effect whose header
+// tells a length past the limit is refused before a sample is read; any
+// other is read to the end of its file, whatever its header claims: the
+// memory it takes is that of the samples the file holds. A refusal for
+// length is kept with the decoded effects (a file is not read again to be
+// refused again) until the effect is unloaded.
 //
 // The music track is streamed: a few small buffers queued on its own
 // source, refilled by a thread of the engine's own that reads the file a
@@ -24,7 +27,8 @@
 // Without a device an effect is a record of its id and the time left of its
 // sound (its length over its pitch), moved on by update() from the
 // director's scheduler; records end there, under the same limit of
-// kMaxEffects. Music then plays when its file could be played with a device.
+// kMaxEffects. Music then plays when its file could be played with a device,
+// and a track that does not loop ends there too, after its length.
 #include "audio/SimpleAudioEngine.h"
 #include "base/lv_core_shells.h"
 #include "base/CCScriptSupport.h"
@@ -37,6 +41,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <sndfile.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -67,8 +74,8 @@ const sf_count_t kKeptLoopFrames = 4096;
 const sf_count_t kDecodeFrames = 4096;
 // An effect file decoded whole may be at most this large (PCM bytes).
 const sf_count_t kMaxEffectBytes = sf_count_t(512) << 20;
-// Room made at once for an effect, at most: a header may claim any length,
-// and past this the samples get room as they are read.
+// Room made at once for an effect, at most: a header may claim any length
+// up to the limit, and past this the samples get room as they are read.
 const sf_count_t kEffectRoomFrames = sf_count_t(1) << 20;
 
 const char* kDecodeWhy = "cannot be decoded (WAV, Ogg Vorbis, FLAC and the other formats libsndfile reads)";
@@ -92,6 +99,23 @@ short toShort(float v) {
     return v == v ? short(std::lrint(v)) : 0;
 }
 
+// toShort over `n` samples; four at a time where SSE2 is (the same rounding
+// to nearest, NaN as silence), since an effect of minutes is millions of them.
+void toShorts(const float* from, short* to, size_t n) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128 scale = _mm_set1_ps(32768.0f), low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
+    for (; i + 4 <= n; i += 4) {
+        __m128 v = _mm_mul_ps(_mm_loadu_ps(from + i), scale);
+        v = _mm_and_ps(v, _mm_cmpord_ps(v, v));
+        v = _mm_min_ps(_mm_max_ps(v, low), high);
+        __m128i whole = _mm_packs_epi32(_mm_cvtps_epi32(v), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), whole);
+    }
+#endif
+    for (; i < n; ++i) to[i] = toShort(from[i]);
+}
+
 // The full path of a sound, or "" after naming the missing file in the log.
 std::string soundPath(const char* filePath) {
     if (!filePath || !*filePath) return "";
@@ -103,6 +127,47 @@ std::string soundPath(const char* filePath) {
     }
     return full;
 }
+
+// The 16-bit samples of an effect decoded whole. Their memory grows by
+// realloc, which moves a large block's pages instead of copying them, so
+// an effect whose header tells too little (or nothing) costs what one that
+// tells its length does; it is cut to the samples at the end.
+struct EffectSamples {
+    short* data{nullptr};
+    size_t count{0};
+    size_t room{0};
+
+    EffectSamples() = default;
+    EffectSamples(const EffectSamples&) = delete;
+    EffectSamples& operator=(const EffectSamples&) = delete;
+    ~EffectSamples() { std::free(data); }
+
+    // Room for at least `samples` (false, with nothing changed, when there
+    // is no memory for it).
+    bool reserve(size_t samples) {
+        if (samples <= room) return true;
+        void* grown = std::realloc(data, samples * sizeof(short));
+        if (!grown) return false;
+        data = static_cast<short*>(grown);
+        room = samples;
+        return true;
+    }
+    void fit() {
+        if (!count || count == room) return;
+        if (void* cut = std::realloc(data, count * sizeof(short))) {
+            data = static_cast<short*>(cut);
+            room = count;
+        }
+    }
+    void clear() {
+        std::free(data);
+        data = nullptr;
+        count = room = 0;
+    }
+};
+
+// Why an effect was refused, when it was.
+enum class EffectRefusal { None, Unreadable, TooLong };
 
 // An open sound file in 16-bit samples, mono or stereo.
 struct SoundFile {
@@ -139,7 +204,7 @@ struct SoundFile {
             sf_count_t got = sf_readf_float(file, floats.data(), std::min(kDecodeFrames, frames - done));
             if (got <= 0) break;
             short* to = out + size_t(done) * channels;
-            for (size_t i = 0, n = size_t(got) * channels; i < n; ++i) to[i] = toShort(floats[i]);
+            toShorts(floats.data(), to, size_t(got) * channels);
             done += got;
         }
         return done;
@@ -147,21 +212,34 @@ struct SoundFile {
 
     // Decodes a file whole as an effect: its frames, with their samples in
     // `pcm` (only counted when it is null); 0, after naming the file in the
-    // log, when it is not one. The header's length is not believed (a file
-    // of unknown length says none, and a damaged or made-up one any): the
-    // file is read to its end, and room is made as the samples come.
-    sf_count_t decodeEffect(const char* filePath, const std::string& full, std::vector<short>* pcm) {
+    // log and saying why in `refusal`, when it is not one. A header that
+    // tells a length past the limit is refused at once; a shorter length is
+    // not believed (a file of unknown length says none, and a damaged or
+    // made-up one any): the file is read to its end, and room is made as
+    // the samples come.
+    sf_count_t decodeEffect(const char* filePath, const std::string& full, EffectSamples* pcm, EffectRefusal& refusal) {
+        refusal = EffectRefusal::Unreadable;
         if (!open(filePath, full)) return 0;
         const char* why = nullptr;
-        sf_count_t frames = 0;
+        sf_count_t frames;
         try {
             frames = readWhole(pcm);
-            if (frames <= 0) why = frames < 0 ? "cannot be decoded (too long for an effect)" : "cannot be decoded (no samples)";
         } catch (const std::bad_alloc&) {
-            why = "cannot be decoded (out of memory)";
+            frames = kNoMemory;
         }
-        if (!why) return frames;
-        if (pcm) std::vector<short>().swap(*pcm);
+        if (frames == kTooLong) {
+            refusal = EffectRefusal::TooLong;
+            why = "cannot be decoded (too long for an effect)";
+        } else if (frames == kNoMemory) {
+            why = "cannot be decoded (out of memory)";
+        } else if (frames == 0) {
+            why = "cannot be decoded (no samples)";
+        }
+        if (!why) {
+            refusal = EffectRefusal::None;
+            return frames;
+        }
+        if (pcm) pcm->clear();
         close();
         cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why);
         return 0;
@@ -169,28 +247,40 @@ struct SoundFile {
 
 private:
     std::vector<float> floats;
+    static constexpr sf_count_t kTooLong = -1;
+    static constexpr sf_count_t kNoMemory = -2;
 
-    // The frames from here to the end of the file (-1 past kMaxEffectBytes),
-    // their samples in `pcm` unless it is null.
-    sf_count_t readWhole(std::vector<short>* pcm) {
-        size_t channels = size_t(info.channels);
+    // The frames from here to the end of the file (kTooLong past
+    // kMaxEffectBytes, or when the header says so; kNoMemory when their
+    // samples find no room), their samples in `pcm` unless it is null.
+    sf_count_t readWhole(EffectSamples* pcm) {
+        const size_t channels = size_t(info.channels);
         const sf_count_t limit = kMaxEffectBytes / (2 * info.channels);
-        if (pcm) pcm->reserve(size_t(std::max(sf_count_t(0), std::min({info.frames, limit, kEffectRoomFrames}))) * channels);
+        // (SF_COUNT_MAX: a stream whose length the header does not know.)
+        if (info.frames > limit && info.frames != SF_COUNT_MAX) return kTooLong;
+        if (!pcm) {
+            floats.resize(size_t(kDecodeFrames) * channels);
+            sf_count_t done = 0;
+            for (sf_count_t got; (got = sf_readf_float(file, floats.data(), kDecodeFrames)) > 0;) {
+                done += got;
+                if (done > limit) return kTooLong;
+            }
+            return done;
+        }
+        sf_count_t told = info.frames > 0 && info.frames <= limit ? info.frames : kDecodeFrames;
+        if (!pcm->reserve(size_t(std::min(told, kEffectRoomFrames) + kDecodeFrames) * channels)) return kNoMemory;
         sf_count_t done = 0;
         for (;;) {
-            sf_count_t got;
-            if (pcm) {
-                pcm->resize(size_t(done + kDecodeFrames) * channels);
-                got = read(pcm->data() + size_t(done) * channels, kDecodeFrames);
-            } else {
-                floats.resize(size_t(kDecodeFrames) * channels);
-                got = sf_readf_float(file, floats.data(), kDecodeFrames);
-            }
+            const size_t need = size_t(done + kDecodeFrames) * channels;
+            if (pcm->room < need && !pcm->reserve(std::min(std::max(pcm->room * 2, need), size_t(limit + kDecodeFrames) * channels)))
+                return kNoMemory;
+            sf_count_t got = read(pcm->data + size_t(done) * channels, kDecodeFrames);
             if (got <= 0) break;
             done += got;
-            if (done > limit) return -1;
+            if (done > limit) return kTooLong;
         }
-        if (pcm) pcm->resize(size_t(done) * channels);
+        pcm->count = size_t(done) * channels;
+        pcm->fit();
         return done;
     }
 };
@@ -299,7 +389,8 @@ struct SimpleAudioEngine::Player {
     std::vector<ALuint> idleSources;
     int sourceCount{0};
     std::vector<Effect> effects;  // sounding or paused, oldest first
-    std::unordered_map<std::string, ALuint> buffers;  // by full path
+    // By full path; 0 for a file refused as too long for an effect.
+    std::unordered_map<std::string, ALuint> buffers;
     bool spatialize{false};  // AL_SOFT_source_spatialize: pan moves stereo
 
     // --- music (shared with the stream thread under `mutex`; the track's
@@ -326,6 +417,8 @@ struct SimpleAudioEngine::Player {
     void reclaim();
     Effect* find(unsigned int id);
     void release(size_t index);
+    // The decoded effect of a file (decoded at its first use), 0 when it
+    // cannot be played.
     ALuint bufferFor(const char* filePath);
     ALuint takeSource();
 
@@ -379,7 +472,8 @@ SimpleAudioEngine::Player::~Player() {
         alSourcei(s, AL_BUFFER, 0);
         alDeleteSources(1, &s);
     }
-    for (auto& b : buffers) alDeleteBuffers(1, &b.second);
+    for (auto& b : buffers)
+        if (b.second) alDeleteBuffers(1, &b.second);
     alDeleteSources(1, &musicSource);
     alDeleteBuffers(kStreamBuffers, musicBuffers);
     alcMakeContextCurrent(nullptr);
@@ -418,12 +512,16 @@ ALuint SimpleAudioEngine::Player::bufferFor(const char* filePath) {
     auto it = buffers.find(full);
     if (it != buffers.end()) return it->second;
     SoundFile file;
-    std::vector<short> pcm;
-    if (!file.decodeEffect(filePath, full, &pcm)) return 0;
+    EffectSamples pcm;
+    EffectRefusal refusal;
+    if (!file.decodeEffect(filePath, full, &pcm, refusal)) {
+        if (refusal == EffectRefusal::TooLong) buffers.emplace(full, 0);
+        return 0;
+    }
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, file.format, pcm.data(), ALsizei(pcm.size() * sizeof(short)), file.info.samplerate);
+    alBufferData(buffer, file.format, pcm.data, ALsizei(pcm.count * sizeof(short)), file.info.samplerate);
     if (alGetError() != AL_NO_ERROR) {
         if (buffer) alDeleteBuffers(1, &buffer);
         cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", "cannot be played");
@@ -620,12 +718,23 @@ void SimpleAudioEngine::end() {
 // --- music
 
 // Whether a track can be played: it opens, and gives a first frame (a file
-// that cannot be decoded is named in the log).
-static bool probeMusic(const char* filePath, const std::string& full, bool& heard) {
+// that cannot be decoded is named in the log). `seconds`, when asked for,
+// is its length: as its header tells it, counted from its samples when the
+// header tells none.
+static bool probeMusic(const char* filePath, const std::string& full, bool& heard, double* seconds = nullptr) {
     SoundFile probe;
     if (!probe.open(filePath, full)) return false;
-    short frame[2];
+    short frame[8];  // one frame is read (the buffer as large as a conversion of four samples)
     heard = probe.read(frame, 1) > 0;
+    if (seconds) {
+        sf_count_t frames = heard ? probe.info.frames : 0;
+        if (heard && (frames <= 0 || frames == SF_COUNT_MAX)) {
+            frames = 1;
+            std::vector<float> block(size_t(kDecodeFrames) * size_t(probe.info.channels));
+            for (sf_count_t got; (got = sf_readf_float(probe.file, block.data(), kDecodeFrames)) > 0;) frames += got;
+        }
+        *seconds = double(frames) / probe.info.samplerate;
+    }
     return true;
 }
 
@@ -640,12 +749,16 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
     _musicLoop = loop;
     std::string full = soundPath(filePath);
     if (!_player) {
-        // As with a device: a track that cannot be played does not play, and
-        // one without a single frame has ended at once.
+        // As with a device: a track that cannot be played does not play, one
+        // without a single frame has ended at once, and one that does not
+        // loop ends after its length, as the frames go by.
         bool heard = false;
-        bool opens = !full.empty() && probeMusic(filePath, full, heard);
+        double seconds = 0;
+        bool opens = !full.empty() && probeMusic(filePath, full, heard, &seconds);
         _musicFile = opens ? filePath : "";
         _musicState = opens && heard ? 1 : 0;
+        _musicLength = _musicLeft = seconds;
+        if (_musicState && !loop) followFrames();
         return;
     }
     // Opened here (the failure is named at once); the stream thread reads it.
@@ -704,7 +817,10 @@ void SimpleAudioEngine::resumeBackgroundMusic() {
 }
 
 void SimpleAudioEngine::rewindBackgroundMusic() {
-    if (!_player) return;
+    if (!_player) {
+        if (_musicState) _musicLeft = _musicLength;
+        return;
+    }
     Player& p = *_player;
     std::lock_guard<std::mutex> lock(p.mutex);
     p.reclaimMusic();
@@ -854,7 +970,7 @@ void SimpleAudioEngine::unloadEffect(const char* filePath) {
     if (!filePath) return;
     std::string full = cocos2d::FileUtils::getInstance()->fullPathForFilename(filePath);
     if (!_player) {
-        // Its effects stop, as they do with a device.
+        // Its effects stop, as they do with a device; a refusal is forgotten.
         if (!_lengths.erase(full)) return;
         _effects.erase(std::remove_if(_effects.begin(), _effects.end(), [&](const SilentEffect& e) { return e.path == full; }),
                        _effects.end());
@@ -863,6 +979,10 @@ void SimpleAudioEngine::unloadEffect(const char* filePath) {
     Player& p = *_player;
     auto it = p.buffers.find(full);
     if (it == p.buffers.end()) return;
+    if (!it->second) {  // a refusal, forgotten: the file is read again
+        p.buffers.erase(it);
+        return;
+    }
     // A buffer still on a source cannot be deleted: its effects stop.
     for (size_t i = p.effects.size(); i-- > 0;)
         if (p.effects[i].buffer == it->second) p.release(i);
@@ -885,7 +1005,8 @@ int SimpleAudioEngine::getEffectState(unsigned int soundId) const {
 }
 
 size_t SimpleAudioEngine::getCachedEffectCount() const {
-    return _player ? _player->buffers.size() : _lengths.size();
+    if (_player) return size_t(std::count_if(_player->buffers.begin(), _player->buffers.end(), [](auto& b) { return b.second != 0; }));
+    return size_t(std::count_if(_lengths.begin(), _lengths.end(), [](auto& l) { return l.second >= 0; }));
 }
 
 // --- effects without a device
@@ -895,10 +1016,15 @@ double SimpleAudioEngine::silentLength(const char* filePath, std::string& full) 
     if (full.empty()) return -1;
     auto it = _lengths.find(full);
     if (it != _lengths.end()) return it->second;
-    // Counted as it is decoded, as the device would hear it.
+    // Counted as it is decoded, as the device would hear it; a refusal for
+    // length is kept, as with a device.
     SoundFile file;
-    sf_count_t frames = file.decodeEffect(filePath, full, nullptr);
-    if (!frames) return -1;
+    EffectRefusal refusal;
+    sf_count_t frames = file.decodeEffect(filePath, full, nullptr, refusal);
+    if (!frames) {
+        if (refusal == EffectRefusal::TooLong) _lengths.emplace(full, -1);
+        return -1;
+    }
     double length = double(frames) / file.info.samplerate;
     _lengths.emplace(full, length);
     return length;
@@ -912,6 +1038,10 @@ SimpleAudioEngine::SilentEffect* SimpleAudioEngine::findSilent(unsigned int soun
 
 void SimpleAudioEngine::update(float dt) {
     if (!(dt > 0)) return;
+    if (_musicState == 1 && !_musicLoop) {
+        _musicLeft -= dt;
+        if (_musicLeft <= 0) _musicState = 0;
+    }
     _effects.erase(std::remove_if(_effects.begin(), _effects.end(),
                                   [dt](SilentEffect& e) {
                                       if (e.loop || e.paused) return false;

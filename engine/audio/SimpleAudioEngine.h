@@ -61,11 +61,13 @@ public:
     // Whether a sound device plays what the engine is asked.
     bool hasSoundDevice() const { return _player != nullptr; }
     // Decoded effects kept in the cache (without a device: effects whose
-    // length is known).
+    // length is known); not the files refused as too long, which are kept
+    // apart so that they are not read again.
     size_t getCachedEffectCount() const;
-    // Without a device: the time of effects that are not paused runs on by
-    // dt seconds, and those that reach their end are over. The director's
-    // scheduler calls it every frame once an effect has been played.
+    // Without a device: the time of effects and music that are not paused
+    // runs on by dt seconds, and those that reach their end are over (a
+    // looped sound never does). The director's scheduler calls it every
+    // frame once an effect or a track that does not loop has been played.
     void update(float dt);
 
 protected:
@@ -75,9 +77,13 @@ protected:
     std::string _musicFile;
     bool _musicLoop{false};
     int _musicState{0};
+    // Without a device: the track's length and the time left of it (seconds).
+    double _musicLength{0};
+    double _musicLeft{0};
     // Without a device: the effects sounding or paused, oldest first (at
-    // most kMaxEffects), the length of each sound by full path, and the
-    // scheduler whose frames move them on (held while it does).
+    // most kMaxEffects), the length of each sound by full path (-1 for one
+    // refused as too long for an effect), and the scheduler whose frames move
+    // them on (held while it does).
     struct SilentEffect {
         unsigned int id;
         std::string path;

@@ -14,6 +14,7 @@
 #include "base/CCDirector.h"
 
 #include "flac_header.h"
+#include "long_wav.h"
 
 #include <sndfile.h>
 #include <sys/resource.h>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -276,6 +278,35 @@ std::vector<Case> cases() {
                  sleepMs(400);
              }
          }},
+        // A 2 GiB WAV whose header truthfully tells more than an effect may
+        // hold: refused before it is read (the peak memory stays), and the
+        // refusal kept for the file, which holds a short tone by the next
+        // call, until the effect is unloaded; then the tone is heard.
+        {"too_long",
+         [](SimpleAudioEngine* a) {
+             std::string path = file("too_long.wav");
+             struct rusage before {}, after {};
+             getrusage(RUSAGE_SELF, &before);
+             auto t0 = std::chrono::steady_clock::now();
+             a->preloadEffect(path.c_str());
+             double preload = msSince(t0);
+             t0 = std::chrono::steady_clock::now();
+             unsigned id = a->playEffect(path.c_str());
+             double play = msSince(t0);
+             getrusage(RUSAGE_SELF, &after);
+             double rise = double(after.ru_maxrss - before.ru_maxrss) / 1024;
+             std::printf("%-15s preloadEffect %.1f ms, playEffect %.1f ms, peak memory rose by %.1f MiB\n", "too_long", preload, play, rise);
+             expect(rise < 32, "a 2 GiB effect refused raised the peak memory by " + std::to_string(rise) + " MiB");
+             expect(a->getEffectState(id) == 0 && a->getCachedEffectCount() == 0, "an effect too long by its header is refused");
+             std::filesystem::copy_file(file("tone440.wav"), path, std::filesystem::copy_options::overwrite_existing);
+             a->preloadEffect(path.c_str());
+             expect(a->getEffectState(a->playEffect(path.c_str())) == 0 && a->getCachedEffectCount() == 0,
+                    "the refusal is kept for the file");
+             a->unloadEffect(path.c_str());
+             id = a->playEffect(path.c_str());
+             expect(a->getEffectState(id) == 1, "once unloaded, the file is read again");
+             sleepMs(500);
+         }},
         {"tiny_loop_768k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame768k.wav"); }},
         {"tiny_loop_48k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame48k.wav"); }},
         {"cache",
@@ -458,7 +489,7 @@ int runAll(const char* self) {
         !writeTone(file("held.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 440, 0.1, 0.5, 2) ||
         !claimFlacFrames(file("held.flac"), file("claims60M.flac"), 60000000) ||
         !claimFlacFrames(file("held.flac"), file("claims0.flac"), 0) || !writeLevel(file("frame768k.wav"), 768000, 1, 0.25f) ||
-        !writeLevel(file("frame48k.wav"), 48000, 1, 0.25f))
+        !writeLevel(file("frame48k.wav"), 48000, 1, 0.25f) || !writeSparseWav(file("too_long.wav"), 2, (uint64_t(2) << 30) / 4))
         return 1;
     { std::ofstream(file("bad.wav")) << "RIFF, but not a sound"; }
 
@@ -580,6 +611,14 @@ int runAll(const char* self) {
                         fmt("header_lies: heard for the 0.1 s the file holds, at 440 Hz: %.3f s at %.1f Hz",
                             seconds(run.second - run.first), m.hz));
              }
+         }},
+        {"too_long",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             Measure m = measure(r, runs[0].first, runs[0].second);
+             double heard = seconds(runs[0].second - runs[0].first);
+             std::printf("%-15s then the tone: %.3f s at %.1f Hz\n", "too_long", heard, m.hz);
+             expect(runs.size() == 1 && near(heard, 0.3, 0.04) && near(m.hz, 440, 5),
+                    fmt("too_long: only the tone is heard, for its 0.3 s at 440 Hz: %.3f s at %.1f Hz", heard, m.hz));
          }},
         {"stop",
          [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {

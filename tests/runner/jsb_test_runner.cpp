@@ -30,6 +30,7 @@
 #include "base/CCAutoreleasePool.h"
 #include "base/CCIMEDelegate.h"
 #include "base/CCDirector.h"
+#include "audio/SimpleAudioEngine.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "platform/lv_platform.h"
@@ -845,6 +846,10 @@ int main(int argc, char** argv) {
     g_waits.clear();
     ScriptEngineManager::destroyInstance();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    // As the program does: the music's stream thread is joined and the
+    // device closed before the sound library is torn down at exit, where a
+    // thread still streaming makes it abort.
+    CocosDenshion::SimpleAudioEngine::end();
 
     if (g_failures) {
         fprintf(stderr, "FAIL (%d failure(s))\n", g_failures);

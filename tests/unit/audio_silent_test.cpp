@@ -1,15 +1,18 @@
 // The audio engine without a sound device (the unit tests run with
 // ALSOFT_DRIVERS=none): an effect ends when its sound would have ended, as
-// the director's frames go by (however long its file's header says it is),
-// at most kMaxEffects effects sound at once, and music plays when its file
-// could be played, as with a device.
+// the director's frames go by (however long its file's header says it is,
+// up to the limit of an effect), at most kMaxEffects effects sound at once,
+// and music plays when its file could be played and ends after its length,
+// as with a device.
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
 
 #include "audio_test_support.h"
+#include "../audio/long_wav.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -155,6 +158,99 @@ TEST_F(SilentAudio, MusicPlaysWhenItsFileCanBePlayed) {
             EXPECT_EQ(audio->willPlayBackgroundMusic(), row.willPlay) << row.what << ", preloaded";
             audio->stopBackgroundMusic(true);
         }
+}
+
+// A header that tells a length past what an effect may hold (512 MiB of
+// 16-bit samples) is refused without reading the file, and the refusal is
+// kept for that file: it is not read again (here it holds a short tone by
+// then) until the effect is unloaded. Up to the limit the header is not
+// believed: the file is read to its end.
+TEST_F(SilentAudio, EffectsTooLongByTheirHeaderAreRefusedAndRemembered) {
+    const uint64_t monoLimit = (uint64_t(512) << 20) / 2;  // frames
+    std::string held = writeTestTone("silent_held.flac", 0.1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
+    std::string base = testing::TempDir() + std::to_string(getpid());
+    const struct {
+        const char* what;
+        std::string path;
+        bool made;
+        bool refused;
+    } rows[] = {
+        {"a mono WAV that tells a frame past the limit", base + "_past_mono.wav", writeSparseWav(base + "_past_mono.wav", 1, monoLimit + 1), true},
+        {"a stereo WAV that tells a frame past the limit", base + "_past_stereo.wav",
+         writeSparseWav(base + "_past_stereo.wav", 2, monoLimit / 2 + 1), true},
+        {"a FLAC that claims 2^35 frames and holds 4 410", base + "_claims_2p35.flac",
+         claimFlacFrames(held, base + "_claims_2p35.flac", uint64_t(1) << 35), true},
+        {"a FLAC that claims the limit and holds 4 410", base + "_claims_limit.flac",
+         claimFlacFrames(held, base + "_claims_limit.flac", monoLimit / 2), false},
+    };
+    for (auto& row : rows) {
+        ASSERT_TRUE(row.made) << row.what;
+        const size_t cached = audio->getCachedEffectCount();
+        audio->preloadEffect(row.path.c_str());
+        unsigned id = audio->playEffect(row.path.c_str());
+        if (!row.refused) {
+            EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": read to its end, it plays";
+            frames(0.15);
+            EXPECT_EQ(audio->getEffectState(id), 0) << row.what << ": over after the 0.1 s it holds";
+            continue;
+        }
+        EXPECT_EQ(audio->getEffectState(id), 0) << row.what << ": refused";
+        EXPECT_EQ(audio->getCachedEffectCount(), cached) << row.what << ": a refusal is not a cached effect";
+        std::filesystem::copy_file(tone, row.path, std::filesystem::copy_options::overwrite_existing);
+        audio->preloadEffect(row.path.c_str());
+        EXPECT_EQ(audio->getEffectState(audio->playEffect(row.path.c_str())), 0) << row.what << ": the refusal is kept";
+        audio->unloadEffect(row.path.c_str());
+        id = audio->playEffect(row.path.c_str());
+        EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": once unloaded, the file is read again";
+        EXPECT_EQ(audio->getCachedEffectCount(), cached + 1) << row.what;
+        audio->stopAllEffects();
+    }
+}
+
+// Music that does not loop ends after its length as the frames go by, as
+// a device's stream runs dry: paused time does not count, a rewind plays the
+// whole track again, and an ended track is kept but not started by a rewind.
+TEST_F(SilentAudio, MusicEndsAfterItsLength) {
+    std::string flac = writeTestTone("silent_music.flac", 0.1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
+    std::string unknown = testing::TempDir() + std::to_string(getpid()) + "_silent_music_unknown.flac";
+    ASSERT_TRUE(claimFlacFrames(flac, unknown, 0));
+    // (an action before the frames, seconds of frames, playing after them)
+    enum Action { None, Pause, Resume, Rewind };
+    struct Step {
+        Action action;
+        double seconds;
+        bool playing;
+    };
+    const struct {
+        const char* what;
+        std::string path;
+        bool loop;
+        std::vector<Step> steps;
+    } rows[] = {
+        {"a 0.3 s wav", tone, false, {{None, 0, true}, {None, 0.25, true}, {None, 0.1, false}, {None, 5, false}}},
+        {"a 0.3 s ogg", oggTone, false, {{None, 0.25, true}, {None, 0.1, false}}},
+        {"a FLAC whose header gives no length (0.1 s)", unknown, false, {{None, 0.05, true}, {None, 0.1, false}}},
+        {"a looped track plays on", tone, true, {{None, 5, true}, {Pause, 1, false}, {Resume, 5, true}}},
+        {"paused time does not count", tone, false,
+         {{None, 0.2, true}, {Pause, 1, false}, {Resume, 0.05, true}, {None, 0.1, false}}},
+        {"a rewind plays the track again", tone, false, {{None, 0.2, true}, {Rewind, 0.25, true}, {None, 0.1, false}}},
+        {"a paused, rewound track waits", tone, false, {{Pause, 0.5, false}, {Rewind, 0.5, false}, {Resume, 0.25, true}, {None, 0.1, false}}},
+        {"an ended track is not started by a rewind", tone, false, {{None, 0.35, false}, {Rewind, 0.1, false}, {Resume, 0.1, false}}},
+    };
+    for (auto& row : rows) {
+        audio->playBackgroundMusic(row.path.c_str(), row.loop);
+        double at = 0;
+        for (auto& step : row.steps) {
+            if (step.action == Pause) audio->pauseBackgroundMusic();
+            if (step.action == Resume) audio->resumeBackgroundMusic();
+            if (step.action == Rewind) audio->rewindBackgroundMusic();
+            frames(step.seconds);
+            at += step.seconds;
+            EXPECT_EQ(audio->isBackgroundMusicPlaying(), step.playing) << row.what << ", " << at << " s of frames";
+        }
+        EXPECT_TRUE(audio->willPlayBackgroundMusic()) << row.what << ": the track is kept";
+        audio->stopBackgroundMusic(true);
+    }
 }
 
 } // namespace
