@@ -92,6 +92,9 @@ public:
     virtual const std::string& getSystemFontName() const { return _systemFont; }
     virtual void setSystemFontSize(float fontSize);
     virtual float getSystemFontSize() const { return _systemFontSize; }
+    // Both at once, laid out once in the new font (nothing is done when the
+    // label is in that system font and size already).
+    void setSystemFont(const std::string& systemFont, float fontSize);
     virtual void requestSystemFontRefresh() { updateContent(); }
     LabelType getLabelType() const { return _currentLabelType; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "platform/CCFileUtils.h"
@@ -223,6 +224,13 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
         files->reportMissingFile(fntFile, "bitmap font");
         return nullptr;
     }
+    // Labels of one font share its description while any of them lives: a
+    // list of many labels reads the file once.
+    static auto* loaded = new std::map<std::string, std::weak_ptr<BMFontConfiguration>>;  // never destroyed
+    auto known = loaded->find(path);
+    if (known != loaded->end()) {
+        if (auto live = known->second.lock()) return live;
+    }
     std::string text = files->getStringFromFile(path);
     std::string dir = path.substr(0, path.find_last_of('/') + 1);
     auto config = std::make_shared<BMFontConfiguration>();
@@ -266,6 +274,7 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
         }
     }
     if (!hasCommon) return nullptr;
+    (*loaded)[path] = config;
     return config;
 }
 
