@@ -441,7 +441,7 @@ void Label::updateContent() {
 float Label::letterLeft(const LabelLetter& letter) const {
     const Size& box = getContentSize();
     float lineWidth = _layout.lineWidths[size_t(letter.line)];
-    float x = letter.x;
+    float x = float(letter.x);
     if (_hAlignment == TextHAlignment::CENTER)
         x += (box.width - lineWidth) / 2.0f;
     else if (_hAlignment == TextHAlignment::RIGHT)

@@ -96,11 +96,11 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
 
     // Where the pen stands before the first letter laid out again.
     int line = 0;
-    float x = 0;
+    double x = 0;
     if (from > 0) {
         const LabelLetter& before = letters[from - 1];
         line = before.code == '\n' ? before.line + 1 : before.line;
-        x = before.code == '\n' ? 0.0f : before.x + before.width;
+        x = before.code == '\n' ? 0.0 : before.x + before.width;
     }
     const int firstLine = line;
     const size_t startByte = from < letters.size() ? letters[from].byte : 0;
@@ -142,7 +142,7 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
             while (end < n && letters[end].code != ' ' && letters[end].code != '\n') ++end;
         }
         if (wrap && !resumeInUnit) {
-            float unit = 0;
+            double unit = 0;
             for (size_t k = i; k < end; ++k) unit += letters[k].width;
             if (x > 0 && x + unit > maxWidth && letters[i].code != ' ') {
                 ++line;
@@ -173,13 +173,13 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
     // moving the pen right, the last one with ink reaches furthest.
     for (size_t k = from; k-- > 0 && letters[k].line == firstLine;) {
         if (!ink(letters[k])) continue;
-        resumed = std::max(resumed, letters[k].x + letters[k].width);
+        resumed = std::max(resumed, float(letters[k].x + letters[k].width));
         if (!layout.backwardLetters) break;
     }
     for (size_t k = from; k < n; ++k)
         if (ink(letters[k]))
             layout.lineWidths[size_t(letters[k].line)] =
-                std::max(layout.lineWidths[size_t(letters[k].line)], letters[k].x + letters[k].width);
+                std::max(layout.lineWidths[size_t(letters[k].line)], float(letters[k].x + letters[k].width));
     layout.lineHeight = lineHeight;
     layout.width = 0;
     for (float w : layout.lineWidths) layout.width = std::max(layout.width, w);
