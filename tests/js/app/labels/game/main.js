@@ -7,7 +7,7 @@
 var director = cc.Director.getInstance();
 var scene = new cc.Scene();
 var TEXT = 'stroke 12: 340 points, red';
-var RED = cc.color(255, 0, 0);
+var RED = { r: 255, g: 0, b: 0, a: 255 };
 director.setClearColor({ r: 0, g: 0, b: 0, a: 255 });
 
 var kinds = [
@@ -15,7 +15,7 @@ var kinds = [
   ['cc.Label', function () { return cc.Label.createWithSystemFont(TEXT, 'Arial', 13); }],
   ['ccui.Text', function () { return ccui.Text.create(TEXT, 'Arial', 13); }],
   ['ccui.TextField', function () { return ccui.TextField.create(TEXT, 'Arial', 13); }],
-  ['cc.LabelBMFont', function () { return cc.LabelBMFont.create('0101 1010 0101', 'res/digits.fnt'); }],
+  ['cc.LabelBMFont', function () { return cc.LabelBMFont.create('ABC ABC ABC', 'res/glyphs.fnt'); }],
   ['ccui.RichText', function () {
     var r = new ccui.RichText();
     r.pushBackElement(ccui.RichElementText.create(1, RED, 255, TEXT, 'Arial', 13));
@@ -28,10 +28,11 @@ kinds.forEach(function (kind, row) {
   var t0 = Date.now();
   for (var i = 0; i < 200; ++i) {
     var label = kind[1]();
-    label.setAnchorPoint(cc.p(0, 0.5));
-    label.setPosition(cc.p(20, 370 - row * 50));
-    if (label.setColor) label.setColor(RED);
-    if (label.setTextColor) label.setTextColor(cc.color(255, 0, 0, 255));
+    label.setAnchorPoint({ x: 0, y: 0.5 });
+    label.setPosition({ x: 20, y: 370 - row * 50 });
+    if (label.setFontFillColor) label.setFontFillColor(RED);
+    else if (label.setColor) label.setColor(RED);
+    if (label.setTextColor) label.setTextColor(RED);
     if (label.setPlaceHolderColor) label.setPlaceHolderColor(RED);
     scene.addChild(label);
   }
