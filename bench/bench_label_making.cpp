@@ -62,7 +62,7 @@ const Kind kKinds[] = {
     {"cc.LabelBMFont.create", "cc.LabelBMFont.create('0123456789', __fnt)"},
     {"ccui.TextField.create", "ccui.TextField.create(text, 'Arial', size)"},
     {"a rich text line", "(function () { var r = new ccui.RichText(); r.pushBackElement("
-                         "ccui.RichElementText.create(1, cc.color(255, 0, 0), 255, text, 'Arial', size));"
+                         "ccui.RichElementText.create(1, { r: 255, g: 0, b: 0, a: 255 }, 255, text, 'Arial', size));"
                          " r.formatText(); return r; })()"},
 };
 
@@ -95,20 +95,20 @@ void makingCase(ScriptingCore* sc, Director* director, const Kind& kind, int cou
 void logCase(ScriptingCore* sc, Director* director, int lines, int strokes) {
     std::string setup =
         "(function () { var scene = new cc.Scene(); var sv = new ccui.ScrollView();"
-        " sv.setContentSize(cc.size(900, 600)); sv.setDirection(ccui.ScrollView.DIR_VERTICAL);"
-        " var log = ccui.Text.create('', 'Arial', 14); log.setAnchorPoint(cc.p(0, 0)); log.setPosition(cc.p(0, 0));"
+        " sv.setContentSize(__size2(900, 600)); sv.setDirection(1);"
+        " var log = ccui.Text.create('', 'Arial', 14); log.setAnchorPoint(__pt(0, 0)); log.setPosition(__pt(0, 0));"
         " sv.addChild(log); scene.addChild(sv);"
         " var lines = []; for (var i = 0; i < " + std::to_string(lines) + "; ++i)"
         "   lines.push('stroke ' + i + ': 340 points, red');"
         " __log = { sv: sv, text: lines.join('\\n'), label: log, n: " + std::to_string(lines) + " };"
-        " log.setString(__log.text); sv.setInnerContainerSize(cc.size(900, Math.max(600, log.getContentSize().height)));"
+        " log.setString(__log.text); sv.setInnerContainerSize(__size2(900, Math.max(600, log.getContentSize().height)));"
         " cc.Director.getInstance().replaceScene(scene); })()";
     if (!bench_eval(sc, setup)) return;
     for (int i = 0; i < 3; ++i) frame(director);
     const std::string stroke =
         "(function () { var l = __log; l.text += '\\nstroke ' + (l.n++) + ': 340 points, red';"
         " l.label.setString(l.text);"
-        " l.sv.setInnerContainerSize(cc.size(900, Math.max(600, l.label.getContentSize().height))); })()";
+        " l.sv.setInnerContainerSize(__size2(900, Math.max(600, l.label.getContentSize().height))); })()";
     bench::Figures alone, withFrame;
     for (int i = 0; i < strokes; ++i) {
         glFinish();
@@ -129,7 +129,7 @@ void chatCase(ScriptingCore* sc, Director* director, int lines, int frames) {
     std::string setup =
         "(function () { var scene = new cc.Scene();"
         " var chat = cc.Label.createWithSystemFont('', 'Arial', 14); chat.setDimensions(600, 0);"
-        " chat.setAnchorPoint(cc.p(0, 0)); chat.setPosition(cc.p(10, 10)); scene.addChild(chat);"
+        " chat.setAnchorPoint(__pt(0, 0)); chat.setPosition(__pt(10, 10)); scene.addChild(chat);"
         " var lines = []; for (var i = 0; i < " + std::to_string(lines) + "; ++i)"
         "   lines.push('player ' + (i % 7) + ': message number ' + i + ' of the chat, long enough to wrap around');"
         " __chat = { label: chat, text: lines.join('\\n'), n: " + std::to_string(lines) + " };"
@@ -179,6 +179,9 @@ int main(int argc, char** argv) {
     // The tests' bitmap font, beside this source.
     std::string here = __FILE__;
     std::string fnt = here.substr(0, here.find_last_of('/') + 1) + "../tests/js/labels/fixtures/digits.fnt";
+    // The VM runs no boot script: the few helpers the cases use.
+    bench_eval(sc, "__size2 = function (width, height) { return { width: width, height: height }; };"
+                   "__pt = function (x, y) { return { x: x, y: y }; };");
     bench_eval(sc, "__fnt = '" + fnt + "'; (function () { var s = new cc.Scene();"
                    " cc.Director.getInstance().runWithScene(s); })()");
     frame(director);
