@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+
+#include <js/CharacterEncoding.h>
+#include <mozilla/Span.h>
 
 #include "ScriptingCore.h"
 #include "base/ccUTF8.h"
@@ -44,21 +48,32 @@ JSObject* host_global_if_outside(JSContext* cx) {
 
 namespace jsb_conv {
 
-bool string_to_utf8(JSContext* cx, JSString* str, std::string* out) {
+bool string_to_utf8(JSContext* cx, JSString* str, std::string* out, bool* whole) {
     out->clear();
+    if (whole) *whole = false;
     if (!str) return false;
+    // A string built by appends is a rope: made flat once here (the engine
+    // keeps it flat), then encoded in bulk straight into the result, at its
+    // exact size. Nothing between the two passes can run a collection, so
+    // the characters stay where they are.
     JS::RootedString rooted(cx, str);
-    JS::UniqueTwoByteChars chars = JS_CopyStringCharsZ(cx, rooted);
-    if (!chars) {
+    JSLinearString* linear = JS_EnsureLinearString(cx, rooted);
+    if (!linear) {
         // Only out of memory gets here: nothing to convert.
         JS_ClearPendingException(cx);
         return false;
     }
+    const size_t bytes = JS::GetDeflatedUTF8StringLength(linear);
+    try {
+        out->resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const size_t written = JS::DeflateStringToUTF8Buffer(linear, mozilla::Span<char>(&(*out)[0], bytes));
     // The text ends at the first U+0000.
-    char* utf8 = cocos2d::cc_utf16_to_utf8(chars.get(), -1, nullptr, nullptr);
-    if (!utf8) return false;
-    out->assign(utf8);
-    delete[] utf8;
+    const void* nul = written ? std::memchr(out->data(), 0, written) : nullptr;
+    out->resize(nul ? size_t(static_cast<const char*>(nul) - out->data()) : written);
+    if (whole) *whole = !nul;
     return true;
 }
 
@@ -243,15 +258,9 @@ bool jsval_to_string(JSContext* cx, JS::HandleValue v, std::string* ret) {
 bool jsval_to_c_string(JSContext* cx, JS::HandleValue v, std::string* ret) {
     JS::RootedString str(cx, value_to_jsstring(cx, v));
     if (!str) return false;
-    size_t length = JS_GetStringLength(str);
-    JS::UniqueTwoByteChars chars = JS_CopyStringCharsZ(cx, str);
-    if (!chars) {
-        JS_ClearPendingException(cx);
-        return false;
-    }
-    if (std::char_traits<char16_t>::length(chars.get()) != length) return false;
     std::string text;
-    string_to_utf8(cx, str, &text);
+    bool whole = false;
+    if (!string_to_utf8(cx, str, &text, &whole) || !whole) return false;
     *ret = std::move(text);
     return true;
 }
@@ -332,13 +341,10 @@ void JSUtf8String::set(JSString* str, JSContext* cx) {
     clear();
     if (!cx && ScriptingCore::hasInstance()) cx = ScriptingCore::getInstance()->context;
     if (!cx || !str) return;
-    JS::RootedString rooted(cx, str);
-    JS::UniqueTwoByteChars chars = JS_CopyStringCharsZ(cx, rooted);
-    if (!chars) {
-        JS_ClearPendingException(cx);
-        return;
-    }
-    buffer = cocos2d::cc_utf16_to_utf8(chars.get(), -1, nullptr, nullptr);
+    std::string text;
+    if (!string_to_utf8(cx, str, &text)) return;
+    buffer = new (std::nothrow) char[text.size() + 1];
+    if (buffer) std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
 
 void JSUtf8String::set(JS::HandleValue val, JSContext* cx) {

@@ -37,9 +37,10 @@ inline bool to_double(JSContext* cx, JS::HandleValue v, double* out) {
 // Script double from a float (or double), NaN made canonical.
 inline JS::Value double_value(double d) { return JS::CanonicalizedDoubleValue(d); }
 
-// The UTF-8 text of a script string, taken up to its first U+0000. False when
-// the engine's converter refuses the text (then *out is left empty).
-bool string_to_utf8(JSContext* cx, JSString* str, std::string* out);
+// The UTF-8 text of a script string, taken up to its first U+0000 (*whole,
+// when asked for, tells whether it had none), lone surrogates as U+FFFD.
+// False when there is no memory for it (then *out is left empty).
+bool string_to_utf8(JSContext* cx, JSString* str, std::string* out, bool* whole = nullptr);
 
 // Reading an element or a property failed. A catchable exception is cleared
 // so that the element can be skipped; true when it was (false: nothing

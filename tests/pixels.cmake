@@ -13,7 +13,8 @@ lv_gl_js_test(js/pixels/gl_drawing ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/draw
 # Glyph pages (large glyphs, thousands of characters, bounded memory, missing
 # glyphs), the particle presets and embedded particle images, and labels of
 # long texts (what shows drawn, no more; edits drawn as a label made with the
-# text), drawn and read back the same way.
-foreach(name glyph_pages particle_presets long_text long_text_edits)
+# text; glyphs far along a line drawn where they belong), drawn and read back
+# the same way.
+foreach(name glyph_pages particle_presets long_text long_text_edits far_glyphs)
   lv_gl_js_test(js/pixels/gl_${name} ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/${name}.js TIMEOUT 300)
 endforeach()

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
+#include FT_SIZES_H
 
 #include <GL/glew.h>
 
@@ -32,10 +33,15 @@
 namespace cocos2d {
 
 namespace {
-// Shared pages are made at their full height: a page's texture is then
-// updated in place as glyphs are added (a new texture would leave the glyphs
-// already queued for drawing this frame with a deleted one).
-const int kFirstPageHeight = FontAtlas::kMaxPageHeight;
+// Shared pages start a few rows high and grow as glyphs are added, until
+// their texture is first made: then they take their full height at once, so
+// that the texture is updated in place from then on (a new texture would
+// leave the glyphs already queued for drawing this frame with a deleted
+// one). A label that only measures (made, then given another font or size
+// before it is drawn; hidden; used to measure) then costs rows, not a page.
+const int kFirstPageHeight = 32;
+
+uint64_t s_pagesMade = 0;
 
 // The side no page may pass: the GL limit (and the configuration's, which
 // a game may lower).
@@ -78,6 +84,21 @@ FT_Library library() {
         if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
     }
     return lib;
+}
+
+// One face per font file, opened once and kept (loaded fonts stay, restarts
+// included): an atlas is a size of it, so a label that passes through a font
+// and size on its way to its own does not parse the file again. Null when
+// FreeType cannot read the file (asked again next time: it may appear).
+FT_Face sharedFace(const std::string& path) {
+    static auto* faces = new std::map<std::string, FT_Face>;  // never destroyed: atlases die during exit too
+    auto it = faces->find(path);
+    if (it != faces->end()) return it->second;
+    FT_Library lib = library();
+    FT_Face face = nullptr;
+    if (!lib || FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
+    (*faces)[path] = face;
+    return face;
 }
 
 // Atlases by font path, pixel size, layer and effect width; weak, so labels
@@ -162,10 +183,12 @@ std::shared_ptr<FontAtlas> FontAtlas::get(const std::string& fontFile, float siz
 
 FontAtlas::~FontAtlas() {
     if (_stroker) FT_Stroker_Done(static_cast<FT_Stroker>(_stroker));
-    if (_face) FT_Done_Face(static_cast<FT_Face>(_face));
+    if (_size) FT_Done_Size(static_cast<FT_Size>(_size));
     for (auto& page : _pages)
         if (page && page->texture) page->texture->release();
 }
+
+uint64_t FontAtlas::pagesMade() { return s_pagesMade; }
 
 size_t FontAtlas::livePageBytes() {
     size_t bytes = 0;
@@ -176,17 +199,18 @@ size_t FontAtlas::livePageBytes() {
 
 bool FontAtlas::open(const std::string& path, int pixelSize) {
     FT_Library lib = library();
-    if (!lib) return false;
-    FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return false;
-    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
-        FT_Done_Face(face);
+    FT_Face face = lib ? sharedFace(path) : nullptr;
+    if (!face) return false;
+    FT_Size size = nullptr;
+    if (FT_New_Size(face, &size) != 0) return false;
+    if (FT_Activate_Size(size) != 0 || FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
+        FT_Done_Size(size);
         return false;
     }
     if (_layer != Layer::GLYPHS) {
         FT_Stroker stroker = nullptr;
         if (FT_Stroker_New(lib, &stroker) != 0) {
-            FT_Done_Face(face);
+            FT_Done_Size(size);
             return false;
         }
         // The glow widens by half its width and blurs over the other half.
@@ -195,13 +219,21 @@ bool FontAtlas::open(const std::string& path, int pixelSize) {
         _stroker = stroker;
     }
     _face = face;
+    _size = size;
     _path = path;
-    _ascender = float(face->size->metrics.ascender) / 64.0f;
-    _descender = -float(face->size->metrics.descender) / 64.0f;
-    _lineHeight = float(face->size->metrics.height) / 64.0f;
+    _ascender = float(size->metrics.ascender) / 64.0f;
+    _descender = -float(size->metrics.descender) / 64.0f;
+    _lineHeight = float(size->metrics.height) / 64.0f;
     // A font that names no line gap: its ascender and descender.
     if (!(_lineHeight > 0)) _lineHeight = _ascender + _descender;
     return true;
+}
+
+FT_Face FontAtlas::activeFace() {
+    // The face is shared by every size of the font: this atlas's size is the
+    // one it renders and measures with.
+    if (!_face || FT_Activate_Size(static_cast<FT_Size>(_size)) != 0) return nullptr;
+    return static_cast<FT_Face>(_face);
 }
 
 int FontAtlas::newPage(int width, int height, bool own) {
@@ -211,6 +243,7 @@ int FontAtlas::newPage(int width, int height, bool own) {
     page->height = height;
     page->own = own;
     page->pixels.assign(size_t(width) * size_t(height) * 4, 0);
+    ++s_pagesMade;
     for (size_t i = 0; i < _pages.size(); ++i)
         if (!_pages[i]) {
             _pages[i] = std::move(page);
@@ -237,7 +270,7 @@ bool FontAtlas::placeOnOpenPage(int w, int h, int* pageIndex, int* x, int* y) {
             rowHeight = 0;
         }
         int height = page.height;
-        while (penY + h + 1 > height && height * 2 <= tallest) height *= 2;
+        while (!page.texture && penY + h + 1 > height && height < tallest) height = std::min(tallest, height * 2);
         if (penY + h + 1 > height) {
             // Full: the next glyphs go on a new page; this one stays while
             // labels hold it.
@@ -370,9 +403,13 @@ const FontGlyph* FontAtlas::glyph(uint32_t code) {
 }
 
 void FontAtlas::rasterise(uint32_t code, FontGlyph& g) {
-    FT_Face face = static_cast<FT_Face>(_face);
     g = FontGlyph();
     g.rasterised = true;
+    FT_Face face = activeFace();
+    if (!face) {
+        reportGlyph(code, false);
+        return;
+    }
     if (_layer == Layer::GLYPHS) {
         if (FT_Get_Char_Index(face, code) == 0)
             reportGlyph(code, true);
@@ -433,15 +470,14 @@ void FontAtlas::rasterise(uint32_t code, FontGlyph& g) {
 }
 
 float FontAtlas::kerning(uint32_t left, uint32_t right) {
-    if (!_face) return 0.0f;
-    FT_Face face = static_cast<FT_Face>(_face);
-    if (!FT_HAS_KERNING(face)) return 0.0f;
+    if (!_face || !FT_HAS_KERNING(static_cast<FT_Face>(_face))) return 0.0f;
     uint64_t key = (uint64_t(left) << 32) | right;
     auto it = _kerning.find(key);
     if (it != _kerning.end()) return it->second;
     FT_Vector delta{0, 0};
     float amount = 0.0f;
-    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
+    FT_Face face = activeFace();
+    if (face && FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
                        &delta) == 0)
         amount = float(delta.x) / 64.0f;
     return _kerning[key] = amount;
@@ -450,6 +486,20 @@ float FontAtlas::kerning(uint32_t left, uint32_t right) {
 Texture2D* FontAtlas::texture(int index) {
     if (!pageAlive(index)) return nullptr;
     Page& page = *_pages[size_t(index)];
+    if (!page.own && !page.texture) {
+        // Drawn from now on: the page's full height, for the texture to keep.
+        const int full = std::max(page.height, std::min(kMaxPageHeight, maxPageSide()));
+        if (full != page.height) {
+            try {
+                page.pixels.resize(size_t(page.width) * size_t(full) * 4, 0);
+                page.height = full;
+            } catch (const std::bad_alloc&) {
+                // The page stays as high as it is; it takes no more glyphs.
+                page.penY = page.height;
+                if (_openPage == index) _openPage = -1;
+            }
+        }
+    }
     // A texture made before a GL context existed is made again once one does.
     bool stale = page.texture && page.texture->getName() == 0 && GL::contextReady();
     if (page.texture && !page.dirty && !stale) return page.texture;

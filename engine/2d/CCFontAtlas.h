@@ -2,9 +2,11 @@
 // Glyphs of a TrueType font at one pixel size, rasterised through FreeType
 // into pages of texture (white, the coverage as alpha, premultiplied) as they
 // are first asked for, with the font's own advances, kerning and line metrics.
-// A page that is full opens the next; a glyph larger than a page gets a page
-// of its own size (at most the GL texture limit, beyond which it is scaled
-// down to fit and drawn stretched back). Labels hold the pages they draw from
+// A page grows in height as it fills until it is first drawn, when it takes
+// its full height; a page that is full opens the next; a glyph larger than a
+// page gets a page of its own size (at most the GL texture limit, beyond which
+// it is scaled down to fit and drawn stretched back). Labels hold the pages
+// they draw from
 // (FontPageHold); a full page no label holds is freed when a label of the
 // font lays out or draws, and its glyphs are rasterised again when next
 // asked for, so a game that cycles through many characters keeps a bounded
@@ -24,6 +26,8 @@
 
 #include "base/lv_core_forward.h"
 #include "math/CCGeometry.h"
+
+struct FT_FaceRec_;  // FreeType's face, kept out of this header
 
 namespace cocos2d {
 
@@ -62,6 +66,8 @@ public:
     static void purgeCache();
     // The bytes of page pixels held by every atlas alive.
     static size_t livePageBytes();
+    // The pages made since the program started, freed ones included.
+    static uint64_t pagesMade();
 
     ~FontAtlas();
     // The glyph of a code point, rasterised on first use (and again after
@@ -128,7 +134,12 @@ private:
     void rasterise(uint32_t code, FontGlyph& g);
     void reportGlyph(uint32_t code, bool missing);
 
-    void* _face = nullptr;  // FT_Face
+    // The face of the font file, shared by its atlases (see sharedFace), made
+    // ready to render at this atlas's size.
+    ::FT_FaceRec_* activeFace();
+
+    void* _face = nullptr;  // FT_Face, shared
+    void* _size = nullptr;  // FT_Size, this atlas's own
     void* _stroker = nullptr;  // FT_Stroker, for the outline and glow layers
     Layer _layer = Layer::GLYPHS;
     int _effectWidth = 0;

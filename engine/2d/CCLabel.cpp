@@ -205,6 +205,16 @@ void Label::setSystemFontSize(float fontSize) {
     updateContent();
 }
 
+void Label::setSystemFont(const std::string& systemFont, float fontSize) {
+    if (_currentLabelType == LabelType::STRING_TEXTURE && _systemFont == systemFont && _systemFontSize == fontSize)
+        return;
+    _systemFont = systemFont;
+    _systemFontSize = fontSize;
+    _currentLabelType = LabelType::STRING_TEXTURE;
+    dropPageTextures();
+    updateContent();
+}
+
 void Label::setString(const std::string& text) {
     // How much of the text stays: typing into a long text lays out only its end.
     const std::string& old = _originalUTF8String;
@@ -431,7 +441,7 @@ void Label::updateContent() {
 float Label::letterLeft(const LabelLetter& letter) const {
     const Size& box = getContentSize();
     float lineWidth = _layout.lineWidths[size_t(letter.line)];
-    float x = letter.x;
+    float x = float(letter.x);
     if (_hAlignment == TextHAlignment::CENTER)
         x += (box.width - lineWidth) / 2.0f;
     else if (_hAlignment == TextHAlignment::RIGHT)

@@ -92,6 +92,9 @@ public:
     virtual const std::string& getSystemFontName() const { return _systemFont; }
     virtual void setSystemFontSize(float fontSize);
     virtual float getSystemFontSize() const { return _systemFontSize; }
+    // Both at once, laid out once in the new font (nothing is done when the
+    // label is in that system font and size already).
+    void setSystemFont(const std::string& systemFont, float fontSize);
     virtual void requestSystemFontRefresh() { updateContent(); }
     LabelType getLabelType() const { return _currentLabelType; }
 
@@ -193,7 +196,10 @@ protected:
     struct GlyphChunk {
         int firstLine;
         int lastLine;
-        Rect box;  // relative to the lines' left ends and tops, as placedGlyph gives
+        double x;  // the pen of its first glyph along its line
+        // Its box relative to that pen and the lines' tops (doubles: far
+        // along a line a float rounds by pixels).
+        double x0, y0, x1, y1;
     };
     static constexpr size_t kGlyphsPerChunk = 128;
     // The glyphs of one layer (the text, or its outline or glow), in letter
@@ -238,10 +244,12 @@ protected:
         float baseline;
     };
     GlyphPlacing glyphPlacing() const;
-    // A glyph's box relative to its line (x from the line's left end before
-    // alignment, y from the line's top) and the part of its texture; false
-    // when it draws nothing.
+    // A glyph's box relative to its letter's pen (y from the line's top)
+    // and the part of its texture; false when it draws nothing.
     bool placedGlyph(const PlacedGlyph& g, const GlyphPlacing& placing, Rect* dest, Rect* src) const;
+    // The same box in the label's space, its corners in doubles.
+    bool glyphInLabel(const PlacedGlyph& g, const GlyphPlacing& placing, double& x0, double& y0, double& x1,
+                      double& y1, Rect* src) const;
     // Where a line's left end and top stand in the label.
     Vec2 lineOrigin(int line) const;
     // The horizontal alignment's shifts of the lines in [first, last]: the

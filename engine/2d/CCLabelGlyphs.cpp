@@ -9,6 +9,10 @@
 // out again, and alignment, the box and the number of lines move glyphs only
 // as they are drawn. A frame draws the chunks of glyphs that can be seen
 // through the projection, so a label costs what it shows, not its text.
+// Glyphs are placed in doubles all the way to the view (the label's
+// transform applied here, not by the renderer): a glyph tens of millions of
+// pixels along a line that is scrolled into view lands where it should, not
+// on the nearest few pixels a float holds there.
 #include <algorithm>
 #include <cmath>
 
@@ -28,33 +32,47 @@
 namespace cocos2d {
 
 namespace {
-// Cuts a quad to a box, taking the same share off its source.
-bool clipQuad(Label::GlyphQuad& q, const Rect& box) {
-    float x0 = std::max(q.dest.getMinX(), box.getMinX()), x1 = std::min(q.dest.getMaxX(), box.getMaxX());
-    float y0 = std::max(q.dest.getMinY(), box.getMinY()), y1 = std::min(q.dest.getMaxY(), box.getMaxY());
+// A glyph's box as placed (doubles: far along a line a float would round
+// it), y up, and the part of its texture it shows (pixels, y down).
+struct PlacedBox {
+    double x0, y0, x1, y1;
+    Rect src;
+};
+
+// Cuts a glyph to a box, taking the same share off its source.
+bool clipBox(PlacedBox& q, const Rect& box) {
+    double x0 = std::max(q.x0, double(box.getMinX())), x1 = std::min(q.x1, double(box.getMaxX()));
+    double y0 = std::max(q.y0, double(box.getMinY())), y1 = std::min(q.y1, double(box.getMaxY()));
     if (x1 <= x0 || y1 <= y0) return false;
-    float sx = q.src.size.width / q.dest.size.width, sy = q.src.size.height / q.dest.size.height;
+    double sx = q.src.size.width / (q.x1 - q.x0), sy = q.src.size.height / (q.y1 - q.y0);
     // The source runs down (y down) while the destination runs up.
-    Rect src(q.src.origin.x + (x0 - q.dest.getMinX()) * sx, q.src.origin.y + (q.dest.getMaxY() - y1) * sy,
-             (x1 - x0) * sx, (y1 - y0) * sy);
-    q.dest = Rect(x0, y0, x1 - x0, y1 - y0);
-    q.src = src;
+    q.src = Rect(float(q.src.origin.x + (x0 - q.x0) * sx), float(q.src.origin.y + (q.y1 - y1) * sy),
+                 float((x1 - x0) * sx), float((y1 - y0) * sy));
+    q.x0 = x0;
+    q.y0 = y0;
+    q.x1 = x1;
+    q.y1 = y1;
     return true;
 }
 
-// Whether a rectangle of a node's space (at z 0) can show through a
-// transform to clip space: not when all its corners lie beyond one side of
-// the view (each side is a plane in clip space, so the rectangle between
-// the corners lies beyond it too).
-bool canBeSeen(const Mat4& toClip, const Rect& r) {
-    const float* m = toClip.m;
-    const float xs[2] = {r.getMinX(), r.getMaxX()}, ys[2] = {r.getMinY(), r.getMaxY()};
+// Whether a rectangle of a node's space (at z 0) can show through the
+// node's transform, then the view's (the projection and model-view) to clip
+// space: not when all its corners lie beyond one side of the view (each side
+// is a plane in clip space, so the rectangle between the corners lies beyond
+// it too). In doubles, each transform on its own: a product made in floats
+// first would round a corner far along a line by pixels.
+bool canBeSeen(const Mat4& transform, const Mat4& view, double x0, double y0, double x1, double y1) {
+    const float* t = transform.m;
+    const float* m = view.m;
+    const double xs[2] = {x0, x1}, ys[2] = {y0, y1};
     int left = 0, right = 0, below = 0, above = 0;
-    for (float x : xs) {
-        for (float y : ys) {
-            float cx = m[0] * x + m[4] * y + m[12];
-            float cy = m[1] * x + m[5] * y + m[13];
-            float cw = m[3] * x + m[7] * y + m[15];
+    for (double px : xs) {
+        for (double py : ys) {
+            const double x = t[0] * px + t[4] * py + t[12], y = t[1] * px + t[5] * py + t[13];
+            const double z = t[2] * px + t[6] * py + t[14], w = t[3] * px + t[7] * py + t[15];
+            double cx = m[0] * x + m[4] * y + m[8] * z + m[12] * w;
+            double cy = m[1] * x + m[5] * y + m[9] * z + m[13] * w;
+            double cw = m[3] * x + m[7] * y + m[11] * z + m[15] * w;
             left += cx < -cw;
             right += cx > cw;
             below += cy < -cw;
@@ -64,9 +82,15 @@ bool canBeSeen(const Mat4& toClip, const Rect& r) {
     return left < 4 && right < 4 && below < 4 && above < 4;
 }
 
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
-           b.getMinY() < a.getMaxY();
+bool overlaps(double x0, double y0, double x1, double y1, const Rect& b) {
+    return x0 < b.getMaxX() && b.getMinX() < x1 && y0 < b.getMaxY() && b.getMinY() < y1;
+}
+
+// A point of the label's space taken through its transform, in doubles.
+Vec3 transformed(const Mat4& t, double x, double y) {
+    const float* m = t.m;
+    return Vec3(float(m[0] * x + m[4] * y + m[12]), float(m[1] * x + m[5] * y + m[13]),
+                float(m[2] * x + m[6] * y + m[14]));
 }
 } // namespace
 
@@ -125,17 +149,24 @@ void Label::GlyphSet::rechunk(const Label& label) {
     const std::vector<LabelLetter>& letters = label._layout.letters;
     for (size_t first = chunks.size() * kGlyphsPerChunk; first < glyphs.size(); first += kGlyphsPerChunk) {
         const size_t end = std::min(glyphs.size(), first + kGlyphsPerChunk);
-        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        const double anchor = letters[glyphs[first].letter].x;
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
         for (size_t k = first; k < end; ++k) {
             Rect d, src;
             if (!label.placedGlyph(glyphs[k], placing, &d, &src)) continue;
-            x0 = std::min(x0, d.getMinX());
-            y0 = std::min(y0, d.getMinY());
-            x1 = std::max(x1, d.getMaxX());
-            y1 = std::max(y1, d.getMaxY());
+            const double pen = letters[glyphs[k].letter].x - anchor;
+            x0 = std::min(x0, pen + d.getMinX());
+            y0 = std::min(y0, double(d.getMinY()));
+            x1 = std::max(x1, pen + d.getMaxX());
+            y1 = std::max(y1, double(d.getMaxY()));
         }
-        GlyphChunk chunk{letters[glyphs[first].letter].line, letters[glyphs[end - 1].letter].line,
-                         x0 <= x1 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect::ZERO};
+        GlyphChunk chunk{letters[glyphs[first].letter].line, letters[glyphs[end - 1].letter].line, anchor, 0, 0, 0, 0};
+        if (x0 <= x1) {
+            chunk.x0 = x0;
+            chunk.y0 = y0;
+            chunk.x1 = x1;
+            chunk.y1 = y1;
+        }
         chunks.push_back(chunk);
     }
 }
@@ -205,6 +236,19 @@ Label::GlyphPlacing Label::glyphPlacing() const {
     return placing;
 }
 
+bool Label::glyphInLabel(const PlacedGlyph& g, const GlyphPlacing& placing, double& x0, double& y0, double& x1,
+                         double& y1, Rect* src) const {
+    Rect d;
+    if (!placedGlyph(g, placing, &d, src)) return false;
+    const LabelLetter& letter = _layout.letters[g.letter];
+    const Vec2 origin = lineOrigin(letter.line);
+    x0 = double(origin.x) + letter.x + double(d.getMinX());
+    y0 = double(origin.y) + double(d.getMinY());
+    x1 = x0 + double(d.size.width);
+    y1 = y0 + double(d.size.height);
+    return true;
+}
+
 bool Label::placedGlyph(const PlacedGlyph& g, const GlyphPlacing& placing, Rect* dest, Rect* src) const {
     const LabelLetter& letter = _layout.letters[g.letter];
     switch (_currentLabelType) {
@@ -212,14 +256,14 @@ bool Label::placedGlyph(const PlacedGlyph& g, const GlyphPlacing& placing, Rect*
     case LabelType::STRING_TEXTURE: {
         const FontGlyph* f = g.source.font;
         const float scale = placing.scale;
-        *dest = Rect(letter.x + f->bearingX * scale, placing.baseline + (f->bearingY - f->inkHeight) * scale,
+        *dest = Rect(f->bearingX * scale, placing.baseline + (f->bearingY - f->inkHeight) * scale,
                      f->inkWidth * scale, f->inkHeight * scale);
         *src = f->texRect;
         return true;
     }
     case LabelType::BMFONT: {
         const BMFontChar* ch = g.source.bitmap;
-        *dest = Rect(letter.x + ch->xOffset, -ch->yOffset - ch->rect.size.height, ch->rect.size.width,
+        *dest = Rect(ch->xOffset, -ch->yOffset - ch->rect.size.height, ch->rect.size.width,
                      ch->rect.size.height);
         *src = Rect(ch->rect.origin + _bmImageOffset, ch->rect.size);
         return true;
@@ -231,7 +275,7 @@ bool Label::placedGlyph(const PlacedGlyph& g, const GlyphPlacing& placing, Rect*
         long index = long(letter.code) - long(_charMapStartChar);
         if (columns <= 0 || index < 0) return false;
         const float w = float(_charMapItemWidth), h = float(_charMapItemHeight);
-        *dest = Rect(letter.x, -h, w, h);
+        *dest = Rect(0, -h, w, h);
         *src = Rect(float(index % columns) * w, float(index / columns) * h, w, h);
         return true;
     }
@@ -375,11 +419,16 @@ void Label::quadsOf(const GlyphSet& set, std::vector<GlyphQuad>& quads, std::vec
     const Rect box(Vec2::ZERO, getContentSize());
     const GlyphPlacing placing = glyphPlacing();
     for (const PlacedGlyph& g : set.glyphs) {
+        PlacedBox placed;
+        if (index[size_t(g.texture)] < 0 ||
+            !glyphInLabel(g, placing, placed.x0, placed.y0, placed.x1, placed.y1, &placed.src))
+            continue;
+        if (_clipEnabled && !clipBox(placed, box)) continue;
         GlyphQuad q;
-        if (index[size_t(g.texture)] < 0 || !placedGlyph(g, placing, &q.dest, &q.src)) continue;
-        q.dest.origin += lineOrigin(_layout.letters[g.letter].line);
+        q.dest =
+            Rect(float(placed.x0), float(placed.y0), float(placed.x1 - placed.x0), float(placed.y1 - placed.y0));
+        q.src = placed.src;
         q.texture = index[size_t(g.texture)];
-        if (_clipEnabled && !clipQuad(q, box)) continue;
         quads.push_back(q);
     }
 }
@@ -407,11 +456,11 @@ void Label::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
         GLProgram* plain = GLProgramCache::getInstance()->getGLProgram(GLProgramCache::SHADER_NAME_POSITION_TEXTURE_COLOR);
         cull = _glProgramState->getGLProgram() == plain;
     }
-    Mat4 toClip;
+    Mat4 toView;
     if (cull) {
         Director* director = Director::getInstance();
-        toClip = director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) *
-                 director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW) * transform;
+        toView = director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) *
+                 director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     }
     const Rect box(Vec2::ZERO, getContentSize());
     const BlendFunc& blend = getBlendFunc();
@@ -424,31 +473,36 @@ void Label::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
                 float least = 0, most = 0;
                 alignmentShifts(chunk.firstLine, chunk.lastLine, &least, &most);
                 float top = lineTop(chunk.firstLine), bottom = lineTop(chunk.lastLine);
-                float y0 = std::min(top, bottom) + chunk.box.getMinY(), y1 = std::max(top, bottom) + chunk.box.getMaxY();
-                float x0 = chunk.box.getMinX() + least, x1 = chunk.box.getMaxX() + most;
-                Rect placed(x0, y0, x1 - x0, y1 - y0);
-                if (_clipEnabled && !overlaps(placed, box)) continue;
-                if (cull && !canBeSeen(toClip, Rect(placed.origin + offset, placed.size))) continue;
+                double y0 = double(std::min(top, bottom)) + chunk.y0, y1 = double(std::max(top, bottom)) + chunk.y1;
+                double x0 = chunk.x + chunk.x0 + least, x1 = chunk.x + chunk.x1 + most;
+                if (_clipEnabled && !overlaps(x0, y0, x1, y1, box)) continue;
+                if (cull && !canBeSeen(transform, toView, x0 + offset.x, y0 + offset.y, x1 + offset.x, y1 + offset.y))
+                    continue;
             }
             const size_t end = std::min(set.glyphs.size(), (c + 1) * kGlyphsPerChunk);
             for (size_t k = c * kGlyphsPerChunk; k < end; ++k) {
                 const PlacedGlyph& g = set.glyphs[k];
                 Texture2D* texture = set.textures[size_t(g.texture)];
-                GlyphQuad q;
-                if (!texture || !placedGlyph(g, placing, &q.dest, &q.src)) continue;
-                q.dest.origin += lineOrigin(_layout.letters[g.letter].line);
-                if (_clipEnabled && !clipQuad(q, box)) continue;
-                quads[size_t(g.texture)].push_back(
-                    texturedQuad(Rect(q.dest.origin + offset, q.dest.size), q.src, texture, color));
+                PlacedBox q;
+                if (!texture || !glyphInLabel(g, placing, q.x0, q.y0, q.x1, q.y1, &q.src)) continue;
+                if (_clipEnabled && !clipBox(q, box)) continue;
+                V3F_C4B_T2F_Quad quad = texturedQuad(Rect::ZERO, q.src, texture, color);
+                const double x0 = q.x0 + offset.x, y0 = q.y0 + offset.y, x1 = q.x1 + offset.x, y1 = q.y1 + offset.y;
+                quad.bl.vertices = transformed(transform, x0, y0);
+                quad.br.vertices = transformed(transform, x1, y0);
+                quad.tl.vertices = transformed(transform, x0, y1);
+                quad.tr.vertices = transformed(transform, x1, y1);
+                quads[size_t(g.texture)].push_back(quad);
             }
         }
         for (size_t t = 0; t < quads.size(); ++t) {
             if (quads[t].empty()) continue;
             GLuint name = set.textures[t]->prepareGLTexture();
             if (!name) continue;
+            // The quads are in the view's space already.
             QuadCommand command;
             command.init(_globalZOrder, name, _glProgramState, blend, quads[t].data(), ssize_t(quads[t].size()),
-                         transform);
+                         Mat4::IDENTITY);
             renderer->addCommand(command);
         }
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "platform/CCFileUtils.h"
@@ -95,11 +96,11 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
 
     // Where the pen stands before the first letter laid out again.
     int line = 0;
-    float x = 0;
+    double x = 0;
     if (from > 0) {
         const LabelLetter& before = letters[from - 1];
         line = before.code == '\n' ? before.line + 1 : before.line;
-        x = before.code == '\n' ? 0.0f : before.x + before.width;
+        x = before.code == '\n' ? 0.0 : before.x + before.width;
     }
     const int firstLine = line;
     const size_t startByte = from < letters.size() ? letters[from].byte : 0;
@@ -141,7 +142,7 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
             while (end < n && letters[end].code != ' ' && letters[end].code != '\n') ++end;
         }
         if (wrap && !resumeInUnit) {
-            float unit = 0;
+            double unit = 0;
             for (size_t k = i; k < end; ++k) unit += letters[k].width;
             if (x > 0 && x + unit > maxWidth && letters[i].code != ' ') {
                 ++line;
@@ -172,13 +173,13 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
     // moving the pen right, the last one with ink reaches furthest.
     for (size_t k = from; k-- > 0 && letters[k].line == firstLine;) {
         if (!ink(letters[k])) continue;
-        resumed = std::max(resumed, letters[k].x + letters[k].width);
+        resumed = std::max(resumed, float(letters[k].x + letters[k].width));
         if (!layout.backwardLetters) break;
     }
     for (size_t k = from; k < n; ++k)
         if (ink(letters[k]))
             layout.lineWidths[size_t(letters[k].line)] =
-                std::max(layout.lineWidths[size_t(letters[k].line)], letters[k].x + letters[k].width);
+                std::max(layout.lineWidths[size_t(letters[k].line)], float(letters[k].x + letters[k].width));
     layout.lineHeight = lineHeight;
     layout.width = 0;
     for (float w : layout.lineWidths) layout.width = std::max(layout.width, w);
@@ -223,6 +224,13 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
         files->reportMissingFile(fntFile, "bitmap font");
         return nullptr;
     }
+    // Labels of one font share its description while any of them lives: a
+    // list of many labels reads the file once.
+    static auto* loaded = new std::map<std::string, std::weak_ptr<BMFontConfiguration>>;  // never destroyed
+    auto known = loaded->find(path);
+    if (known != loaded->end()) {
+        if (auto live = known->second.lock()) return live;
+    }
     std::string text = files->getStringFromFile(path);
     std::string dir = path.substr(0, path.find_last_of('/') + 1);
     auto config = std::make_shared<BMFontConfiguration>();
@@ -266,6 +274,7 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
         }
     }
     if (!hasCommon) return nullptr;
+    (*loaded)[path] = config;
     return config;
 }
 

@@ -20,11 +20,13 @@ namespace cocos2d {
 std::vector<uint32_t> utf8CodePoints(const std::string& text);
 
 // One character of a laid-out text: its line, its box within that line and
-// where its bytes begin in the text.
+// where its bytes begin in the text. Its place along the line is a double: a
+// float holds whole pixels only up to 2^24, and a line of a long paste runs
+// far past that, where letters would land unevenly.
 struct LabelLetter {
     uint32_t code = 0;
     int line = 0;
-    float x = 0;
+    double x = 0;
     float width = 0;
     uint32_t byte = 0;  // UINT32_MAX for a letter past 4 GiB
 };

@@ -59,19 +59,23 @@ bool LabelTTF::initWithString(const std::string& string, const std::string& font
     _dimensions = dimensions;
     _hAlignment = hAlignment;
     _vAlignment = vAlignment;
-    _label->setString(string);
-    restyle();
+    restyle(true, &string);
     return true;
 }
 
 bool LabelTTF::initWithStringAndTextDefinition(const std::string& string, FontDefinition& textDefinition) {
     Node::init();
-    _label->setString(string);
-    setTextDefinition(textDefinition);
+    takeDefinition(textDefinition);
+    restyle(true, &string);
     return true;
 }
 
 void LabelTTF::setTextDefinition(const FontDefinition& d) {
+    takeDefinition(d);
+    restyle();
+}
+
+void LabelTTF::takeDefinition(const FontDefinition& d) {
     _fontName = d._fontName;
     _fontSize = float(d._fontSize);
     _hAlignment = d._alignment;
@@ -80,7 +84,6 @@ void LabelTTF::setTextDefinition(const FontDefinition& d) {
     _fontFillColor = d._fontFillColor;
     _shadow = d._shadow;
     _stroke = d._stroke;
-    restyle();
 }
 
 FontDefinition LabelTTF::getTextDefinition() const {
@@ -126,10 +129,7 @@ void LabelTTF::setFontFillColor(const Color3B& tintColor, bool mustUpdateTexture
     restyle(mustUpdateTexture);
 }
 
-void LabelTTF::setString(const std::string& label) {
-    _label->setString(label);
-    restyle();
-}
+void LabelTTF::setString(const std::string& label) { restyle(true, &label); }
 
 const std::string& LabelTTF::getString() const { return _label->getString(); }
 
@@ -158,11 +158,18 @@ void LabelTTF::setVerticalAlignment(TextVAlignment verticalAlignment) {
     restyle();
 }
 
-void LabelTTF::restyle(bool mustUpdateTexture) {
-    _label->setSystemFontName(_fontName);
-    _label->setSystemFontSize(_fontSize);
-    _label->setDimensions(_dimensions.width, _dimensions.height);
-    _label->setAlignment(_hAlignment, _vAlignment);
+void LabelTTF::restyle(bool mustUpdateTexture, const std::string* text) {
+    // The font, box and alignment go first and only when they changed, then
+    // the text: a label is laid out in its own font alone (not first in the
+    // one it had, whose glyphs would be rasterised for nothing), and a text
+    // set again is not laid out afresh.
+    _label->setSystemFont(_fontName, _fontSize);
+    const Size& box = _label->getDimensions();
+    if (box.width != _dimensions.width || box.height != _dimensions.height)
+        _label->setDimensions(_dimensions.width, _dimensions.height);
+    if (_label->getHorizontalAlignment() != _hAlignment || _label->getVerticalAlignment() != _vAlignment)
+        _label->setAlignment(_hAlignment, _vAlignment);
+    if (text) _label->setString(*text);
     _label->setTextColor(Color4B(_fontFillColor));
     if (_shadow._shadowEnabled)
         _label->enableShadow(Color4B(0, 0, 0, GLubyte(clamped(_shadow._shadowOpacity * 255, 0, 255))), _shadow._shadowOffset,

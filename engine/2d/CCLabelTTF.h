@@ -59,8 +59,11 @@ public:
     Label* getRenderLabel() const { return _label; }
 
 protected:
-    // Hands the style to the label and takes its size; counts a redraw when asked.
-    void restyle(bool mustUpdateTexture = true);
+    // Hands the style (then the text, when given) to the label and takes its
+    // size; counts a redraw when asked.
+    void restyle(bool mustUpdateTexture = true, const std::string* text = nullptr);
+    // The style of a definition, not yet handed to the label.
+    void takeDefinition(const FontDefinition& d);
 
     Label* _label{nullptr};  // retained; the only child
     std::string _fontName{"Helvetica"};

@@ -46,8 +46,7 @@ TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placehol
 bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const std::string& fontName, float fontSize) {
     if (!init()) return false;
     _placeHolder = placeholder;
-    setSystemFontName(fontName);
-    setSystemFontSize(fontSize);
+    setSystemFont(fontName, fontSize);
     _inputText.clear();
     _charCount = 0;
     refresh();

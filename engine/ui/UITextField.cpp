@@ -9,12 +9,17 @@ namespace ui {
 
 // The text node exists from construction on: a script may construct a field
 // without initialising it.
-TextField::TextField() {
-    _textFieldRenderer = UICCTextField::create("input words here", "Thonburi", 20);
+TextField::TextField() : TextField("input words here", "Thonburi", 20) {}
+
+// A field made with its place holder and font has its text node made with
+// them: its first layout is in its own font (not the default one, whose
+// glyphs would be rasterised for nothing).
+TextField::TextField(const std::string& placeholder, const std::string& fontName, int fontSize) {
+    _textFieldRenderer = UICCTextField::create(placeholder, fontName, float(fontSize));
     if (_textFieldRenderer) {
         _textFieldRenderer->retain();
-        _fontName = "Thonburi";
-        _fontSize = 20;
+        _fontName = fontName;
+        _fontSize = fontSize;
         _textFieldRenderer->setEventHook([this](UICCTextField::Event e) { onRendererEvent(e); });
         addProtectedChild(_textFieldRenderer, -1, -1);
     }
@@ -39,12 +44,13 @@ TextField* TextField::create() {
 }
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontName, int fontSize) {
-    TextField* t = create();
-    if (!t) return nullptr;
-    t->setPlaceHolder(placeholder);
-    t->setFontName(fontName);
-    t->setFontSize(fontSize);
-    return t;
+    auto* t = new (std::nothrow) TextField(placeholder, fontName, fontSize);
+    if (t && t->init()) {
+        t->autorelease();
+        return t;
+    }
+    delete t;
+    return nullptr;
 }
 
 Ref* TextField::createInstance() { return create(); }

@@ -92,6 +92,7 @@ public:
     bool onTouchBegan(Touch* touch, Event* event) override;
 
 protected:
+    TextField(const std::string& placeholder, const std::string& fontName, int fontSize);
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
     void onSizeChanged() override;

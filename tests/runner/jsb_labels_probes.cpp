@@ -143,8 +143,16 @@ bool P_atlasBytes(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// The glyph pages made so far, freed ones included.
+bool P_pagesMade(JSContext* cx, unsigned argc, JS::Value* vp) {
+    (void)cx;
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setNumber(double(FontAtlas::pagesMade()));
+    return true;
+}
+
 const JSFunctionSpec probe_functions[] = {
-    JS_FN("atlasBytes", P_atlasBytes, 0, 0),
+    JS_FN("atlasBytes", P_atlasBytes, 0, 0), JS_FN("pagesMade", P_pagesMade, 0, 0),
     JS_FN("effects", P_effects, 1, 0),     JS_FN("corners", P_corners, 1, 0),
     JS_FN("ttfRedraws", P_ttfRedraws, 1, 0), JS_FN("atlasFont", P_atlasFont, 1, 0),
     JS_FN("tracking", P_tracking, 1, 0),   JS_FN("shown", P_shown, 1, 0),

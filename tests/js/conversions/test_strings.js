@@ -27,6 +27,54 @@ runTable([
 // A long string converts whole.
 assertEq(expectOk(__probe.text('string', 'ab'.repeat(50000)), undefined, 'long text').length, 100000);
 
+// Texts as scripts build them: one-byte (Latin-1) and two-byte strings,
+// ropes of appends, and each with a U+0000 or a lone surrogate at either
+// end of a long run, convert the same as the characters say, to the byte.
+function built(parts) {
+  var s = '';
+  for (var i = 0; i < parts.length; ++i) s += parts[i];  // a rope until read
+  return s;
+}
+function utf8Of(s) {
+  var out = [];
+  for (var i = 0; i < s.length; ++i) {
+    var c = s.charCodeAt(i);
+    if (c === 0) break;
+    if (c >= 0xd800 && c <= 0xdbff && i + 1 < s.length && s.charCodeAt(i + 1) >= 0xdc00 && s.charCodeAt(i + 1) <= 0xdfff) {
+      c = 0x10000 + ((c - 0xd800) << 10) + (s.charCodeAt(++i) - 0xdc00);
+    } else if (c >= 0xd800 && c <= 0xdfff) {
+      c = 0xfffd;
+    }
+    if (c < 0x80) out.push(c);
+    else if (c < 0x800) out.push(0xc0 | (c >> 6), 0x80 | (c & 63));
+    else if (c < 0x10000) out.push(0xe0 | (c >> 12), 0x80 | ((c >> 6) & 63), 0x80 | (c & 63));
+    else out.push(0xf0 | (c >> 18), 0x80 | ((c >> 12) & 63), 0x80 | ((c >> 6) & 63), 0x80 | (c & 63));
+  }
+  return out;
+}
+var longRun = 'stroke 12: 340 points, red\n'.repeat(3000);
+var builtRows = [
+  { what: 'Latin-1 rope', input: built(['caf\u00e9 ', longRun, '\u00ff']) },
+  { what: 'two-byte rope', input: built(['\u20ac', longRun, '\u4e2d\u6587']) },
+  { what: 'astral pairs across a rope joint', input: built([longRun + '\ud83d', '\ude00' + longRun]) },
+  { what: 'lone high surrogate at the end', input: built([longRun, '\ud83d']) },
+  { what: 'lone low surrogate at the start', input: built(['\ude00', longRun]) },
+  { what: 'U+0000 far along a Latin-1 text', input: built([longRun, '\u0000', longRun]) },
+  { what: 'U+0000 far along a two-byte text', input: built(['\u20ac', longRun, '\u0000\u20ac']) },
+  { what: 'U+0000 first', input: '\u0000' + longRun },
+  { what: 'every Latin-1 character', input: Array.from({ length: 255 }, function (_, i) { return String.fromCharCode(i + 1); }).join('') },
+];
+builtRows.forEach(function (row) {
+  var want = utf8Of(row.input);
+  var got = expectOk(__probe.text('bytes', row.input), undefined, row.what);
+  assertEq(got.length, want.length, row.what + ': bytes');
+  var first = -1;
+  for (var i = 0; i < want.length && first < 0; ++i) if (got[i] !== want[i]) first = i;
+  assertEq(first, -1, row.what + ': the first byte that differs');
+  assertEq(expectOk(__probe.text('utf8', row.input), undefined, row.what + ' (holder)').length,
+           expectOk(__probe.text('string', row.input), undefined, row.what + ' (string)').length, row.what + ': holder');
+});
+
 // jsval_to_charptr: same text through an autoreleased engine string.
 runTable([{ input: 'abc', out: 'abc' }, { input: 42, out: '42' }, { input: 'caf\u00e9', out: 'caf\u00e9' }],
          text('charptr'));
