@@ -117,10 +117,13 @@ bool js_cocos2dx_CCDrawNode_drawPolygon(JSContext* cx, unsigned argc, JS::Value*
     if (!isArray) return LV_ERROR_PAIR(cx, fn, "Vertex should be anArray object");
     Color4F fill, border;
     double width = 0;
-    bool ok = jsval_to_Color4F(cx, args[1], &fill);
+    bool fillHasNoAlpha = false, borderHasNoAlpha = false;
+    bool ok = jsval_to_Color4F(cx, args[1], &fill, &fillHasNoAlpha);
     ok = ok && JS::ToNumber(cx, args[2], &width);
-    ok = ok && jsval_to_Color4F(cx, args[3], &border);
+    ok = ok && jsval_to_Color4F(cx, args[3], &border, &borderHasNoAlpha);
     if (!ok) return LV_ERROR_PAIR(cx, fn, "Error parsing arguments");
+    static constexpr jsb::Site site{"js_cocos2dx_CCDrawNode_drawPolygon", __FILE__, __LINE__};
+    if (fillHasNoAlpha || borderHasNoAlpha) jsb::colour_without_alpha(cx, site, "cc.DrawNode.drawPoly");
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, array, &length)) return false;
     // Points are gathered as they convert: a huge declared length with holes
