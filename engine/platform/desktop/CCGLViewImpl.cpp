@@ -121,6 +121,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     ++s_openWindows;
     _openedAt = std::chrono::steady_clock::now();
     glfwSetWindowUserPointer(_window, this);
+    lv::platform::watchWindowLoss(_window);
     glfwSetWindowPos(_window, clampToInt32(rect.origin.x, 0), clampToInt32(rect.origin.y, 0));
     glfwMakeContextCurrent(_window);
     // Frames are paced by the application's run loop.
@@ -152,6 +153,10 @@ void GLViewImpl::end() {
     cocos2d::log("window \"%s\" %s after %u frames in %.1f s (%.1f frames per second lately)",
                  getViewName().c_str(), endCause(), _swapCount, seconds, getRecentFrameRate());
     glfwSetWindowUserPointer(_window, nullptr);
+    // A window another client destroyed answers its destruction with an
+    // error too: the handler that expects it must be the one in place.
+    lv::platform::watchWindowLoss(_window);
+    lv::platform::forgetWindow(_window);
     glfwDestroyWindow(_window);
     _window = nullptr;
     if (--s_openWindows == 0) shutDownWindowSystem();
@@ -181,6 +186,8 @@ double GLViewImpl::getRecentFrameRate() const {
 
 void GLViewImpl::swapBuffers() {
     if (!_window) return;
+    lv::platform::watchWindowLoss(_window);
+    if (noteWindowLost()) return;
     glfwSwapBuffers(_window);
     ++_swapCount;
     _recentSwaps.push_back(std::chrono::steady_clock::now());
@@ -192,16 +199,30 @@ bool GLViewImpl::windowShouldClose() {
     if (!_window) return false;
     // While the director does not draw (in the background), nothing else
     // asks the window system for its events.
+    lv::platform::watchWindowLoss(_window);
     if (!Director::getInstance()->isAnimating()) glfwPollEvents();
+    noteWindowLost();
     return glfwWindowShouldClose(_window) != 0;
 }
 
 void GLViewImpl::pollEvents() {
-    if (_window) glfwPollEvents();
+    if (!_window) return;
+    lv::platform::watchWindowLoss(_window);
+    glfwPollEvents();
+    noteWindowLost();
+}
+
+bool GLViewImpl::noteWindowLost() {
+    if (!_window || !lv::platform::windowLost(_window)) return false;
+    // Another client destroyed the window: the game ends as if it had been
+    // closed (the same closing line, the same teardown, exit status 0).
+    glfwSetWindowShouldClose(_window, GLFW_TRUE);
+    return true;
 }
 
 bool GLViewImpl::takeCloseRequestWhileBusy() {
     if (!_window) return false;
+    noteWindowLost();
     if (glfwWindowShouldClose(_window)) return true;
     if (!lv::platform::windowCloseRequested(_window)) return false;
     glfwSetWindowShouldClose(_window, GLFW_TRUE);
