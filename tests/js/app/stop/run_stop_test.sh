@@ -43,7 +43,7 @@ JS
 
 # cause | how the run is ended | what the closing line says
 while IFS='|' read -r cause how says; do
-  rm -rf game/marks xdg saves
+  rm -rf game/marks game/saves xdg
   { [ "$how" = end ] && echo 'var ending = true;' || echo 'var ending = false;'; cat game/body.js; } >game/main.js
   "$BIN" game >"$cause.log" 2>&1 &
   pid=$!
@@ -78,7 +78,7 @@ while IFS='|' read -r cause how says; do
   grep -Eq "^window \"$NAME\" $says after [0-9]+ frames in [0-9.]+ s \([0-9.]+ frames per second lately\)\$" "$cause.log" ||
     fail "$cause: the closing line is \"$(grep "^window \"$NAME\" " "$cause.log")\", expected \"window \\\"$NAME\\\" $says after N frames ...\""
   # The game's save, written every frame, is whole.
-  grep -q "</plist>" saves/state.plist 2>/dev/null || fail "$cause: the save is not whole: $(head -c 300 saves/state.plist 2>&1)"
+  grep -q "</plist>" game/saves/state.plist 2>/dev/null || fail "$cause: the save is not whole: $(head -c 300 game/saves/state.plist 2>&1)"
   if grep -q "X Error" "$cause.log"; then fail "$cause: Xlib's own error message: $(grep -A3 "X Error" "$cause.log")"; fi
   echo "$cause: $(grep "^window \"$NAME\" " "$cause.log")"
 done <<'TABLE'
