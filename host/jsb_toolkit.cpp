@@ -71,6 +71,13 @@ static void log_failed_argument(JSContext* cx, const Site& site, const ArgFailur
 }
 
 void log_failed_argument(JSContext* cx, const Site& site, const ArgFailure& failure) {
+    // A form with a parameter no script value converts to (or an engine
+    // class no script class stands for, named by its C++ name) is no form
+    // a script can mean: naming it would send the developer astray.
+    if (failure.wants) {
+        const std::string wants = failure.wants(site);
+        if (wants == kNoScriptValue || wants.find("::") != std::string::npos) return;
+    }
     log_failed_argument(cx, site, failure, {});
 }
 

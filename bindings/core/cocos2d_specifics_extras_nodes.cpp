@@ -87,8 +87,12 @@ bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     Color3B color;
-    if (!jsval_to_Color3B(cx, args[0], &color))
+    if (!jsval_to_Color3B(cx, args[0], &color)) {
+        // Named as the generated natives name a failed argument (a throwing
+        // getter's own exception says enough).
+        if (!JS_IsExceptionPending(cx)) cocos2d::logText("setColor: argument 1 must be a colour {r, g, b}");
         return LV_ERROR_PAIR(cx, "js_cocos2dx_CCNode_setColor", "js_cocos2dx_Node_setColor : Error processing arguments");
+    }
     node->setColor(color);
     args.rval().setUndefined();
     return true;

@@ -26,7 +26,7 @@ const calls = [
   // A folder on the search path named where a sound was asked for (a new
   // sound id comes back all the same).
   ['sound "res/click.wav" (FULL PATH) is not a regular file (a directory)',
-   () => (cc.audioEngine.playEffect('messages'), null), ['res/click.wav', 'messages']],
+   () => (cc.AudioEngine.getInstance().playEffect('messages'), null), ['res/click.wav', 'messages']],
   ['image "res/bad.png" (FULL PATH) cannot be decoded ...', () => cc.Sprite.create('sprites/fixtures/notimage.png'),
    ['res/bad.png', 'sprites/fixtures/notimage.png']],
   ['tile map "res/level.tmx" (FULL PATH) has an external tileset ...',

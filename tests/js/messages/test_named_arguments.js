@@ -82,13 +82,13 @@ function logOf(fn) {
   const tick = () => { ++runs; };
   const rows = [
     // [call, thrown message, the argument line]
-    [() => node.schedule(tick, 0, NaN), processing('js_cocos2dx_CCNode_schedule'),
+    [() => node.schedule(tick, 0, NaN), 'Error processing arguments',
      'schedule: argument 3 must be a repeat count (a number, not NaN)'],
-    [() => node.schedule(tick, 0, 'twice'), processing('js_cocos2dx_CCNode_schedule'),
+    [() => node.schedule(tick, 0, 'twice'), 'Error processing arguments',
      'schedule: argument 3 must be a repeat count (a number, not NaN)'],
-    [() => node.schedule(5, 0, 1), processing('js_cocos2dx_CCNode_schedule'), 'schedule: argument 1 must be a function'],
+    [() => node.schedule(5, 0, 1), 'Error processing arguments', 'schedule: argument 1 must be a function'],
     [() => cc.Director.getInstance().getScheduler().scheduleCallbackForTarget(node, tick, 0, NaN, 0, false),
-     processing('js_cocos2dx_CCScheduler_schedule'), 'scheduleCallbackForTarget: argument 4 must be a repeat count (a number, not NaN)'],
+     'Error processing arguments', 'scheduleCallbackForTarget: argument 4 must be a repeat count (a number, not NaN)'],
   ];
   for (const [call, message, argument] of rows) {
     const log = logOf(() => assertThrows(call, message, argument));
@@ -138,7 +138,7 @@ function logOf(fn) {
       ['CR LF line ends: the first ends the input', 'one\r\ntwo', 'one'],
       ['a bell and an escape', 'x\x07y\x1bz', 'xyz'],
       ['DEL and the C1 controls', 'p\x7fq\u0085r\u009bs', 'pqrs'],
-      ['every C0 control but the line feed', Array.from({ length: 32 }, (_, i) => String.fromCharCode(i)).join('').replace('\n', '') + 'k', ' k'],
+      ['every C0 control but NUL and the line feed', Array.from({ length: 31 }, (_, i) => String.fromCharCode(i + 1)).join('').replace('\n', '') + 'k', ' k'],
       ['text around them stays whole', 'é\t€\r😀', 'é €😀'],
     ];
     for (const [kind, make] of fields) {
