@@ -104,7 +104,20 @@ void watchWindowLoss(GLFWwindow* window) {
 bool windowLost(GLFWwindow* window) {
     if (!window) return false;
     Window w = glfwGetX11Window(window);
-    return w && contains(s_lost, w);
+    if (!w) return false;
+    if (contains(s_lost, w)) return true;
+    // The server tells the window's owner that it was destroyed (GLFW asks
+    // for structure events and drops this one). Seen before the renderer
+    // asks the window for its size, the loss costs nothing: Mesa's software
+    // renderer takes the size a failed request leaves (whatever was on its
+    // stack) and sizes its buffers by it.
+    Display* display = glfwGetX11Display();
+    XEvent event;
+    if (display && XCheckTypedWindowEvent(display, w, DestroyNotify, &event)) {
+        s_lost.push_back(w);
+        return true;
+    }
+    return false;
 }
 
 void forgetWindow(GLFWwindow* window) {

@@ -19,7 +19,9 @@ void installDisplayLossHandler();
 // handler, again at every call (GLFW puts Xlib's default back after some of
 // its own calls); errors about anything else go to the handler it replaced.
 void watchWindowLoss(GLFWwindow* window);
-// True once an X error said the watched window is gone.
+// True once the window system said the watched window was destroyed (or an
+// X error said it is gone). Ask before anything draws into the window or
+// asks for its size.
 bool windowLost(GLFWwindow* window);
 // The window is about to be destroyed: errors about it are no longer news.
 void forgetWindow(GLFWwindow* window);

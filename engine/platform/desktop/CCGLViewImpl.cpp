@@ -26,6 +26,8 @@ namespace cocos2d {
 namespace {
 bool s_headless = false;
 int s_openWindows = 0;
+// A window another client destroyed was not taken apart (see end()).
+bool s_keepWindowSystem = false;
 
 void glfwErrorCallback(int error, const char* description) {
     cocos2d::log("GLFW error %d: %s", error, description ? description : "");
@@ -156,10 +158,21 @@ void GLViewImpl::end() {
     // A window another client destroyed answers its destruction with an
     // error too: the handler that expects it must be the one in place.
     lv::platform::watchWindowLoss(_window);
+    const bool lost = lv::platform::windowLost(_window);
     lv::platform::forgetWindow(_window);
-    glfwDestroyWindow(_window);
+    // Taking the context and drawable of a window the server no longer has
+    // apart makes Mesa's software renderer ask the window for its size
+    // (see noteWindowLost): the window and its context are left to the end
+    // of the process, and so is GLFW.
+    if (lost) s_keepWindowSystem = true;
+    else glfwDestroyWindow(_window);
     _window = nullptr;
-    if (--s_openWindows == 0) shutDownWindowSystem();
+    if (--s_openWindows == 0) {
+        if (s_keepWindowSystem)
+            GL::setWindowSystemUp(false);
+        else
+            shutDownWindowSystem();
+    }
 }
 
 const char* GLViewImpl::endCause() const {
@@ -216,7 +229,13 @@ bool GLViewImpl::noteWindowLost() {
     if (!_window || !lv::platform::windowLost(_window)) return false;
     // Another client destroyed the window: the game ends as if it had been
     // closed (the same closing line, the same teardown, exit status 0).
+    // What the frame still draws is dropped, as without GL: a draw would
+    // make Mesa's software renderer ask the dead window for its size, take
+    // what the failed request leaves (whatever was on its stack) and size
+    // its buffers by it. The context is left current for the same reason
+    // (letting it go makes the renderer ask too).
     glfwSetWindowShouldClose(_window, GLFW_TRUE);
+    GL::setWindowSystemUp(false);
     return true;
 }
 
@@ -231,6 +250,10 @@ bool GLViewImpl::takeCloseRequestWhileBusy() {
 
 void GLViewImpl::clearFrame() {
     if (!_window) return;
+    // Nothing is drawn into a window another client destroyed (asked last
+    // thing before the renderer asks the window for its size).
+    lv::platform::watchWindowLoss(_window);
+    if (noteWindowLost()) return;
     glfwMakeContextCurrent(_window);
     int fbWidth = 0, fbHeight = 0;
     glfwGetFramebufferSize(_window, &fbWidth, &fbHeight);
