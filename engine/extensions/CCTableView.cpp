@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/CCConsole.h"
 #include "base/CCTouch.h"
 #include "base/CCVectorSearch.h"
 #include "base/CCWorkInterrupt.h"
+#include "base/CCConsole.h"
 
 namespace cocos2d {
 namespace extension {
