@@ -158,7 +158,8 @@ private:
 // properties x, y / x, y, z / width, height / x, y, width, height / r, g, b(, a)
 // / src, dst / x, y, z, timestamp / a, b, c, d, tx, ty. A reader needs an
 // object (jsval_to_AffineTransform also wraps numbers, texts and booleans);
-// a missing property reads as NaN (only jsval_to_Vec3 refuses NaN). Writers
+// a missing property reads as NaN (jsval_to_Vec3 refuses NaN, the colours a
+// component that is present but no number). Writers
 // make a new plain object whose properties cannot be deleted, or null.
 
 bool jsval_to_Vec2(JSContext* cx, JS::HandleValue v, cocos2d::Vec2* ret);
@@ -167,10 +168,15 @@ bool jsval_to_Vec3(JSContext* cx, JS::HandleValue v, cocos2d::Vec3* ret);
 bool jsval_to_Size(JSContext* cx, JS::HandleValue v, cocos2d::Size* ret);
 bool jsval_to_Rect(JSContext* cx, JS::HandleValue v, cocos2d::Rect* ret);
 // Components truncated toward zero to 32 bits, low 8 bits kept (256 gives 0).
+// A missing component gives 0 (NaN for Color4F); a component that is present
+// but no number (NaN, a text that is none) fails. `alphaMissing`, when given,
+// tells whether `a` was missing (such a colour draws nothing).
 bool jsval_to_Color3B(JSContext* cx, JS::HandleValue v, cocos2d::Color3B* ret);
 bool jsval_to_Color4B(JSContext* cx, JS::HandleValue v, cocos2d::Color4B* ret);
+bool jsval_to_Color4B(JSContext* cx, JS::HandleValue v, cocos2d::Color4B* ret, bool* alphaMissing);
 // Components 0..255 in script, divided by 255 natively.
 bool jsval_to_Color4F(JSContext* cx, JS::HandleValue v, cocos2d::Color4F* ret);
+bool jsval_to_Color4F(JSContext* cx, JS::HandleValue v, cocos2d::Color4F* ret, bool* alphaMissing);
 // Factors truncated to 64 bits, low 32 bits kept (-1 gives 4294967295).
 bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue v, cocos2d::BlendFunc* ret);
 // Writes into an existing engine acceleration object.

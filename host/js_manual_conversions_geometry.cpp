@@ -19,9 +19,11 @@ namespace {
 // to doubles in the same order (undefined gives NaN). False when the value is
 // no object (unless any value may be wrapped), a getter throws or ToNumber
 // throws.
+// `missing`, when given, gets bit i set for each property i that reads as
+// undefined (absent, or set to undefined).
 template <size_t N>
 bool read_form(JSContext* cx, JS::HandleValue v, const char* const (&names)[N], double (&out)[N],
-               bool wrapPrimitives = false) {
+               bool wrapPrimitives = false, uint32_t* missing = nullptr) {
     if (!wrapPrimitives && !v.isObject()) return false;
     JS::RootedObject obj(cx);
     if (!JS_ValueToObject(cx, v, &obj) || !obj) return false;
@@ -32,6 +34,12 @@ bool read_form(JSContext* cx, JS::HandleValue v, const char* const (&names)[N], 
     }
     for (size_t i = 0; i < N; ++i) {
         if (!JS_GetProperty(cx, obj, names[i], values[i])) return false;
+    }
+    if (missing) {
+        *missing = 0;
+        for (size_t i = 0; i < N; ++i) {
+            if (values[i].isUndefined()) *missing |= 1u << i;
+        }
     }
     for (size_t i = 0; i < N; ++i) {
         if (!to_double(cx, values[i], &out[i])) return false;
@@ -153,6 +161,20 @@ bool read_form_into(JSContext* cx, JS::HandleValue v, const char* const (&names)
     return true;
 }
 
+// A colour's components. A missing one (undefined) reads as NaN, which the
+// byte readers turn into 0; any other value that is no number (NaN, a text
+// that is none) is refused, as the integer rule refuses NaN, rather than
+// becoming a channel of 0 that nobody asked for. `missing` as for read_form.
+template <size_t N>
+bool read_colour(JSContext* cx, JS::HandleValue v, const char* const (&names)[N], double (&out)[N],
+                 uint32_t* missing) {
+    if (!read_form(cx, v, names, out, false, missing)) return false;
+    for (size_t i = 0; i < N; ++i) {
+        if (std::isnan(out[i]) && !(*missing & (1u << i))) return false;
+    }
+    return true;
+}
+
 // A colour channel by the 16-bit rule's low 8 bits (300 gives 44).
 inline uint8_t to_byte(double d) { return static_cast<uint8_t>(jsb::uint16_from_number(d) & 0xFFu); }
 
@@ -227,30 +249,42 @@ bool jsval_to_Rect(JSContext* cx, JS::HandleValue v, Rect* ret) {
 }
 
 bool jsval_to_Color3B(JSContext* cx, JS::HandleValue v, Color3B* ret) {
-    return read_form_into(cx, v, kColor3Names, [ret](const double* d) {
-        ret->r = to_byte(d[0]);
-        ret->g = to_byte(d[1]);
-        ret->b = to_byte(d[2]);
-    });
+    double d[3];
+    uint32_t missing = 0;
+    if (!read_colour(cx, v, kColor3Names, d, &missing)) return false;
+    ret->r = to_byte(d[0]);
+    ret->g = to_byte(d[1]);
+    ret->b = to_byte(d[2]);
+    return true;
 }
 
-bool jsval_to_Color4B(JSContext* cx, JS::HandleValue v, Color4B* ret) {
-    return read_form_into(cx, v, kColor4Names, [ret](const double* d) {
-        ret->r = to_byte(d[0]);
-        ret->g = to_byte(d[1]);
-        ret->b = to_byte(d[2]);
-        ret->a = to_byte(d[3]);
-    });
+bool jsval_to_Color4B(JSContext* cx, JS::HandleValue v, Color4B* ret, bool* alphaMissing) {
+    double d[4];
+    uint32_t missing = 0;
+    if (!read_colour(cx, v, kColor4Names, d, &missing)) return false;
+    ret->r = to_byte(d[0]);
+    ret->g = to_byte(d[1]);
+    ret->b = to_byte(d[2]);
+    ret->a = to_byte(d[3]);
+    if (alphaMissing) *alphaMissing = (missing & 8u) != 0;
+    return true;
 }
 
-bool jsval_to_Color4F(JSContext* cx, JS::HandleValue v, Color4F* ret) {
-    return read_form_into(cx, v, kColor4Names, [ret](const double* d) {
-        ret->r = static_cast<float>(d[0]) / 255.0f;
-        ret->g = static_cast<float>(d[1]) / 255.0f;
-        ret->b = static_cast<float>(d[2]) / 255.0f;
-        ret->a = static_cast<float>(d[3]) / 255.0f;
-    });
+bool jsval_to_Color4B(JSContext* cx, JS::HandleValue v, Color4B* ret) { return jsval_to_Color4B(cx, v, ret, nullptr); }
+
+bool jsval_to_Color4F(JSContext* cx, JS::HandleValue v, Color4F* ret, bool* alphaMissing) {
+    double d[4];
+    uint32_t missing = 0;
+    if (!read_colour(cx, v, kColor4Names, d, &missing)) return false;
+    ret->r = static_cast<float>(d[0]) / 255.0f;
+    ret->g = static_cast<float>(d[1]) / 255.0f;
+    ret->b = static_cast<float>(d[2]) / 255.0f;
+    ret->a = static_cast<float>(d[3]) / 255.0f;
+    if (alphaMissing) *alphaMissing = (missing & 8u) != 0;
+    return true;
 }
+
+bool jsval_to_Color4F(JSContext* cx, JS::HandleValue v, Color4F* ret) { return jsval_to_Color4F(cx, v, ret, nullptr); }
 
 bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue v, BlendFunc* ret) {
     return read_form_into(cx, v, kBlendNames, [ret](const double* d) {

@@ -40,7 +40,20 @@ const char* kindName(int kind) {
     }
 }
 
+// The script name of every native a module row registers, by the native's
+// name ("js_cocos2dx_DrawNode_drawSegment" -> "cc.DrawNode.drawSegment"):
+// the first row that names a native gives its name.
+std::unordered_map<std::string, std::string>& scriptNames() {
+    static std::unordered_map<std::string, std::string> names;
+    return names;
+}
+
 } // namespace
+
+const std::string* registered_script_name(const char* nativeName) {
+    auto it = scriptNames().find(nativeName);
+    return it == scriptNames().end() ? nullptr : &it->second;
+}
 
 ModuleTables::ModuleTables(const char* ns, const ModuleClassRow* classes, size_t classCount,
                            const ModuleMethodRow* methods, size_t methodCount, ModuleNamespace replace,
@@ -56,6 +69,13 @@ ModuleTables::ModuleTables(const char* ns, const ModuleClassRow* classes, size_t
         // natives left to hand-written registration are installed there, with
         // attributes of their own that a permanent property could not change.
         if (!row.native || leftOut(leftToHand, row.nativeName)) continue;
+        for (size_t k = 0; k < classCount; ++k) {
+            if (*classes[k].type == *row.type) {
+                scriptNames().emplace(row.nativeName,
+                                      std::string(ns) + "." + classes[k].scriptName + "." + row.scriptName);
+                break;
+            }
+        }
         ClassTables& t = it->second;
         if (same_name(row.scriptName, "ctor")) t.hasCtor = true;
         // Statics are called on the constructor, never on an object of the

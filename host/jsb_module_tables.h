@@ -178,6 +178,10 @@ constexpr JSNative module_ctor_native() {
         return nullptr;
 }
 
+// "cc.DrawNode.drawSegment" for the native a module row names
+// "js_cocos2dx_DrawNode_drawSegment"; null for a native no row names.
+const std::string* registered_script_name(const char* nativeName);
+
 enum class ModuleNamespace { Keep, ReplaceUnusable };
 
 // The object named `name` on the global: what is there, converted to an

@@ -5,7 +5,11 @@
 #include <cxxabi.h>
 #include <exception>
 
+#include <unordered_map>
+
 #include "base/CCConsole.h"
+#include "js_roots.h"
+#include "jsb_module_tables.h"
 
 namespace jsb {
 
@@ -66,9 +70,41 @@ static void log_failed_argument(JSContext* cx, const Site& site, const ArgFailur
     cocos2d::logText(line);
 }
 
+void log_failed_argument(JSContext* cx, const Site& site, const ArgFailure& failure) {
+    // A form with a parameter no script value converts to (or an engine
+    // class no script class stands for, named by its C++ name) is no form
+    // a script can mean: naming it would send the developer astray.
+    if (failure.wants) {
+        const std::string wants = failure.wants(site);
+        if (wants == kNoScriptValue || wants.find("::") != std::string::npos) return;
+    }
+    log_failed_argument(cx, site, failure, {});
+}
+
 bool error_processing(JSContext* cx, const Site& site, const ArgFailure& failure, const std::string& callee) {
     log_failed_argument(cx, site, failure, callee);
     return error_processing(cx, site);
+}
+
+std::string script_name_of(const Site& site) {
+    if (const std::string* name = registered_script_name(site.native)) return *name;
+    const char* last = strrchr(site.native, '_');
+    return last ? last + 1 : site.native;
+}
+
+void colour_without_alpha(JSContext* cx, const Site& site, const char* scriptName) {
+    // The window's clear colour shows whatever its alpha: nothing to tell.
+    if (strcmp(site.native, "js_cocos2dx_Director_setClearColor") == 0) return;
+    // Once per native and VM: a game that draws every frame logs one line,
+    // and a restarted game is told again.
+    static std::unordered_map<const Site*, unsigned> told;
+    const unsigned generation = js_roots_generation();
+    auto it = told.find(&site);
+    if (it != told.end() && it->second == generation) return;
+    told[&site] = generation;
+    (void)cx;
+    cocos2d::logText((scriptName ? std::string(scriptName) : script_name_of(site)) +
+                     ": colour {r, g, b} has no a: drawn transparent; pass a: 255");
 }
 
 bool engine_exception(JSContext* cx, const Site& site) {

@@ -155,6 +155,9 @@ bool error_processing(JSContext* cx, const Site& site);        // "<native> : Er
 // The same, after a line naming the failed argument ("<name>: argument N must
 // be <what>"; name: `callee`, else the script name the native ends with).
 bool error_processing(JSContext* cx, const Site& site, const ArgFailure& failure, const std::string& callee = {});
+// Only the line naming the failed argument (an overload chain's, before its
+// count message).
+void log_failed_argument(JSContext* cx, const Site& site, const ArgFailure& failure);
 // Inside a catch block: the engine threw; "<native> : engine error: <what>".
 bool engine_exception(JSContext* cx, const Site& site);
 bool wrong_count(JSContext* cx, const Site& site, unsigned argc, unsigned expected);
@@ -289,8 +292,6 @@ LV_TOOLKIT_ARG(cocos2d::Vec3, jsval_to_Vec3, "a point {x, y, z}")
 LV_TOOLKIT_ARG(cocos2d::Size, jsval_to_Size, "a size {width, height}")
 LV_TOOLKIT_ARG(cocos2d::Rect, jsval_to_Rect, "a rect {x, y, width, height}")
 LV_TOOLKIT_ARG(cocos2d::Color3B, jsval_to_Color3B, "a colour {r, g, b}")
-LV_TOOLKIT_ARG(cocos2d::Color4B, jsval_to_Color4B, "a colour {r, g, b, a}")
-LV_TOOLKIT_ARG(cocos2d::Color4F, jsval_to_Color4F, "a colour {r, g, b, a}")
 LV_TOOLKIT_ARG(cocos2d::BlendFunc, jsval_to_BlendFunc, "a blend function {src, dst}")
 LV_TOOLKIT_ARG(cocos2d::AffineTransform, jsval_to_AffineTransform, "a transform {a, b, c, d, tx, ty}")
 LV_TOOLKIT_ARG(cocos2d::Mat4, jsval_to_Mat4, "a matrix of 16 numbers")
@@ -302,6 +303,34 @@ LV_TOOLKIT_ARG(cocos2d::ValueVector, jsval_to_ValueVector, "an array")
 LV_TOOLKIT_ARG(std::vector<std::string>, jsval_to_string_list, "an array of strings")
 LV_TOOLKIT_ARG(std::vector<int>, jsval_to_int_vector, "an array of numbers")
 #undef LV_TOOLKIT_ARG
+
+// A four-component colour. One without `a` converts with alpha 0 and so
+// draws nothing: the first such call of each native (in each VM) logs a line
+// that says so ("cc.DrawNode.drawSegment: colour {r, g, b} has no a: drawn
+// transparent; pass a: 255").
+// `scriptName` names a hand-written native that no module row registers.
+void colour_without_alpha(JSContext* cx, const Site& site, const char* scriptName = nullptr);
+
+template <class Colour, bool (*read)(JSContext*, JS::HandleValue, Colour*, bool*)>
+struct ColourArg {
+    using Storage = Colour;
+    static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        bool alphaMissing = false;
+        if (!read(c.cx, v, &s, &alphaMissing)) return Conv::Fail;
+        if (alphaMissing) colour_without_alpha(c.cx, c.site);
+        return Conv::Ok;
+    }
+    static Colour& get(Storage& s) { return s; }
+    static std::string wants(const Site&) { return "a colour {r, g, b, a}"; }
+};
+template <>
+struct Arg<cocos2d::Color4B> : ColourArg<cocos2d::Color4B, jsval_to_Color4B> {};
+template <>
+struct Arg<cocos2d::Color4F> : ColourArg<cocos2d::Color4F, jsval_to_Color4F> {};
+
+// The name scripts call a native by ("cc.DrawNode.drawSegment"), from the
+// module rows that register it; else the method part of its native name.
+std::string script_name_of(const Site& site);
 
 // The engine's acceleration value (a Ref held by value for the call).
 template <>
@@ -1125,10 +1154,10 @@ struct Form {
     static constexpr size_t N = fn_traits<Fn>::arity;
 
     template <class C>
-    static Conv attempt(Call& c, C* self, unsigned argc) {
+    static Conv attempt(Call& c, C* self, unsigned argc, ArgFailure* failure = nullptr) {
         if (argc != N) return Conv::Fail;
         storage_t<Fn> st;
-        Conv r = convert<Fn, false>(c, st, N, std::make_index_sequence<N>{});
+        Conv r = convert<Fn, false>(c, st, N, std::make_index_sequence<N>{}, failure);
         if (r != Conv::Ok) return r;
         std::tuple<> none;
         return invoke<F, C, storage_t<Fn>, std::tuple<>, N>(c, self, st, N, &none, std::make_index_sequence<N>{})
@@ -1159,10 +1188,10 @@ struct FormDefaults {
     static constexpr size_t Min = N - Ndef;
 
     template <class C>
-    static Conv attempt(Call& c, C* self, unsigned argc) {
+    static Conv attempt(Call& c, C* self, unsigned argc, ArgFailure* failure = nullptr) {
         if (argc < Min || argc > N) return Conv::Fail;
         storage_t<Fn> st;
-        Conv r = convert<Fn, false>(c, st, argc, std::make_index_sequence<N>{});
+        Conv r = convert<Fn, false>(c, st, argc, std::make_index_sequence<N>{}, failure);
         if (r != Conv::Ok) return r;
         auto defs = D::values();
         return invoke<F, C, storage_t<Fn>, decltype(defs), Min>(c, self, st, argc, &defs,
@@ -1190,12 +1219,12 @@ struct FormDefaults {
 template <class When, auto F, class D = void>
 struct FormWhen {
     template <class C>
-    static Conv attempt(Call& c, C* self, unsigned argc) {
+    static Conv attempt(Call& c, C* self, unsigned argc, ArgFailure* failure = nullptr) {
         if (!When::accepts(c, argc)) return Conv::Fail;
         if constexpr (std::is_void<D>::value)
-            return Form<F>::template attempt<C>(c, self, argc);
+            return Form<F>::template attempt<C>(c, self, argc, failure);
         else
-            return FormDefaults<F, D>::template attempt<C>(c, self, argc);
+            return FormDefaults<F, D>::template attempt<C>(c, self, argc, failure);
     }
 };
 
@@ -1223,6 +1252,21 @@ struct FormRoad<Fm, std::void_t<decltype(Fm::quick)>> {
     }
 };
 
+// A chain form's attempt, telling `failure` which argument stopped it when
+// the form can say (a module's own form may not).
+template <class Fm, class C, class = void>
+struct FormAttempt {
+    static Conv run(Call& c, C* self, unsigned argc, ArgFailure*) { return Fm::template attempt<C>(c, self, argc); }
+};
+template <class Fm, class C>
+struct FormAttempt<Fm, C,
+                   std::void_t<decltype(Fm::template attempt<C>(std::declval<Call&>(), std::declval<C*>(), 0u,
+                                                                std::declval<ArgFailure*>()))>> {
+    static Conv run(Call& c, C* self, unsigned argc, ArgFailure* failure) {
+        return Fm::template attempt<C>(c, self, argc, failure);
+    }
+};
+
 template <bool IsStatic, class C, class... Forms>
 struct ChainOf {
     static bool call(JSContext* cx, unsigned argc, JS::Value* vp, const Site& site) {
@@ -1232,10 +1276,15 @@ struct ChainOf {
             if (!c.receiver(&self)) return false;
         }
         Conv r = Conv::Fail;
-        ((r == Conv::Fail ? (r = Forms::attempt(c, self, argc), 0) : 0), ...);
+        ArgFailure failure;
+        ((r == Conv::Fail ? (r = FormAttempt<Forms, C>::run(c, self, argc, &failure), 0) : 0), ...);
         if (r == Conv::Ok) return true;
         if (r == Conv::Abort) return false;
-        // No form took the call (whatever is pending stays under this report).
+        // No form took the call (whatever is pending stays under this
+        // report). When a form took the count but an argument did not
+        // convert, the log names that argument first, as a one-signature
+        // native's does.
+        if (failure.index >= 0) log_failed_argument(cx, site, failure);
         return wrong_count_short(cx, site);
     }
 

@@ -41,7 +41,7 @@ if(TARGET lumiverk)
   # frames return at once, and the loop is heard.
   lv_program_test(app/music SCREEN 640x480 COMMAND bash ${app}/music/run_music_test.sh)
 
-  # The closing line names what ended the run: the window closed, SIGTERM,
-  # SIGINT or director.end().
+  # The closing line names what ended the run: the window closed (or
+  # destroyed by another client), SIGTERM, SIGINT or director.end().
   lv_program_test(app/stop COMMAND bash ${app}/stop/run_stop_test.sh)
 endif()

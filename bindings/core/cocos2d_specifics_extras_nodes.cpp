@@ -87,8 +87,12 @@ bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     Color3B color;
-    if (!jsval_to_Color3B(cx, args[0], &color))
+    if (!jsval_to_Color3B(cx, args[0], &color)) {
+        // Named as the generated natives name a failed argument (a throwing
+        // getter's own exception says enough).
+        if (!JS_IsExceptionPending(cx)) cocos2d::logText("setColor: argument 1 must be a colour {r, g, b}");
         return LV_ERROR_PAIR(cx, "js_cocos2dx_CCNode_setColor", "js_cocos2dx_Node_setColor : Error processing arguments");
+    }
     node->setColor(color);
     args.rval().setUndefined();
     return true;
@@ -117,10 +121,13 @@ bool js_cocos2dx_CCDrawNode_drawPolygon(JSContext* cx, unsigned argc, JS::Value*
     if (!isArray) return LV_ERROR_PAIR(cx, fn, "Vertex should be anArray object");
     Color4F fill, border;
     double width = 0;
-    bool ok = jsval_to_Color4F(cx, args[1], &fill);
+    bool fillHasNoAlpha = false, borderHasNoAlpha = false;
+    bool ok = jsval_to_Color4F(cx, args[1], &fill, &fillHasNoAlpha);
     ok = ok && JS::ToNumber(cx, args[2], &width);
-    ok = ok && jsval_to_Color4F(cx, args[3], &border);
+    ok = ok && jsval_to_Color4F(cx, args[3], &border, &borderHasNoAlpha);
     if (!ok) return LV_ERROR_PAIR(cx, fn, "Error parsing arguments");
+    static constexpr jsb::Site site{"js_cocos2dx_CCDrawNode_drawPolygon", __FILE__, __LINE__};
+    if (fillHasNoAlpha || borderHasNoAlpha) jsb::colour_without_alpha(cx, site, "cc.DrawNode.drawPoly");
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, array, &length)) return false;
     // Points are gathered as they convert: a huge declared length with holes

@@ -3,7 +3,9 @@
 // calls; the wrapper tables find the wrappers again.
 #include "cocos2d_specifics_core.h"
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "ScriptingCore.h"
 #include "cocos2d_specifics.h"
@@ -12,6 +14,7 @@
 #include "jsb_glue.h"
 #include "jsb_toolkit.h"
 #include "js_update_batch.h"
+#include "base/CCConsole.h"
 #include "base/CCScheduler.h"
 #include "deprecated/CCArray.h"
 #include "2d/CCNode.h"
@@ -34,13 +37,42 @@ bool toNumber(JSContext* cx, JS::HandleValue v, double* out) {
 }
 
 // A repeat count is the engine's unsigned count: the number's low 32 bits
-// (-1 gives 4294967295); NaN gives 0.
+// (-1 gives 4294967295). NaN is refused, as the integer rule refuses it: it
+// has no count, and 0 would run the callback once behind the game's back.
 bool toRepeat(JSContext* cx, JS::HandleValue v, unsigned int* out) {
     double d;
-    if (!toNumber(cx, v, &d)) return false;
+    if (!toNumber(cx, v, &d) || std::isnan(d)) return false;
     *out = jsb::uint32_from_number(d);
     return true;
 }
+
+std::string wantsObject(const jsb::Site&) { return "an object"; }
+std::string wantsFunction(const jsb::Site&) { return "a function"; }
+std::string wantsNumber(const jsb::Site&) { return "a number"; }
+std::string wantsRepeat(const jsb::Site&) { return "a repeat count (a number, not NaN)"; }
+
+// The arguments of a schedule native as they convert: whether all did, and
+// the first that did not.
+struct Checked {
+    bool ok = true;
+    jsb::ArgFailure failure;
+    void operator()(bool converted, int index, std::string (*wants)(const jsb::Site&)) {
+        if (converted) return;
+        ok = false;
+        if (failure.index < 0) {
+            failure.index = index;
+            failure.wants = wants;
+        }
+    }
+    // The error exit, after a line naming the argument by the name scripts
+    // call the native by (unless a conversion threw: its exception says it).
+    bool refuse(JSContext* cx, const jsb::Site& site, const char* scriptName) const {
+        if (failure.index >= 0 && failure.wants && !JS_IsExceptionPending(cx))
+            cocos2d::logText(std::string(scriptName) + ": argument " + std::to_string(failure.index + 1) + " must be " +
+                             failure.wants(site));
+        return jsb::arguments_refused(cx, site);
+    }
+};
 
 bool sameValue(const JS::Value& a, const JS::Value& b) { return a.asRawBits() == b.asRawBits(); }
 
@@ -236,11 +268,12 @@ bool nodeSchedule(jsb::Call& call, JS::HandleObject self, Node* node) {
     const JS::CallArgs& args = call.args;
     double interval = 0, delay = 0;
     unsigned int repeat = kRepeatForever;
-    bool ok = isFunction(cx, args[0]);
-    if (args.length() >= 2) ok = toNumber(cx, args[1], &interval) && ok;
-    if (args.length() >= 3) ok = toRepeat(cx, args[2], &repeat) && ok;
-    if (args.length() >= 4) ok = toNumber(cx, args[3], &delay) && ok;
-    if (!ok) return jsb::arguments_refused(cx, call.site);
+    Checked check;
+    check(isFunction(cx, args[0]), 0, wantsFunction);
+    if (args.length() >= 2) check(toNumber(cx, args[1], &interval), 1, wantsNumber);
+    if (args.length() >= 3) check(toRepeat(cx, args[2], &repeat), 2, wantsRepeat);
+    if (args.length() >= 4) check(toNumber(cx, args[3], &delay), 3, wantsNumber);
+    if (!check.ok) return check.refuse(cx, call.site, "schedule");
     Scheduler* scheduler = node->getScheduler();
     if (!scheduler) return jsb::invalid_argument(cx, call.site);
     JS::RootedValue thisValue(cx, JS::ObjectValue(*self));
@@ -401,13 +434,14 @@ bool schedulerSchedule(jsb::Call& call, JS::HandleObject, Scheduler* scheduler) 
     double interval = 0, delay = 0;
     unsigned int repeat = kRepeatForever;
     bool paused = false;
-    bool ok = targetArg(cx, args[0], &target);
-    ok = isFunction(cx, args[1]) && ok;
-    if (argc >= 3) ok = toNumber(cx, args[2], &interval) && ok;
-    if (argc >= 4) ok = toRepeat(cx, args[3], &repeat) && ok;
-    if (argc >= 5) ok = toNumber(cx, args[4], &delay) && ok;
+    Checked check;
+    check(targetArg(cx, args[0], &target), 0, wantsObject);
+    check(isFunction(cx, args[1]), 1, wantsFunction);
+    if (argc >= 3) check(toNumber(cx, args[2], &interval), 2, wantsNumber);
+    if (argc >= 4) check(toRepeat(cx, args[3], &repeat), 3, wantsRepeat);
+    if (argc >= 5) check(toNumber(cx, args[4], &delay), 4, wantsNumber);
     if (argc >= 6) paused = JS::ToBoolean(args[5]);
-    if (!ok) return jsb::arguments_refused(cx, call.site);
+    if (!check.ok) return check.refuse(cx, call.site, "scheduleCallbackForTarget");
 
     JSScheduleWrapper* wrapper =
         findOrCreateWrapper(cx, target, args[1], args[0], nullptr, Form::Scheduler, false);

@@ -109,15 +109,34 @@ bool TextFieldTTF::detachWithIME() {
     return true;
 }
 
+std::string TextFieldTTF::takenText(const char* text, size_t len, bool* endsInput) {
+    std::string valid = StringUtils::validUTF8(text, len, true);
+    size_t lineFeed = valid.find('\n');
+    *endsInput = lineFeed != std::string::npos;
+    if (*endsInput) valid.resize(lineFeed);
+    std::string taken;
+    taken.reserve(valid.size());
+    for (size_t i = 0; i < valid.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(valid[i]);
+        if (c == '\t') {
+            taken += ' ';
+        } else if (c < 0x20 || c == 0x7F) {
+            continue;
+        } else if (c == 0xC2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) < 0xA0) {
+            ++i;  // U+0080..U+009F, the C1 controls
+        } else {
+            taken += char(c);
+        }
+    }
+    return taken;
+}
+
 void TextFieldTTF::insertText(const char* text, size_t len) {
     if (!text) return;
-    // A character the count cuts short is dropped; bytes that are no UTF-8
-    // (a paste) become U+FFFD.
-    std::string insert = StringUtils::validUTF8(text, len, true);
-    size_t lineFeed = insert.find('\n');
-    if (lineFeed != std::string::npos) insert.resize(lineFeed);
+    bool endsInput = false;
+    std::string insert = takenText(text, len, &endsInput);
     if (!insert.empty()) appendInput(insert);
-    if (lineFeed != std::string::npos) detachWithIME();
+    if (endsInput) detachWithIME();
 }
 
 void TextFieldTTF::deleteBackward() {

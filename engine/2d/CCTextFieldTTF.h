@@ -29,7 +29,7 @@ public:
     const std::string& getString() const override { return _inputText; }
     const std::string& getInputText() const { return _inputText; }
     // Typing: text up to a line feed is appended (a line feed ends the
-    // input); a character that `len` cuts short at the end is dropped.
+    // input), as takenText takes it.
     // deleteBackward removes the last character.
     void insertText(const char* text, size_t len) override;
     void deleteBackward() override;
@@ -54,6 +54,13 @@ protected:
     // its characters again; the label lays out again only from the change.
     void appendInput(const std::string& text);
     void cutInput(size_t bytes);
+    // What a field takes of the `len` bytes handed to insertText (a typed
+    // character or a whole paste): valid UTF-8 (a character `len` cuts
+    // short is dropped, other bytes that are no UTF-8 become U+FFFD) up to
+    // and without the first line feed (`endsInput` tells whether there was
+    // one), a tab as a space, and no other control character (CR, BEL, ESC,
+    // DEL, ...), which a typed key never gives and a font has no glyph for.
+    static std::string takenText(const char* text, size_t len, bool* endsInput);
     bool _attached{false};
     std::string _inputText;
     int _charCount{0};

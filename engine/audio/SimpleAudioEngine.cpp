@@ -45,6 +45,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -57,6 +59,32 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+// libsndfile decodes MP3 through libmpg123, whose handles print every
+// damaged frame and failed resync to standard error in the library's own
+// words. The engine names an unreadable sound itself, in one log line (see
+// SoundFile::open), so each handle libsndfile makes is made quiet: this
+// definition takes the place of libmpg123's for the libraries the program
+// loads, makes the handle with the library's own and adds MPG123_QUIET. A
+// libmpg123 without these entry points is left as it is.
+extern "C" __attribute__((visibility("default"))) void* mpg123_new(const char* decoder, int* error) {
+    using New = void* (*)(const char*, int*);
+    using Param = int (*)(void*, int, long, double);
+    static const New realNew = reinterpret_cast<New>(dlsym(RTLD_NEXT, "mpg123_new"));
+    static const Param param = [] {
+        void* p = dlsym(RTLD_NEXT, "mpg123_param2");
+        return reinterpret_cast<Param>(p ? p : dlsym(RTLD_NEXT, "mpg123_param"));
+    }();
+    if (!realNew) {
+        if (error) *error = 7;  // MPG123_OUT_OF_MEM: no handle to give
+        return nullptr;
+    }
+    void* handle = realNew(decoder, error);
+    const int kAddFlags = 2;     // MPG123_ADD_FLAGS
+    const long kQuiet = 0x20;    // MPG123_QUIET
+    if (handle && param) param(handle, kAddFlags, kQuiet, 0.0);
+    return handle;
+}
 
 namespace CocosDenshion {
 

@@ -12,6 +12,7 @@
 #include "base/CCTouch.h"
 #include "base/CCVectorSearch.h"
 #include "base/CCWorkInterrupt.h"
+#include "base/CCConsole.h"
 
 namespace cocos2d {
 namespace extension {
@@ -84,6 +85,11 @@ ssize_t TableView::cellCount() {
     if (!_dataSource) return 0;
     ssize_t n = 0;
     ask([&](TableViewDataSource* d) { n = d->numberOfCellsInTableView(this); });
+    if (n > kMaxCells && !_toldCellCap) {
+        _toldCellCap = true;
+        log("table view: numberOfCellsInTableView gave %lld cells: only the first %lld are laid out", (long long)n,
+            (long long)kMaxCells);
+    }
     return std::max<ssize_t>(0, std::min(n, kMaxCells));
 }
 

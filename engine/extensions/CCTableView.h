@@ -138,6 +138,9 @@ private:
     unsigned _usedEdits = 0;  // counts the changes to _cellsUsed
     TableViewCell* _touchedCell = nullptr;  // retained while a touch holds it
     bool _layingOut = false;
+    // Whether the log has said this view's data source asked for more than
+    // kMaxCells cells (once per view: the count is asked for every layout).
+    bool _toldCellCap = false;
 };
 
 } // namespace extension

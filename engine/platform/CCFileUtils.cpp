@@ -135,9 +135,49 @@ static bool firstReport(std::unordered_set<std::string>& reported, const std::st
     return true;
 }
 
+// What a path names when it is there but is no regular file (a directory, a
+// FIFO, a device, a socket); null when it is a regular file or not there.
+static const char* notRegularFile(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
+    if (S_ISDIR(st.st_mode)) return "a directory";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "not a regular file";
+}
+
 void FileUtils::reportMissingFile(const std::string& filename, const char* kind) const {
     if (!kind) kind = "file";
     if (!firstReport(_reportedFiles, std::string("?") + kind + '\n' + filename)) return;
+    // A name that is there as something other than a file is said to be so:
+    // "not found" would send the developer looking for what is in plain view.
+    if (usablePath(filename)) {
+        std::vector<std::string> candidates;
+        if (isAbsolutePath(filename)) {
+            candidates.push_back(filename);
+        } else {
+            const std::string newFilename = getNewFilename(filename);
+            std::string dir, file = newFilename;
+            size_t pos = newFilename.find_last_of('/');
+            if (pos != std::string::npos) {
+                dir = newFilename.substr(0, pos + 1);
+                file = newFilename.substr(pos + 1);
+            }
+            for (const auto& searchPath : _searchPathArray)
+                for (const auto& resolution : _searchResolutionsOrderArray)
+                    candidates.push_back(withSlash(searchPath + dir + resolution) + file);
+        }
+        for (const std::string& path : candidates) {
+            if (const char* what = notRegularFile(path)) {
+                if (path == filename)
+                    log("%s \"%s\" is not a regular file (%s)", kind, filename.c_str(), what);
+                else
+                    log("%s \"%s\" (%s) is not a regular file (%s)", kind, filename.c_str(), path.c_str(), what);
+                return;
+            }
+        }
+    }
     std::string where;
     if (!usablePath(filename)) {
         where = "not a usable path";

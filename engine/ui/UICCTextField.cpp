@@ -68,11 +68,9 @@ bool UICCTextField::detachWithIME() {
 void UICCTextField::insertText(const char* text, size_t len) {
     if (!text) return;
     // The text is the len bytes given: a typed character's buffer has no
-    // terminating NUL. A character the count cuts short is dropped; bytes
-    // that are no UTF-8 (a paste) become U+FFFD.
-    std::string insert = StringUtils::validUTF8(text, len, true);
-    size_t lineFeed = insert.find('\n');
-    if (lineFeed != std::string::npos) insert.resize(lineFeed);
+    // terminating NUL. A paste is taken as typing would give it.
+    bool endsInput = false;
+    std::string insert = takenText(text, len, &endsInput);
     if (_maxLengthEnabled) {
         int used = getCharCount();
         int room = _maxLength > used ? _maxLength - used : 0;  // any maximum a script sets
@@ -82,7 +80,7 @@ void UICCTextField::insertText(const char* text, size_t len) {
         appendInput(insert);
         onTextFieldInsertText(this, insert.c_str(), insert.size());
     }
-    if (lineFeed != std::string::npos) detachWithIME();
+    if (endsInput) detachWithIME();
 }
 
 void UICCTextField::deleteBackward() {

@@ -26,6 +26,8 @@ namespace cocos2d {
 namespace {
 bool s_headless = false;
 int s_openWindows = 0;
+// A window another client destroyed was not taken apart (see end()).
+bool s_keepWindowSystem = false;
 
 void glfwErrorCallback(int error, const char* description) {
     cocos2d::log("GLFW error %d: %s", error, description ? description : "");
@@ -121,6 +123,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     ++s_openWindows;
     _openedAt = std::chrono::steady_clock::now();
     glfwSetWindowUserPointer(_window, this);
+    lv::platform::watchWindowLoss(_window);
     glfwSetWindowPos(_window, clampToInt32(rect.origin.x, 0), clampToInt32(rect.origin.y, 0));
     glfwMakeContextCurrent(_window);
     // Frames are paced by the application's run loop.
@@ -152,9 +155,24 @@ void GLViewImpl::end() {
     cocos2d::log("window \"%s\" %s after %u frames in %.1f s (%.1f frames per second lately)",
                  getViewName().c_str(), endCause(), _swapCount, seconds, getRecentFrameRate());
     glfwSetWindowUserPointer(_window, nullptr);
-    glfwDestroyWindow(_window);
+    // A window another client destroyed answers its destruction with an
+    // error too: the handler that expects it must be the one in place.
+    lv::platform::watchWindowLoss(_window);
+    const bool lost = lv::platform::windowLost(_window);
+    lv::platform::forgetWindow(_window);
+    // Taking the context and drawable of a window the server no longer has
+    // apart makes Mesa's software renderer ask the window for its size
+    // (see noteWindowLost): the window and its context are left to the end
+    // of the process, and so is GLFW.
+    if (lost) s_keepWindowSystem = true;
+    else glfwDestroyWindow(_window);
     _window = nullptr;
-    if (--s_openWindows == 0) shutDownWindowSystem();
+    if (--s_openWindows == 0) {
+        if (s_keepWindowSystem)
+            GL::setWindowSystemUp(false);
+        else
+            shutDownWindowSystem();
+    }
 }
 
 const char* GLViewImpl::endCause() const {
@@ -181,6 +199,8 @@ double GLViewImpl::getRecentFrameRate() const {
 
 void GLViewImpl::swapBuffers() {
     if (!_window) return;
+    lv::platform::watchWindowLoss(_window);
+    if (noteWindowLost()) return;
     glfwSwapBuffers(_window);
     ++_swapCount;
     _recentSwaps.push_back(std::chrono::steady_clock::now());
@@ -192,16 +212,36 @@ bool GLViewImpl::windowShouldClose() {
     if (!_window) return false;
     // While the director does not draw (in the background), nothing else
     // asks the window system for its events.
+    lv::platform::watchWindowLoss(_window);
     if (!Director::getInstance()->isAnimating()) glfwPollEvents();
+    noteWindowLost();
     return glfwWindowShouldClose(_window) != 0;
 }
 
 void GLViewImpl::pollEvents() {
-    if (_window) glfwPollEvents();
+    if (!_window) return;
+    lv::platform::watchWindowLoss(_window);
+    glfwPollEvents();
+    noteWindowLost();
+}
+
+bool GLViewImpl::noteWindowLost() {
+    if (!_window || !lv::platform::windowLost(_window)) return false;
+    // Another client destroyed the window: the game ends as if it had been
+    // closed (the same closing line, the same teardown, exit status 0).
+    // What the frame still draws is dropped, as without GL: a draw would
+    // make Mesa's software renderer ask the dead window for its size, take
+    // what the failed request leaves (whatever was on its stack) and size
+    // its buffers by it. The context is left current for the same reason
+    // (letting it go makes the renderer ask too).
+    glfwSetWindowShouldClose(_window, GLFW_TRUE);
+    GL::setWindowSystemUp(false);
+    return true;
 }
 
 bool GLViewImpl::takeCloseRequestWhileBusy() {
     if (!_window) return false;
+    noteWindowLost();
     if (glfwWindowShouldClose(_window)) return true;
     if (!lv::platform::windowCloseRequested(_window)) return false;
     glfwSetWindowShouldClose(_window, GLFW_TRUE);
@@ -210,6 +250,10 @@ bool GLViewImpl::takeCloseRequestWhileBusy() {
 
 void GLViewImpl::clearFrame() {
     if (!_window) return;
+    // Nothing is drawn into a window another client destroyed (asked last
+    // thing before the renderer asks the window for its size).
+    lv::platform::watchWindowLoss(_window);
+    if (noteWindowLost()) return;
     glfwMakeContextCurrent(_window);
     int fbWidth = 0, fbHeight = 0;
     glfwGetFramebufferSize(_window, &fbWidth, &fbHeight);

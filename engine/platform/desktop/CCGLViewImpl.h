@@ -72,6 +72,9 @@ public:
     static InputHooks& inputHooks();
 
 protected:
+    // Whether another client destroyed the window; when it has, the window
+    // counts as closed from then on.
+    bool noteWindowLost();
     static void onIconify(GLFWwindow* window, int iconified);
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onCursorPos(GLFWwindow* window, double x, double y);

@@ -57,15 +57,25 @@ function logSince(fn) {
     [() => node.getChildren(0), 'js_cocos2dx_Node_getChildren : wrong number of arguments'],
     [() => node.draw(1, 2, 3), 'js_cocos2dx_Node_draw : wrong number of arguments'],
     [() => node.visit(1), 'js_cocos2dx_Node_visit : wrong number of arguments'],
-    [() => node.setAdditionalTransform(null), 'js_cocos2dx_Node_setAdditionalTransform : wrong number of arguments'],
-    [() => node.addChild(null), 'js_cocos2dx_Node_addChild : wrong number of arguments'],
-    [() => node.addChild(child, 'x'), 'js_cocos2dx_Node_addChild : wrong number of arguments'],
-    [() => node.addChild(new cc.Scheduler()), 'js_cocos2dx_Node_addChild : wrong number of arguments'],
     [() => node.removeComponent(), 'js_cocos2dx_Node_removeComponent : wrong number of arguments'],
   ];
   for (const [fn, message] of cases) {
     const log = logSince(() => assertThrows(fn, message));
     assertEq(log, [], 'no log line for ' + message);
+  }
+  // An overload chain one of whose forms took the count but could not
+  // convert an argument: the same message, after a line naming the argument.
+  const chains = [
+    [() => node.setAdditionalTransform(null), 'js_cocos2dx_Node_setAdditionalTransform : wrong number of arguments',
+     'setAdditionalTransform: argument 1 must be a transform {a, b, c, d, tx, ty}'],
+    [() => node.addChild(null), 'js_cocos2dx_Node_addChild : wrong number of arguments', 'addChild: argument 1 must be a cc.Node'],
+    [() => node.addChild(child, 'x'), 'js_cocos2dx_Node_addChild : wrong number of arguments', 'addChild: argument 2 must be a number'],
+    [() => node.addChild(new cc.Scheduler()), 'js_cocos2dx_Node_addChild : wrong number of arguments',
+     'addChild: argument 1 must be a cc.Node'],
+  ];
+  for (const [fn, message, argument] of chains) {
+    const log = logSince(() => assertThrows(fn, message));
+    assertEq(log, [argument], 'the argument line for ' + message);
   }
   // The whole message, numbers included.
   try { node.setTag(); } catch (e) { assertEq(e.message, 'js_cocos2dx_Node_setTag : wrong number of arguments: 0, was expecting 1'); }

@@ -23,6 +23,10 @@ function pattern(example) {
 const calls = [
   ['image "res/playr.png" not found (searched DIR, ...)', () => cc.Sprite.create('res/playr.png')],
   ['tile map "res/level.tmx" not found (searched DIR, ...)', () => cc.TMXTiledMap.create('res/level.tmx')],
+  // A folder on the search path named where a sound was asked for (a new
+  // sound id comes back all the same).
+  ['sound "res/click.wav" (FULL PATH) is not a regular file (a directory)',
+   () => (cc.AudioEngine.getInstance().playEffect('messages'), null), ['res/click.wav', 'messages']],
   ['image "res/bad.png" (FULL PATH) cannot be decoded ...', () => cc.Sprite.create('sprites/fixtures/notimage.png'),
    ['res/bad.png', 'sprites/fixtures/notimage.png']],
   ['tile map "res/level.tmx" (FULL PATH) has an external tileset ...',

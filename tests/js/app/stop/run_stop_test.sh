@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program, under the X server the caller started (xvfb-run),
 # once for each way a run ends, and reads its closing line: it names what
-# ended the run (the window closed, SIGTERM, SIGINT, director.end()), then
+# ended the run (the window closed or destroyed by another client, SIGTERM,
+# SIGINT, director.end()), then
 # the frames shown and the time, and the program ends with status 0.
 set -uo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -17,8 +18,9 @@ fail() {
 require_tool xdotool xdotool
 enter_fresh_work
 
-# A game that draws frames and, when `ending` is set at its top, calls
-# director.end() after its 30th frame; "ready" is marked after the 10th.
+# A game that draws frames, saves every frame and, when `ending` is set at
+# its top, calls director.end() after its 30th frame; "ready" is marked
+# after the 10th.
 mkdir -p game/script
 echo 'var cc = cc || {};' >game/script/jsb_boot.js
 cat >game/config.json <<JSON
@@ -28,8 +30,10 @@ cat >game/body.js <<'JS'
 var director = cc.Director.getInstance();
 var scene = new cc.Scene();
 var frames = 0;
+lv._createDirectory('saves');
 scene.update = function () {
   ++frames;
+  lv._writeToFile({ frames: frames }, 'saves/state.plist');
   if (frames === 10) lv._createDirectory('marks/ready');
   if (ending && frames === 30) director.end();
 };
@@ -39,7 +43,7 @@ JS
 
 # cause | how the run is ended | what the closing line says
 while IFS='|' read -r cause how says; do
-  rm -rf game/marks xdg
+  rm -rf game/marks game/saves xdg
   { [ "$how" = end ] && echo 'var ending = true;' || echo 'var ending = false;'; cat game/body.js; } >game/main.js
   "$BIN" game >"$cause.log" 2>&1 &
   pid=$!
@@ -55,6 +59,13 @@ while IFS='|' read -r cause how says; do
       [ -n "$window" ] || { kill -KILL $pid; fail "$cause: no window"; }
       python3 "$HERE/../hung/close_window.py" "$window" || { kill -KILL $pid; fail "$cause: cannot send the close request"; }
       ;;
+    destroy)
+      # Another client destroys the window outright (no window manager
+      # asks the game first): the game ends as for a closed window.
+      window=$(xdotool search --name "^$NAME\$" 2>/dev/null | head -1)
+      [ -n "$window" ] || { kill -KILL $pid; fail "$cause: no window"; }
+      xdotool windowclose "$window" || { kill -KILL $pid; fail "$cause: xdotool cannot destroy the window"; }
+      ;;
     end) ;;
   esac
   for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
@@ -66,11 +77,15 @@ while IFS='|' read -r cause how says; do
   [ "$lines" = 1 ] || fail "$cause: $lines closing lines, expected 1"
   grep -Eq "^window \"$NAME\" $says after [0-9]+ frames in [0-9.]+ s \([0-9.]+ frames per second lately\)\$" "$cause.log" ||
     fail "$cause: the closing line is \"$(grep "^window \"$NAME\" " "$cause.log")\", expected \"window \\\"$NAME\\\" $says after N frames ...\""
+  # The game's save, written every frame, is whole.
+  grep -q "</plist>" game/saves/state.plist 2>/dev/null || fail "$cause: the save is not whole: $(head -c 300 game/saves/state.plist 2>&1)"
+  if grep -q "X Error" "$cause.log"; then fail "$cause: Xlib's own error message: $(grep -A3 "X Error" "$cause.log")"; fi
   echo "$cause: $(grep "^window \"$NAME\" " "$cause.log")"
 done <<'TABLE'
 sigterm|TERM|ended by SIGTERM
 sigint|INT|ended by SIGINT
 window closed|close|closed
+window destroyed|destroy|closed
 director.end()|end|ended by director\.end\(\)
 TABLE
 echo "PASS: each closing line names what ended the run"
