@@ -333,10 +333,11 @@ void Director::mainLoop() {
     if (_purged || _inFrame) return;
     // A loop that script runs itself (director.mainLoop() in main.js, or
     // from a promise job) cannot end the script it runs in: the end or the
-    // restart asked for waits for the application's loop.
+    // restart asked for waits for the application's loop, and so does the
+    // autorelease pool (it holds what the script made and still uses).
     ScriptEngineProtocol* engine =
         ScriptEngineManager::hasInstance() ? ScriptEngineManager::getInstance()->getScriptEngine() : nullptr;
-    bool fromScript = (_purgeDirectorInNextLoop || _restartDirectorInNextLoop) && engine && engine->isRunningScript();
+    bool fromScript = engine && engine->isRunningScript();
     if (_purgeDirectorInNextLoop && !fromScript) {
         _purgeDirectorInNextLoop = false;
         purgeDirector();
@@ -348,7 +349,7 @@ void Director::mainLoop() {
         if (_purged) return;
     }
     if (!_invalid) drawScene();
-    PoolManager::getInstance()->getCurrentPool()->clear();
+    if (!fromScript) PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
 void Director::drawScene() {

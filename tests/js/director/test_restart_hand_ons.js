@@ -15,10 +15,10 @@ const LAUNCHES = [
     director.restart();
     director.mainLoop();
   }],
-  ['director.mainLoop() as a promise job after __restartVM()', () => {
-    __restartVM();
-    return Promise.resolve().then(director.mainLoop.bind(director));
-  }],
+  ['director.mainLoop() as a promise job after one that asks for a restart', () =>
+    // Natives all the way (the job calls Reflect.apply, which calls the
+    // native): no script frame is on the stack.
+    Promise.resolve().then(() => __restartVM()).then(Reflect.apply.bind(null, director.mainLoop, director, []))],
   ['the engine\'s updates unscheduled, then a restart', () => {
     new cc.Node().runAction(cc.MoveBy.create(1, { x: 1, y: 0 }));  // the engine's actions are on the frames
     director.getScheduler().unscheduleAllCallbacksWithMinPriority(-2147483648);

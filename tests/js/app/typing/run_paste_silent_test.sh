@@ -63,23 +63,27 @@ echo "ok: the paste gave up and a key typed after it arrived in $took s"
 kill $pid $owner 2>/dev/null
 wait $pid $owner 2>/dev/null
 
-# A stop while pastes wait (two of them: two seconds of waiting were it not
-# for the stop): rows of how the stop is made and the closing line it gives.
+# A stop while pastes wait (three of them: about three seconds of waiting
+# were it not for the stop; the program ends in well under one and a half,
+# a loaded machine's teardown included): rows of how the stop is made and
+# the closing line it gives.
 for row in "SIGTERM|ended by SIGTERM" "close|closed"; do
   how=${row%%|*}
   closing=${row#*|}
   start_with_silent_owner
-  xdotool key --window "$window" ctrl+v ctrl+v
+  xdotool key --window "$window" ctrl+v ctrl+v ctrl+v
   sleep 0.3
-  started=$(now)
+  # The clock starts once the request is sent (the close's sender takes its
+  # own time to start).
   if [ "$how" = SIGTERM ]; then kill -TERM $pid; else python3 "$HERE/../hung/close_window.py" "$window"; fi
+  started=$(now)
   for _ in $(seq 1 30); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   took=$(since "$started")
   kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "$how: still running $took s after it"; }
   wait $pid
   status=$?
   [ $status = 0 ] || fail "$how: exit status $status"
-  within "$took" 1 || fail "$how: the program ended $took s after it"
+  within "$took" 1.5 || fail "$how: the program ended $took s after it"
   grep -q "^window \"$NAME\" $closing after" "$LOG" || fail "$how: no closing line \"$closing\""
   kill $owner 2>/dev/null
   wait $owner 2>/dev/null

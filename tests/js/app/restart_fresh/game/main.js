@@ -209,8 +209,9 @@ if (mode === 'mainloop' && launch === 1) {
     director.mainLoop();
     say('goes on after director.restart() and director.mainLoop() in main.js');
 } else if (mode === 'mainloop' && launch === 3) {
-    __restartVM();
-    Promise.resolve().then(director.mainLoop.bind(director)).then(function () {
+    // The job calls natives only (Reflect.apply, then mainLoop).
+    var loop = Reflect.apply.bind(null, director.mainLoop, director, []);
+    Promise.resolve().then(function () { __restartVM(); }).then(loop).then(function () {
         say('goes on after director.mainLoop() as a promise job');
     });
 }
