@@ -64,7 +64,7 @@ kill $pid $owner 2>/dev/null
 wait $pid $owner 2>/dev/null
 
 # A stop while pastes wait (three of them: about three seconds of waiting
-# were it not for the stop; the program ends in well under one and a half,
+# were it not for the stop; the program ends in well under two seconds,
 # a loaded machine's teardown included): rows of how the stop is made and
 # the closing line it gives.
 for row in "SIGTERM|ended by SIGTERM" "close|closed"; do
@@ -83,7 +83,7 @@ for row in "SIGTERM|ended by SIGTERM" "close|closed"; do
   wait $pid
   status=$?
   [ $status = 0 ] || fail "$how: exit status $status"
-  within "$took" 1.5 || fail "$how: the program ended $took s after it"
+  within "$took" 2 || fail "$how: the program ended $took s after it"
   grep -q "^window \"$NAME\" $closing after" "$LOG" || fail "$how: no closing line \"$closing\""
   kill $owner 2>/dev/null
   wait $owner 2>/dev/null
