@@ -501,6 +501,13 @@ void ScriptingCore::unbindNativeObject(cocos2d::Ref* obj) {
     delete_proxy_pair(nat, js);
 }
 
+// A call the host made into script, or a script frame on the stack (a
+// native called by script the host did not call, as the boot of a VM).
+bool ScriptingCore::isRunningScript() {
+    if (jsb::ScriptWatchdog::instance().inCall()) return true;
+    return context && JS::DescribeScriptedCaller(context);
+}
+
 int ScriptingCore::dispatchScriptEvent(cocos2d::ScriptEventRecord* evt) {
     if (!evt) return 0;
     if (evt->type == kRestartGame) {

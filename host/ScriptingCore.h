@@ -53,6 +53,7 @@ public:
     bool handleAssertion(const char*) override { return false; }
     void markCalledFromScript(bool called) override { calledFromScript = called; }
     bool wasCalledFromScript() override { return calledFromScript; }
+    bool isRunningScript() override;
     bool parseConfigByScript(int type, const std::string& str) override;
 
     // --- VM life cycle

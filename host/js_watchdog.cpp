@@ -397,6 +397,8 @@ double ScriptWatchdog::callTimeLimit() const {
 
 void ScriptWatchdog::setLongCallProbe(std::function<std::string()> probe) { _s->probe = std::move(probe); }
 
+bool ScriptWatchdog::inCall() const { return _s->callDepth > 0; }
+
 unsigned ScriptWatchdog::stoppedCount() const { return _s->stopped.load(); }
 
 std::string ScriptWatchdog::lastReport() const {

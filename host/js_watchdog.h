@@ -89,6 +89,9 @@ public:
     unsigned stoppedCount() const;
     std::string lastReport() const;
 
+    // Whether a call into script is in progress (main thread).
+    bool inCall() const;
+
     // Marks a call into script (only the outermost counts).
     class CallWatch {
     public:

@@ -1,15 +1,21 @@
 // The X connection of the game window, where GLFW offers nothing: a close
-// request looked up while the main loop is held up, and a lost display ended
-// in one line. Kept apart because Xlib's macros (None, Bool, Status, ...)
+// request looked up while the main loop is held up, a clipboard read that
+// gives up on a silent owner (GLFW's waits for ever), and a lost display
+// ended in one line. Kept apart because Xlib's macros (None, Bool, Status, ...)
 // collide with the engine's names.
 #include "platform/lv_display.h"
 
+#include <chrono>
 #include <cstdio>
+#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
 #include <GLFW/glfw3.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "platform/lv_platform.h"
 
 // GLFW's native access to its X11 window (declared here rather than through
 // glfw3native.h, which wants the XRandR headers too).
@@ -41,6 +47,152 @@ bool windowCloseRequested(GLFWwindow* window) {
     }
     for (auto it = others.rbegin(); it != others.rend(); ++it) XPutBackEvent(display, &*it);
     return asked;
+}
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// What a wait for the clipboard's owner looks for in the queue.
+struct Awaited {
+    Window window;
+    int type;
+    Atom atom;  // the selection of a SelectionNotify, the property of a PropertyNotify
+};
+
+Bool isAwaited(Display*, XEvent* event, XPointer arg) {
+    const Awaited* a = reinterpret_cast<const Awaited*>(arg);
+    if (event->type != a->type) return False;
+    if (a->type == SelectionNotify)
+        return event->xselection.requestor == a->window && event->xselection.selection == a->atom;
+    return event->xproperty.window == a->window && event->xproperty.atom == a->atom &&
+           event->xproperty.state == PropertyNewValue;
+}
+
+// Takes the awaited event out of the queue (the others stay, in order, for
+// GLFW), waiting for it up to a second. False when the owner stays silent,
+// a quit signal comes, or the window is asked to close.
+bool awaitOwner(Display* display, GLFWwindow* window, Awaited awaited, XEvent* event) {
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        if (XCheckIfEvent(display, event, isAwaited, reinterpret_cast<XPointer>(&awaited))) return true;
+        if (quitRequested() || glfwWindowShouldClose(window)) return false;
+        if (windowCloseRequested(window)) {
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+            return false;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        // Short slices: a signal does not always interrupt the poll.
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, int(left < 50 ? left : 50));
+    }
+}
+
+// Reads (and deletes) the property the owner wrote: its type and, for
+// 8-bit data, the bytes appended to `out`, which may not pass `most`.
+bool takeProperty(Display* display, Window w, Atom property, Atom* type, std::string* out, size_t most) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // The size first: the owner's data sizes nothing until checked.
+    if (XGetWindowProperty(display, w, property, 0, 0, False, AnyPropertyType, &actualType, &format, &count,
+                           &after, &data) != Success)
+        return false;
+    if (data) XFree(data);
+    data = nullptr;
+    *type = actualType;
+    if (format != 8) {
+        XDeleteProperty(display, w, property);
+        return true;
+    }
+    if (after > most - out->size()) {
+        XDeleteProperty(display, w, property);
+        return false;
+    }
+    if (XGetWindowProperty(display, w, property, 0, long((after + 3) / 4), True, AnyPropertyType, &actualType, &format,
+                           &count, &after, &data) != Success)
+        return false;
+    if (data && count <= most - out->size()) out->append(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    return true;
+}
+
+enum class Conversion { text, refused, failed };
+
+// One conversion of the clipboard into `target`: the text, a refusal (the
+// owner answered without it), or nothing (silence, a stop, too much).
+Conversion convertClipboard(Display* display, GLFWwindow* window, Window w, Atom target, std::string* text) {
+    Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    Atom property = XInternAtom(display, "LV_PASTE", False);
+    Atom incr = XInternAtom(display, "INCR", False);
+    XDeleteProperty(display, w, property);
+    XConvertSelection(display, clipboard, target, property, w, CurrentTime);
+    XFlush(display);
+    XEvent event;
+    if (!awaitOwner(display, window, Awaited{w, SelectionNotify, clipboard}, &event)) return Conversion::failed;
+    if (event.xselection.property == 0) return Conversion::refused;
+    // The owner's writing of the property is in the queue already; later
+    // ones are pieces of an incremental transfer, which the owner starts
+    // only once the property is deleted (below).
+    Awaited written{w, PropertyNotify, property};
+    XEvent stale;
+    while (XCheckIfEvent(display, &stale, isAwaited, reinterpret_cast<XPointer>(&written))) {
+    }
+    Atom type = 0;
+    if (!takeProperty(display, w, property, &type, text, kMostPastedBytes)) return Conversion::failed;
+    if (type != incr) return Conversion::text;
+    // Incremental: each piece is written once the last one is deleted, an
+    // empty one last.
+    XFlush(display);
+    for (;;) {
+        if (!awaitOwner(display, window, written, &event)) return Conversion::failed;
+        size_t before = text->size();
+        if (!takeProperty(display, w, property, &type, text, kMostPastedBytes)) return Conversion::failed;
+        XFlush(display);
+        if (text->size() == before) return Conversion::text;
+    }
+}
+
+void latin1ToUtf8(std::string* text) {
+    std::string utf8;
+    utf8.reserve(text->size());
+    for (unsigned char c : *text) {
+        if (c < 0x80) {
+            utf8 += char(c);
+        } else {
+            utf8 += char(0xC0 | (c >> 6));
+            utf8 += char(0x80 | (c & 0x3F));
+        }
+    }
+    text->swap(utf8);
+}
+} // namespace
+
+bool readClipboardText(GLFWwindow* window, std::string* text) {
+    text->clear();
+    if (!window || quitRequested() || glfwWindowShouldClose(window)) return false;
+    Display* display = glfwGetX11Display();
+    Window w = glfwGetX11Window(window);
+    if (!display || !w) return false;
+    Window owner = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False));
+    if (owner == 0) return false;
+    // (The program never sets the clipboard: the owner is another program,
+    // which answers through the X server.)
+    // Pieces of an incremental transfer come as property changes.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, w, &attributes) && !(attributes.your_event_mask & PropertyChangeMask))
+        XSelectInput(display, w, attributes.your_event_mask | PropertyChangeMask);
+    Conversion got = convertClipboard(display, window, w, XInternAtom(display, "UTF8_STRING", False), text);
+    if (got == Conversion::text) return true;
+    text->clear();
+    // Only an owner that answered is asked again, for its plain text.
+    if (got == Conversion::refused && convertClipboard(display, window, w, XA_STRING, text) == Conversion::text) {
+        latin1ToUtf8(text);
+        if (text->size() <= kMostPastedBytes) return true;
+    }
+    text->clear();
+    return false;
 }
 
 namespace {

@@ -24,15 +24,20 @@ if(TARGET lumiverk)
 
   # A restart gives the next game what a first start gives: every setting
   # of the old game undone, its requests made while it is torn down
-  # dropped, no release of a press it never saw, and a clean exit after a
+  # dropped, no release or repeat of a press it never saw, a restart asked
+  # for before a frame the script runs itself, and a clean exit after a
   # retain it leaked.
-  foreach(mode settings teardown input leak)
+  foreach(mode settings teardown input typing mainloop leak)
     lv_program_test(app/restart_${mode} SCREEN 640x480 TIMEOUT 180
                     COMMAND bash ${app}/restart_fresh/run_restart_fresh_test.sh ARGS ${mode})
   endforeach()
 
   # Typing into a game's window: text fields and edit boxes under xdotool.
   lv_program_test(app/typing COMMAND bash ${app}/typing/run_typing_test.sh)
+
+  # A paste from a clipboard owner that never answers gives up, and a stop
+  # or a closed window ends a paste still waiting.
+  lv_program_test(app/paste_silent COMMAND bash ${app}/typing/run_paste_silent_test.sh)
 
   # The key codes the keyboard listener gets, one family for every key.
   lv_program_test(app/keys TIMEOUT 300 COMMAND bash ${app}/keys/run_keys_test.sh)

@@ -110,12 +110,15 @@ void ensureNodeSupport() {
         director->setSceneHooks(&s_sceneHooks);
         // A restart ends every action of the old game (the manager holds the
         // nodes they run on, which a first start does not have) and puts the
-        // nodes' own action manager back in place of one the game set.
+        // nodes' own action manager back in place of one the game set, on
+        // the frames again even where the old game unscheduled its update
+        // (unscheduleAllCallbacksWithMinPriority reaches the engine's own).
         director->addResetListener("actions", [] {
             Director* d = Director::getInstance();
             if (ActionManager* current = d->getActionManager()) current->removeAllActions();
             if (s_actionManager) s_actionManager->removeAllActions();
             d->setActionManager(nullptr);
+            s_actionManagerScheduler = nullptr;
             ensureNodeSupport();
         });
     }

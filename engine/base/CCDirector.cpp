@@ -15,6 +15,7 @@
 #include "platform/CCGLView.h"
 #include "renderer/CCRenderer.h"
 #include "renderer/CCTextureCache.h"
+#include "renderer/ccGLStateCache.h"
 
 namespace cocos2d {
 
@@ -334,18 +335,25 @@ void Director::calculateDeltaTime() {
 
 void Director::mainLoop() {
     if (_purged || _inFrame) return;
-    if (_purgeDirectorInNextLoop) {
+    // A loop that script runs itself (director.mainLoop() in main.js, or
+    // from a promise job) cannot end the script it runs in: the end or the
+    // restart asked for waits for the application's loop, and so does the
+    // autorelease pool (it holds what the script made and still uses).
+    ScriptEngineProtocol* engine =
+        ScriptEngineManager::hasInstance() ? ScriptEngineManager::getInstance()->getScriptEngine() : nullptr;
+    bool fromScript = engine && engine->isRunningScript();
+    if (_purgeDirectorInNextLoop && !fromScript) {
         _purgeDirectorInNextLoop = false;
         purgeDirector();
         return;
     }
-    if (_restartDirectorInNextLoop) {
+    if (_restartDirectorInNextLoop && !fromScript) {
         _restartDirectorInNextLoop = false;
         restartDirector();
         if (_purged) return;
     }
     if (!_invalid) drawScene();
-    PoolManager::getInstance()->getCurrentPool()->clear();
+    if (!fromScript) PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
 void Director::drawScene() {
@@ -596,6 +604,13 @@ void Director::reset() {
     // The view as the window was made: its frame, no design size of the
     // game's, no scissor; keys and buttons held now end in no game.
     if (_openGLView) _openGLView->reset();
+    // The window's context is kept too: what the old game turned on or
+    // bound in it (gl.enable of the scissor test, the blending the last
+    // frame drew with) is not the next game's.
+    if (_openGLView && GL::contextReady()) {
+        GL::restoreContextDefaults();
+        Renderer::invalidateState();
+    }
     // The next game starts from the GL state of a first start. The view is
     // kept, so nothing else would make its projection again: without this
     // the emptied projection stack (the identity) puts every node outside

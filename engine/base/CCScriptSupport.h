@@ -95,6 +95,10 @@ public:
     virtual void markCalledFromScript(bool called) = 0;
     virtual bool wasCalledFromScript() = 0;
     virtual bool parseConfigByScript(int type, const std::string& str) = 0;
+    // Whether script is running below the caller (a native it called, a
+    // callback of it): what would tear the script's world down (a restart,
+    // the director's end) then waits for the application's own loop.
+    virtual bool isRunningScript() { return false; }
 };
 
 class ScriptEngineManager {

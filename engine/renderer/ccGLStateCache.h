@@ -23,6 +23,16 @@ uint32_t enabledVertexAttribs();
 // keep their sources and settings but compile and link nothing.
 bool contextReady();
 
+// Puts the current context's state back to what a new context has: every
+// capability (tests, blending, culling) at its initial setting, the blend,
+// depth, stencil, mask, pixel-store and rasterisation settings, the viewport
+// and scissor box over the whole framebuffer, and nothing bound (program,
+// buffers, framebuffer, textures of every unit, vertex arrays); no error is
+// left pending. For a context that outlives a game (a restart keeps the
+// window): the next game finds what a first start finds. Needs
+// contextReady().
+void restoreContextDefaults();
+
 // Whether the window system is initialised, told by whoever starts it (the
 // window, or a harness) and by the window that shuts it down. While it is
 // not, no context can be current and contextReady() asks it nothing: a call

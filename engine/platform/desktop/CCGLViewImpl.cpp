@@ -213,7 +213,10 @@ bool GLViewImpl::windowShouldClose() {
     // While the director does not draw (in the background), nothing else
     // asks the window system for its events.
     lv::platform::watchWindowLoss(_window);
-    if (!Director::getInstance()->isAnimating()) glfwPollEvents();
+    if (!Director::getInstance()->isAnimating()) {
+        glfwPollEvents();
+        _dropKeyChars = false;
+    }
     noteWindowLost();
     return glfwWindowShouldClose(_window) != 0;
 }
@@ -222,6 +225,7 @@ void GLViewImpl::pollEvents() {
     if (!_window) return;
     lv::platform::watchWindowLoss(_window);
     glfwPollEvents();
+    _dropKeyChars = false;
     noteWindowLost();
 }
 
@@ -453,11 +457,15 @@ void GLViewImpl::onKey(GLFWwindow* window, int key, int scancode, int action, in
     GLViewImpl* view = viewOf(window);
     if (!view) return;
     // A key held since before a reset was pressed in no game running now:
-    // its repeats and its release go nowhere.
+    // its repeats (and the characters they type) and its release go nowhere.
+    view->_dropKeyChars = false;
     if (action == GLFW_PRESS) {
         view->_keysHeld.insert(key);
     } else {
-        if (!view->_keysHeld.count(key)) return;
+        if (!view->_keysHeld.count(key)) {
+            view->_dropKeyChars = action == GLFW_REPEAT;
+            return;
+        }
         if (action == GLFW_RELEASE) view->_keysHeld.erase(key);
     }
     if (inputHooks().key) {
@@ -475,11 +483,11 @@ void GLViewImpl::onKey(GLFWwindow* window, int key, int scancode, int action, in
         } else if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
             ime->dispatchCancel();
         } else if (key == GLFW_KEY_V && (mods & GLFW_MOD_CONTROL) && ime->getAttachedDelegate()) {
-            const char* clip = glfwGetClipboardString(window);
-            if (clip) {
-                std::string text = clip;
+            // An owner that does not answer holds the paste up a second
+            // at most (and a stop not at all).
+            std::string text;
+            if (lv::platform::readClipboardText(window, &text) && !text.empty())
                 ime->dispatchInsertText(text.data(), text.size());
-            }
         }
         // The delegate's script may have closed the window.
         if (!viewOf(window)) return;
@@ -491,7 +499,8 @@ void GLViewImpl::onKey(GLFWwindow* window, int key, int scancode, int action, in
 }
 
 void GLViewImpl::onChar(GLFWwindow* window, unsigned int codepoint) {
-    if (!viewOf(window)) return;
+    GLViewImpl* view = viewOf(window);
+    if (!view || view->_dropKeyChars) return;
     // Control characters come as keys (Backspace, Enter, ...).
     if (codepoint < 0x20 || codepoint == 0x7F || codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF))
         return;

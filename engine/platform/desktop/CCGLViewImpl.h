@@ -101,6 +101,9 @@ protected:
     // since the last reset and not released yet.
     std::unordered_set<int> _keysHeld;
     unsigned int _buttonsHeld = 0;
+    // The window hands a key's characters over right after the key: those of
+    // a repeat of a key held since before the reset type nothing either.
+    bool _dropKeyChars = false;
 };
 
 // Dispatches a custom event without user data through the director's event

@@ -4,8 +4,10 @@
 # says; one mode per run of this script:
 #   settings  the old game changes every setting it can (some from its
 #             scene's onExit); the new one reads the first launch's values,
-#             runs at full speed, gets a key and a click, and draws the first
-#             launch's picture pixel for pixel.
+#             runs at full speed, runs actions (though the old one
+#             unscheduled the engine's updates), reads the GL capabilities of
+#             a first start (in main.js and after 30 frames), gets a key and
+#             a click, and draws the first launch's picture pixel for pixel.
 #   teardown  a restart or an end asked for from onExit or
 #             onExitTransitionDidStart while the restart tears the old game
 #             down is dropped (logged): the new game runs, no third launch
@@ -13,6 +15,13 @@
 #   input     a key and a mouse button held across a restart: the new game
 #             gets neither their release nor the end of the touch; keys and
 #             clicks made afterwards arrive whole.
+#   typing    a key held in a text field across a restart: its repeats type
+#             nothing into the new game's field, and what is typed
+#             afterwards arrives.
+#   mainloop  a restart asked for and a frame run by the script at once
+#             (director.mainLoop() in main.js, or as a promise job): the
+#             script goes on, the restart comes after it, and the next game
+#             runs.
 #   leak      a game that keeps a sprite retained ends on SIGTERM with status
 #             0 and nothing after its closing line (no call into the window
 #             system after it is shut down).
@@ -83,6 +92,8 @@ $differs"
   dt=$(of_launch 2 | sed -n 's/.*60 frames took \([0-9.]*\) s of dt.*/\1/p')
   python3 -c "import sys; sys.exit(0 if float('$dt') >= 0.5 else 1)" || fail "60 frames took $dt s of dt (the old game's time scale)"
   await 2 "an action ran"
+  await 2 "a MoveBy of 100 ended at 100$"
+  await 2 "compared 6 GL settings after 30 frames"
   await 2 "a promise job ran"
   focus
   xdotool key --window "$window" a
@@ -162,6 +173,36 @@ input)
     fail "launch 3 got \"$got\", expected only the key and the click made in it"
   end_with_sigterm
   echo "PASS: a press held across a restart ends in no game"
+  ;;
+typing)
+  launch_game typing
+  await 1 drawn
+  focus
+  # A held: launch 1 restarts on its press; launch 2 runs while it repeats.
+  xdotool keydown --window "$window" a
+  await 1 "key down 65"
+  await 2 drawn
+  sleep 1.5
+  xdotool keyup --window "$window" a
+  xdotool key --window "$window" b
+  await 2 'field holds "b"'
+  got=$(of_launch 2 | grep -E 'field holds|key (down|up) 65' | sed 's/^fresh: launch 2 //' | tr '\n' ',')
+  [ "$got" = 'field holds "b",' ] || fail "launch 2 got \"$got\", expected only the b typed in it"
+  end_with_sigterm
+  echo "PASS: a key held across a restart types nothing into the new game's field"
+  ;;
+mainloop)
+  launch_game mainloop
+  await 4 drawn
+  for row in "1 __restartVM() and director.mainLoop() in main.js" \
+             "2 director.restart() and director.mainLoop() in main.js" \
+             "3 director.mainLoop() as a promise job"; do
+    of_launch "${row%% *}" | grep -qF "goes on after ${row#* }" || fail "launch ${row%% *} did not go on after ${row#* }"
+  done
+  sleep 0.5
+  of_launch 5 && fail "a fifth launch started"
+  end_with_sigterm
+  echo "PASS: a restart asked for before a frame the script runs itself comes after the script"
   ;;
 leak)
   launch_game leak

@@ -15,6 +15,11 @@
 //             transition cases restart in the middle of a transition, whose
 //             in-scene then leaves); later launches only draw.
 //   input     launch 1 restarts on the press of Q, launch 2 on a touch.
+//   typing    every launch has a text field attached and names what it
+//             holds; launch 1 restarts on the press of A.
+//   mainloop  launches 1 to 3 ask for a restart and run a frame of their
+//             own at once (from main.js, and from a promise job), each
+//             saying when it goes on after that; launch 4 only draws.
 //   leak      a sprite retained and never released.
 // Every launch draws a red 100x100 square at (50, 50) on black, says
 // "drawn" after 30 frames, and names the keys and touches it gets.
@@ -36,6 +41,7 @@ var keyboard = cc.EventListenerKeyboard.create();
 keyboard._onKeyPressed = function (code) {
     say('key down ' + code);
     if (mode === 'input' && launch === 1 && code === 81) __restartVM();
+    if (mode === 'typing' && launch === 1 && code === 65) __restartVM();
 };
 keyboard._onKeyReleased = function (code) { say('key up ' + code); };
 director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keyboard, scene);
@@ -117,7 +123,21 @@ var SETTINGS = [
         function () { var w = new ccui.Widget(); w.retain(); w.setFocused(true); }],
     ['response size limit', function () { return XMLHttpRequest.maxResponseSize; },
         function () { XMLHttpRequest.maxResponseSize = 1000; }],
+    // The engine's own updates (the actions') go with the game's.
+    ['engine updates', null, function () { director.getScheduler().unscheduleAllCallbacksWithMinPriority(-2147483648); }],
 ];
+// The window's GL context is kept across a restart; what the old game turned
+// on in it is read in main.js and again after 30 frames.
+var GL_CAPABILITIES = [['blending', 0x0BE2], ['scissor test', 0x0C11], ['stencil test', 0x0B90],
+                       ['face culling', 0x0B44], ['depth test', 0x0B71], ['polygon offset', 0x8037]];
+function readGL() {
+    var readings = {};
+    GL_CAPABILITIES.forEach(function (c) { readings['gl ' + c[0]] = JSON.stringify(gl.isEnabled(c[1])); });
+    return readings;
+}
+GL_CAPABILITIES.forEach(function (c) {
+    SETTINGS.push(['gl ' + c[0], function () { return gl.isEnabled(c[1]); }, function () { gl.enable(c[1]); }]);
+});
 function readAll() {
     var readings = {};
     SETTINGS.forEach(function (s) { if (s[1]) readings[s[0]] = JSON.stringify(s[1]()); });
@@ -153,6 +173,47 @@ if (mode === 'settings' && launch === 2) {
     say('compared ' + names.length + ' settings');
     Promise.resolve().then(function () { say('a promise job ran'); });
     square.runAction(cc.Sequence.create(cc.DelayTime.create(0.05), cc.CallFunc.create(function () { say('an action ran'); })));
+    var mover = new cc.Node();
+    scene.addChild(mover);
+    mover.runAction(cc.MoveBy.create(0.2, { x: 100, y: 0 }));
+}
+// After 30 frames: launch 1 keeps its readings, launch 2 names each that differs.
+function compareGLAtFrame30() {
+    if (launch === 1) {
+        lv._writeToFile(readGL(), folder + 'frame-readings.plist');
+        return;
+    }
+    var first = fu.getValueMapFromFile(folder + 'frame-readings.plist');
+    var now = readGL();
+    Object.keys(first).forEach(function (name) {
+        if (now[name] !== first[name]) say('setting "' + name + '" after 30 frames is ' + now[name] + ', a first start gives ' + first[name]);
+    });
+    say('compared ' + Object.keys(first).length + ' GL settings after 30 frames');
+}
+
+// --- typing: a text field attached in every launch
+var typed = null, typedShown = '';
+if (mode === 'typing') {
+    typed = cc.TextFieldTTF.create('', 'Arial', 24);
+    typed.setPosition(320, 400);
+    scene.addChild(typed);
+}
+
+// --- mainloop: a restart asked for, then a frame run by the script itself
+if (mode === 'mainloop' && launch === 1) {
+    __restartVM();
+    director.mainLoop();
+    say('goes on after __restartVM() and director.mainLoop() in main.js');
+} else if (mode === 'mainloop' && launch === 2) {
+    director.restart();
+    director.mainLoop();
+    say('goes on after director.restart() and director.mainLoop() in main.js');
+} else if (mode === 'mainloop' && launch === 3) {
+    // The job calls natives only (Reflect.apply, then mainLoop).
+    var loop = Reflect.apply.bind(null, director.mainLoop, director, []);
+    Promise.resolve().then(function () { __restartVM(); }).then(loop).then(function () {
+        say('goes on after director.mainLoop() as a promise job');
+    });
 }
 
 // --- teardown requests
@@ -193,6 +254,15 @@ scene.update = function (dt) {
     frames++;
     if (frames <= 60) dtSum += dt;
     if (frames === 30) say('drawn');
+    if (frames === 30 && mode === 'settings') compareGLAtFrame30();
+    if (frames === 60 && mode === 'settings' && launch === 2) say('a MoveBy of 100 ended at ' + mover.getPositionX());
+    if (typed) {
+        if (frames === 2) typed.attachWithIME();
+        if (typed.getString() !== typedShown) {
+            typedShown = typed.getString();
+            say('field holds "' + typedShown + '"');
+        }
+    }
     if (frames === 60 && mode === 'settings') say('60 frames took ' + dtSum.toFixed(3) + ' s of dt');
     if (restarting) return;
     if (mode === 'settings' && launch === 1 && frames > 30 && fu.isFileExist(folder + 'go-1')) {
