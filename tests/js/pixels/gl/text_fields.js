@@ -42,7 +42,8 @@ function look(img, box) {
 // a short text's first lit column in the box].
 const y0 = 50;
 function editBox(x) {
-  const box = ccui.EditBox.create({ width: BW, height: BH }, 'res/none.png');
+  // A background that draws nothing: whatever is lit is text.
+  const box = ccui.EditBox.create({ width: BW, height: BH }, ccui.Scale9Sprite.create());
   box.setAnchorPoint(0, 0);
   box.setPosition(x, y0);
   box.setFontSize(24);
@@ -99,7 +100,7 @@ for (const [what, x, make] of rows) {
   assert(seen.left >= x && seen.left <= x + f.startsBy,
          what + ': the short text starts where a short text starts (column ' + (seen.left - x) + ')');
   assertEq(seen.outside, 0, what + ': nothing drawn outside the box with the short text');
-  f.text.detachWithIME();
+  __test.type('\n');
   f.node.release();
 }
 
