@@ -1,4 +1,5 @@
-// The cost of one bound call: node.setTag(1), node.getPosition(),
+// The cost of one bound call: node.setTag(1) and the other integer setters
+// (an int, an opacity, an index, an enumeration), node.getPosition(),
 // node.addChild(c) + node.removeChild(c), an action's create, a node's
 // construction (with and without arguments), a label's setString and a
 // dispatched custom event, against an empty native function and against a
@@ -43,6 +44,10 @@ bool js_cocos2dx_Node_addChild(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_cocos2dx_Node_removeChild(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_cocos2dx_Label_setString(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_cocos2dx_EventDispatcher_dispatchEvent(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_setOrderOfArrival(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_setOpacity(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Sprite_setAtlasIndex(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_ProgressTimer_setType(JSContext* cx, unsigned argc, JS::Value* vp);
 
 namespace {
 
@@ -127,6 +132,10 @@ int main(int argc, char** argv) {
         {"cc.Node.prototype", "genericRemoveChild", js_cocos2dx_Node_removeChild, 1},
         {"cc.Label.prototype", "genericSetString", js_cocos2dx_Label_setString, 1},
         {"cc.EventDispatcher.prototype", "genericDispatchEvent", js_cocos2dx_EventDispatcher_dispatchEvent, 1},
+        {"cc.Node.prototype", "genericSetOrderOfArrival", js_cocos2dx_Node_setOrderOfArrival, 1},
+        {"cc.Node.prototype", "genericSetOpacity", js_cocos2dx_Node_setOpacity, 1},
+        {"cc.Sprite.prototype", "genericSetAtlasIndex", js_cocos2dx_Sprite_setAtlasIndex, 1},
+        {"cc.ProgressTimer.prototype", "genericSetType", js_cocos2dx_ProgressTimer_setType, 1},
     };
     for (const Generic& g : generics) {
         JS::RootedValue proto(cx);
@@ -155,6 +164,8 @@ int main(int argc, char** argv) {
     }
 
     const std::string nodeSetup = "var node = new cc.Node(); var kid = new cc.Node();";
+    const std::string spriteSetup = "var sprite = new cc.Sprite();";
+    const std::string timerSetup = "var timer = new cc.ProgressTimer();";
     const std::string labelSetup = "var label = new cc.Label(); var texts = ['one', 'two'];";
     auto eventSetup = [](const char* name) {
         return std::string("var dispatcher = cc.Director.getInstance().getEventDispatcher(); var hits = 0;"
@@ -173,6 +184,10 @@ int main(int argc, char** argv) {
         {"empty typed entry, node method", nodeSetup, "node.emptyTypedMethod(1);", calls},
         {"node.setTag(1)", nodeSetup, "node.setTag(1);", calls},
         {"node.getTag()", nodeSetup, "node.getTag();", calls},
+        {"node.setOrderOfArrival(1)", nodeSetup, "node.setOrderOfArrival(1);", calls},
+        {"node.setOpacity(200)", nodeSetup, "node.setOpacity(200);", calls},
+        {"sprite.setAtlasIndex(3)", spriteSetup, "sprite.setAtlasIndex(3);", calls},
+        {"timer.setType(1)", timerSetup, "timer.setType(1);", calls},
         {"node.getPosition()", nodeSetup, "node.getPosition();", calls},
         {"node.addChild(kid) + removeChild(kid)", nodeSetup, "node.addChild(kid); node.removeChild(kid, false);",
          calls / 4},
@@ -187,6 +202,10 @@ int main(int argc, char** argv) {
         {"dispatchEvent(custom) to 1 listener", eventSetup("bench"), "dispatcher.dispatchEvent(event);", calls / 10},
         {"node.setTag(1), generic call", nodeSetup, "node.genericSetTag(1);", calls},
         {"node.getTag(), generic call", nodeSetup, "node.genericGetTag();", calls},
+        {"setOrderOfArrival(1), generic call", nodeSetup, "node.genericSetOrderOfArrival(1);", calls},
+        {"setOpacity(200), generic call", nodeSetup, "node.genericSetOpacity(200);", calls},
+        {"setAtlasIndex(3), generic call", spriteSetup, "sprite.genericSetAtlasIndex(3);", calls},
+        {"timer.setType(1), generic call", timerSetup, "timer.genericSetType(1);", calls},
         {"node.getPosition(), generic call", nodeSetup, "node.genericGetPosition();", calls},
         {"addChild + removeChild, generic call", nodeSetup,
          "node.genericAddChild(kid); node.genericRemoveChild(kid, false);", calls / 4},
