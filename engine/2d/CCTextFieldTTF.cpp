@@ -183,7 +183,12 @@ void TextFieldTTF::draw(Renderer* renderer, const Mat4& transform, unsigned int 
     renderer->addCommand(clipOn);
     Mat4 moved = transform;
     moved.translate(scroll.x, scroll.y, 0);
+    // The box clips here; the label's own clip margin would measure the
+    // moved text against where it stood before the move and drop the end.
+    const bool clipMargin = _clipEnabled;
+    _clipEnabled = false;
     Label::draw(renderer, moved, flags);
+    _clipEnabled = clipMargin;
     CustomCommand clipOff;
     clipOff.init(_globalZOrder, transform);
     clipOff.func = []() { ClipRect::pop(); };

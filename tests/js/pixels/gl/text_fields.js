@@ -64,11 +64,17 @@ function labelField(x) {
   ttf.setPosition(x, y0);
   return { node: ttf, text: ttf, startsBy: 4 };
 }
+function clippedLabelField(x) {
+  const f = labelField(x);
+  f.node.setClipMarginEnabled(true);
+  return f;
+}
 const rows = [
   ['an edit box', 100, editBox],
   ['an edit box against the right edge', W - BW, editBox],
   ['a text field given a size', 100, textField],
   ['a label text field with dimensions', 100, labelField],
+  ['a label text field with dimensions and its clip margin on', 100, clippedLabelField],
 ];
 
 // A line far longer than the box (words, so that the label field wraps it
