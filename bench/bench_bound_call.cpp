@@ -10,6 +10,10 @@
 // host whose speed drifts moves both sides of each ratio together. Nothing
 // here is a test.
 //
+// Last, the integer readers themselves (what hand-written natives and the
+// toolkit's enumerations, opacities, unsigned and size arguments call), per
+// read of a script int32 and of a script double holding the same number.
+//
 // Two more rows show the floor of a method call on a node: an empty native
 // on cc.Node's prototype (a generic call) and the same with an empty typed
 // entry (the JIT's typed call itself).
@@ -34,6 +38,7 @@
 #include "base/CCScriptSupport.h"
 #include "2d/CCNode.h"
 #include "jsb_glue.h"
+#include "js_manual_conversions.h"
 
 #include <js/experimental/JitInfo.h>
 
@@ -242,6 +247,40 @@ int main(int argc, char** argv) {
            setTag <= 2 && getTag <= 2 ? "met" : "not met");
     printf("target: a point-returning getter (getPosition) costs no more than 8 x an empty native: %s\n",
            getPosition <= 8 ? "met" : "not met");
+
+    // The readers, called through a pointer the compiler cannot see through
+    // (a native calls them from another file).
+    {
+        struct Reader {
+            const char* label;
+            double (*read)(JSContext*, JS::HandleValue);
+        };
+        static volatile int64_t sink = 0;
+        const Reader readers[] = {
+            {"jsval_to_int32", [](JSContext* c, JS::HandleValue v) { int32_t n = 0; jsval_to_int32(c, v, &n); return double(n); }},
+            {"jsval_to_uint32", [](JSContext* c, JS::HandleValue v) { uint32_t n = 0; jsval_to_uint32(c, v, &n); return double(n); }},
+            {"jsval_to_uint16", [](JSContext* c, JS::HandleValue v) { uint16_t n = 0; jsval_to_uint16(c, v, &n); return double(n); }},
+            {"jsval_to_ssize_t", [](JSContext* c, JS::HandleValue v) { ssize_t n = 0; jsval_to_ssize_t(c, v, &n); return double(n); }},
+        };
+        const int reads = 2000000;
+        printf("\n%-40s %10s %12s\n", "reader", "int32 ns", "double ns");
+        for (const Reader& r : readers) {
+            double (*volatile read)(JSContext*, JS::HandleValue) = r.read;
+            std::vector<double> asInt, asDouble;
+            for (int run = 0; run < runs; ++run) {
+                for (int kind = 0; kind < 2; ++kind) {
+                    JS::RootedValue v(cx, kind == 0 ? JS::Int32Value(200) : JS::DoubleValue(200.0));
+                    auto t0 = Clock::now();
+                    double total = 0;
+                    for (int k = 0; k < reads; ++k) total += read(cx, v);
+                    double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / reads;
+                    sink = sink + int64_t(total);
+                    (kind == 0 ? asInt : asDouble).push_back(ns);
+                }
+            }
+            printf("%-40s %10.2f %12.2f\n", r.label, bench::median(asInt), bench::median(asDouble));
+        }
+    }
 
     cocos2d::ScriptEngineManager::destroyInstance();
     return 0;
