@@ -1,4 +1,5 @@
-// The cost of one bound call: node.setTag(1), node.getPosition(),
+// The cost of one bound call: node.setTag(1) and the other integer setters
+// (an int, an opacity, an index, an enumeration), node.getPosition(),
 // node.addChild(c) + node.removeChild(c), an action's create, a node's
 // construction (with and without arguments), a label's setString and a
 // dispatched custom event, against an empty native function and against a
@@ -8,6 +9,10 @@
 // native, and the ratio shown is the median of those pairs' ratios, so a
 // host whose speed drifts moves both sides of each ratio together. Nothing
 // here is a test.
+//
+// Last, the integer readers themselves (what hand-written natives and the
+// toolkit's enumerations, opacities, unsigned and size arguments call), per
+// read of a script int32 and of a script double holding the same number.
 //
 // Two more rows show the floor of a method call on a node: an empty native
 // on cc.Node's prototype (a generic call) and the same with an empty typed
@@ -33,6 +38,7 @@
 #include "base/CCScriptSupport.h"
 #include "2d/CCNode.h"
 #include "jsb_glue.h"
+#include "js_manual_conversions.h"
 
 #include <js/experimental/JitInfo.h>
 
@@ -43,6 +49,10 @@ bool js_cocos2dx_Node_addChild(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_cocos2dx_Node_removeChild(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_cocos2dx_Label_setString(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_cocos2dx_EventDispatcher_dispatchEvent(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_setOrderOfArrival(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_setOpacity(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Sprite_setAtlasIndex(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_ProgressTimer_setType(JSContext* cx, unsigned argc, JS::Value* vp);
 
 namespace {
 
@@ -127,6 +137,10 @@ int main(int argc, char** argv) {
         {"cc.Node.prototype", "genericRemoveChild", js_cocos2dx_Node_removeChild, 1},
         {"cc.Label.prototype", "genericSetString", js_cocos2dx_Label_setString, 1},
         {"cc.EventDispatcher.prototype", "genericDispatchEvent", js_cocos2dx_EventDispatcher_dispatchEvent, 1},
+        {"cc.Node.prototype", "genericSetOrderOfArrival", js_cocos2dx_Node_setOrderOfArrival, 1},
+        {"cc.Node.prototype", "genericSetOpacity", js_cocos2dx_Node_setOpacity, 1},
+        {"cc.Sprite.prototype", "genericSetAtlasIndex", js_cocos2dx_Sprite_setAtlasIndex, 1},
+        {"cc.ProgressTimer.prototype", "genericSetType", js_cocos2dx_ProgressTimer_setType, 1},
     };
     for (const Generic& g : generics) {
         JS::RootedValue proto(cx);
@@ -155,6 +169,8 @@ int main(int argc, char** argv) {
     }
 
     const std::string nodeSetup = "var node = new cc.Node(); var kid = new cc.Node();";
+    const std::string spriteSetup = "var sprite = new cc.Sprite();";
+    const std::string timerSetup = "var timer = new cc.ProgressTimer();";
     const std::string labelSetup = "var label = new cc.Label(); var texts = ['one', 'two'];";
     auto eventSetup = [](const char* name) {
         return std::string("var dispatcher = cc.Director.getInstance().getEventDispatcher(); var hits = 0;"
@@ -173,6 +189,10 @@ int main(int argc, char** argv) {
         {"empty typed entry, node method", nodeSetup, "node.emptyTypedMethod(1);", calls},
         {"node.setTag(1)", nodeSetup, "node.setTag(1);", calls},
         {"node.getTag()", nodeSetup, "node.getTag();", calls},
+        {"node.setOrderOfArrival(1)", nodeSetup, "node.setOrderOfArrival(1);", calls},
+        {"node.setOpacity(200)", nodeSetup, "node.setOpacity(200);", calls},
+        {"sprite.setAtlasIndex(3)", spriteSetup, "sprite.setAtlasIndex(3);", calls},
+        {"timer.setType(1)", timerSetup, "timer.setType(1);", calls},
         {"node.getPosition()", nodeSetup, "node.getPosition();", calls},
         {"node.addChild(kid) + removeChild(kid)", nodeSetup, "node.addChild(kid); node.removeChild(kid, false);",
          calls / 4},
@@ -187,6 +207,10 @@ int main(int argc, char** argv) {
         {"dispatchEvent(custom) to 1 listener", eventSetup("bench"), "dispatcher.dispatchEvent(event);", calls / 10},
         {"node.setTag(1), generic call", nodeSetup, "node.genericSetTag(1);", calls},
         {"node.getTag(), generic call", nodeSetup, "node.genericGetTag();", calls},
+        {"setOrderOfArrival(1), generic call", nodeSetup, "node.genericSetOrderOfArrival(1);", calls},
+        {"setOpacity(200), generic call", nodeSetup, "node.genericSetOpacity(200);", calls},
+        {"setAtlasIndex(3), generic call", spriteSetup, "sprite.genericSetAtlasIndex(3);", calls},
+        {"timer.setType(1), generic call", timerSetup, "timer.genericSetType(1);", calls},
         {"node.getPosition(), generic call", nodeSetup, "node.genericGetPosition();", calls},
         {"addChild + removeChild, generic call", nodeSetup,
          "node.genericAddChild(kid); node.genericRemoveChild(kid, false);", calls / 4},
@@ -223,6 +247,40 @@ int main(int argc, char** argv) {
            setTag <= 2 && getTag <= 2 ? "met" : "not met");
     printf("target: a point-returning getter (getPosition) costs no more than 8 x an empty native: %s\n",
            getPosition <= 8 ? "met" : "not met");
+
+    // The readers, called through a pointer the compiler cannot see through
+    // (a native calls them from another file).
+    {
+        struct Reader {
+            const char* label;
+            double (*read)(JSContext*, JS::HandleValue);
+        };
+        static volatile int64_t sink = 0;
+        const Reader readers[] = {
+            {"jsval_to_int32", [](JSContext* c, JS::HandleValue v) { int32_t n = 0; jsval_to_int32(c, v, &n); return double(n); }},
+            {"jsval_to_uint32", [](JSContext* c, JS::HandleValue v) { uint32_t n = 0; jsval_to_uint32(c, v, &n); return double(n); }},
+            {"jsval_to_uint16", [](JSContext* c, JS::HandleValue v) { uint16_t n = 0; jsval_to_uint16(c, v, &n); return double(n); }},
+            {"jsval_to_ssize_t", [](JSContext* c, JS::HandleValue v) { ssize_t n = 0; jsval_to_ssize_t(c, v, &n); return double(n); }},
+        };
+        const int reads = 2000000;
+        printf("\n%-40s %10s %12s\n", "reader", "int32 ns", "double ns");
+        for (const Reader& r : readers) {
+            double (*volatile read)(JSContext*, JS::HandleValue) = r.read;
+            std::vector<double> asInt, asDouble;
+            for (int run = 0; run < runs; ++run) {
+                for (int kind = 0; kind < 2; ++kind) {
+                    JS::RootedValue v(cx, kind == 0 ? JS::Int32Value(200) : JS::DoubleValue(200.0));
+                    auto t0 = Clock::now();
+                    double total = 0;
+                    for (int k = 0; k < reads; ++k) total += read(cx, v);
+                    double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / reads;
+                    sink = sink + int64_t(total);
+                    (kind == 0 ? asInt : asDouble).push_back(ns);
+                }
+            }
+            printf("%-40s %10.2f %12.2f\n", r.label, bench::median(asInt), bench::median(asDouble));
+        }
+    }
 
     cocos2d::ScriptEngineManager::destroyInstance();
     return 0;

@@ -103,7 +103,14 @@ bool read_truncated(JSContext* cx, JS::HandleValue vp, T* ret) {
 }
 } // namespace
 
+// A script int32 is the same integer under every rule (an unsigned one keeps
+// its bits): it is taken as it is, and only other values pay for the rule.
+
 bool jsval_to_int32(JSContext* cx, JS::HandleValue vp, int32_t* ret) {
+    if (vp.isInt32()) {
+        *ret = vp.toInt32();
+        return true;
+    }
     return read_truncated<int32_t, jsb::int32_from_number>(cx, vp, ret);
 }
 
@@ -126,10 +133,18 @@ bool jsval_to_ssize_t(JSContext* cx, JS::HandleValue vp, ssize_t* ret) {
 }
 
 bool jsval_to_uint32(JSContext* cx, JS::HandleValue vp, uint32_t* ret) {
+    if (vp.isInt32()) {
+        *ret = static_cast<uint32_t>(vp.toInt32());
+        return true;
+    }
     return read_truncated<uint32_t, jsb::uint32_from_number>(cx, vp, ret);
 }
 
 bool jsval_to_uint16(JSContext* cx, JS::HandleValue vp, uint16_t* ret) {
+    if (vp.isInt32()) {
+        *ret = static_cast<uint16_t>(static_cast<uint32_t>(vp.toInt32()));
+        return true;
+    }
     return read_truncated<uint16_t, jsb::uint16_from_number>(cx, vp, ret);
 }
 

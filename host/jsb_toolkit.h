@@ -401,6 +401,15 @@ struct Arg<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::v
     using Storage = I;
     static constexpr bool kQuick = true;
     static Conv from(Call& c, JS::HandleValue v, Storage& s) {
+        // A script int32 is the same integer under every rule (an unsigned
+        // type keeps its low bits): the common case, taken as it is.
+        if (v.isInt32()) {
+            if constexpr (std::is_unsigned<I>::value)
+                s = static_cast<I>(static_cast<uint32_t>(v.toInt32()));
+            else
+                s = static_cast<I>(v.toInt32());
+            return Conv::Ok;
+        }
         if constexpr (std::is_enum<I>::value) {
             int32_t n;
             if (!jsval_to_int32(c.cx, v, &n)) return Conv::Fail;
@@ -422,10 +431,6 @@ struct Arg<I, std::enable_if_t<(std::is_integral<I>::value || std::is_enum<I>::v
             if (!jsval_to_ssize_t(c.cx, v, &n)) return Conv::Fail;
             s = static_cast<I>(n);
         } else {
-            if (v.isInt32()) {  // the common case, without a call
-                s = static_cast<I>(v.toInt32());
-                return Conv::Ok;
-            }
             int32_t n;
             if (!jsval_to_int32(c.cx, v, &n)) return Conv::Fail;
             s = static_cast<I>(n);

@@ -18,3 +18,6 @@ lv_gl_js_test(js/pixels/gl_drawing ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/draw
 foreach(name glyph_pages particle_presets long_text long_text_edits far_glyphs)
   lv_gl_js_test(js/pixels/gl_${name} ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/${name}.js TIMEOUT 300)
 endforeach()
+# Text typed into an edit box, a text field given a size and a label text
+# field with dimensions, seen through the box: drawn and read back the same way.
+lv_gl_js_test(js/pixels/gl_text_fields ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/text_fields.js)

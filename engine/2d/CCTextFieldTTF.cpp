@@ -1,8 +1,15 @@
-// Text fields: a label that shows the entered text, or its placeholder.
+// Text fields: a label that shows the entered text, or its placeholder, seen
+// through a box that keeps the end of the text in view. Relies on the label's
+// layout for where the text ends and on the scissor stack (CCClipRect.h) for
+// the box.
 #include "2d/CCTextFieldTTF.h"
 #include "base/ccUTF8.h"
 #include "base/lv_core_shells.h"
+#include "renderer/CCClipRect.h"
+#include "renderer/CCRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace cocos2d {
@@ -92,6 +99,99 @@ void TextFieldTTF::refresh() {
     } else {
         Label::setString(_inputText);
     }
+}
+
+void TextFieldTTF::setTextView(const Rect& areaInParent) {
+    _textViewInParent = areaInParent;
+    _hasTextView = true;
+}
+
+bool TextFieldTTF::textViewBox(Rect* box) const {
+    if (_hasTextView) {
+        // The parent's box as the field's own space sees it (the bounds of
+        // its corners, should the field be turned).
+        const Mat4& toField = getParentToNodeTransform();
+        const Rect& area = _textViewInParent;
+        const float xs[2] = {area.getMinX(), area.getMaxX()};
+        const float ys[2] = {area.getMinY(), area.getMaxY()};
+        float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        for (float x : xs) {
+            for (float y : ys) {
+                Vec3 p(x, y, 0);
+                toField.transformPoint(&p);
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+        }
+        // A field scaled to nothing has no inverse worth clipping to.
+        if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+            return false;
+        *box = Rect(minX, minY, maxX - minX, maxY - minY);
+        return true;
+    }
+    if (_labelWidth > 0 || _labelHeight > 0) {
+        *box = Rect(Vec2::ZERO, getContentSize());
+        return true;
+    }
+    return false;
+}
+
+Vec2 TextFieldTTF::getTextScroll() const {
+    Rect view;
+    if (!textViewBox(&view) || _layout.lineCount() == 0) return Vec2::ZERO;
+    // Typing goes on at the end of the last line; while the place holder
+    // shows, at the start of the first.
+    int line = 0;
+    float caret = lineOrigin(0).x;
+    if (!_inputText.empty()) {
+        line = _layout.lineCount() - 1;
+        caret = lineOrigin(line).x + _layout.lineWidths[size_t(line)];
+    }
+    const float top = lineTop(line);
+    const float bottom = top - _layout.lineHeight;
+    Vec2 scroll;
+    if (caret > view.getMaxX())
+        scroll.x = view.getMaxX() - caret;
+    else if (caret < view.getMinX())
+        scroll.x = view.getMinX() - caret;
+    // A line taller than the box stays where the alignment puts it.
+    if (_layout.lineHeight <= view.size.height) {
+        if (bottom < view.getMinY())
+            scroll.y = view.getMinY() - bottom;
+        else if (top > view.getMaxY())
+            scroll.y = view.getMaxY() - top;
+    }
+    if (!std::isfinite(scroll.x) || !std::isfinite(scroll.y)) return Vec2::ZERO;
+    return scroll;
+}
+
+void TextFieldTTF::draw(Renderer* renderer, const Mat4& transform, unsigned int flags) {
+    Rect view;
+    if (!renderer || !textViewBox(&view)) {
+        Label::draw(renderer, transform, flags);
+        return;
+    }
+    const Vec2 scroll = getTextScroll();
+    // The label's glyphs are queued between the two clip commands at the
+    // label's own depth, so the box clips them and nothing else.
+    CustomCommand clipOn;
+    clipOn.init(_globalZOrder, transform);
+    clipOn.func = [view]() { ClipRect::push(view); };
+    renderer->addCommand(clipOn);
+    Mat4 moved = transform;
+    moved.translate(scroll.x, scroll.y, 0);
+    // The box clips here; the label's own clip margin would measure the
+    // moved text against where it stood before the move and drop the end.
+    const bool clipMargin = _clipEnabled;
+    _clipEnabled = false;
+    Label::draw(renderer, moved, flags);
+    _clipEnabled = clipMargin;
+    CustomCommand clipOff;
+    clipOff.init(_globalZOrder, transform);
+    clipOff.func = []() { ClipRect::pop(); };
+    renderer->addCommand(clipOff);
 }
 
 bool TextFieldTTF::attachWithIME() {

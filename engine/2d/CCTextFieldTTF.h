@@ -46,6 +46,19 @@ public:
     // Characters of the entered text.
     int getCharCount() const { return _charCount; }
 
+    // Where the field's text can be seen, as a box in its parent's space (the
+    // inner area of the widget that holds it): nothing is drawn outside it,
+    // and the text moves within it to keep its end, where typing goes on, in
+    // view (its start while the place holder shows). Without such a box a
+    // field with dimensions does the same in its own box.
+    void setTextView(const Rect& areaInParent);
+    void clearTextView() { _hasTextView = false; }
+    bool hasTextView() const { return _hasTextView; }
+    // How far the text is moved now (in the field's space) to keep its end
+    // in view; zero while all of it fits.
+    Vec2 getTextScroll() const;
+    void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
+
 protected:
     // Shows the entered text (or the place holder) in the label.
     virtual void refresh();
@@ -61,7 +74,12 @@ protected:
     // one), a tab as a space, and no other control character (CR, BEL, ESC,
     // DEL, ...), which a typed key never gives and a font has no glyph for.
     static std::string takenText(const char* text, size_t len, bool* endsInput);
+    // The box the text is seen through, in the field's own space; false when
+    // the text is drawn whole.
+    bool textViewBox(Rect* box) const;
     bool _attached{false};
+    bool _hasTextView{false};
+    Rect _textViewInParent;
     std::string _inputText;
     int _charCount{0};
     std::string _placeHolder;

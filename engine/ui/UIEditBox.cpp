@@ -2,10 +2,17 @@
 // the input method, and on Scale9Sprite for the backgrounds.
 #include "ui/UIEditBox.h"
 
+#include <algorithm>
+
 #include "base/CCTouch.h"
 
 namespace cocos2d {
 namespace ui {
+
+namespace {
+// The room between the box's sides and its text.
+constexpr float kTextMargin = 5;
+} // namespace
 
 // The text node exists from construction on: a script may construct a box
 // without initialising it.
@@ -122,7 +129,13 @@ void EditBox::onSizeChanged() {
         s->setPreferredSize(_contentSize);
         s->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
     }
-    if (_textRenderer) _textRenderer->setPosition(Vec2(5, _contentSize.height / 2));
+    if (_textRenderer) {
+        // The text is seen only inside the box, within its margins, and
+        // scrolls there to keep what is typed in view.
+        _textRenderer->setPosition(Vec2(kTextMargin, _contentSize.height / 2));
+        _textRenderer->setTextView(
+            Rect(kTextMargin, 0, std::max(0.0f, _contentSize.width - 2 * kTextMargin), _contentSize.height));
+    }
 }
 
 void EditBox::onPressStateChangedToNormal() { showBackground(0); }

@@ -75,6 +75,13 @@ void TextField::fitToText() {
 void TextField::adaptRenderers() {
     if (!_textFieldRenderer) return;
     _textFieldRenderer->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    // A field given a size of its own shows its text only inside it,
+    // scrolled to keep what is typed in view; one that follows its text
+    // shows all of it.
+    if (_ignoreSize)
+        _textFieldRenderer->clearTextView();
+    else
+        _textFieldRenderer->setTextView(Rect(0, 0, _contentSize.width, _contentSize.height));
 }
 
 void TextField::onSizeChanged() {

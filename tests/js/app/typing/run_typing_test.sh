@@ -6,7 +6,8 @@
 # ends the input, Escape and a click outside detach, Ctrl+V pastes the
 # clipboard (bytes that are not UTF-8 mended into U+FFFD in each of the
 # three, 1 000 000 characters held with the game going on), one field is
-# attached at a time, and keys still reach the game's keyboard listener.
+# attached at a time, and keys still reach the game's keyboard listener. A
+# line longer than the edit box shows only inside it, its end in view.
 # Typed characters include emoji (four bytes of UTF-8 each);
 # scripts/test-asan.sh runs this under AddressSanitizer.
 set -uo pipefail
@@ -149,6 +150,41 @@ expect "Backspace after it" "\"field\":\"[1000019 characters ending $ending]\""
 # Keys reached the keyboard listener all along.
 keys=$(grep "^typing: {" "$WORK/program.log" | tail -1 | sed -n 's/.*"keys":\([0-9]*\).*/\1/p')
 [ "${keys:-0}" -ge 20 ] || fail "only ${keys:-0} key presses reached the keyboard listener"
+
+# A line far longer than the 300 x 50 edit box pasted into it, then a key
+# typed: the window shows nothing of it beside the box, and the key typed
+# last shows inside it (its end is kept in view).
+kill $clip 2>/dev/null
+printf '%s' "$(printf 'a long line of words %.0s' $(seq 1 8))" | xclip -selection clipboard -i &
+clip=$!
+sleep 0.3
+click 320 240
+key ctrl+v
+expect "the long line pasted into the edit box" '"box":"[1'
+sleep 0.3
+import -window "$window" -depth 8 "$WORK/box-before.ppm" || fail "no screenshot of the edit box"
+type_text 'W'
+sleep 0.3
+import -window "$window" -depth 8 "$WORK/box-after.ppm" || fail "no screenshot of the edit box"
+PYTHONPATH="$(dirname "$0")/.." python3 - "$WORK" <<'PY' || fail "the edit box's text is not kept in the box"
+import sys
+from window_shot import Shot
+work = sys.argv[1]
+before, after = Shot(f'{work}/box-before.ppm'), Shot(f'{work}/box-after.ppm')
+lit = lambda p: sum(p) > 60
+# The box spans x 170..470 and y 215..265 (game coordinates); the band of its
+# rows beside it is empty scene.
+beside = [(x, y) for y in range(215, 266) for x in list(range(0, 165)) + list(range(476, after.w))]
+spill = [(x, y) for x, y in beside if lit(after.pixel(x, y)) or lit(before.pixel(x, y))]
+inside = [(x, y) for y in range(215, 266) for x in range(170, 471)]
+changed = sum(1 for x, y in inside if after.pixel(x, y) != before.pixel(x, y))
+problems = []
+if spill: problems.append(f'{len(spill)} lit pixels beside the box, the first at {spill[0]}')
+if not any(lit(after.pixel(x, y)) for x, y in inside): problems.append('nothing shows in the box')
+if changed == 0: problems.append('the key typed last does not show in the box')
+for p in problems: print('FAIL:', p)
+sys.exit(1 if problems else 0)
+PY
 
 kill $clip 2>/dev/null
 stop_game "$WORK/program.log"
