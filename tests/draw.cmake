@@ -11,6 +11,10 @@ lv_gl_js_test(js/draw/gl_draw_node_pixels ${CMAKE_CURRENT_SOURCE_DIR}/js/draw/gl
 if(TARGET lumiverk)
   lv_program_test(app/big_drawing SCREEN 640x480 TIMEOUT 300
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/drawing/run_big_drawing_test.sh)
+  # The real program drawing as game code does: two meshes of a GLNode, a draw
+  # node under the game's program, a render texture drawing its children.
+  lv_program_test(app/game_drawing
+                  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/drawing/run_game_drawing_test.sh)
 endif()
 
 # A draw node whose allocations fail one at a time, in a binary of its own
