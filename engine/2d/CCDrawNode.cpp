@@ -310,8 +310,9 @@ public:
     void disc(const Vec2& c, float r, const Color4B& color) { capsule(c, c, r, color); }
     // The same strip as one convex polygon (so a translucent one covers
     // each pixel once): a half circle around b, then one around a, each of
-    // enough sides that no side strays more than an eighth of a pixel (in
-    // the node's space) from the circle. A fan from its first vertex.
+    // enough sides that no side strays more than a quarter of a pixel (in
+    // the node's space) from the circle, and no more: every side costs a
+    // triangle in every frame. A fan from its first vertex.
     void roundPolygon(const Vec2& a, const Vec2& b, float r, const Color4B& color) {
         float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
         // The start of the half circle around b: the side of the strip.
@@ -320,11 +321,11 @@ public:
             sx = dy / len;
             sy = -dx / len;
         }
-        const float straying = 0.125f;
-        float step = r > straying ? 2.0f * std::acos(1.0f - straying / r) : float(M_PI) / 4;
-        if (!(step > 0)) step = float(M_PI) / 4;
+        const float straying = 0.25f;
+        float step = r > straying ? 2.0f * std::acos(1.0f - straying / r) : float(M_PI) / 2;
+        if (!(step > 0)) step = float(M_PI) / 2;
         unsigned int half = unsigned(std::ceil(float(M_PI) / step));
-        half = half < 4 ? 4 : half > kMaxHalfSides ? kMaxHalfSides : half;
+        half = half < 2 ? 2 : half > kMaxHalfSides ? kMaxHalfSides : half;
         const float turn = float(M_PI) / float(half), c = std::cos(turn), s = std::sin(turn);
         _mesh.beginShape(2 * (half + 1));
         uint16_t first = 0, previous = 0;
