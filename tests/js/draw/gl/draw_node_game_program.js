@@ -4,7 +4,9 @@
 // stay empty), whatever the program, the radius or the node's size (copied
 // into the frame or drawn in place); a translucent segment covers its ends
 // once; shapes added after a frame, a program changed between frames and
-// clear() draw as they should.
+// clear() draw as they should, and a script drawing in the same frame that
+// clears the node and gives it back the engine's program changes only the
+// next frame.
 require('render/gl/pixel_helpers.js');
 assertEq(__draw.makeGLContext(), true, 'a GL context under the X server');
 const pt = (x, y) => ({ x, y });
@@ -134,4 +136,28 @@ function picture(d, offscreen) {
     frame();
     checkPixels(rt, rows, 'over frames: ' + what);
   }
+}
+
+// A script drawing queued after the node, in the same frame, clears it,
+// draws on it and gives it the engine's program: the frame shows the
+// polygons queued; the next one the change.
+for (const count of [10, 20000]) {  // copied, and drawn in place
+  const d = cc.DrawNode.create();
+  for (let i = 0; i < count; ++i) d.drawSegment(pt(-500, -500), pt(-400, -400), 2, green);
+  d.drawDot(pt(16, 16), 8, red);
+  d.setShaderProgram(swapped);
+  const glNode = new cc.GLNode();
+  let change = () => {
+    d.clear();
+    d.drawDot(pt(48, 48), 8, blue);
+    d.setShaderProgram(shaders.getProgram('ShaderPositionLengthTextureColor'));
+  };
+  glNode.draw = () => { if (change) { const c = change; change = null; c(); } };
+  const holder = cc.Node.create();
+  holder.addChild(d);
+  holder.addChild(glNode);
+  checkPixels(drawn([holder]), [['as queued', 16, 16, GREEN], ['its corner', 23, 23, BLACK], ['not yet', 48, 48, BLACK]],
+              count + ': changed in the frame');
+  checkPixels(drawn([holder]), [['the change', 48, 48, BLUE], ['its corner', 55, 55, BLACK], ['cleared', 16, 16, BLACK]],
+              count + ': the next frame');
 }

@@ -117,6 +117,13 @@ glRefused(function () {
 gl._useProgram(withColour);
 gl.drawArrays(GLC.TRIANGLES, 0, hostile(3, function () { gl._useProgram(positionOnly); }));
 assertEq(gl.getError(), GLC.NO_ERROR, 'a program that does not read it, used by a conversion');
+// Deleted while in use, a program still draws, and still reads its arrays.
+var doomed = program(vertexShader('attribute vec2 p;\nattribute vec4 c;\n', 'c'), { p: 0, c: 1 }, USE_V);
+gl._useProgram(doomed);
+glRefused(function () {
+  gl.drawArrays(GLC.TRIANGLES, 0, hostile(3, function () { gl._deleteProgram(doomed); }));
+}, undefined, 'the program in use deleted by a conversion');
+gl._useProgram(positionOnly);
 
 var changing = gl._createProgram(), firstVertex = glShader(GLC.VERTEX_SHADER, vertexShader('attribute vec2 p;\n', 'vec4(1.0)'));
 gl._attachShader(changing, firstVertex);
