@@ -446,7 +446,7 @@ const TriangleMesh* DrawNode::makePolygonMesh() {
     auto mesh = std::make_shared<TriangleMesh>();
     std::vector<Vec2> v;
     for (const Primitive& p : _primitives) {
-        // Kept in step with the primitives: no check needed here.
+        // add() and clear() change the primitives and their vertices together.
         auto begin = _vertices.begin() + ptrdiff_t(p.firstVertex);
         v.assign(begin, begin + ptrdiff_t(p.vertexCount));
         buildShape(*mesh, RoundShapes::POLYGONS, p, v.data(), v.size());
