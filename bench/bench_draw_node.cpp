@@ -1,6 +1,8 @@
 // What a large drawing costs: a draw node given one polygon of 300 000
 // vertices (filled, with a border), and 100 000, 300 000 and 1 000 000
-// segments (radius 2, scattered over the window). For each: the time
+// segments (radius 2, scattered over the window); then 100 000 and 300 000
+// segments under a program the game gives the node (ShaderPositionColor),
+// which draws their round ends as polygons. For each: the time
 // the drawing calls took, the memory they added (resident set, before and
 // after, and its peak over the frames), and the frame time over the frames
 // run (the director's whole loop iteration, finished with glFinish; the
@@ -28,6 +30,7 @@
 #include "2d/CCScene.h"
 #include "base/CCDirector.h"
 #include "platform/desktop/CCGLViewImpl.h"
+#include "renderer/CCGLProgramCache.h"
 #include "renderer/CCRenderer.h"
 
 using namespace cocos2d;
@@ -59,6 +62,7 @@ void resetPeak() {
 
 struct Figure {
     double buildMs;
+    double firstMs;    // the first frame (polygons for a game's program are made in it)
     double addedMiB;   // resident after the frames minus before the drawing
     double peakMiB;    // peak over building and frames minus before the drawing
     double minMs;
@@ -91,7 +95,10 @@ Figure measure(Director* director, const std::function<void(DrawNode*)>& build, 
     build(node);
     const double buildMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     scene->addChild(node);
+    auto first = Clock::now();
     director->mainLoop();  // the first frame draws it
+    glFinish();
+    const double firstMs = std::chrono::duration<double, std::milli>(Clock::now() - first).count();
     std::vector<double> samples;
     unsigned int drawCalls = 0;
     glFinish();
@@ -106,7 +113,7 @@ Figure measure(Director* director, const std::function<void(DrawNode*)>& build, 
     }
     const double cpuPerFrame = (cpuMs() - cpuStart) / frames;
     std::sort(samples.begin(), samples.end());
-    Figure f{buildMs,          statusMiB("VmRSS:") - before, statusMiB("VmHWM:") - before, samples.front(),
+    Figure f{buildMs, firstMs, statusMiB("VmRSS:") - before, statusMiB("VmHWM:") - before, samples.front(),
              samples[samples.size() / 2], cpuPerFrame, drawCalls};
     node->removeFromParent();
     director->mainLoop();
@@ -119,6 +126,12 @@ void segments(DrawNode* node, int count, const Size& win) {
         float x = float(i * 7919 % w), y = float(i * 104729 % h);
         node->drawSegment(Vec2(x, y), Vec2(x + 10, y + 5), 2, Color4F(1, float(i % 255) / 255, 0, 1));
     }
+}
+
+// The same under the game's program: the frames draw the polygon triangles.
+void segmentsUnderGameProgram(DrawNode* node, int count, const Size& win) {
+    segments(node, count, win);
+    node->setGLProgram(GLProgramCache::getInstance()->getGLProgram(GLProgramCache::SHADER_NAME_POSITION_COLOR));
 }
 
 void polygon(DrawNode* node, int count, const Size& win) {
@@ -134,13 +147,13 @@ void polygon(DrawNode* node, int count, const Size& win) {
 
 int main(int argc, char** argv) {
     std::vector<bench::Number> numbers = {{"FRAMES", "frames timed per case, of which the median is shown", 10},
-                                          {"CASE", "the one case to run, 1 to 4 (a fresh process measures its "
+                                          {"CASE", "the one case to run, 1 to 6 (a fresh process measures its "
                                                    "memory best); more runs them all",
-                                           5}};
+                                           7}};
     int status = bench::parseArgs(argc, argv, "bench_draw_node",
                                   "Prints the time and memory a draw node of 100 000 to 1 000 000 segments, and one "
-                                  "of a 300 000-vertex polygon, costs to build and to draw a frame (needs an X "
-                                  "display, e.g. under xvfb-run).",
+                                  "of a 300 000-vertex polygon, costs to build and to draw a frame, also under a "
+                                  "program the game gives the node (needs an X display, e.g. under xvfb-run).",
                                   numbers);
     if (status >= 0) return status;
     const int frames = int(numbers[0].value);
@@ -159,14 +172,17 @@ int main(int argc, char** argv) {
         {"100 000 segments", [&](DrawNode* n) { segments(n, 100000, win); }},
         {"300 000 segments", [&](DrawNode* n) { segments(n, 300000, win); }},
         {"1 000 000 segments", [&](DrawNode* n) { segments(n, 1000000, win); }},
+        {"100 000 segments, game's", [&](DrawNode* n) { segmentsUnderGameProgram(n, 100000, win); }},
+        {"300 000 segments, game's", [&](DrawNode* n) { segmentsUnderGameProgram(n, 300000, win); }},
     };
-    for (long k = 1; k <= 4; ++k) {
-        if (only <= 4 && k != only) continue;
+    const long count = long(sizeof cases / sizeof cases[0]);
+    for (long k = 1; k <= count; ++k) {
+        if (only <= count && k != only) continue;
         const Case& c = cases[k - 1];
         Figure f = measure(director, c.build, frames);
-        printf("  %-28s built in %7.1f ms  +%6.1f MiB resident (peak +%6.1f MiB)  frame min %7.1f ms, median %7.1f "
+        printf("  %-28s built in %7.1f ms, first frame %7.1f ms  +%6.1f MiB resident (peak +%6.1f MiB)  frame min %7.1f ms, median %7.1f "
                "ms, processor %7.1f ms  %4u draw calls\n",
-               c.name, f.buildMs, f.addedMiB, f.peakMiB, f.minMs, f.medianMs, f.cpuMs, f.drawCalls);
+               c.name, f.buildMs, f.firstMs, f.addedMiB, f.peakMiB, f.minMs, f.medianMs, f.cpuMs, f.drawCalls);
         fflush(stdout);
     }
     Director::destroyInstance();

@@ -8,6 +8,7 @@
 // offset) is refused before GL sees it.
 #include "jsb_opengl_functions.h"
 
+#include <cstdint>
 #include <cstring>
 #include <GL/glew.h>
 
@@ -154,7 +155,70 @@ Bytes buffer_size(GLuint buffer) {
     return size;
 }
 
-// Whether every enabled vertex attribute array can give `vertices` vertices
+// Locations taken by one attribute of a type: a matrix takes one a column.
+GLint attribute_locations(GLenum type) {
+    switch (type) {
+    case GL_FLOAT_MAT2: case GL_FLOAT_MAT2x3: case GL_FLOAT_MAT2x4:
+    case GL_DOUBLE_MAT2: case GL_DOUBLE_MAT2x3: case GL_DOUBLE_MAT2x4:
+        return 2;
+    case GL_FLOAT_MAT3: case GL_FLOAT_MAT3x2: case GL_FLOAT_MAT3x4:
+    case GL_DOUBLE_MAT3: case GL_DOUBLE_MAT3x2: case GL_DOUBLE_MAT3x4:
+        return 3;
+    case GL_FLOAT_MAT4: case GL_FLOAT_MAT4x2: case GL_FLOAT_MAT4x3:
+    case GL_DOUBLE_MAT4: case GL_DOUBLE_MAT4x2: case GL_DOUBLE_MAT4x3:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// Built-in inputs that read no array.
+bool reads_no_array(const char* name) {
+    return std::strcmp(name, "gl_VertexID") == 0 || std::strcmp(name, "gl_InstanceID") == 0 ||
+           std::strcmp(name, "gl_DrawID") == 0 || std::strcmp(name, "gl_BaseVertex") == 0 ||
+           std::strcmp(name, "gl_BaseInstance") == 0;
+}
+
+constexpr uint64_t kEveryArray = ~uint64_t(0);
+
+// The generic attribute arrays a draw reads, one bit a location: those of
+// the current program's active attributes, as WebGL counts them (an array a
+// program does not read never refuses its draw). Every array counts when
+// that cannot be told: no program in use (the fixed pipeline reads array
+// 0 as its position), a program whose last link failed (GL draws with the
+// executable of an earlier link, whose attributes are no longer listed), a
+// name too long for the buffer, or a built-in attribute such as gl_Vertex
+// (drivers read generic arrays for them).
+uint64_t arrays_read() {
+    if (!glGetProgramiv || !glGetActiveAttrib || !glGetAttribLocation) return kEveryArray;
+    GLint program = integer_state(GL_CURRENT_PROGRAM, 0);
+    if (program <= 0) return kEveryArray;
+    GLint linked = GL_FALSE, active = 0;
+    glGetProgramiv(GLuint(program), GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) return kEveryArray;
+    glGetProgramiv(GLuint(program), GL_ACTIVE_ATTRIBUTES, &active);
+    uint64_t read = 0;
+    char name[256];
+    for (GLint k = 0; k < active; ++k) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        name[0] = '\0';
+        glGetActiveAttrib(GLuint(program), GLuint(k), GLsizei(sizeof name), &length, &size, &type, name);
+        if (length <= 0 || size_t(length) + 1 >= sizeof name) return kEveryArray;
+        if (std::strncmp(name, "gl_", 3) == 0) {
+            if (reads_no_array(name)) continue;
+            return kEveryArray;
+        }
+        GLint location = glGetAttribLocation(GLuint(program), name);
+        if (location < 0 || size < 1) return kEveryArray;
+        Bytes last = Bytes(location) + Bytes(size) * attribute_locations(type);
+        for (Bytes l = location; l < last && l < 64; ++l) read |= uint64_t(1) << int(l);
+    }
+    return read;
+}
+
+// Whether every attribute array the draw reads can give `vertices` vertices
 // (the first `vertices` of the array; 0 asks nothing of the sizes). Every
 // one must read from a buffer: an array set up with a client address (by
 // code other than these bindings) would be read from wherever that address
@@ -163,10 +227,12 @@ Bytes buffer_size(GLuint buffer) {
 bool attribute_arrays_hold(Bytes vertices) {
     GLint count = integer_state(GL_MAX_VERTEX_ATTRIBS, 0);
     if (!glGetVertexAttribiv || !glGetVertexAttribPointerv) return count == 0;
+    const uint64_t read = arrays_read();
     // Attributes mostly share a buffer: each size is asked once.
     GLuint sizedBuffer = 0;
     Bytes sized = -1;
     for (GLint i = 0; i < count && i < 64; ++i) {
+        if (!(read & (uint64_t(1) << i))) continue;
         GLint enabled = 0, buffer = 0;
         glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
         if (!enabled) continue;
@@ -250,7 +316,7 @@ Checked compressedTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint
     return {true};
 }
 
-// Vertices first to first + count - 1 must be in every enabled array (a
+// Vertices first to first + count - 1 must be in every array read (a
 // negative count GL refuses; a negative first it may take as a vertex
 // before the arrays).
 Checked drawArrays(GLenum mode, GLint first, GLsizei count) {
@@ -263,7 +329,7 @@ Checked drawArrays(GLenum mode, GLint first, GLsizei count) {
 
 // The indices come from the view: with an element buffer bound GL would take
 // the view's address as an offset into that buffer. The largest index drawn
-// must be in every enabled array.
+// must be in every array read.
 Checked drawElements(GLenum mode, GLsizei count, GLenum type, BufferView indices) {
     if (integer_state(GL_ELEMENT_ARRAY_BUFFER_BINDING, 0) != 0) return {false};
     Bytes vertices = 0;

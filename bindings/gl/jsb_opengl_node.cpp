@@ -21,8 +21,8 @@ bool js_cocos2dx_Node_draw(JSContext* cx, unsigned argc, JS::Value* vp);
 namespace {
 
 // The renderer's batches leave generic attribute arrays pointing into its own
-// vertex memory, which is gone once a batch is drawn (and `gl` refuses to
-// draw while such an array is enabled). A script draw starts with them
+// vertex memory, which is gone once a batch is drawn (and `gl` refuses a
+// draw whose program reads such an array). A script draw starts with them
 // disabled; the renderer sets them again for every batch.
 void disable_client_arrays() {
     if (!cocos2d::GL::contextReady() || !glGetVertexAttribiv || !glDisableVertexAttribArray) return;

@@ -6,6 +6,9 @@
 
 #include "actions/CCActionCatmullRom.h"
 #include "base/lv_core_shells.h"
+#include "renderer/CCGLProgram.h"
+#include "renderer/CCGLProgramCache.h"
+#include "renderer/CCGLProgramState.h"
 #include "renderer/CCRenderer.h"
 #include "math/CCIntConversion.h"
 #include "renderer/CCTriangleMesh.h"
@@ -57,6 +60,7 @@ void DrawNode::clear() {
     _primitives.clear();
     _vertices.clear();
     _mesh.reset();  // a frame still queued keeps drawing its own
+    _polygonMesh.reset();
     _full = false;
 }
 
@@ -256,10 +260,11 @@ namespace {
 
 // Shapes as triangles of a mesh, in the node's space. Round shapes are
 // quads whose texture coordinates tell the mesh program where their rim is
-// (see TriangleMesh): it discards what lies beyond.
+// (see TriangleMesh): it discards what lies beyond. A game's program knows
+// nothing of that, so for it they are polygons, as round as a pixel tells.
 class ShapeBuilder {
 public:
-    explicit ShapeBuilder(TriangleMesh& mesh) : _mesh(mesh) {}
+    ShapeBuilder(TriangleMesh& mesh, DrawNode::RoundShapes round) : _mesh(mesh), _round(round) {}
 
     void quad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const Color4B& color,
               const Vec3& ta = Vec3(), const Vec3& tb = Vec3(), const Vec3& tc = Vec3(), const Vec3& td = Vec3()) {
@@ -285,6 +290,10 @@ public:
     // meet): one rectangle reaching r past either end.
     void capsule(const Vec2& a, const Vec2& b, float r, const Color4B& color) {
         if (!(r > 0)) return;
+        if (_round == DrawNode::RoundShapes::POLYGONS) {
+            roundPolygon(a, b, r, color);
+            return;
+        }
         float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
         Vec2 t(r, 0), n(0, r);
         if (len > 0) {
@@ -299,6 +308,44 @@ public:
              Vec3(-u, -1, h), Vec3(u, -1, h), Vec3(u, 1, h), Vec3(-u, 1, h));
     }
     void disc(const Vec2& c, float r, const Color4B& color) { capsule(c, c, r, color); }
+    // The same strip as one convex polygon (so a translucent one covers
+    // each pixel once): a half circle around b, then one around a, each of
+    // enough sides that no side strays more than a quarter of a pixel (in
+    // the node's space) from the circle, and no more: every side costs a
+    // triangle in every frame. A fan from its first vertex.
+    void roundPolygon(const Vec2& a, const Vec2& b, float r, const Color4B& color) {
+        float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+        // The start of the half circle around b: the side of the strip.
+        float sx = 0, sy = -1;
+        if (len > 0) {
+            sx = dy / len;
+            sy = -dx / len;
+        }
+        const float straying = 0.25f;
+        float step = r > straying ? 2.0f * std::acos(1.0f - straying / r) : float(M_PI) / 2;
+        if (!(step > 0)) step = float(M_PI) / 2;
+        unsigned int half = unsigned(std::ceil(float(M_PI) / step));
+        half = half < 2 ? 2 : half > kMaxHalfSides ? kMaxHalfSides : half;
+        const float turn = float(M_PI) / float(half), c = std::cos(turn), s = std::sin(turn);
+        _mesh.beginShape(2 * (half + 1));
+        uint16_t first = 0, previous = 0;
+        size_t made = 0;
+        for (const Vec2* centre : {&b, &a}) {
+            for (unsigned int k = 0; k <= half; ++k) {
+                uint16_t index = _mesh.addVertex(Vec2(centre->x + sx * r, centre->y + sy * r), color);
+                if (made == 0) first = index;
+                if (made >= 2) _mesh.addTriangle(first, previous, index);
+                previous = index;
+                ++made;
+                if (k < half) {
+                    // Turned by the step (rounding drifts by far less than a pixel).
+                    float x = sx * c - sy * s;
+                    sy = sx * s + sy * c;
+                    sx = x;
+                }
+            }
+        }
+    }
     // A fan around the first vertex (a convex polygon's area). A polygon
     // larger than a part goes on in the next, from its first vertex and the
     // last one reached.
@@ -319,7 +366,9 @@ public:
     }
 
 private:
+    static constexpr unsigned int kMaxHalfSides = 256;
     TriangleMesh& _mesh;
+    DrawNode::RoundShapes _round;
 };
 
 // A colour as kept: bytes of the colour as given.
@@ -328,8 +377,10 @@ Color4B bytes(const Color4F& c) {
     return Color4B(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
-void buildShape(TriangleMesh& mesh, const DrawNode::Primitive& p, const Vec2* v, size_t count) {
-    ShapeBuilder shapes(mesh);
+} // namespace
+
+void DrawNode::buildShape(TriangleMesh& mesh, RoundShapes round, const Primitive& p, const Vec2* v, size_t count) {
+    ShapeBuilder shapes(mesh, round);
     const Color4B color = bytes(p.color);
     switch (p.kind) {
     case DrawNode::PrimitiveKind::POINT: {
@@ -357,14 +408,13 @@ void buildShape(TriangleMesh& mesh, const DrawNode::Primitive& p, const Vec2* v,
     }
 }
 
-} // namespace
-
 void DrawNode::add(const Primitive& given, const Vec2* vertices, size_t count) {
     if (_full) return;
     if (!vertices) count = 0;
     const size_t vertexMark = _vertices.size(), primitiveMark = _primitives.size();
-    TriangleMesh::Mark meshMark;
+    TriangleMesh::Mark meshMark, polygonMark;
     if (_mesh) meshMark = _mesh->mark();
+    if (_polygonMesh) polygonMark = _polygonMesh->mark();
     try {
         if (!_mesh) _mesh = std::make_shared<TriangleMesh>();
         Primitive p = given;
@@ -372,10 +422,12 @@ void DrawNode::add(const Primitive& given, const Vec2* vertices, size_t count) {
         p.vertexCount = count;
         for (size_t i = 0; i < count; ++i) _vertices.push_back(vertices[i]);
         _primitives.push_back(p);
-        buildShape(*_mesh, p, vertices, count);
+        buildShape(*_mesh, RoundShapes::RIMS, p, vertices, count);
+        if (_polygonMesh) buildShape(*_polygonMesh, RoundShapes::POLYGONS, p, vertices, count);
     } catch (const std::exception&) {
         // Nothing of the primitive stays.
         if (_mesh) _mesh->rollback(meshMark);
+        if (_polygonMesh) _polygonMesh->rollback(polygonMark);
         if (_primitives.size() > primitiveMark) _primitives.pop_back();
         if (_vertices.size() > vertexMark) _vertices.resize(vertexMark);
         refuse();
@@ -389,15 +441,41 @@ void DrawNode::refuse() {
                  _primitives.size());
 }
 
+const TriangleMesh* DrawNode::makePolygonMesh() {
+    if (_polygonMesh) return _polygonMesh.get();
+    auto mesh = std::make_shared<TriangleMesh>();
+    std::vector<Vec2> v;
+    for (const Primitive& p : _primitives) {
+        // add() and clear() change the primitives and their vertices together.
+        auto begin = _vertices.begin() + ptrdiff_t(p.firstVertex);
+        v.assign(begin, begin + ptrdiff_t(p.vertexCount));
+        buildShape(*mesh, RoundShapes::POLYGONS, p, v.data(), v.size());
+    }
+    _polygonMesh = std::move(mesh);
+    return _polygonMesh.get();
+}
+
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
     if (!renderer || !_mesh || _mesh->empty()) return;
     try {
+        GLProgramState* state = Renderer::programStateFor(this);
+        std::shared_ptr<TriangleMesh> mesh = _mesh;
+        // The engine's mesh program (the one drawn without a program state)
+        // cuts the rims; any other draws the round shapes as polygons.
+        GLProgram* program = state ? state->getGLProgram() : nullptr;
+        GLProgramCache* cache = program ? GLProgramCache::getInstance() : nullptr;
+        if (program && program != (cache ? cache->getGLProgram(GLProgramCache::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR)
+                                         : nullptr)) {
+            makePolygonMesh();
+            mesh = _polygonMesh;
+        }
         MeshCommand command;
-        command.init(_globalZOrder, Renderer::programStateFor(this), _blendFunc, _mesh, transform,
-                     _displayedOpacity / 255.0f, _blendFunc.src == 1 /* GL_ONE */);
+        command.init(_globalZOrder, state, _blendFunc, mesh, transform, _displayedOpacity / 255.0f,
+                     _blendFunc.src == 1 /* GL_ONE */);
         renderer->addCommand(command);
     } catch (const std::bad_alloc&) {
-        // No program state could be made: the frame goes on without the node.
+        // No program state or polygons could be made: the frame goes on
+        // without the node.
     }
 }
 

@@ -9,7 +9,10 @@
 // The look: lines and outlines are strips one unit wide, points squares of
 // their size, dots discs, segments strips with round ends of their radius,
 // filled polygons fans (convex shapes) with an optional border of the given
-// half width. Colours are drawn premultiplied when the blend function's
+// half width. Under the engine's own program a round shape is a quad whose
+// rim the program cuts; under a program the game gives the node, whose
+// fragments know no rim, it is a polygon (those triangles are made at the
+// first frame drawn so, and kept like the others). Colours are drawn premultiplied when the blend function's
 // source factor is GL_ONE, and the node's opacity scales them.
 //
 // A primitive that cannot get the memory it needs is not added: the node
@@ -35,6 +38,9 @@ public:
         DOT,             // a filled disc (vertices: its centre)
         SEGMENT,         // a line with round ends of a radius
     };
+    // How round shapes become triangles: quads for the engine's mesh program
+    // to cut, or polygons that any program draws round.
+    enum class RoundShapes { RIMS, POLYGONS };
     struct Primitive {
         PrimitiveKind kind;
         Color4F color;          // line, point or outline colour
@@ -85,6 +91,9 @@ public:
     std::vector<Vec2> getVertices(const Primitive& p) const;
     // The triangles the primitives became (null before the first).
     const TriangleMesh* getMesh() const { return _mesh.get(); }
+    // The same with round shapes as polygons, for a game's program (null
+    // until first drawn under one).
+    const TriangleMesh* getPolygonMesh() const { return _polygonMesh.get(); }
     // False once a primitive could not be added for want of memory, until clear().
     bool isTakingPrimitives() const { return !_full; }
 
@@ -108,12 +117,17 @@ protected:
     void addMade(const Primitive& p, Make make);
     // Takes no more primitives until clear(), with one log line.
     void refuse();
+    static void buildShape(TriangleMesh& mesh, RoundShapes round, const Primitive& p, const Vec2* v, size_t count);
+    // The polygon triangles of every primitive kept; may throw std::bad_alloc
+    // (then there are none).
+    const TriangleMesh* makePolygonMesh();
 
     BlendFunc _blendFunc{BlendFunc::ALPHA_PREMULTIPLIED};
     std::deque<Primitive> _primitives;
     std::deque<Vec2> _vertices;
     // Shared with the renderer while a frame that drew it is queued.
     std::shared_ptr<TriangleMesh> _mesh;
+    std::shared_ptr<TriangleMesh> _polygonMesh;
     bool _full{false};
 };
 

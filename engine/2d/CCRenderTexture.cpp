@@ -233,12 +233,17 @@ void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, unsig
     Mat4 transform = parentTransform * getNodeToParentTransform();
     if (_autoDraw && renderer) {
         // The children are drawn into the texture (cleared as the flags say),
-        // in world space, then the texture is shown.
+        // then the texture is shown. They are drawn in this node's space with
+        // its origin at the texture's centre, where the sprite shows it: each
+        // child shows where it stands, wherever the node is, and the node's
+        // own transform reaches them once, through the sprite.
         beginDrawing(true);
+        Mat4 inside;
+        Mat4::createTranslation(float(_pixelsWide) / 2, float(_pixelsHigh) / 2, 0, &inside);
         sortAllChildren();
         for (size_t i = 0; i < size_t(_children.size()); ++i) {
             RefHold<Node> child(_children.at(ssize_t(i)));
-            if (child.get()) child.get()->visit(renderer, transform, parentFlags);
+            if (child.get()) child.get()->visit(renderer, inside, parentFlags);
         }
         end();
     }

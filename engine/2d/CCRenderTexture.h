@@ -55,7 +55,9 @@ public:
     int getPixelsHigh() const { return _pixelsHigh; }
 
     // Shows the texture through its sprite (centred on the node's origin);
-    // with auto draw on, the children are drawn into the texture first.
+    // with auto draw on, the children are drawn into the texture first, each
+    // where it stands in the node's space (the texture spans -width/2 to
+    // width/2 and -height/2 to height/2 of it).
     void visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) override;
     using Node::visit;
     // The drawn pixels, RGBA rows from the bottom up (false without a

@@ -6,6 +6,9 @@
 // was (primitives, their vertices, its triangles, every index inside its
 // part), the node refuses what follows until clear(), and then draws again.
 // A call that gets its memory adds what a node that never ran short adds.
+// The same with the node's polygons for a game's program made (both meshes
+// grow with each shape, and both go back), and the making of those polygons
+// failing at each allocation in turn (it throws and leaves none).
 //
 // A binary of its own: its operator new fails when asked to (t_failAfter).
 #include <climits>
@@ -47,40 +50,51 @@ using namespace cocos2d;
 
 namespace {
 
+// A node whose polygons for a game's program can be made without a frame.
+class PolygonNode : public DrawNode {
+public:
+    using DrawNode::makePolygonMesh;
+};
+
 // What a node holds, as far as a refused shape must leave it.
 struct Held {
-    size_t primitives, vertices, meshVertices, meshIndices, parts;
+    size_t primitives, vertices, meshVertices, meshIndices, parts, polygonVertices, polygonIndices;
     bool operator==(const Held& o) const {
         return primitives == o.primitives && vertices == o.vertices && meshVertices == o.meshVertices &&
-               meshIndices == o.meshIndices && parts == o.parts;
+               meshIndices == o.meshIndices && parts == o.parts && polygonVertices == o.polygonVertices &&
+               polygonIndices == o.polygonIndices;
     }
 };
 
 Held held(const DrawNode& n) {
     const TriangleMesh* m = n.getMesh();
+    const TriangleMesh* p = n.getPolygonMesh();
     return Held{n.getPrimitives().size(), n.getVertices().size(), m ? m->getVertexCount() : 0,
-                m ? m->getIndexCount() : 0, m ? m->getParts().size() : 0};
+                m ? m->getIndexCount() : 0, m ? m->getParts().size() : 0, p ? p->getVertexCount() : 0,
+                p ? p->getIndexCount() : 0};
 }
 
 std::string describe(const Held& h) {
     return std::to_string(h.primitives) + " primitives, " + std::to_string(h.vertices) + " vertices, " +
            std::to_string(h.meshVertices) + "/" + std::to_string(h.meshIndices) + " mesh vertices/indices in " +
-           std::to_string(h.parts) + " parts";
+           std::to_string(h.parts) + " parts, " + std::to_string(h.polygonVertices) + "/" +
+           std::to_string(h.polygonIndices) + " polygon vertices/indices";
 }
 
-// The mesh's own sums agree with its parts, and every triangle indexes its part.
+// The meshes' own sums agree with their parts, and every triangle indexes its part.
 void expectWholeMesh(const DrawNode& n, const std::string& what) {
-    const TriangleMesh* m = n.getMesh();
-    if (!m) return;
-    size_t vertices = 0, indices = 0;
-    for (const TriangleMesh::Part& part : m->getParts()) {
-        vertices += part.vertices.size();
-        indices += part.indices.size();
-        ASSERT_EQ(part.indices.size() % 3, 0u) << what;
-        for (uint16_t i : part.indices) ASSERT_LT(i, part.vertices.size()) << what;
+    for (const TriangleMesh* m : {n.getMesh(), n.getPolygonMesh()}) {
+        if (!m) continue;
+        size_t vertices = 0, indices = 0;
+        for (const TriangleMesh::Part& part : m->getParts()) {
+            vertices += part.vertices.size();
+            indices += part.indices.size();
+            ASSERT_EQ(part.indices.size() % 3, 0u) << what;
+            for (uint16_t i : part.indices) ASSERT_LT(i, part.vertices.size()) << what;
+        }
+        EXPECT_EQ(vertices, m->getVertexCount()) << what;
+        EXPECT_EQ(indices, m->getIndexCount()) << what;
     }
-    EXPECT_EQ(vertices, m->getVertexCount()) << what;
-    EXPECT_EQ(indices, m->getIndexCount()) << what;
 }
 
 const Color4F kGreen(0, 1, 0, 1), kHalfRed(1, 0, 0, 0.5f);
@@ -141,9 +155,9 @@ std::vector<Drawing> drawings() {
 }
 
 // A node with some shapes already: a few, or a part left with room for two
-// vertices.
-DrawNode* filledNode(bool partAlmostFull) {
-    auto* n = new DrawNode();
+// vertices; with its polygons for a game's program made or not.
+DrawNode* filledNode(bool partAlmostFull, bool polygons) {
+    auto* n = new PolygonNode();
     n->init();
     n->drawSegment(Vec2(0, 0), Vec2(5, 5), 1, kGreen);
     n->drawDot(Vec2(3, 3), 2, kHalfRed);
@@ -154,15 +168,20 @@ DrawNode* filledNode(bool partAlmostFull) {
         n->drawTriangle(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), kGreen);
         EXPECT_EQ(n->getMesh()->getParts().back().vertices.size(), TriangleMesh::kPartVertices - 2);
     }
+    if (polygons) {
+        EXPECT_NE(n->makePolygonMesh(), nullptr);
+    }
     return n;
 }
 
 TEST(DrawNodeOutOfMemory, EveryAllocationOfEveryDrawingFailsInTurn) {
     for (const Drawing& d : drawings()) {
-        for (bool almostFull : {false, true}) {
-            const std::string base = std::string(d.what) + (almostFull ? ", a part almost full" : ", a few shapes");
+        for (int shape = 0; shape < 4; ++shape) {
+            const bool almostFull = shape & 1, polygons = shape & 2;
+            const std::string base = std::string(d.what) + (almostFull ? ", a part almost full" : ", a few shapes") +
+                                     (polygons ? ", polygons made" : "");
             // What the drawing adds when memory does not run out.
-            DrawNode* reference = filledNode(almostFull);
+            DrawNode* reference = filledNode(almostFull, polygons);
             const Held start = held(*reference);
             d.draw(reference);
             const Held whole = held(*reference);
@@ -173,7 +192,7 @@ TEST(DrawNodeOutOfMemory, EveryAllocationOfEveryDrawingFailsInTurn) {
             bool reachedEnd = false;
             for (long k = 0; k < 100000 && !reachedEnd; ++k) {
                 const std::string what = base + ", allocation " + std::to_string(k) + " fails";
-                DrawNode* n = filledNode(almostFull);
+                DrawNode* n = filledNode(almostFull, polygons);
                 ASSERT_TRUE(held(*n) == start) << what;
                 t_failAfter = k;
                 bool threw = false;
@@ -198,6 +217,7 @@ TEST(DrawNodeOutOfMemory, EveryAllocationOfEveryDrawingFailsInTurn) {
                     EXPECT_TRUE(held(*n) == start) << what << ": refused until clear()";
                     n->clear();
                     EXPECT_TRUE(n->isTakingPrimitives()) << what;
+                    EXPECT_EQ(n->getPolygonMesh(), nullptr) << what << ": clear() drops the polygons";
                     n->drawDot(Vec2(1, 1), 1, kGreen);
                     EXPECT_EQ(held(*n).meshVertices, 4u) << what << ": drawing after clear()";
                 }
@@ -207,6 +227,38 @@ TEST(DrawNodeOutOfMemory, EveryAllocationOfEveryDrawingFailsInTurn) {
             EXPECT_TRUE(reachedEnd) << base << ": every allocation was tried";
         }
     }
+}
+
+TEST(DrawNodeOutOfMemory, MakingThePolygonsFailsAtEachAllocationInTurn) {
+    bool reachedEnd = false;
+    for (long k = 0; k < 100000 && !reachedEnd; ++k) {
+        const std::string what = "allocation " + std::to_string(k) + " fails";
+        auto* n = static_cast<PolygonNode*>(filledNode(true, false));
+        const Held start = held(*n);
+        t_failAfter = k;
+        const TriangleMesh* made = nullptr;
+        bool threw = false;
+        try {
+            made = n->makePolygonMesh();
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        reachedEnd = t_failAfter >= 0;
+        t_failAfter = -1;
+        if (threw) {
+            EXPECT_EQ(n->getPolygonMesh(), nullptr) << what << ": no polygons are left half made";
+            EXPECT_TRUE(held(*n) == start) << what;
+            made = n->makePolygonMesh();
+        }
+        ASSERT_NE(made, nullptr) << what;
+        EXPECT_EQ(made, n->getPolygonMesh()) << what;
+        EXPECT_GT(made->getVertexCount(), start.meshVertices) << what << ": round ends take more vertices";
+        expectWholeMesh(*n, what);
+        EXPECT_TRUE(n->isTakingPrimitives()) << what;
+        n->release();
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_TRUE(reachedEnd) << "every allocation was tried";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Draws whose vertices reach past the buffers of the enabled attribute
-// arrays are refused at once with "Error processing arguments" (GL never
+// arrays the program reads are refused at once with "Error processing arguments" (GL never
 // reads there), whatever the offset, stride, size and type of each array,
 // and as the buffers are when the draw is made; drawElements by the largest
 // index it draws (restart indices left out). bufferData and bufferSubData
@@ -13,9 +13,17 @@ gl._texImage2D(GLC.TEXTURE_2D, 0, GLC.RGBA, 4, 4, 0, GLC.RGBA, GLC.UNSIGNED_BYTE
 gl._bindFramebuffer(GLC.FRAMEBUFFER, fb);
 gl.framebufferTexture2D(GLC.FRAMEBUFFER, GLC.COLOR_ATTACHMENT0, GLC.TEXTURE_2D, tex, 0);
 gl.viewport(0, 0, 4, 4);
-var prog = glProgram('#version 120\nattribute vec2 p;\nattribute vec4 c;\nvarying vec4 v;\n' +
-                     'void main() { v = c; gl_Position = vec4(p, 0.0, 1.0); }\n',
-                     '#version 120\nvarying vec4 v;\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) + v * 0.0; }\n');
+// The program reads both arrays (only those a program reads limit a draw):
+// p at 0, c at 1, whose value reaches the fragments.
+var prog = gl._createProgram();
+gl._attachShader(prog, glShader(GLC.VERTEX_SHADER, '#version 120\nattribute vec2 p;\nattribute vec4 c;\nvarying vec4 v;\n' +
+                                'void main() { v = c; gl_Position = vec4(p, 0.0, 1.0); }\n'));
+gl._attachShader(prog, glShader(GLC.FRAGMENT_SHADER, '#version 120\nvarying vec4 v;\n' +
+                                'void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) + v * 0.001; }\n'));
+gl._bindAttribLocation(prog, 0, 'p');
+gl._bindAttribLocation(prog, 1, 'c');
+gl._linkProgram(prog);
+assertEq(gl._getProgramParameter(prog, GLC.LINK_STATUS), 1, 'links: ' + gl._getProgramInfoLog(prog));
 gl._useProgram(prog);
 for (var a = 0; a < 16; ++a) gl.disableVertexAttribArray(a);
 
