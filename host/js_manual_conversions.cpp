@@ -8,6 +8,8 @@
 #include <new>
 
 #include <js/CharacterEncoding.h>
+#include <js/GCAPI.h>
+#include <js/String.h>
 #include <mozilla/Span.h>
 
 #include "ScriptingCore.h"
@@ -62,6 +64,46 @@ bool string_to_utf8(JSContext* cx, JSString* str, std::string* out, bool* whole)
         // Only out of memory gets here: nothing to convert.
         JS_ClearPendingException(cx);
         return false;
+    }
+    if (JS::LinearStringHasLatin1Chars(linear)) {
+        // Most texts are Latin-1, and most of that ASCII: its characters up
+        // to the first U+0000 are counted in one pass that also finds those
+        // needing two bytes, and ASCII is copied as it is (no fill first).
+        const size_t length = JS::GetLinearStringLength(linear);
+        JS::AutoCheckCannotGC nogc;
+        const JS::Latin1Char* chars = JS::GetLatin1LinearStringChars(nogc, linear);
+        const void* nul = length ? std::memchr(chars, 0, length) : nullptr;
+        const size_t used = nul ? size_t(static_cast<const JS::Latin1Char*>(nul) - chars) : length;
+        // Eight characters a step: the top bits of a word counted at once.
+        size_t high = 0, i = 0;
+        for (; i + 8 <= used; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, chars + i, 8);
+            high += size_t((((word & 0x8080808080808080ull) >> 7) * 0x0101010101010101ull) >> 56);
+        }
+        for (; i < used; ++i) high += chars[i] >> 7;
+        try {
+            if (high == 0) {
+                out->assign(reinterpret_cast<const char*>(chars), used);
+            } else {
+                out->resize(used + high);
+                char* to = &(*out)[0];
+                for (size_t k = 0; k < used; ++k) {
+                    const JS::Latin1Char c = chars[k];
+                    if (c < 0x80) {
+                        *to++ = char(c);
+                    } else {
+                        *to++ = char(0xC0 | (c >> 6));
+                        *to++ = char(0x80 | (c & 0x3F));
+                    }
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            out->clear();
+            return false;
+        }
+        if (whole) *whole = !nul;
+        return true;
     }
     const size_t bytes = JS::GetDeflatedUTF8StringLength(linear);
     try {

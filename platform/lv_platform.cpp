@@ -1,4 +1,5 @@
 #include "platform/lv_platform.h"
+#include <algorithm>
 
 #include <cerrno>
 #include <csignal>
@@ -89,8 +90,12 @@ long residentKiB() {
 void keepFreedHeap(size_t bytes) {
 #if defined(__GLIBC__)
     // Setting the trim threshold also fixes the size from which blocks are
-    // mapped apart (128 KiB): those go back to the system when freed.
+    // mapped apart (128 KiB), and those go back to the system when freed:
+    // a text of a few MiB set every frame would then fault fresh pages in
+    // for each copy. Blocks up to the largest size the allocator keeps in
+    // its heap (32 MiB) come from, and return to, the heap kept here.
     mallopt(M_TRIM_THRESHOLD, bytes > size_t(INT32_MAX) ? INT32_MAX : int(bytes));
+    mallopt(M_MMAP_THRESHOLD, int(std::min(bytes, size_t(32) << 20)));
 #else
     (void)bytes;
 #endif

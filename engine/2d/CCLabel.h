@@ -202,6 +202,10 @@ protected:
         double x0, y0, x1, y1;
     };
     static constexpr size_t kGlyphsPerChunk = 128;
+    // Whole chunks are also grouped this many to a block, whose box holds
+    // theirs: a frame skips a block out of view at once, so a long text
+    // costs a frame a test per block, not per chunk.
+    static constexpr size_t kChunksPerBlock = 64;
     // The glyphs of one layer (the text, or its outline or glow), in letter
     // order, and the textures they come from.
     struct GlyphSet {
@@ -210,6 +214,7 @@ protected:
         std::vector<size_t> uses;          // glyphs on each texture
         std::vector<Texture2D*> textures;  // null for a texture no glyph uses or that is gone
         std::vector<GlyphChunk> chunks;
+        std::vector<GlyphChunk> blocks;    // x is 0: their boxes are the label's
         std::shared_ptr<FontAtlas> atlas;  // the FreeType atlas the glyphs come from
         std::shared_ptr<BMFontConfiguration> bmFont;  // the bitmap font they come from
         FontPageHold hold;                 // its pages the glyphs use

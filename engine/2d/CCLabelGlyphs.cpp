@@ -102,6 +102,7 @@ void Label::GlyphSet::clear() {
     uses.clear();
     textures.clear();
     chunks.clear();
+    blocks.clear();
     hold.clear();
     atlas.reset();
     bmFont.reset();
@@ -115,6 +116,7 @@ void Label::GlyphSet::cut(size_t letter) {
     glyphs.resize(keep);
     // The chunks wholly within what is kept stay.
     if (chunks.size() > keep / kGlyphsPerChunk) chunks.resize(keep / kGlyphsPerChunk);
+    if (blocks.size() > chunks.size() / kChunksPerBlock) blocks.resize(chunks.size() / kChunksPerBlock);
 }
 
 void Label::GlyphSet::reserveFor(size_t more) {
@@ -168,6 +170,21 @@ void Label::GlyphSet::rechunk(const Label& label) {
             chunk.y1 = y1;
         }
         chunks.push_back(chunk);
+    }
+    // Blocks of whole chunks only: a chunk still filling up moves its box.
+    const size_t wholeChunks = glyphs.size() / kGlyphsPerChunk;
+    for (size_t b = blocks.size(); (b + 1) * kChunksPerBlock <= wholeChunks; ++b) {
+        const size_t first = b * kChunksPerBlock, end = first + kChunksPerBlock;
+        GlyphChunk block{chunks[first].firstLine, chunks[end - 1].lastLine, 0, INFINITY, INFINITY, -INFINITY,
+                         -INFINITY};
+        for (size_t c = first; c < end; ++c) {
+            const GlyphChunk& chunk = chunks[c];
+            block.x0 = std::min(block.x0, chunk.x + chunk.x0);
+            block.x1 = std::max(block.x1, chunk.x + chunk.x1);
+            block.y0 = std::min(block.y0, chunk.y0);
+            block.y1 = std::max(block.y1, chunk.y1);
+        }
+        blocks.push_back(block);
     }
 }
 
@@ -469,6 +486,26 @@ void Label::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
         std::vector<std::vector<V3F_C4B_T2F_Quad>> quads(set.textures.size());
         for (size_t c = 0; c < set.chunks.size(); ++c) {
             const GlyphChunk& chunk = set.chunks[c];
+            if ((cull || _clipEnabled) && c % kChunksPerBlock == 0 && c / kChunksPerBlock < set.blocks.size()) {
+                // A block's box holds its chunks' boxes, whatever their lines'
+                // alignment: one out of view has all of them out of view.
+                const GlyphChunk& block = set.blocks[c / kChunksPerBlock];
+                float least = 0, most = 0;
+                if (_hAlignment != TextHAlignment::LEFT) {
+                    const float width = getContentSize().width;
+                    const float share = _hAlignment == TextHAlignment::CENTER ? 0.5f : 1.0f;
+                    least = (width - _layout.width) * share;
+                    most = width * share;
+                }
+                float top = lineTop(block.firstLine), bottom = lineTop(block.lastLine);
+                double y0 = double(std::min(top, bottom)) + block.y0, y1 = double(std::max(top, bottom)) + block.y1;
+                double x0 = block.x0 + least, x1 = block.x1 + most;
+                if ((_clipEnabled && !overlaps(x0, y0, x1, y1, box)) ||
+                    (cull && !canBeSeen(transform, toView, x0 + offset.x, y0 + offset.y, x1 + offset.x, y1 + offset.y))) {
+                    c += kChunksPerBlock - 1;
+                    continue;
+                }
+            }
             if (cull || _clipEnabled) {
                 float least = 0, most = 0;
                 alignmentShifts(chunk.firstLine, chunk.lastLine, &least, &most);

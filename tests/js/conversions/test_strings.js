@@ -64,6 +64,14 @@ var builtRows = [
   { what: 'U+0000 first', input: '\u0000' + longRun },
   { what: 'every Latin-1 character', input: Array.from({ length: 255 }, function (_, i) { return String.fromCharCode(i + 1); }).join('') },
 ];
+// A two-byte Latin-1 character, and a U+0000 with such characters after
+// it, at each place in and around a run of eight, ASCII all about them.
+for (var at = 0; at < 20; ++at) {
+  var head = 'abcdefghijklmnopqrstuvwx'.slice(0, at);
+  builtRows.push({ what: '\u00e9 after ' + at + ' characters', input: head + '\u00e9' + 'tail of it' });
+  builtRows.push({ what: '\u0080 and \u00ff after ' + at + ' characters', input: head + '\u0080\u00ff' + head });
+  builtRows.push({ what: 'U+0000 after ' + at + ' characters', input: head + '\u0000\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9' });
+}
 builtRows.forEach(function (row) {
   var want = utf8Of(row.input);
   var got = expectOk(__probe.text('bytes', row.input), undefined, row.what);
