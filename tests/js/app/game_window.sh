@@ -1,8 +1,19 @@
 # Shared steps of the tests that run a game in a window under the X server
 # the caller started (xvfb-run). Sourced after the script has set BIN, WORK,
-# GAME, NAME and defined fail(); the game's process id is $pid. Tests that
-# start their programs themselves use only require_tool and wait_for_window.
+# GAME and NAME, and fail() where it wants its own; the game's process id is
+# $pid. Tests that start their programs themselves use only require_tool and
+# wait_for_window.
 pid=""
+
+# The failure of a test that runs its game as $PID: the message, the first
+# lines of each $WORK/*.err, and the game ended. A test that defined its own
+# fail() before sourcing this keeps it.
+declare -F fail >/dev/null || fail() {
+  echo "FAIL: $*"
+  show_work_files err 20
+  [ -n "${PID:-}" ] && kill -KILL "$PID" 2>/dev/null
+  exit 1
+}
 
 # A tool the test needs, with the package that brings it.
 require_tool() {  # command package

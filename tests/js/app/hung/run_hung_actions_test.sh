@@ -13,12 +13,6 @@ set -uo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$1
 WORK=$2
-fail() {
-  echo "FAIL: $*"
-  show_work_files err 20
-  [ -n "${PID:-}" ] && kill -KILL "$PID" 2>/dev/null
-  exit 1
-}
 . "$HERE/../game_window.sh"
 enter_fresh_work
 require_tool xdotool xdotool
