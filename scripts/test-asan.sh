@@ -9,7 +9,9 @@
 # one-frame tracks as music (the stream thread reads outside its lock, and
 # tracks are let go while a piece is read), and restarted with its settings
 # changed, requests made while it is torn down, input held across the
-# restart and a retain leaked at exit. The network ones
+# restart, a retain leaked at exit and a restart asked for from main.js
+# before its first frame (as the runner's launches and the program). The
+# network ones
 # bring up their loopback peers through their CTest fixture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,4 +25,4 @@ ninja -C "$BUILD" -j"${ASAN_JOBS:-$(nproc)}" jsb_test_runner readers_fuzz runtim
 # The program tests start the game through stdbuf, whose preloaded library
 # comes before the sanitizer's runtime: that order is harmless here.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:verify_asan_link_order=0
-ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak)' --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak|mainloop)|restart_hand_ons' --timeout 600
