@@ -23,14 +23,9 @@
 namespace {
 
 // Each row: what it times, a setup run before the clock starts, and the
-// timed body; `n` is the count and `c` the container made by the setup.
-struct Row {
-    const char* what;
-    const char* setup;
-    const char* body;
-};
+// timed body (bench_vm.h); `n` is the count and `c` the container made by the setup.
 
-const Row kRows[] = {
+const std::vector<BenchScriptRow> kRows = {
     {"PageView.addPage (with creation)",
      "c = new ccui.PageView(); c.setContentSize({width: 100, height: 100});",
      "for (var i = 0; i < n; i++) c.addPage(new ccui.Layout());"},
@@ -69,27 +64,7 @@ int main(int argc, char** argv) {
     ScriptingCore* sc = start_bench_vm();
     if (!sc) return 1;
     if (!bench_eval(sc, "var c = null, n = 0;")) return 1;
-    for (const Row& row : kRows) {
-        printf("%s\n", row.what);
-        for (long count : {4000L, 10000L, 20000L, 30000L, 100000L}) {
-            if (count > most) break;
-            bench::Figures ms;
-            for (long r = 0; r < runs; ++r) {
-                if (!bench_eval(sc, "n = " + std::to_string(count) + "; " + row.setup)) return 1;
-                bench_collect(sc);
-                double took = bench_number(sc,
-                                           std::string("(function () { var t = Date.now(); ") + row.body +
-                                               " return Date.now() - t; })()",
-                                           -1);
-                if (took < 0) return 1;
-                ms.add(took);
-                if (!bench_eval(sc, "c = null;")) return 1;
-                bench_collect(sc);
-            }
-            double best = ms.min(), middle = ms.median();
-            printf("  %7ld: %9.1f ms best, %9.1f ms median, %7.2f us per item (best)\n", count, best, middle,
-                   best * 1000.0 / double(count));
-        }
-    }
+    if (!bench_time_rows(sc, kRows, {4000L, 10000L, 20000L, 30000L, 100000L}, runs, most, "item", [&] { return bench_eval(sc, "c = null;"); }))
+        return 1;
     return 0;
 }

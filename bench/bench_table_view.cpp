@@ -23,14 +23,9 @@
 namespace {
 
 // Each row: what it times, a setup run before the clock starts, and the
-// timed body; `n` is the count, `t` the table.
-struct Row {
-    const char* what;
-    const char* setup;
-    const char* body;
-};
+// timed body (bench_vm.h); `n` is the count, `t` the table.
 
-const Row kRows[] = {
+const std::vector<BenchScriptRow> kRows = {
     {"TableView.create (every cell in view)", "count = n;", "t = cc.TableView.create(source, view); t.retain();"},
     {"TableView.reloadData (every cell let go and asked again)",
      "count = n; t = cc.TableView.create(source, view); t.retain();", "t.reloadData();"},
@@ -62,29 +57,11 @@ int main(int argc, char** argv) {
                     "  tableCellAtIndex: function (table) { return table.dequeueCell() || new cc.TableViewCell(); }"
                     "};"))
         return 1;
-    for (const Row& row : kRows) {
-        printf("%s\n", row.what);
-        for (long count : {10000L, 50000L, 100000L, 200000L, 400000L, 700000L, 1000000L}) {
-            if (count > most) break;
-            bench::Figures ms;
-            for (long r = 0; r < runs; ++r) {
-                if (!bench_eval(sc, "n = " + std::to_string(count) + "; " + row.setup)) return 1;
-                bench_collect(sc);
-                double took = bench_number(sc,
-                                           std::string("(function () { var s = Date.now(); ") + row.body +
-                                               " return Date.now() - s; })()",
-                                           -1);
-                if (took < 0) return 1;
-                ms.add(took);
-                if (!bench_eval(sc, "if (t) t.release(); t = null;")) return 1;
-                cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-                bench_collect(sc);
-            }
-            double best = ms.min(), middle = ms.median();
-            printf("  %8ld: %9.1f ms best, %9.1f ms median, %7.2f us per cell (best)\n", count, best, middle,
-                   best * 1000.0 / double(count));
-            fflush(stdout);
-        }
-    }
+    if (!bench_time_rows(sc, kRows, {10000L, 50000L, 100000L, 200000L, 400000L, 700000L, 1000000L}, runs, most, "cell", [&] {
+                             if (!bench_eval(sc, "if (t) t.release(); t = null;")) return false;
+                             cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+                             return true;
+                         }))
+        return 1;
     return 0;
 }

@@ -4,11 +4,15 @@
 // and to collect everything collectable between runs.
 #pragma once
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "js/GCAPI.h"
 
 #include "ScriptingCore.h"
+#include "bench_figures.h"
 #include "base/CCScriptSupport.h"
 #include "jsb_module_list.h"
 
@@ -47,4 +51,44 @@ inline double bench_number(ScriptingCore* sc, const std::string& code, double ot
 inline void bench_collect(ScriptingCore* sc) {
     JS::PrepareForFullGC(sc->context);
     JS::NonIncrementalGC(sc->context, JS::GCOptions::Normal, JS::GCReason::API);
+}
+
+// A row of a script benchmark: what it times, a setup run before the clock
+// starts, and the timed body; `n` holds the count.
+struct BenchScriptRow {
+    const char* what;
+    const char* setup;
+    const char* body;
+};
+
+// Times each row's body for every count up to `most`, RUNS times, and prints
+// the best and median milliseconds and the best per `unit` in microseconds.
+// `letGo` runs after each run (dropping what the row made), then a
+// collection. False when a script fails.
+inline bool bench_time_rows(ScriptingCore* sc, const std::vector<BenchScriptRow>& rows,
+                            std::initializer_list<long> counts, long runs, long most, const char* unit,
+                            const std::function<bool()>& letGo) {
+    for (const BenchScriptRow& row : rows) {
+        printf("%s\n", row.what);
+        for (long count : counts) {
+            if (count > most) break;
+            bench::Figures ms;
+            for (long r = 0; r < runs; ++r) {
+                if (!bench_eval(sc, "n = " + std::to_string(count) + "; " + row.setup)) return false;
+                bench_collect(sc);
+                double took = bench_number(
+                    sc, std::string("(function () { var s = Date.now(); ") + row.body + " return Date.now() - s; })()",
+                    -1);
+                if (took < 0) return false;
+                ms.add(took);
+                if (!letGo()) return false;
+                bench_collect(sc);
+            }
+            double best = ms.min(), middle = ms.median();
+            printf("  %8ld: %9.1f ms best, %9.1f ms median, %7.2f us per %s (best)\n", count, best, middle,
+                   best * 1000.0 / double(count), unit);
+            fflush(stdout);
+        }
+    }
+    return true;
 }
