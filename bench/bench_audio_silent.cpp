@@ -1,9 +1,16 @@
 // Audio without a sound device: the resident memory while a game plays an
 // effect (a 0.2 s footstep) every frame, CALLS times, the director's
 // scheduler running a frame of 1/60 s after each, and then CALLS more with no
-// frames at all (a loop of calls that never yields). Nothing here is a test.
+// frames at all (a loop of calls that never yields). Then music of MINUTES
+// minutes from a FLAC whose header gives no length (as a streaming encoder
+// leaves it): the time of playMusic, of a second playMusic at once after it,
+// of the isMusicPlaying a game calls every frame while the length is counted,
+// of stopMusic and of end(), and how long the length took to be learned.
+// Nothing here is a test.
 #include <sndfile.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,20 +20,23 @@
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
+#include "../tests/audio/flac_header.h"
 #include "bench_args.h"
+#include "bench_figures.h"
 #include "platform/lv_platform.h"
 
 using CocosDenshion::SimpleAudioEngine;
 
 int main(int argc, char** argv) {
     std::vector<bench::Number> numbers = {{"CALLS", "playEffect calls in each half", 2000000},
-                                          {"INTERVAL", "calls between two lines of figures", 250000}};
+                                          {"INTERVAL", "calls between two lines of figures", 250000},
+                                          {"MINUTES", "length of the music track", 30}};
     int status = bench::parseArgs(argc, argv, "bench_audio_silent",
                                   "Plays effects without a sound device and prints the resident memory every INTERVAL "
                                   "calls.",
                                   numbers);
     if (status >= 0) return status;
-    long calls = numbers[0].value, interval = numbers[1].value;
+    long calls = numbers[0].value, interval = numbers[1].value, minutes = numbers[2].value;
     setenv("ALSOFT_DRIVERS", "none", 1);
     std::string path = "/tmp/lv-bench-audio-silent.wav";
     SF_INFO info{};
@@ -62,6 +72,56 @@ int main(int argc, char** argv) {
                        lv::platform::residentKiB(), lv::platform::residentKiB() - start);
         }
     }
-    SimpleAudioEngine::end();
+
+    // The track: a 440 Hz tone, written once and kept for the next runs.
+    const std::string told = "/tmp/lv-bench-audio-silent-" + std::to_string(minutes) + "min.flac";
+    const std::string unknown = "/tmp/lv-bench-audio-silent-" + std::to_string(minutes) + "min-unknown.flac";
+    if (FILE* kept = fopen(unknown.c_str(), "rb")) {
+        fclose(kept);
+    } else {
+        SF_INFO flac{};
+        flac.samplerate = 44100;
+        flac.channels = 2;
+        flac.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* out = sf_open(told.c_str(), SFM_WRITE, &flac);
+        if (!out) {
+            fprintf(stderr, "cannot write %s\n", told.c_str());
+            return 1;
+        }
+        std::vector<float> second(size_t(flac.samplerate) * 2);
+        for (size_t i = 0; i < second.size(); ++i) second[i] = float(0.3 * std::sin(2 * M_PI * 440 * double(i / 2) / flac.samplerate));
+        for (long s = 0; s < minutes * 60; ++s) sf_writef_float(out, second.data(), flac.samplerate);
+        sf_close(out);
+        if (!claimFlacFrames(told, unknown, 0)) {
+            fprintf(stderr, "cannot write %s\n", unknown.c_str());
+            return 1;
+        }
+    }
+    using Clock = std::chrono::steady_clock;
+    audio->stopAllEffects();
+    double first = bench::timeMs([&] { audio->playBackgroundMusic(unknown.c_str()); });
+    double second = bench::timeMs([&] { audio->playBackgroundMusic(unknown.c_str()); });
+    // The frames while the length is counted, until the track reads stopped
+    // (the frames run the played time past the track's length at once).
+    std::vector<double> playing;
+    scheduler->update(float(minutes * 60 + 1));
+    auto t0 = Clock::now();
+    bool stillPlaying = true;
+    while (stillPlaying && std::chrono::duration<double>(Clock::now() - t0).count() < 120) {
+        playing.push_back(bench::timeMs([&] { stillPlaying = audio->isBackgroundMusicPlaying(); }));
+        scheduler->update(1.0f / 60);
+        struct timespec frame = {0, 16 * 1000 * 1000};
+        nanosleep(&frame, nullptr);
+    }
+    double learned = std::chrono::duration<double>(Clock::now() - t0).count();
+    double again = bench::timeMs([&] { audio->playBackgroundMusic(unknown.c_str()); });
+    double stop = bench::timeMs([&] { audio->playBackgroundMusic(unknown.c_str()); audio->stopBackgroundMusic(); });
+    audio->playBackgroundMusic(unknown.c_str());
+    printf("%ld min FLAC without a length: playMusic %.2f ms, again at once %.2f ms; isMusicPlaying each frame median %.3f ms, "
+           "max %.2f ms; it read stopped %.2f s after its end%s; playMusic once learned %.2f ms; playMusic and stopMusic %.2f ms\n",
+           minutes, first, second, bench::median(playing), playing.empty() ? 0.0 : *std::max_element(playing.begin(), playing.end()),
+           learned, stillPlaying ? " (NEVER)" : "", again, stop);
+    double end = bench::timeMs([] { SimpleAudioEngine::end(); });
+    printf("end() while a length is counted: %.2f ms\n", end);
     return 0;
 }
