@@ -9,8 +9,10 @@
 // the reference: the time of playMusic and of each isMusicPlaying,
 // pauseMusic and resumeMusic a game calls from its frames while it plays,
 // and the processor time the whole process spends per second of music.
-// Last, MP3 files that are garbage (random bytes, GARBAGE KiB) and damaged
-// (frame headers with noise after them): each preloaded as an effect, played
+// Last, MP3 files of GARBAGE KiB that are garbage (random bytes), damaged
+// past decoding (one frame header, then junk with false sync words) and
+// damaged (frame headers with noise after them, which decode to noise):
+// each preloaded as an effect, played
 // as one and played as music TIMES times, as a game does on every click:
 // the first call and the median and longest of the others.
 // Plays on OpenAL Soft's silent device unless ALSOFT_DRIVERS says otherwise.
@@ -190,7 +192,8 @@ int main(int argc, char** argv) {
     }
 
     printf("damaged MP3 files, %d calls of each kind:\n", times);
-    std::string garbage(garbageBytes, '\0'), damaged;
+    std::string garbage(garbageBytes, '\0'), damaged, junk = std::string("\xff\xfb\x90\x64", 4) + std::string(100, '\0');
+    while (junk.size() < garbageBytes) junk += std::string("\xff\xf3junkjunk", 10);
     uint32_t x = 7;
     for (char& c : garbage) c = char((x = x * 1103515245u + 12345u) >> 24);
     while (damaged.size() < garbageBytes) {
@@ -201,7 +204,9 @@ int main(int argc, char** argv) {
         const char* what;
         const char* name;
         const std::string& bytes;
-    } mp3s[] = {{"garbage", "garbage.mp3", garbage}, {"false frame headers", "damaged.mp3", damaged}};
+    } mp3s[] = {{"garbage", "garbage.mp3", garbage},
+                {"a header, then junk", "junk.mp3", junk},
+                {"false frame headers", "damaged.mp3", damaged}};
     for (auto& m : mp3s) {
         std::string path = dir + "/" + m.name;
         std::ofstream(path, std::ios::binary) << m.bytes;

@@ -27,6 +27,35 @@
 
 using CocosDenshion::SimpleAudioEngine;
 
+namespace {
+
+// A sine at 0.3 of full scale, `step` radians a frame, of `seconds` at
+// 44.1 kHz in `channels` channels; false after naming the file that could
+// not be written.
+bool writeTone(const std::string& path, int format, int channels, double seconds, double step) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) {
+        fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::vector<float> block(size_t(info.samplerate) * size_t(channels));
+    for (long frame = 0, frames = long(seconds * info.samplerate); frame < frames;) {
+        const long n = std::min(frames - frame, long(info.samplerate));
+        for (long i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c) block[size_t(i * channels + c)] = float(0.3 * std::sin(double(frame + i) * step));
+        sf_writef_float(f, block.data(), n);
+        frame += n;
+    }
+    sf_close(f);
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::vector<bench::Number> numbers = {{"CALLS", "playEffect calls in each half", 2000000},
                                           {"INTERVAL", "calls between two lines of figures", 250000},
@@ -39,19 +68,7 @@ int main(int argc, char** argv) {
     long calls = numbers[0].value, interval = numbers[1].value, minutes = numbers[2].value;
     setenv("ALSOFT_DRIVERS", "none", 1);
     std::string path = "/tmp/lv-bench-audio-silent.wav";
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f) {
-        fprintf(stderr, "cannot write %s\n", path.c_str());
-        return 1;
-    }
-    std::vector<float> samples(size_t(0.2 * info.samplerate));
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(0.3 * std::sin(double(i) / 10));
-    sf_writef_float(f, samples.data(), sf_count_t(samples.size()));
-    sf_close(f);
+    if (!writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 0.2, 1.0 / 10)) return 1;
 
     SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
     if (audio->hasSoundDevice()) {
@@ -79,19 +96,7 @@ int main(int argc, char** argv) {
     if (FILE* kept = fopen(unknown.c_str(), "rb")) {
         fclose(kept);
     } else {
-        SF_INFO flac{};
-        flac.samplerate = 44100;
-        flac.channels = 2;
-        flac.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-        SNDFILE* out = sf_open(told.c_str(), SFM_WRITE, &flac);
-        if (!out) {
-            fprintf(stderr, "cannot write %s\n", told.c_str());
-            return 1;
-        }
-        std::vector<float> second(size_t(flac.samplerate) * 2);
-        for (size_t i = 0; i < second.size(); ++i) second[i] = float(0.3 * std::sin(2 * M_PI * 440 * double(i / 2) / flac.samplerate));
-        for (long s = 0; s < minutes * 60; ++s) sf_writef_float(out, second.data(), flac.samplerate);
-        sf_close(out);
+        if (!writeTone(told, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, double(minutes * 60), 2 * M_PI * 440 / 44100)) return 1;
         if (!claimFlacFrames(told, unknown, 0)) {
             fprintf(stderr, "cannot write %s\n", unknown.c_str());
             return 1;
