@@ -1061,6 +1061,9 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
             return;
         }
         _musicLength = -1;
+        // An engine already ended (a native still running on it) starts no
+        // thread: its track, which no one can ask about, plays on.
+        if (this != s_sharedAudioEngine) return;
         _countedPath = full;
         _countedStamp = stamp;
         if (!_lengthCounter) _lengthCounter = new LengthCounter();
