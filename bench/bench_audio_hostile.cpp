@@ -9,6 +9,12 @@
 // the reference: the time of playMusic and of each isMusicPlaying,
 // pauseMusic and resumeMusic a game calls from its frames while it plays,
 // and the processor time the whole process spends per second of music.
+// Last, MP3 files of GARBAGE KiB that are garbage (random bytes), damaged
+// past decoding (one frame header, then junk with false sync words) and
+// damaged (frame headers with noise after them, which decode to noise):
+// each preloaded as an effect, played
+// as one and played as music TIMES times, as a game does on every click:
+// the first call and the median and longest of the others.
 // Plays on OpenAL Soft's silent device unless ALSOFT_DRIVERS says otherwise.
 // Nothing here is a test.
 #include <fcntl.h>
@@ -24,11 +30,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "audio/SimpleAudioEngine.h"
+#include "../tests/audio/flac_header.h"
 #include "bench_args.h"
 #include "bench_figures.h"
 
@@ -49,21 +57,6 @@ bool writeSound(const std::string& path, int format, int rate, int channels, lon
         samples[i] = float(0.3 * std::sin(2 * M_PI * 440 * double(i / size_t(channels)) / rate)) + (frames == 1 ? 0.3f : 0);
     sf_writef_float(f, samples.data(), frames);
     sf_close(f);
-    return true;
-}
-
-// Sets the total of samples a FLAC file's STREAMINFO claims (36 bits after
-// the rate, channels and bits of the block that follows "fLaC").
-bool claimFlacFrames(const std::string& from, const std::string& to, uint64_t total) {
-    std::ifstream in(from, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 42 || std::string(bytes.data(), 4) != "fLaC" || (bytes[4] & 0x7f) != 0) return false;
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = v << 8 | uint8_t(bytes[size_t(18 + i)]);
-    const uint64_t mask = (uint64_t(1) << 36) - 1;
-    v = (v & ~mask) | (total & mask);
-    for (int i = 7; i >= 0; --i, v >>= 8) bytes[size_t(18 + i)] = char(v & 0xff);
-    std::ofstream(to, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return true;
 }
 
@@ -103,13 +96,17 @@ double maxOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_el
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<bench::Number> numbers = {{"SECONDS", "seconds each looped track plays", 3}};
+    std::vector<bench::Number> numbers = {{"SECONDS", "seconds each looped track plays", 3},
+                                          {"TIMES", "calls of each kind on each damaged MP3", 100},
+                                          {"GARBAGE", "KiB of the garbage MP3", 128}};
     int status = bench::parseArgs(argc, argv, "bench_audio_hostile",
                                   "Times the audio engine on a FLAC that lies about its length, a WAV too long for an effect and on one-frame "
                                   "tracks looped as music.",
                                   numbers);
     if (status >= 0) return status;
     int seconds = int(numbers[0].value);
+    const int times = int(numbers[1].value);
+    const size_t garbageBytes = size_t(numbers[2].value) * 1024;
     setenv("ALSOFT_DRIVERS", "null", 0);
     std::string dir = "/tmp/lv-bench-audio-hostile";
     std::system(("mkdir -p " + dir).c_str());
@@ -192,6 +189,42 @@ int main(int argc, char** argv) {
                "resumeMusic median %7.3f max %8.2f ms | processor %5.1f%% of the time%s\n",
                t.what, play, bench::median(calls.playing), maxOf(calls.playing), bench::median(calls.pause), maxOf(calls.pause),
                bench::median(calls.resume), maxOf(calls.resume), 100 * cpu / wall, wrong ? " | WRONG STATE READ" : "");
+    }
+
+    printf("damaged MP3 files, %d calls of each kind:\n", times);
+    std::string garbage(garbageBytes, '\0'), damaged, junk = std::string("\xff\xfb\x90\x64", 4) + std::string(100, '\0');
+    while (junk.size() < garbageBytes) junk += std::string("\xff\xf3junkjunk", 10);
+    uint32_t x = 7;
+    for (char& c : garbage) c = char((x = x * 1103515245u + 12345u) >> 24);
+    while (damaged.size() < garbageBytes) {
+        damaged += std::string("\xff\xfb\x90\x64", 4);
+        for (int i = 0; i < 413; ++i) damaged += char((x = x * 1103515245u + 12345u) >> 24);
+    }
+    struct Damaged {
+        const char* what;
+        const char* name;
+        const std::string& bytes;
+    } mp3s[] = {{"garbage", "garbage.mp3", garbage},
+                {"a header, then junk", "junk.mp3", junk},
+                {"false frame headers", "damaged.mp3", damaged}};
+    for (auto& m : mp3s) {
+        std::string path = dir + "/" + m.name;
+        std::ofstream(path, std::ios::binary) << m.bytes;
+        struct Kind {
+            const char* what;
+            std::function<void()> call;
+        } kinds[] = {{"preloadEffect", [&] { audio->preloadEffect(path.c_str()); }},
+                     {"playEffect", [&] { audio->stopEffect(audio->playEffect(path.c_str())); }},
+                     {"playMusic", [&] { audio->playBackgroundMusic(path.c_str()); }}};
+        for (auto& k : kinds) {
+            std::vector<double> rest;
+            double first = bench::timeMs(k.call);
+            for (int i = 1; i < times; ++i) rest.push_back(bench::timeMs(k.call));
+            printf("  %-20s %7zu KiB  %-13s first %8.2f ms, then median %8.3f ms, max %8.2f ms\n", m.what, m.bytes.size() / 1024, k.what,
+                   first, bench::median(rest), maxOf(rest));
+        }
+        audio->stopBackgroundMusic(true);
+        audio->unloadEffect(path.c_str());
     }
     SimpleAudioEngine::end();
     return 0;

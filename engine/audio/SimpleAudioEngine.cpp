@@ -8,9 +8,13 @@
 // pan's place); at pan 0 it keeps its two channels. An effect whose header
 // tells a length past the limit is refused before a sample is read; any
 // other is read to the end of its file, whatever its header claims: the
-// memory it takes is that of the samples the file holds. A refusal for
-// length is kept with the decoded effects (a file is not read again to be
-// refused again) until the effect is unloaded.
+// memory it takes is that of the samples the file holds. The decode asks the
+// engine's work interrupt between blocks (and libsndfile's every read from
+// the disk goes through the engine, which asks it too): stopped, the effect
+// is not kept and the next call decodes it afresh. A file refused (no sound,
+// no samples, too long) is remembered with its size and modification time,
+// beside the decoded effects, and is not read again to be refused again
+// until it changes or the effect is unloaded; music asks the same memory.
 //
 // The music track is streamed: a few small buffers queued on its own
 // source, refilled by a thread of the engine's own that reads the file a
@@ -28,13 +32,17 @@
 // sound (its length over its pitch), moved on by update() from the
 // director's scheduler; records end there, under the same limit of
 // kMaxEffects. Music then plays when its file could be played with a device,
-// and a track that does not loop ends there too, after its length.
+// and a track that does not loop ends there too, after its length: the
+// header's, or counted from the samples, at once for a short track and
+// otherwise on a thread of the engine's own (LengthCounter), while the track
+// plays on.
 #include "audio/SimpleAudioEngine.h"
 #include "base/lv_core_shells.h"
 #include "base/CCScriptSupport.h"
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
+#include "base/CCWorkInterrupt.h"
 #include "platform/CCFileUtils.h"
 
 #include <AL/al.h>
@@ -46,8 +54,13 @@
 #endif
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -194,31 +207,75 @@ struct EffectSamples {
     }
 };
 
-// Why an effect was refused, when it was.
-enum class EffectRefusal { None, Unreadable, TooLong };
+// Why an effect was refused, when it was. Unreadable, NoSamples and TooLong
+// are facts of the file as it is, remembered until it changes (see
+// SimpleAudioEngine::Refused); memory may yet be found, and a stop of the
+// work is no refusal at all.
+enum class EffectRefusal { None, Unreadable, NoSamples, TooLong, NoMemory, Stopped };
 
-// An open sound file in 16-bit samples, mono or stereo.
+// When reading a sound file gives up. On the main thread: when the
+// application stops the engine's work (a quit signal, a time limit), asked
+// of the work interrupt for `work`. On the engine's length thread: when the
+// job it reads for is no longer the one wanted. With neither, never.
+struct ReadStop {
+    const cocos2d::Ref* work{nullptr};
+    const std::atomic<unsigned>* wanted{nullptr};
+    unsigned job{0};
+    bool operator()() const {
+        if (wanted) return wanted->load(std::memory_order_relaxed) != job;
+        return work && cocos2d::WorkInterrupt::requested(work);
+    }
+};
+
+// An open sound file in 16-bit samples, mono or stereo. libsndfile reads
+// it through the file's own calls below, which ask `stop` before every read
+// from the disk: a decoder that searches a damaged file for something to
+// play (a garbage MP3: a second and more inside one call of libsndfile's)
+// gives up there too, not only between the blocks the engine reads.
 struct SoundFile {
     SNDFILE* file{nullptr};
     SF_INFO info{};
     ALenum format{0};
+    ReadStop stop;
+    bool stopped{false};  // given up on a stop: nothing read since counts
 
+    SoundFile() = default;
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+
+    // Opens the file (false after naming it in the log, or quietly when a
+    // stop came first). Only a regular file is read: opening a FIFO, or
+    // reading one, would wait for whoever writes it.
     bool open(const char* filePath, const std::string& full) {
-        file = sf_open(full.c_str(), SFM_READ, &info);
+        fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            size = sf_count_t(st.st_size);
+            static SF_VIRTUAL_IO calls{fileLength, seekTo, readAt, noWrite, tell};
+            file = sf_open_virtual(&calls, SFM_READ, &info, this);
+        }
         if (file && (info.channels == 1 || info.channels == 2) && info.samplerate > 0) {
             format = info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
             return true;
         }
         const char* why = file ? "cannot be decoded (only mono and stereo sounds are played)" : kDecodeWhy;
         close();
-        cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why);
+        if (!stopped) cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why);
         return false;
     }
     void close() {
         if (file) sf_close(file);
         file = nullptr;
+        if (fd >= 0) ::close(fd);
+        fd = -1;
     }
     ~SoundFile() { close(); }
+
+    // True once the work is to stop (and from then on).
+    bool stopNow() {
+        if (!stopped && stop()) stopped = true;
+        return stopped;
+    }
 
     // Reads up to `frames` frames into `out` as 16-bit samples; the frames
     // read (0 at the end of the file). Read as floats and clipped, whatever
@@ -238,67 +295,117 @@ struct SoundFile {
         return done;
     }
 
+    // Reads on without keeping the samples, at most `most` frames, asking
+    // `stop` between blocks: the frames read; `atEnd` once the file has
+    // ended (not when it stopped).
+    sf_count_t skim(sf_count_t most, bool& atEnd) {
+        floats.resize(size_t(kDecodeFrames) * size_t(info.channels));
+        sf_count_t done = 0;
+        atEnd = false;
+        while (done < most && !stopNow()) {
+            sf_count_t got = sf_readf_float(file, floats.data(), std::min(kDecodeFrames, most - done));
+            if (got <= 0) {
+                atEnd = !stopped;
+                break;
+            }
+            done += got;
+        }
+        return done;
+    }
+
     // Decodes a file whole as an effect: its frames, with their samples in
     // `pcm` (only counted when it is null); 0, after naming the file in the
-    // log and saying why in `refusal`, when it is not one. A header that
-    // tells a length past the limit is refused at once; a shorter length is
-    // not believed (a file of unknown length says none, and a damaged or
-    // made-up one any): the file is read to its end, and room is made as
-    // the samples come.
+    // log and saying why in `refusal`, when it is not one (quietly, when the
+    // work was stopped). A header that tells a length past the limit is
+    // refused at once; a shorter length is not believed (a file of unknown
+    // length says none, and a damaged or made-up one any): the file is read
+    // to its end, and room is made as the samples come.
     sf_count_t decodeEffect(const char* filePath, const std::string& full, EffectSamples* pcm, EffectRefusal& refusal) {
-        refusal = EffectRefusal::Unreadable;
-        if (!open(filePath, full)) return 0;
-        const char* why = nullptr;
+        if (!open(filePath, full)) {
+            refusal = stopped ? EffectRefusal::Stopped : EffectRefusal::Unreadable;
+            return 0;
+        }
         sf_count_t frames;
         try {
             frames = readWhole(pcm);
         } catch (const std::bad_alloc&) {
             frames = kNoMemory;
         }
-        if (frames == kTooLong) {
+        const char* why = nullptr;
+        refusal = EffectRefusal::None;
+        if (stopped) {
+            refusal = EffectRefusal::Stopped;
+        } else if (frames == kClaimsTooLong) {
+            refusal = EffectRefusal::TooLong;
+            why = "cannot be decoded (its header claims a length past the limit of an effect, 512 MiB of samples)";
+        } else if (frames == kTooLong) {
             refusal = EffectRefusal::TooLong;
             why = "cannot be decoded (too long for an effect)";
         } else if (frames == kNoMemory) {
+            refusal = EffectRefusal::NoMemory;
             why = "cannot be decoded (out of memory)";
         } else if (frames == 0) {
+            refusal = EffectRefusal::NoSamples;
             why = "cannot be decoded (no samples)";
         }
-        if (!why) {
-            refusal = EffectRefusal::None;
-            return frames;
-        }
+        if (refusal == EffectRefusal::None) return frames;
         if (pcm) pcm->clear();
         close();
-        cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why);
+        if (why) cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why);
         return 0;
     }
 
 private:
+    int fd{-1};
+    sf_count_t size{0};  // of the file when it was opened
+    sf_count_t at{0};    // where libsndfile reads next
     std::vector<float> floats;
     static constexpr sf_count_t kTooLong = -1;
     static constexpr sf_count_t kNoMemory = -2;
+    static constexpr sf_count_t kClaimsTooLong = -3;
 
-    // The frames from here to the end of the file (kTooLong past
-    // kMaxEffectBytes, or when the header says so; kNoMemory when their
-    // samples find no room), their samples in `pcm` unless it is null.
+    static sf_count_t fileLength(void* self) { return static_cast<SoundFile*>(self)->size; }
+    static sf_count_t seekTo(sf_count_t offset, int whence, void* self) {
+        auto* f = static_cast<SoundFile*>(self);
+        sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? f->at + offset : f->size + offset;
+        if (to < 0) return -1;
+        f->at = to;
+        return to;
+    }
+    static sf_count_t readAt(void* to, sf_count_t count, void* self) {
+        auto* f = static_cast<SoundFile*>(self);
+        if (count <= 0 || f->stopNow()) return 0;
+        sf_count_t done = 0;
+        while (done < count) {
+            ssize_t n = pread(f->fd, static_cast<char*>(to) + done, size_t(count - done), off_t(f->at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += n;
+            f->at += n;
+        }
+        return done;
+    }
+    static sf_count_t noWrite(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t tell(void* self) { return static_cast<SoundFile*>(self)->at; }
+
+    // The frames from here to the end of the file (kClaimsTooLong when the
+    // header tells a length past kMaxEffectBytes, kTooLong when the samples
+    // go past it; kNoMemory when their samples find no room), their samples
+    // in `pcm` unless it is null. A stop ends it between two blocks.
     sf_count_t readWhole(EffectSamples* pcm) {
         const size_t channels = size_t(info.channels);
         const sf_count_t limit = kMaxEffectBytes / (2 * info.channels);
         // (SF_COUNT_MAX: a stream whose length the header does not know.)
-        if (info.frames > limit && info.frames != SF_COUNT_MAX) return kTooLong;
+        if (info.frames > limit && info.frames != SF_COUNT_MAX) return kClaimsTooLong;
         if (!pcm) {
-            floats.resize(size_t(kDecodeFrames) * channels);
-            sf_count_t done = 0;
-            for (sf_count_t got; (got = sf_readf_float(file, floats.data(), kDecodeFrames)) > 0;) {
-                done += got;
-                if (done > limit) return kTooLong;
-            }
-            return done;
+            bool atEnd;
+            sf_count_t done = skim(limit + 1, atEnd);
+            return done > limit ? kTooLong : done;
         }
         sf_count_t told = info.frames > 0 && info.frames <= limit ? info.frames : kDecodeFrames;
         if (!pcm->reserve(size_t(std::min(told, kEffectRoomFrames) + kDecodeFrames) * channels)) return kNoMemory;
         sf_count_t done = 0;
-        for (;;) {
+        while (!stopNow()) {
             const size_t need = size_t(done + kDecodeFrames) * channels;
             if (pcm->room < need && !pcm->reserve(std::min(std::max(pcm->room * 2, need), size_t(limit + kDecodeFrames) * channels)))
                 return kNoMemory;
@@ -325,8 +432,13 @@ struct MusicTrack {
     std::vector<short> piece;  // the piece last read
     bool ended{false};         // read to its end (a track that does not loop)
 
-    bool open(const char* filePath, const std::string& full, bool looped) {
-        if (!file.open(filePath, full)) return false;
+    // Opened on the main thread, where a stop of the engine's work (asked
+    // for `work`) ends the opening; the stream thread reads it on.
+    bool open(const char* filePath, const std::string& full, bool looped, const cocos2d::Ref* work) {
+        file.stop.work = work;
+        bool opened = file.open(filePath, full);
+        file.stop = ReadStop{};
+        if (!opened) return false;
         loop = looped;
         pieceFrames = std::max(sf_count_t(1), std::min(kMaxStreamFrames, sf_count_t(file.info.samplerate / kStreamPiecesPerSecond)));
         return true;
@@ -402,6 +514,160 @@ private:
 };
 } // namespace
 
+// The frames of a track its header gives no length for that are counted
+// at once, on the main thread (a few milliseconds at most, a tenth of that
+// for most formats); past them the counting thread goes on.
+const sf_count_t kCountedAtOnce = 8 * kDecodeFrames;
+
+// Counts the frames of the track playing without a device when its header
+// tells none, on one thread of the engine's own, one track at a time: the
+// file handed over (already open, and read as far as the main thread went)
+// is read to its end and the length is left for the main thread to take. A
+// new track, a stop, a restart or end() makes the count in progress give up
+// at its next block or read from the disk; end() and the destructor join the
+// thread. It reads the one file it was handed and touches nothing else.
+struct SimpleAudioEngine::LengthCounter {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::atomic<unsigned> job{0};  // the count wanted; any other gives up
+    std::unique_ptr<SoundFile> next;
+    sf_count_t counted{0};  // frames of `next` already read
+    bool quit{false};
+    unsigned doneJob{0};  // the job whose length is found
+    double seconds{0};
+    std::thread thread;
+
+    ~LengthCounter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            quit = true;
+            ++job;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void count(std::unique_ptr<SoundFile> file, sf_count_t already) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const unsigned asked = ++job;
+        file->stop = ReadStop{nullptr, &job, asked};
+        next = std::move(file);
+        counted = already;
+        if (!thread.joinable()) thread = std::thread([this] { run(); });
+        wake.notify_one();
+    }
+
+    // The count in progress gives up; the file waiting for one is closed.
+    void drop() {
+        std::unique_ptr<SoundFile> dropped;
+        std::lock_guard<std::mutex> lock(mutex);
+        ++job;
+        dropped = std::move(next);
+    }
+
+    // The length of the track counted last, once found.
+    bool take(double& found) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (doneJob != job.load(std::memory_order_relaxed)) return false;
+        found = seconds;
+        return true;
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!quit) {
+            if (!next) {
+                wake.wait(lock);
+                continue;
+            }
+            std::unique_ptr<SoundFile> file = std::move(next);
+            const unsigned asked = file->stop.job;
+            sf_count_t frames = counted;
+            lock.unlock();
+            bool atEnd = false;
+            frames += file->skim(SF_COUNT_MAX - frames, atEnd);
+            const double rate = file->info.samplerate;
+            file.reset();
+            lock.lock();
+            if (atEnd && job.load(std::memory_order_relaxed) == asked) {
+                doneJob = asked;
+                seconds = double(frames) / rate;
+            }
+        }
+    }
+};
+
+namespace {
+bool stampOf(const std::string& full, long long& size, long long& changed) {
+    struct stat st {};
+    if (::stat(full.c_str(), &st) != 0) return false;
+    size = (long long)st.st_size;
+    changed = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    return true;
+}
+} // namespace
+
+const SimpleAudioEngine::Refused* SimpleAudioEngine::refusalOf(const std::string& full) {
+    auto it = _refused.find(full);
+    if (it == _refused.end()) return nullptr;
+    FileStamp now;
+    if (stampOf(full, now.size, now.changed) && now == it->second.stamp) return &it->second.why;
+    _refused.erase(it);  // changed since: read again
+    return nullptr;
+}
+
+void SimpleAudioEngine::refuse(const std::string& full, const FileStamp& stamp, Refused why) {
+    if (stamp.size >= 0) _refused[full] = Refusal{stamp, why};
+}
+
+// Reading sound files for the engine: the decode of an effect and the
+// opening of a track, each with the memory of refused files.
+struct SimpleAudioEngine::Sounds {
+    // An effect's file decoded (its frames; its samples too into `pcm`
+    // when given), unless it is refused: 0 when it cannot be played. A
+    // refusal of the file as it is (no sound, no samples, too long) is
+    // remembered; one already remembered reads nothing and logs nothing.
+    static sf_count_t decodeEffect(SimpleAudioEngine& engine, const char* filePath, const std::string& full, SoundFile& file,
+                                   EffectSamples* pcm) {
+        if (engine.refusalOf(full)) return 0;
+        FileStamp stamp;
+        stampOf(full, stamp.size, stamp.changed);
+        file.stop.work = &engine;
+        EffectRefusal why;
+        sf_count_t frames = file.decodeEffect(filePath, full, pcm, why);
+        if (why == EffectRefusal::Unreadable) engine.refuse(full, stamp, Refused::NoSound);
+        if (why == EffectRefusal::NoSamples) engine.refuse(full, stamp, Refused::NoSamples);
+        if (why == EffectRefusal::TooLong) engine.refuse(full, stamp, Refused::TooLong);
+        return frames;
+    }
+
+    // What a track is to be played: no sound (named in the log the first
+    // time), a sound without a frame, or one heard; `Stopped` when the
+    // engine's work was stopped meanwhile. With `file`, it is opened there
+    // and its first frame read.
+    enum Track { NoSound, NoFrame, Heard, Stopped };
+    static Track openTrack(SimpleAudioEngine& engine, const char* filePath, const std::string& full, SoundFile& file) {
+        if (full.empty()) return NoSound;
+        if (const Refused* why = engine.refusalOf(full)) {
+            if (*why == Refused::NoSound) return NoSound;
+            if (*why == Refused::NoSamples) return NoFrame;
+        }
+        FileStamp stamp;
+        stampOf(full, stamp.size, stamp.changed);
+        file.stop.work = &engine;
+        if (!file.open(filePath, full)) {
+            if (file.stopped) return Stopped;
+            engine.refuse(full, stamp, Refused::NoSound);
+            return NoSound;
+        }
+        short frame[8];  // one frame is read (the buffer as large as a conversion of four samples)
+        if (file.read(frame, 1) > 0) return Heard;
+        if (file.stopNow()) return Stopped;
+        engine.refuse(full, stamp, Refused::NoSamples);
+        return NoFrame;
+    }
+};
+
 struct SimpleAudioEngine::Player {
     ALCdevice* device{nullptr};
     ALCcontext* context{nullptr};
@@ -417,7 +683,7 @@ struct SimpleAudioEngine::Player {
     std::vector<ALuint> idleSources;
     int sourceCount{0};
     std::vector<Effect> effects;  // sounding or paused, oldest first
-    // By full path; 0 for a file refused as too long for an effect.
+    // By full path.
     std::unordered_map<std::string, ALuint> buffers;
     bool spatialize{false};  // AL_SOFT_source_spatialize: pan moves stereo
 
@@ -446,8 +712,8 @@ struct SimpleAudioEngine::Player {
     Effect* find(unsigned int id);
     void release(size_t index);
     // The decoded effect of a file (decoded at its first use), 0 when it
-    // cannot be played.
-    ALuint bufferFor(const char* filePath);
+    // cannot be played (or its decode was stopped).
+    ALuint bufferFor(SimpleAudioEngine& engine, const char* filePath);
     ALuint takeSource();
 
     // Music, with `mutex` held.
@@ -500,8 +766,7 @@ SimpleAudioEngine::Player::~Player() {
         alSourcei(s, AL_BUFFER, 0);
         alDeleteSources(1, &s);
     }
-    for (auto& b : buffers)
-        if (b.second) alDeleteBuffers(1, &b.second);
+    for (auto& b : buffers) alDeleteBuffers(1, &b.second);
     alDeleteSources(1, &musicSource);
     alDeleteBuffers(kStreamBuffers, musicBuffers);
     alcMakeContextCurrent(nullptr);
@@ -534,18 +799,14 @@ void SimpleAudioEngine::Player::release(size_t index) {
     effects.erase(effects.begin() + long(index));
 }
 
-ALuint SimpleAudioEngine::Player::bufferFor(const char* filePath) {
+ALuint SimpleAudioEngine::Player::bufferFor(SimpleAudioEngine& engine, const char* filePath) {
     std::string full = soundPath(filePath);
     if (full.empty()) return 0;
     auto it = buffers.find(full);
     if (it != buffers.end()) return it->second;
     SoundFile file;
     EffectSamples pcm;
-    EffectRefusal refusal;
-    if (!file.decodeEffect(filePath, full, &pcm, refusal)) {
-        if (refusal == EffectRefusal::TooLong) buffers.emplace(full, 0);
-        return 0;
-    }
+    if (!Sounds::decodeEffect(engine, filePath, full, file, &pcm)) return 0;
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
@@ -695,6 +956,7 @@ SimpleAudioEngine::SimpleAudioEngine() {
 
 SimpleAudioEngine::~SimpleAudioEngine() {
     stopFollowingFrames();
+    delete _lengthCounter;
     delete _player;
 }
 
@@ -734,6 +996,9 @@ void SimpleAudioEngine::end() {
     // engine never finds the device taken.
     delete old->_player;
     old->_player = nullptr;
+    delete old->_lengthCounter;  // gives up its count, and is joined
+    old->_lengthCounter = nullptr;
+    old->_musicState = 0;
     old->_effects.clear();
     old->stopFollowingFrames();
     if (cocos2d::ScriptEngineManager::hasInstance()) {
@@ -745,32 +1010,11 @@ void SimpleAudioEngine::end() {
 
 // --- music
 
-// Whether a track can be played: it opens, and gives a first frame (a file
-// that cannot be decoded is named in the log). `seconds`, when asked for,
-// is its length: as its header tells it, counted from its samples when the
-// header tells none.
-static bool probeMusic(const char* filePath, const std::string& full, bool& heard, double* seconds = nullptr) {
-    SoundFile probe;
-    if (!probe.open(filePath, full)) return false;
-    short frame[8];  // one frame is read (the buffer as large as a conversion of four samples)
-    heard = probe.read(frame, 1) > 0;
-    if (seconds) {
-        sf_count_t frames = heard ? probe.info.frames : 0;
-        if (heard && (frames <= 0 || frames == SF_COUNT_MAX)) {
-            frames = 1;
-            std::vector<float> block(size_t(kDecodeFrames) * size_t(probe.info.channels));
-            for (sf_count_t got; (got = sf_readf_float(probe.file, block.data(), kDecodeFrames)) > 0;) frames += got;
-        }
-        *seconds = double(frames) / probe.info.samplerate;
-    }
-    return true;
-}
-
 void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath) {
     // Checked now (the failure is named), read when played.
-    std::string full = soundPath(filePath);
-    bool heard = false;
-    if (!full.empty() && probeMusic(filePath, full, heard)) _musicFile = filePath;
+    SoundFile probe;
+    Sounds::Track track = Sounds::openTrack(*this, filePath, soundPath(filePath), probe);
+    if (track == Sounds::Heard || track == Sounds::NoFrame) _musicFile = filePath;
 }
 
 void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
@@ -779,19 +1023,67 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
     if (!_player) {
         // As with a device: a track that cannot be played does not play, one
         // without a single frame has ended at once, and one that does not
-        // loop ends after its length, as the frames go by.
-        bool heard = false;
-        double seconds = 0;
-        bool opens = !full.empty() && probeMusic(filePath, full, heard, &seconds);
-        _musicFile = opens ? filePath : "";
-        _musicState = opens && heard ? 1 : 0;
-        _musicLength = _musicLeft = seconds;
-        if (_musicState && !loop) followFrames();
+        // loop ends after its length, as the frames go by. The length is
+        // the header's, or the one learned before for the file as it is, or
+        // counted: at once for a short track, else on the counting thread
+        // (the track plays on until it is known).
+        stopCounting();
+        auto file = std::make_unique<SoundFile>();
+        Sounds::Track track = Sounds::openTrack(*this, filePath, full, *file);
+        _musicFile = track == Sounds::Heard || track == Sounds::NoFrame ? filePath : "";
+        _musicState = track == Sounds::Heard ? 1 : 0;
+        _musicPlayed = 0;
+        _musicLength = 0;
+        if (!_musicState || loop) return;
+        followFrames();
+        const double rate = file->info.samplerate;
+        const sf_count_t told = file->info.frames;
+        if (told > 0 && told != SF_COUNT_MAX) {
+            _musicLength = double(told) / rate;
+            return;
+        }
+        FileStamp stamp;
+        stampOf(full, stamp.size, stamp.changed);
+        auto learned = _learnedLengths.find(full);
+        if (learned != _learnedLengths.end() && learned->second.stamp == stamp) {
+            _musicLength = learned->second.seconds;
+            return;
+        }
+        bool atEnd = false;
+        const sf_count_t frames = 1 + file->skim(kCountedAtOnce, atEnd);
+        if (file->stopped) {
+            _musicFile.clear();
+            _musicState = 0;
+            return;
+        }
+        if (atEnd) {
+            _musicLength = double(frames) / rate;
+            return;
+        }
+        _musicLength = -1;
+        // An engine already ended (a native still running on it) starts no
+        // thread: its track, which no one can ask about, plays on.
+        if (this != s_sharedAudioEngine) return;
+        _countedPath = full;
+        _countedStamp = stamp;
+        if (!_lengthCounter) _lengthCounter = new LengthCounter();
+        _lengthCounter->count(std::move(file), frames);
         return;
     }
     // Opened here (the failure is named at once); the stream thread reads it.
-    auto next = std::make_shared<MusicTrack>();
-    bool opens = !full.empty() && next->open(filePath, full, loop);
+    // A file remembered as holding no frame is over at once, unopened.
+    std::shared_ptr<MusicTrack> next;
+    bool opens = false;
+    const Refused* why = full.empty() ? nullptr : refusalOf(full);
+    if (why && *why != Refused::TooLong) {
+        opens = *why == Refused::NoSamples;
+    } else if (!full.empty()) {
+        FileStamp stamp;
+        stampOf(full, stamp.size, stamp.changed);
+        next = std::make_shared<MusicTrack>();
+        opens = next->open(filePath, full, loop, this);
+        if (!opens && !next->file.stopped) refuse(full, stamp, Refused::NoSound);
+    }
     Player& p = *_player;
     std::lock_guard<std::mutex> lock(p.mutex);
     p.stopMusic();
@@ -800,16 +1092,31 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
         return;
     }
     _musicFile = filePath;
+    if (!next) return;
     p.track = std::move(next);
     p.musicActive = true;
     alSourcef(p.musicSource, AL_GAIN, _backgroundMusicVolume);
     p.wake.notify_one();
 }
 
+void SimpleAudioEngine::learnMusicLength() {
+    double seconds;
+    if (_musicLength >= 0 || !_lengthCounter || !_lengthCounter->take(seconds)) return;
+    _musicLength = seconds;
+    _learnedLengths[_countedPath] = LearnedLength{_countedStamp, seconds};
+    if (_musicState && _musicPlayed >= _musicLength) _musicState = 0;
+}
+
+void SimpleAudioEngine::stopCounting() {
+    if (_lengthCounter) _lengthCounter->drop();
+    if (_musicLength < 0) _musicLength = 0;
+}
+
 void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
     if (releaseData) _musicFile.clear();
     if (!_player) {
         _musicState = 0;
+        stopCounting();
         return;
     }
     std::lock_guard<std::mutex> lock(_player->mutex);
@@ -846,7 +1153,7 @@ void SimpleAudioEngine::resumeBackgroundMusic() {
 
 void SimpleAudioEngine::rewindBackgroundMusic() {
     if (!_player) {
-        if (_musicState) _musicLeft = _musicLength;
+        if (_musicState) _musicPlayed = 0;
         return;
     }
     Player& p = *_player;
@@ -860,7 +1167,10 @@ void SimpleAudioEngine::rewindBackgroundMusic() {
 }
 
 bool SimpleAudioEngine::isBackgroundMusicPlaying() {
-    if (!_player) return _musicState == 1;
+    if (!_player) {
+        learnMusicLength();
+        return _musicState == 1;
+    }
     Player& p = *_player;
     std::lock_guard<std::mutex> lock(p.mutex);
     p.reclaimMusic();
@@ -897,7 +1207,7 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
     }
     Player& p = *_player;
     p.reclaim();
-    ALuint buffer = p.bufferFor(filePath);
+    ALuint buffer = p.bufferFor(*this, filePath);
     if (!buffer) return id;
     ALuint source = p.takeSource();
     if (!source) return id;  // every source holds a looping effect
@@ -991,14 +1301,15 @@ void SimpleAudioEngine::preloadEffect(const char* filePath) {
         silentLength(filePath, full);
         return;
     }
-    _player->bufferFor(filePath);
+    _player->bufferFor(*this, filePath);
 }
 
 void SimpleAudioEngine::unloadEffect(const char* filePath) {
     if (!filePath) return;
     std::string full = cocos2d::FileUtils::getInstance()->fullPathForFilename(filePath);
+    _refused.erase(full);  // a refusal is forgotten: the file is read again
     if (!_player) {
-        // Its effects stop, as they do with a device; a refusal is forgotten.
+        // Its effects stop, as they do with a device.
         if (!_lengths.erase(full)) return;
         _effects.erase(std::remove_if(_effects.begin(), _effects.end(), [&](const SilentEffect& e) { return e.path == full; }),
                        _effects.end());
@@ -1007,10 +1318,6 @@ void SimpleAudioEngine::unloadEffect(const char* filePath) {
     Player& p = *_player;
     auto it = p.buffers.find(full);
     if (it == p.buffers.end()) return;
-    if (!it->second) {  // a refusal, forgotten: the file is read again
-        p.buffers.erase(it);
-        return;
-    }
     // A buffer still on a source cannot be deleted: its effects stop.
     for (size_t i = p.effects.size(); i-- > 0;)
         if (p.effects[i].buffer == it->second) p.release(i);
@@ -1033,8 +1340,7 @@ int SimpleAudioEngine::getEffectState(unsigned int soundId) const {
 }
 
 size_t SimpleAudioEngine::getCachedEffectCount() const {
-    if (_player) return size_t(std::count_if(_player->buffers.begin(), _player->buffers.end(), [](auto& b) { return b.second != 0; }));
-    return size_t(std::count_if(_lengths.begin(), _lengths.end(), [](auto& l) { return l.second >= 0; }));
+    return _player ? _player->buffers.size() : _lengths.size();
 }
 
 // --- effects without a device
@@ -1044,15 +1350,10 @@ double SimpleAudioEngine::silentLength(const char* filePath, std::string& full) 
     if (full.empty()) return -1;
     auto it = _lengths.find(full);
     if (it != _lengths.end()) return it->second;
-    // Counted as it is decoded, as the device would hear it; a refusal for
-    // length is kept, as with a device.
+    // Counted as it is decoded, as the device would hear it.
     SoundFile file;
-    EffectRefusal refusal;
-    sf_count_t frames = file.decodeEffect(filePath, full, nullptr, refusal);
-    if (!frames) {
-        if (refusal == EffectRefusal::TooLong) _lengths.emplace(full, -1);
-        return -1;
-    }
+    sf_count_t frames = Sounds::decodeEffect(*this, filePath, full, file, nullptr);
+    if (!frames) return -1;
     double length = double(frames) / file.info.samplerate;
     _lengths.emplace(full, length);
     return length;
@@ -1067,8 +1368,9 @@ SimpleAudioEngine::SilentEffect* SimpleAudioEngine::findSilent(unsigned int soun
 void SimpleAudioEngine::update(float dt) {
     if (!(dt > 0)) return;
     if (_musicState == 1 && !_musicLoop) {
-        _musicLeft -= dt;
-        if (_musicLeft <= 0) _musicState = 0;
+        _musicPlayed += dt;
+        learnMusicLength();
+        if (_musicLength >= 0 && _musicPlayed >= _musicLength) _musicState = 0;
     }
     _effects.erase(std::remove_if(_effects.begin(), _effects.end(),
                                   [dt](SilentEffect& e) {

@@ -5,6 +5,15 @@
 // keeps the same state (music, effects, volumes, ids) and plays nothing: an
 // effect then ends when its sound would have ended, as the director's frames
 // go by.
+//
+// No call waits on a whole file's decode for music: a track whose header
+// tells no length has it counted on a thread of the engine's own. An
+// effect's decode (the one wait a call has on purpose) gives up between its
+// blocks when the application stops the engine's work (base/CCWorkInterrupt.h);
+// the effect is then not kept. A file refused as no sound, a sound without
+// samples or one too long for an effect is remembered with its size and the
+// time it last changed, and is not read again until it changes or the
+// effect is unloaded.
 #include "base/lv_core_forward.h"
 #include <string>
 #include <unordered_map>
@@ -61,8 +70,8 @@ public:
     // Whether a sound device plays what the engine is asked.
     bool hasSoundDevice() const { return _player != nullptr; }
     // Decoded effects kept in the cache (without a device: effects whose
-    // length is known); not the files refused as too long, which are kept
-    // apart so that they are not read again.
+    // length is known); not the files refused, which are kept apart so that
+    // they are not read again.
     size_t getCachedEffectCount() const;
     // Without a device: the time of effects and music that are not paused
     // runs on by dt seconds, and those that reach their end are over (a
@@ -73,17 +82,55 @@ public:
 protected:
     struct Player;  // the device and everything played on it
     Player* _player{nullptr};
+    struct LengthCounter;  // the thread that counts a track's frames
+    struct Sounds;         // reading sound files, with the refusals
+    LengthCounter* _lengthCounter{nullptr};
+
+    // What a sound file was when it was read: its size and when it last
+    // changed (nanoseconds). A refusal or a learned length holds for it
+    // while the file is still so.
+    struct FileStamp {
+        long long size{-1};
+        long long changed{0};
+        bool operator==(const FileStamp& o) const { return size == o.size && changed == o.changed; }
+    };
+    // Files refused as sounds, by full path: none can be played (it does not
+    // open as a sound of one or two channels), it holds no sample (music of
+    // it ends at once), or it is too long for an effect (as music it plays).
+    // Forgotten when the file changes and at unloadEffect; a restart keeps
+    // them, as it keeps the decoded effects.
+    enum class Refused : unsigned char { NoSound, NoSamples, TooLong };
+    struct Refusal {
+        FileStamp stamp;
+        Refused why;
+    };
+    std::unordered_map<std::string, Refusal> _refused;
+    // Why `full` is refused, when it is still so (else null).
+    const Refused* refusalOf(const std::string& full);
+    void refuse(const std::string& full, const FileStamp& stamp, Refused why);
     unsigned int _lastSoundId{0};
     std::string _musicFile;
     bool _musicLoop{false};
     int _musicState{0};
-    // Without a device: the track's length and the time left of it (seconds).
+    // Without a device: the track's length (below 0 while it is counted)
+    // and how long it has played since it started or was rewound (seconds);
+    // the lengths learned by counting, by full path, and the file counted.
     double _musicLength{0};
-    double _musicLeft{0};
+    double _musicPlayed{0};
+    struct LearnedLength {
+        FileStamp stamp;
+        double seconds;
+    };
+    std::unordered_map<std::string, LearnedLength> _learnedLengths;
+    std::string _countedPath;
+    FileStamp _countedStamp;
+    // The length the counting thread has found, once it has: the track ends
+    // if it has played past it.
+    void learnMusicLength();
+    void stopCounting();
     // Without a device: the effects sounding or paused, oldest first (at
-    // most kMaxEffects), the length of each sound by full path (-1 for one
-    // refused as too long for an effect), and the scheduler whose frames move
-    // them on (held while it does).
+    // most kMaxEffects), the length of each sound by full path, and the
+    // scheduler whose frames move them on (held while it does).
     struct SilentEffect {
         unsigned int id;
         std::string path;

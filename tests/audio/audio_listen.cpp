@@ -12,6 +12,7 @@
 //   audio_listen --case NAME DIR   (what the first form runs for each case)
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
+#include "base/CCWorkInterrupt.h"
 
 #include "flac_header.h"
 #include "long_wav.h"
@@ -242,6 +243,24 @@ std::vector<Case> cases() {
              expect(a->getEffectState(id) == 0, "stopped reads 0");
              sleepMs(300);
          }},
+        // A stop of the engine's work (the application's check answers
+        // "stop" at its fourth question) ends the decode of an effect: it
+        // is not kept and not heard; the next playEffect decodes it afresh,
+        // and only that one is heard.
+        {"stopped_decode",
+         [](SimpleAudioEngine* a) {
+             static int asked = 0;
+             cocos2d::WorkInterrupt::setCheck([](const cocos2d::Ref*) { return ++asked > 3; });
+             cocos2d::WorkInterrupt::raise();
+             unsigned id = a->playEffect(file("tone440.wav").c_str());
+             cocos2d::WorkInterrupt::lower();
+             expect(asked > 3, "the decode asked whether to stop");
+             expect(a->getEffectState(id) == 0 && a->getCachedEffectCount() == 0, "a stopped decode is not kept");
+             sleepMs(300);
+             id = a->playEffect(file("tone440.wav").c_str());
+             expect(a->getEffectState(id) == 1 && a->getCachedEffectCount() == 1, "the next call decodes it afresh");
+             sleepMs(500);
+         }},
         {"restart",
          [](SimpleAudioEngine* a) {
              a->setEffectsVolume(0.5f);
@@ -280,8 +299,8 @@ std::vector<Case> cases() {
          }},
         // A 2 GiB WAV whose header truthfully tells more than an effect may
         // hold: refused before it is read (the peak memory stays), and the
-        // refusal kept for the file, which holds a short tone by the next
-        // call, until the effect is unloaded; then the tone is heard.
+        // refusal kept while the file stays as it is; fixed (it holds a short
+        // tone by the next call), it is read again and the tone is heard.
         {"too_long",
          [](SimpleAudioEngine* a) {
              std::string path = file("too_long.wav");
@@ -298,13 +317,12 @@ std::vector<Case> cases() {
              std::printf("%-15s preloadEffect %.1f ms, playEffect %.1f ms, peak memory rose by %.1f MiB\n", "too_long", preload, play, rise);
              expect(rise < 32, "a 2 GiB effect refused raised the peak memory by " + std::to_string(rise) + " MiB");
              expect(a->getEffectState(id) == 0 && a->getCachedEffectCount() == 0, "an effect too long by its header is refused");
-             std::filesystem::copy_file(file("tone440.wav"), path, std::filesystem::copy_options::overwrite_existing);
              a->preloadEffect(path.c_str());
              expect(a->getEffectState(a->playEffect(path.c_str())) == 0 && a->getCachedEffectCount() == 0,
                     "the refusal is kept for the file");
-             a->unloadEffect(path.c_str());
+             std::filesystem::copy_file(file("tone440.wav"), path, std::filesystem::copy_options::overwrite_existing);
              id = a->playEffect(path.c_str());
-             expect(a->getEffectState(id) == 1, "once unloaded, the file is read again");
+             expect(a->getEffectState(id) == 1, "fixed, the file is read again");
              sleepMs(500);
          }},
         {"tiny_loop_768k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame768k.wav"); }},
@@ -619,6 +637,15 @@ int runAll(const char* self) {
              std::printf("%-15s then the tone: %.3f s at %.1f Hz\n", "too_long", heard, m.hz);
              expect(runs.size() == 1 && near(heard, 0.3, 0.04) && near(m.hz, 440, 5),
                     fmt("too_long: only the tone is heard, for its 0.3 s at 440 Hz: %.3f s at %.1f Hz", heard, m.hz));
+         }},
+        {"stopped_decode",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             if (runs.size() != 1) return fail("stopped_decode: one stretch of sound expected, got " + std::to_string(runs.size()));
+             Measure m = measure(r, runs[0].first, runs[0].second);
+             double heard = seconds(runs[0].second - runs[0].first);
+             std::printf("%-15s heard once: %.3f s at %.1f Hz\n", "stopped_decode", heard, m.hz);
+             expect(near(heard, 0.3, 0.04) && near(m.hz, 440, 5),
+                    fmt("stopped_decode: only the whole tone is heard, for its 0.3 s at 440 Hz: %.3f s at %.1f Hz", heard, m.hz));
          }},
         {"stop",
          [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {

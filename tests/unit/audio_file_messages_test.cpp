@@ -136,4 +136,38 @@ TEST_F(AudioFileMessages, ADamagedMp3IsNamedInOneLineAndNothingElse) {
     unlink(damaged.c_str());
 }
 
+// What a refusal says: a header that claims more than an effect may hold is
+// named as such (the file itself may be short), and a file refused is named
+// once however often the game asks for it, as effect or music.
+TEST_F(AudioFileMessages, ARefusalSaysWhatWasRefusedOnce) {
+    const std::string held = writeTestTone("messages_held.flac", 1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
+    const std::string claims = uniquePath("claims.flac");
+    ASSERT_TRUE(claimFlacFrames(held, claims, (uint64_t(1) << 36) - 1));
+    const std::string unreadable = uniquePath("again.mp3");
+    writeBytes(unreadable, damagedMp3(false));
+    struct Row {
+        const char* what;
+        std::string path;
+        std::string line;
+    };
+    const Row rows[] = {
+        {"a FLAC of 1 s whose header claims 2^36 frames", claims,
+         "sound \"" + claims + "\" cannot be decoded (its header claims a length past the limit of an effect, 512 MiB of samples)"},
+        {"an MP3 that cannot be decoded", unreadable, "sound \"" + unreadable + "\" cannot be decoded (WAV, Ogg Vorbis, FLAC and the other formats libsndfile reads)"},
+    };
+    for (const Row& row : rows) {
+        Captured c = capture([&] {
+            for (int i = 0; i < 3; ++i) {
+                audio->preloadEffect(row.path.c_str());
+                audio->playEffect(row.path.c_str());
+                audio->playBackgroundMusic(row.path.c_str());
+                audio->preloadBackgroundMusic(row.path.c_str());
+            }
+        });
+        EXPECT_EQ(c.log, std::vector<std::string>{row.line}) << row.what;
+        EXPECT_EQ(c.stderrText, "") << row.what;
+        audio->stopBackgroundMusic(true);
+    }
+}
+
 } // namespace

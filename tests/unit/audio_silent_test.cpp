@@ -3,18 +3,25 @@
 // the director's frames go by (however long its file's header says it is,
 // up to the limit of an effect), at most kMaxEffects effects sound at once,
 // and music plays when its file could be played and ends after its length,
-// as with a device.
+// as with a device (counted off the main thread when its header gives none).
+// What the engine refused is remembered while the file stays the same, and
+// a stop of the engine's work ends an effect's decode.
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCDirector.h"
+#include "base/CCConsole.h"
 #include "base/CCScheduler.h"
+#include "base/CCWorkInterrupt.h"
 
 #include "audio_test_support.h"
 #include "../audio/long_wav.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using CocosDenshion::SimpleAudioEngine;
@@ -162,9 +169,11 @@ TEST_F(SilentAudio, MusicPlaysWhenItsFileCanBePlayed) {
 
 // A header that tells a length past what an effect may hold (512 MiB of
 // 16-bit samples) is refused without reading the file, and the refusal is
-// kept for that file: it is not read again (here it holds a short tone by
-// then) until the effect is unloaded. Up to the limit the header is not
-// believed: the file is read to its end.
+// kept for that file as it is: it is not read again (here it holds a short
+// tone of the same size by then, written within the same instant) until the
+// effect is unloaded, while a file that has changed since (a fixed one) is
+// read again at once. Up to the limit the header is not believed: the file
+// is read to its end.
 TEST_F(SilentAudio, EffectsTooLongByTheirHeaderAreRefusedAndRemembered) {
     const uint64_t monoLimit = (uint64_t(512) << 20) / 2;  // frames
     std::string held = writeTestTone("silent_held.flac", 0.1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
@@ -174,14 +183,16 @@ TEST_F(SilentAudio, EffectsTooLongByTheirHeaderAreRefusedAndRemembered) {
         std::string path;
         bool made;
         bool refused;
+        bool sameSizeTone;  // the held FLAC is as long as the file: it is rewritten in place
     } rows[] = {
-        {"a mono WAV that tells a frame past the limit", base + "_past_mono.wav", writeSparseWav(base + "_past_mono.wav", 1, monoLimit + 1), true},
+        {"a mono WAV that tells a frame past the limit", base + "_past_mono.wav", writeSparseWav(base + "_past_mono.wav", 1, monoLimit + 1), true,
+         false},
         {"a stereo WAV that tells a frame past the limit", base + "_past_stereo.wav",
-         writeSparseWav(base + "_past_stereo.wav", 2, monoLimit / 2 + 1), true},
+         writeSparseWav(base + "_past_stereo.wav", 2, monoLimit / 2 + 1), true, false},
         {"a FLAC that claims 2^35 frames and holds 4 410", base + "_claims_2p35.flac",
-         claimFlacFrames(held, base + "_claims_2p35.flac", uint64_t(1) << 35), true},
+         claimFlacFrames(held, base + "_claims_2p35.flac", uint64_t(1) << 35), true, true},
         {"a FLAC that claims the limit and holds 4 410", base + "_claims_limit.flac",
-         claimFlacFrames(held, base + "_claims_limit.flac", monoLimit / 2), false},
+         claimFlacFrames(held, base + "_claims_limit.flac", monoLimit / 2), false, false},
     };
     for (auto& row : rows) {
         ASSERT_TRUE(row.made) << row.what;
@@ -196,12 +207,18 @@ TEST_F(SilentAudio, EffectsTooLongByTheirHeaderAreRefusedAndRemembered) {
         }
         EXPECT_EQ(audio->getEffectState(id), 0) << row.what << ": refused";
         EXPECT_EQ(audio->getCachedEffectCount(), cached) << row.what << ": a refusal is not a cached effect";
-        std::filesystem::copy_file(tone, row.path, std::filesystem::copy_options::overwrite_existing);
-        audio->preloadEffect(row.path.c_str());
-        EXPECT_EQ(audio->getEffectState(audio->playEffect(row.path.c_str())), 0) << row.what << ": the refusal is kept";
-        audio->unloadEffect(row.path.c_str());
-        id = audio->playEffect(row.path.c_str());
-        EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": once unloaded, the file is read again";
+        if (row.sameSizeTone) {
+            ASSERT_TRUE(rewriteKeepingTime(row.path, fileBytes(held))) << row.what;
+            audio->preloadEffect(row.path.c_str());
+            EXPECT_EQ(audio->getEffectState(audio->playEffect(row.path.c_str())), 0) << row.what << ": the refusal is kept";
+            audio->unloadEffect(row.path.c_str());
+            id = audio->playEffect(row.path.c_str());
+            EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": once unloaded, the file is read again";
+        } else {
+            std::filesystem::copy_file(tone, row.path, std::filesystem::copy_options::overwrite_existing);
+            id = audio->playEffect(row.path.c_str());
+            EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": fixed, the file is read again";
+        }
         EXPECT_EQ(audio->getCachedEffectCount(), cached + 1) << row.what;
         audio->stopAllEffects();
     }
@@ -274,4 +291,215 @@ TEST_F(SilentAudio, ARestartStartsTheEffectsAfresh) {
     EXPECT_EQ(audio->getEffectState(id), 1);
     frames(0.35);
     EXPECT_EQ(audio->getEffectState(id), 0) << "the effect follows the new game's frames";
+}
+
+namespace {
+
+// Bytes of no sound file at all, as a broken download leaves them.
+std::string garbage(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t x = 12345;
+    for (char& c : bytes) c = char((x = x * 1103515245u + 12345u) >> 24);
+    return bytes;
+}
+
+// A mono 16-bit WAV whose data chunk is empty, padded with a chunk the
+// reader skips to `size` bytes (at least 52).
+std::string emptyWav(size_t size) {
+    std::string b = "RIFF____WAVEfmt ";
+    auto put = [&b](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b += char(v >> (8 * i));
+    };
+    put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
+    b += "JUNK";
+    put(uint32_t(size - b.size() - 4 - 8), 4);
+    b.resize(size - 8, '\0');
+    b += "data";
+    put(0, 4);
+    for (int i = 0; i < 4; ++i) b[size_t(4 + i)] = char(uint32_t(size - 8) >> (8 * i));
+    return b;
+}
+
+int threadsOfProcess() {
+    int n = 0;
+    for (auto& entry : std::filesystem::directory_iterator("/proc/self/task")) n += entry.is_directory();
+    return n;
+}
+
+double secondsOf(const std::function<void()>& call) {
+    auto t0 = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+} // namespace
+
+// A file refused as a sound is not read again while it is the same file
+// (its size and the time it last changed): here it is rewritten with a
+// playable tone of the same size within the same instant, and effects and
+// music still take it for what it was, also after a restart. Changed (a
+// fixed file), or unloaded as an effect, it is read again and plays.
+TEST_F(SilentAudio, ARefusedFileIsNotReadAgainWhileItIsTheSame) {
+    const std::string playable = fileBytes(tone);
+    const std::string held = writeTestTone("silent_refused_held.flac", 1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
+    const std::string heldBytes = fileBytes(held);
+    std::string claims = testing::TempDir() + std::to_string(getpid()) + "_claims.flac";
+    ASSERT_TRUE(claimFlacFrames(held, claims, (uint64_t(1) << 36) - 1));
+    const struct {
+        const char* what;
+        const char* name;
+        std::string bytes, fixed;
+        bool musicOpens;  // as music: the track is kept (willPlay)
+        bool musicPlays;
+    } rows[] = {
+        {"garbage named .mp3", "garbage.mp3", garbage(playable.size()), playable, false, false},
+        {"a WAV without a sample", "empty.wav", emptyWav(playable.size()), playable, true, false},
+        {"a FLAC whose header claims 2^36 frames", "claims.flac", fileBytes(claims), heldBytes, true, true},
+    };
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    for (auto& row : rows) {
+        ASSERT_EQ(row.bytes.size(), row.fixed.size()) << row.what;
+        for (bool unload : {false, true}) {
+            std::string path = testing::TempDir() + std::to_string(getpid()) + (unload ? "_unloaded_" : "_changed_") + row.name;
+            { std::ofstream(path, std::ios::binary) << row.bytes; }
+            audio->preloadEffect(path.c_str());
+            const size_t cached = audio->getCachedEffectCount();
+            ASSERT_TRUE(rewriteKeepingTime(path, row.fixed)) << row.what;
+            EXPECT_EQ(audio->getEffectState(audio->playEffect(path.c_str())), 0) << row.what << ": the refusal holds";
+            audio->preloadEffect(path.c_str());
+            director->restart();
+            director->mainLoop();
+            EXPECT_EQ(audio->getEffectState(audio->playEffect(path.c_str())), 0) << row.what << ": the refusal outlives a restart";
+            audio->playBackgroundMusic(path.c_str());
+            EXPECT_EQ(audio->willPlayBackgroundMusic(), row.musicOpens) << row.what << ": as music";
+            EXPECT_EQ(audio->isBackgroundMusicPlaying(), row.musicPlays) << row.what << ": as music";
+            audio->stopBackgroundMusic(true);
+            EXPECT_EQ(audio->getCachedEffectCount(), cached) << row.what;
+            if (unload)
+                audio->unloadEffect(path.c_str());
+            else
+                ASSERT_TRUE(touchLater(path)) << row.what;
+            const char* how = unload ? ": once unloaded" : ": once changed";
+            EXPECT_EQ(audio->getEffectState(audio->playEffect(path.c_str())), 1) << row.what << how << ", it is read again";
+            audio->playBackgroundMusic(path.c_str());
+            EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << row.what << how << ", it plays as music";
+            audio->stopBackgroundMusic(true);
+            audio->stopAllEffects();
+        }
+    }
+}
+
+// An effect's decode asks the engine's work interrupt between its blocks
+// (and before each read from the disk), and gives up when the application
+// stops the work: the effect is then not kept, nothing is logged, and the
+// next call decodes it afresh. Here the application's check answers "stop"
+// at its fourth question, well inside a decode of 2 s of sound.
+namespace {
+int g_asked = 0;
+bool stopAtTheFourthAsk(const cocos2d::Ref*) { return ++g_asked > 3; }
+} // namespace
+
+TEST_F(SilentAudio, AStopEndsAnEffectsDecodeAndKeepsNothing) {
+    struct Format {
+        const char* name;
+        int format;
+    };
+    const Format formats[] = {{"stop.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                              {"stop.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                              {"stop.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                              {"stop.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}};
+    std::vector<std::string> log;
+    auto previous = cocos2d::setLogSink([&](const std::string& line) { log.push_back(line); });
+    cocos2d::WorkInterrupt::setCheck(stopAtTheFourthAsk);
+    for (const Format& f : formats) {
+        SF_INFO probe{};
+        probe.samplerate = 44100, probe.channels = 2, probe.format = f.format;
+        if (!sf_format_check(&probe)) continue;  // (a libsndfile that cannot write it)
+        std::string path = writeTestTone(f.name, 2, f.format, 2);
+        for (bool play : {false, true}) {
+            const size_t cached = audio->getCachedEffectCount();
+            g_asked = 0;
+            log.clear();
+            cocos2d::WorkInterrupt::raise();
+            unsigned id = 0;
+            if (play)
+                id = audio->playEffect(path.c_str());
+            else
+                audio->preloadEffect(path.c_str());
+            cocos2d::WorkInterrupt::lower();
+            const std::string what = std::string(f.name) + (play ? ", playEffect" : ", preloadEffect");
+            EXPECT_GT(g_asked, 3) << what << ": the decode asked whether to stop";
+            EXPECT_EQ(audio->getCachedEffectCount(), cached) << what << ": a stopped decode is not kept";
+            if (play) {
+                EXPECT_EQ(audio->getEffectState(id), 0) << what;
+            }
+            EXPECT_TRUE(log.empty()) << what << ": " << (log.empty() ? "" : log[0]);
+            id = audio->playEffect(path.c_str());
+            EXPECT_EQ(audio->getEffectState(id), 1) << what << ": the next call decodes it afresh";
+            frames(2.05);
+            EXPECT_EQ(audio->getEffectState(id), 0) << what << ": whole, it lasts its 2 s";
+            EXPECT_EQ(audio->getCachedEffectCount(), cached + 1) << what;
+            audio->unloadEffect(path.c_str());
+        }
+    }
+    cocos2d::WorkInterrupt::setCheck(nullptr);
+    cocos2d::setLogSink(previous);
+}
+
+// A track whose header gives no length has its samples counted off the
+// main thread: playMusic of one of 13.5 hours returns at once (a generous
+// bound; counting it takes seconds), as does the next playMusic, and end()
+// gives the count up at once. One thread counts, however many tracks are
+// played. A track counted at once (short) or on the thread ends once it
+// would have, as the frames go by: while its length is unknown it plays on.
+TEST_F(SilentAudio, MusicWithoutALengthHasItCountedOffTheMainThread) {
+    const std::string base = testing::TempDir() + std::to_string(getpid());
+    const std::string endless = base + "_endless.flac";
+    ASSERT_TRUE(writeSteadyFlac(endless, 44100, 2, uint64_t(1) << 31, 0));
+    const int threadsBefore = threadsOfProcess();
+    for (int i = 0; i < 20; ++i) {
+        double took = secondsOf([&] { audio->playBackgroundMusic(endless.c_str()); });
+        ASSERT_LT(took, 1.0) << "playMusic " << i + 1 << " of a track of 13.5 hours without a length";
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    }
+    EXPECT_LE(threadsOfProcess(), threadsBefore + 1) << "one thread counts";
+    frames(1);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << "the length is not known yet: it plays on";
+    EXPECT_LT(secondsOf([] { SimpleAudioEngine::end(); }), 1.0) << "end() gives the count up";
+    EXPECT_LE(threadsOfProcess(), threadsBefore) << "the counting thread is gone with the engine";
+    audio = SimpleAudioEngine::getInstance();
+
+    struct Row {
+        const char* what;
+        double seconds;
+    };
+    const Row rows[] = {
+        {"0.1 s (counted at once)", 0.1},
+        {"3 s (counted on the engine's thread)", 3},
+    };
+    for (const Row& row : rows) {
+        const std::string path = base + "_" + std::to_string(int(row.seconds * 10)) + "_unknown.flac";
+        ASSERT_TRUE(writeSteadyFlac(path, 44100, 2, uint64_t(row.seconds * 44100), 0));
+        // Another track's count in progress is dropped: it never ends this one.
+        audio->playBackgroundMusic(endless.c_str());
+        for (int time = 0; time < 2; ++time) {
+            const std::string what = std::string(row.what) + (time ? ", played again" : "");
+            audio->playBackgroundMusic(path.c_str());
+            frames(row.seconds - 0.05);
+            EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << what << ": plays for its length";
+            frames(0.1);
+            bool playing = true;
+            for (int i = 0; i < 500 && playing; ++i) {
+                playing = audio->isBackgroundMusicPlaying();
+                if (playing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_FALSE(playing) << what << ": over once its length is known";
+            EXPECT_TRUE(audio->willPlayBackgroundMusic()) << what;
+        }
+        // A restart drops the count too: the new game starts in silence.
+        audio->playBackgroundMusic(endless.c_str());
+        cocos2d::Director::getInstance()->restart();
+        cocos2d::Director::getInstance()->mainLoop();
+        EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << row.what << ": after a restart";
+    }
 }

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs the real program under the X server the caller started (xvfb-run) on
+# games whose 40th frame makes a long sound call, and sends SIGTERM while
+# it runs: the program ends with status 0 within three seconds (the figure is
+# printed), with its usual closing line.
+# - music: without a sound device, playMusic of a FLAC of 13.5 hours whose
+#   header gives no length (counting its samples takes seconds). The game
+#   times its first playMusic, on its 10th frame: it returns at once (under
+#   a generous bound) and the track reads playing. SIGTERM comes during the
+#   second one.
+# - effect: on the silent device, preloadEffect of a FLAC of 38 minutes (its
+#   decode takes seconds): the stop ends the decode, and the one report of
+#   the stop names the audio engine as what ran long.
+#   run_stop_test.sh PROGRAM WORKDIR MAKE_STEADY_FLAC
+set -uo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+BIN=$1
+WORK=$2
+MAKE=$3
+PID=""
+. "$HERE/../js/app/game_window.sh"
+enter_fresh_work
+
+# makegame NAME FRAMES CLAIMED FIRST SECOND: a game playing track.flac (of
+# FRAMES stereo frames, its header claiming CLAIMED) that calls FIRST on its
+# 10th frame (timed: the mark first-MS-STATE) and SECOND on its 40th (after
+# the mark "second").
+makegame() {
+  local game=$WORK/$1
+  mkdir -p "$game/script" || fail "$1: cannot prepare the game"
+  echo 'var cc = cc || {};' >"$game/script/jsb_boot.js"
+  "$MAKE" "$game/track.flac" "$2" "$3" || fail "$1: cannot write the track"
+  cat >"$game/main.js" <<JS
+var d = cc.Director.getInstance();
+var scene = new cc.Scene();
+d.runWithScene(scene);
+var audio = cc.AudioEngine.getInstance();
+var frames = 0;
+scene.update = function () {
+  ++frames;
+  if (frames === 10) {
+    var t0 = Date.now();
+    $4;
+    lv._createDirectory('marks/first-' + (Date.now() - t0) + '-' + (audio.isMusicPlaying() ? 'playing' : 'silent'));
+  }
+  if (frames === 40) {
+    lv._createDirectory('marks/second');
+    $5;
+  }
+};
+scene.scheduleUpdate();
+JS
+}
+
+# name | ALSOFT_DRIVERS | frames | claimed | first call | second call
+while IFS='|' read -r name drivers frames claimed first second; do
+  makegame "$name" "$frames" "$claimed" "$first" "$second"
+  game=$WORK/$name
+  ALSOFT_DRIVERS=$drivers "$BIN" "$game" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  PID=$!
+  for _ in $(seq 1 600); do
+    [ -d "$game/marks/second" ] && break
+    kill -0 $PID 2>/dev/null || fail "$name: the program ended early"
+    sleep 0.1
+  done
+  [ -d "$game/marks/second" ] || fail "$name: the game never made its second call"
+  sleep 0.3
+  from=$(date +%s.%N)
+  kill -TERM $PID
+  for _ in $(seq 1 60); do
+    kill -0 $PID 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 $PID 2>/dev/null && fail "$name: still running 3 s after SIGTERM (sent during its second call)"
+  took=$(echo "$(date +%s.%N) - $from" | bc)
+  wait $PID
+  status=$?
+  PID=""
+  [ $status = 0 ] || fail "$name: exit status $status, expected 0"
+  printf '%s: ended %.2f s after SIGTERM\n' "$name" "$took"
+  grep -q 'ended by SIGTERM' "$WORK/$name.err" || fail "$name: the usual teardown did not run"
+  mark=$(ls "$game/marks" | grep '^first-') || fail "$name: no mark of the first call"
+  read -r ms state < <(sed -E 's/^first-([0-9]+)-(.*)$/\1 \2/' <<<"$mark")
+  echo "$name: the first call took $ms ms; the music then read $state"
+  [ "$ms" -lt 250 ] || fail "$name: the first call held the game's frame for $ms ms"
+  case $name in
+    music) [ "$state" = playing ] || fail "music: the track does not play" ;;
+    effect)
+      n=$(grep -c 'script stopped' "$WORK/$name.err")
+      [ "$n" = 1 ] || fail "effect: $n \"script stopped\" reports, expected 1"
+      grep -q 'main.js:[0-9]*: script stopped: SIGTERM (in a cc.AudioEngine)$' "$WORK/$name.err" ||
+        fail "effect: the report does not name the audio engine"
+      ;;
+  esac
+done <<'TABLE'
+music|none|2147483648|0|audio.playMusic('track.flac', false)|audio.playMusic('track.flac', false)
+effect|null|100000000|100000000|audio.getEffectsVolume()|audio.preloadEffect('track.flac')
+TABLE
+echo "PASS"
