@@ -188,7 +188,7 @@ void Service::cancel(uint64_t id) {
     std::shared_ptr<HttpTransfer> unstarted;  // ends outside the lock
     {
         std::lock_guard<std::mutex> guard(_lock);
-        if (_unusable) return;
+        if (!_launched || _unusable) return;
         for (auto it = _commands.begin(); it != _commands.end(); ++it) {
             if (it->id == id && it->start) {
                 unstarted = std::move(it->start);

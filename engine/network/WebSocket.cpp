@@ -118,6 +118,7 @@ private:
     bool takeRequests();
     void sweep();
     void forget(WebSocket* ws);
+    void unpokeLocked(WebSocket* ws);
 
     std::mutex _lock;
     std::condition_variable _forgotten;  // a socket's link became DONE
@@ -268,15 +269,20 @@ void WebSocketService::detach(WebSocket* ws) {
         wakeLocked();
         _forgotten.wait(guard, [ws] { return ws->_link == WebSocket::Link::DONE; });
     }
-    if (ws->_poked) {
-        for (WebSocket** at = &_poked; *at; at = &(*at)->_nextPoked) {
-            if (*at == ws) {
-                *at = ws->_nextPoked;
-                break;
-            }
+    unpokeLocked(ws);
+}
+
+// A socket the service lets go of leaves the poked chain, so the service
+// never takes one the main thread may free.
+void WebSocketService::unpokeLocked(WebSocket* ws) {
+    if (!ws->_poked) return;
+    for (WebSocket** at = &_poked; *at; at = &(*at)->_nextPoked) {
+        if (*at == ws) {
+            *at = ws->_nextPoked;
+            break;
         }
-        ws->_poked = false;
     }
+    ws->_poked = false;
 }
 
 void WebSocketService::resolved(uint64_t id, std::vector<std::string> addresses) {
@@ -381,8 +387,7 @@ void WebSocketService::run() {
 
 // Takes what the other threads asked for; true once the service stops.
 bool WebSocketService::takeRequests() {
-    std::vector<WebSocket*> attach;
-    WebSocket* poked;
+    std::vector<WebSocket*> attach, poked;
     WebSocket* detach;
     std::vector<std::pair<uint64_t, std::vector<std::string>>> resolved;
     bool stopping;
@@ -390,9 +395,15 @@ bool WebSocketService::takeRequests() {
         std::lock_guard<std::mutex> guard(_lock);
         attach.swap(_toAttach);
         resolved.swap(_resolved);
-        poked = _poked;
-        _poked = nullptr;
-        for (WebSocket* ws = poked; ws; ws = ws->_nextPoked) ws->_poked = false;
+        // Copied out: once unlocked, a socket may be poked (chained) again.
+        try {
+            for (WebSocket* ws = _poked; ws; ws = ws->_nextPoked) poked.push_back(ws);
+            for (WebSocket* ws : poked) ws->_poked = false;
+            _poked = nullptr;
+        } catch (const std::bad_alloc&) {
+            poked.clear();  // taken at the next turn
+        }
+        // The main thread waits for each of these: the chain holds still.
         detach = _toDetach;
         _toDetach = nullptr;
         for (WebSocket* ws : attach) ws->_link = WebSocket::Link::ATTACHED;
@@ -414,11 +425,8 @@ bool WebSocketService::takeRequests() {
         auto it = _links.find(r.first);
         if (it != _links.end()) it->second->serviceResolved(r.second);
     }
-    for (WebSocket* ws = poked; ws;) {
-        WebSocket* next = ws->_nextPoked;
+    for (WebSocket* ws : poked)
         if (!ws->_ended) ws->servicePoke();
-        ws = next;
-    }
     for (WebSocket* ws = detach; ws;) {
         WebSocket* next = ws->_nextDetach;
         ws->_detached.store(true);
@@ -451,6 +459,7 @@ void WebSocketService::forget(WebSocket* ws) {
     {
         std::lock_guard<std::mutex> guard(_lock);
         ws->_link = WebSocket::Link::DONE;
+        unpokeLocked(ws);
     }
     // The socket may be gone from here on.
     _forgotten.notify_all();
