@@ -31,6 +31,7 @@
 
 #include "bench_args.h"
 #include "bench_figures.h"
+#include "bench_loopback.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
@@ -72,7 +73,7 @@ std::string acceptKey(const std::string& request) {
     return base64Encode(digest, sizeof digest);
 }
 
-void sendAll(int fd, const std::string& bytes) {
+void sendWhole(int fd, const std::string& bytes) {
     size_t off = 0;
     while (off < bytes.size()) {
         ssize_t n = send(fd, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
@@ -119,28 +120,21 @@ bool echoFrames(int fd, std::string& in) {
             out += char(127);
             for (int k = 7; k >= 0; --k) out += char((len >> (8 * k)) & 0xff);
         }
-        sendAll(fd, out + payload);
+        sendWhole(fd, out + payload);
         if (opcode == 8) return false;
     }
 }
 
 void runPeer(PeerCounts* counts) {
-    int lfd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    int one = 1;
-    setsockopt(lfd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(lfd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(lfd, 4096);
-    socklen_t alen = sizeof a;
-    getsockname(lfd, reinterpret_cast<sockaddr*>(&a), &alen);
+    int port = 0;
+    int lfd = bench::listenOnLoopback(4096, &port, SOCK_NONBLOCK);
+    if (lfd < 0) return;
     int ep = epoll_create1(0);
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.fd = lfd;
     epoll_ctl(ep, EPOLL_CTL_ADD, lfd, &ev);
-    counts->port = ntohs(a.sin_port);
+    counts->port = port;
     std::unordered_map<int, PeerConn> conns;
     epoll_event events[256];
     for (;;) {
@@ -171,10 +165,10 @@ void runPeer(PeerCounts* counts) {
                 if (!key.empty()) {
                     pc.upgraded = true;
                     ++counts->sockets;
-                    sendAll(fd, "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    sendWhole(fd, "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                                 "Sec-WebSocket-Accept: " + key + "\r\n\r\n");
                 } else if (request.compare(0, 11, "GET /quick ") == 0) {
-                    sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+                    sendWhole(fd, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
                 } else {
                     pc.stalled = true;
                     ++counts->stalled;

@@ -11,11 +11,13 @@ function sentHeaders(x) {
   return JSON.parse(x.responseText).headers.filter((h) => /^x-/i.test(h[0])).sort();
 }
 
-// Opens and sends an echo exchange; resolves with what the peer received.
-async function echo(x) {
+// Opens an echo exchange, runs afterOpen, sends it; resolves with what the
+// peer received.
+async function echo(x, afterOpen) {
   let done = false;
   x.onreadystatechange = () => { done = true; };
   x.open('GET', NET.http + '/echo');
+  if (afterOpen) afterOpen();
   x.send();
   await waitFor(() => done, 10, 'the echo');
   return sentHeaders(x);
@@ -27,24 +29,11 @@ const ROWS = [
     x.setRequestHeader('X-Before-Open', 'v');
     return echo(x);
   }, [['X-Before-Open', 'v']]],
-  ['set after open (this exchange)', async (x) => {
-    let done = false;
-    x.onreadystatechange = () => { done = true; };
-    x.open('GET', NET.http + '/echo');
-    x.setRequestHeader('X-After-Open', 'v');
-    x.send();
-    await waitFor(() => done, 10, 'the echo');
-    return sentHeaders(x);
-  }, [['X-After-Open', 'v']]],
+  ['set after open (this exchange)', async (x) => echo(x, () => x.setRequestHeader('X-After-Open', 'v')),
+   [['X-After-Open', 'v']]],
   ['set before open and again after it, same name', async (x) => {
-    let done = false;
-    x.onreadystatechange = () => { done = true; };
     x.setRequestHeader('X-Twice', 'a');
-    x.open('GET', NET.http + '/echo');
-    x.setRequestHeader('X-Twice', 'b');
-    x.send();
-    await waitFor(() => done, 10, 'the echo');
-    return sentHeaders(x);
+    return echo(x, () => x.setRequestHeader('X-Twice', 'b'));
   }, [['X-Twice', 'a,b']]],
   ['set after abort, before the next open', async (x) => {
     x.open('GET', NET.http + '/slow?ms=200');
