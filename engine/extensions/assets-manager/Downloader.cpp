@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -170,19 +168,15 @@ Downloader::~Downloader() = default;
 
 namespace {
 
-// A HEAD request whose answer the main thread waits for.
+// A HEAD request; its answer is posted to the main thread.
 struct SizeQuery : network::HttpTransfer {
     std::string url;
     int connectTimeout = 10;
-    std::mutex lock;
-    std::condition_variable answered;
-    bool done = false;
-    long length = -1;
+    std::function<void(long)> post;
 
     bool setUp(CURL* curl, std::string*) override {
         commonOptions(curl, url, connectTimeout);
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-        // The main thread waits for this one: bounded as a whole.
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(connectTimeout) * 2);
         return true;
     }
@@ -193,34 +187,29 @@ struct SizeQuery : network::HttpTransfer {
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
             curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &got);
         }
-        std::lock_guard<std::mutex> guard(lock);
-        if (rc == CURLE_OK && status >= 200 && status <= 299 && got >= 0 && got <= Downloader::MAX_DOWNLOAD_SIZE)
-            length = long(got);
-        done = true;
-        answered.notify_all();
+        bool known = rc == CURLE_OK && status >= 200 && status <= 299 && got >= 0 && got <= Downloader::MAX_DOWNLOAD_SIZE;
+        post(known ? long(got) : -1);
     }
 };
 
 } // namespace
 
-long Downloader::getContentSize(const std::string& url) {
-    if (!network::HttpClient::isAllowedUrl(url)) return -1;
+void Downloader::getContentSize(const std::string& url, const SizeCallback& done) {
+    if (!network::HttpClient::isAllowedUrl(url)) {
+        done(-1);
+        return;
+    }
     prepareNetwork();
     auto query = std::make_shared<SizeQuery>();
     query->url = url;
     query->connectTimeout = _connectionTimeout;
-    uint64_t id = network::HttpService::start(query);
-    std::unique_lock<std::mutex> guard(query->lock);
-    // libcurl ends the exchange within its time limit; the wait's own bound
-    // only guards against a service that stopped meanwhile (process exit).
-    bool done = query->answered.wait_for(guard, std::chrono::seconds(long(_connectionTimeout) * 2 + 2),
-                                         [&] { return query->done; });
-    if (!done) {
-        guard.unlock();
-        network::HttpService::cancel(id);
-        return -1;
-    }
-    return query->length;
+    std::weak_ptr<Downloader> weak = weak_from_this();
+    query->post = [weak, done](long size) {
+        network::postToMainThread([weak, done, size] {
+            if (weak.lock()) done(size);
+        });
+    };
+    network::HttpService::start(query);
 }
 
 void Downloader::downloadToBufferAsync(const std::string& url, unsigned char* buffer, long size,

@@ -55,11 +55,14 @@ public:
     void setProgressCallback(const ProgressCallback& cb) { _onProgress = cb; }
     void setSuccessCallback(const SuccessCallback& cb) { _onSuccess = cb; }
 
-    // The size the server announces for the address (a HEAD request; the
-    // main thread blocks until it ends, within twice the connection time-out): -1 when the
-    // address is not http(s), the exchange fails, the status is not 2xx, no
-    // length is given, or the length passes MAX_DOWNLOAD_SIZE.
-    long getContentSize(const std::string& url);
+    // Asks the server the size of the address (a HEAD request, within twice
+    // the connection time-out) and hands it to `done` on the main thread,
+    // while this downloader lives: -1 when the address is not http(s), the
+    // exchange fails, the status is not 2xx, no length is given, or the
+    // length passes MAX_DOWNLOAD_SIZE. The main thread never waits for the
+    // server; an address that is not http(s) is answered before this returns.
+    typedef std::function<void(long)> SizeCallback;
+    void getContentSize(const std::string& url, const SizeCallback& done);
 
     // Fetches url into buffer (size bytes): a body of another length fails.
     void downloadToBufferAsync(const std::string& url, unsigned char* buffer, long size,
