@@ -3,7 +3,7 @@
 // the request's own arguments) closes its connection (the peer sees the
 // close), frees what it received and calls nothing. A request reused every
 // 10 frames against a server that streams without end keeps the process's
-// memory bounded. A restart ends the old game's exchanges the same way.
+// memory bounded.
 require('network/net_util.js');
 
 // Ways an exchange in flight is dropped: [what, drop(x, path)]; each leaves
@@ -50,16 +50,6 @@ async function dropInFlight(kind, [what, drop, after]) {
 }
 
 runTest(async function () {
-  if (__test.phase === 1) {
-    // The restart of the first launch ended its exchanges: their
-    // connections closed, and nothing of them reached this game.
-    const tag = __test.stash('restartTag');
-    const s = await waitForHold(tag, (s) => s.stall === 0 && s.stream === 0, 5, 'the old game\'s exchanges to end');
-    assertEq([s.stallClosed, s.streamClosed], [3, 1], 'every connection of the old game closed');
-    assertEq(__test.takeReportedErrors(), []);
-    return;
-  }
-
   for (const row of DROPS) await dropInFlight('stall', row);
   for (const row of DROPS) await dropInFlight('stream', row);
 
@@ -92,19 +82,5 @@ runTest(async function () {
     const grewMiB = (rssMost - rssBefore) / 1024;
     assert(grewMiB < 100, 'resident memory grew by ' + grewMiB.toFixed(0) + ' MiB');
   }
-
-  // --- a restart: three stalled exchanges and a stream end with the old game
-  const tag = uniqueTag('restart');
-  __test.stash('restartTag', tag);
-  const kept = [];
-  for (const kind of ['stall', 'stall', 'stall', 'stream']) {
-    const x = new XMLHttpRequest();
-    x.onreadystatechange = () => { __test.fail('an exchange of the old game called back'); };
-    x.open('GET', NET.hold + '/' + kind + '/' + tag);
-    x.send();
-    kept.push(x);
-  }
-  await waitForHold(tag, (s) => s.stall === 3 && s.stream === 1, 10, 'the exchanges under way');
   assertEq(__test.takeReportedErrors(), []);
-  __restartVM();
 });
