@@ -3,7 +3,8 @@
 # the runner's own size when idle plus the 4 000 000 KiB an idle game (3.75 GB
 # reserved) has left under `ulimit -v 8000000`. The process must not end on
 # a thread or an allocation it cannot have (status 134); every transfer ends
-# as many_transfers.js expects.
+# as many_transfers.js expects. Then the same with few file descriptors
+# (few_descriptors.js).
 # Usage: many_transfers.sh RUNNER WORKDIR JS_DIR
 set -u
 runner="$1"; work="$2"; js="$3"
@@ -20,5 +21,12 @@ echo "idle address space $idle KiB; running under ulimit -v $limit"
 status=$?
 if [ "$status" -ne 0 ]; then
   echo "the runner ended with status $status"
+  exit 1
+fi
+# More transfers than file descriptors: those that cannot start fail.
+(ulimit -n 256 && exec "$runner" --workdir "$work" --search-path "$js" "$js/network/few_descriptors.js")
+status=$?
+if [ "$status" -ne 0 ]; then
+  echo "with 256 file descriptors, the runner ended with status $status"
   exit 1
 fi
