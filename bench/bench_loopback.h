@@ -11,6 +11,26 @@
 
 namespace bench {
 
+// A socket listening on a free loopback port (-1 when none could be had);
+// `flags` go to socket() (SOCK_NONBLOCK, ...).
+inline int listenOnLoopback(int backlog, int* port, int flags = 0) {
+    int fd = socket(AF_INET, SOCK_STREAM | flags, 0);
+    if (fd < 0) return -1;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, backlog) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        close(fd);
+        return -1;
+    }
+    *port = ntohs(a.sin_port);
+    return fd;
+}
+
 // A loopback listener; serve(fd, stop) runs for its first connection on a
 // thread of its own.
 struct Peer {
@@ -20,15 +40,7 @@ struct Peer {
     std::thread thread;
     template <class F>
     explicit Peer(F serve) {
-        listenFd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(listenFd, 8);
-        socklen_t len = sizeof a;
-        getsockname(listenFd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
+        listenFd = listenOnLoopback(8, &port);
         thread = std::thread([this, serve] {
             int fd = accept(listenFd, nullptr, nullptr);
             if (fd >= 0) {

@@ -110,7 +110,12 @@ __JSDownloaderDelegator::~__JSDownloaderDelegator() {
 }
 
 void __JSDownloaderDelegator::start() {
-    long size = _downloader->getContentSize(_url);
+    // The delegator may end inside the call (an address that is not
+    // http(s) is answered at once): nothing of it is used after.
+    _downloader->getContentSize(_url, [this](long size) { onContentSize(size); });
+}
+
+void __JSDownloaderDelegator::onContentSize(long size) {
     if (size < 0) {
         onDownloadError(Downloader::Error());
         return;

@@ -29,9 +29,12 @@ public:
     __JSDownloaderDelegator(JSContext* cx, const std::string& url, JS::HandleValue callback);
     ~__JSDownloaderDelegator() override;
 
-    // Asks the size and starts the download; a size that cannot be had ends
-    // the request (callback with false) before this returns.
+    // Asks the size, then starts the download; a size that cannot be had
+    // ends the request (callback with false): an address that is not
+    // http(s) before this returns, a server's answer in a later frame (the
+    // main thread never waits for it).
     void start();
+    void onContentSize(long size);
     void onDownloadError(const cocos2d::extension::Downloader::Error& error);
     void onDownloadSuccess(const std::string& srcUrl, const std::string& storagePath, const std::string& customId);
 

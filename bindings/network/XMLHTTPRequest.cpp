@@ -99,25 +99,41 @@ MinXmlHttpRequest::MinXmlHttpRequest(JSContext* cx)
 MinXmlHttpRequest::~MinXmlHttpRequest() {
     liveRequests().erase(this);
     if (_httpRequest) _httpRequest->release();
+    if (_sentRequest) _sentRequest->release();
 }
 
 size_t MinXmlHttpRequest::liveCount() { return liveRequests().size(); }
 
 void MinXmlHttpRequest::dropScriptValuesOfAll() {
-    for (MinXmlHttpRequest* r : liveRequests()) r->orphan();
+    // Cancelling lets go of the request's hold on its native, which may end
+    // it: each is held while it is orphaned.
+    std::vector<MinXmlHttpRequest*> all(liveRequests().begin(), liveRequests().end());
+    for (MinXmlHttpRequest* r : all) r->retain();
+    for (MinXmlHttpRequest* r : all) r->orphan();
+    for (MinXmlHttpRequest* r : all) r->release();
 }
 
 void MinXmlHttpRequest::orphan() {
-    // The host drops every pair itself; completions still to come find no
-    // VM of theirs.
+    // The host drops every pair itself; the old game's exchanges end here.
     _generation = 0; // matches no VM from now on
+    cancelFlight();
+}
+
+void MinXmlHttpRequest::cancelFlight() {
+    HttpRequest* sent = _sentRequest;
+    if (!sent) return;
+    _sentRequest = nullptr;
+    HttpClient::getInstance()->cancel(sent);
+    sent->release();
 }
 
 void MinXmlHttpRequest::scriptObjectFinalized() { release(); }
 
 void MinXmlHttpRequest::endFlight() {
-    // Unpairing removes the "XMLHttpRequest" root; the engine request keeps
-    // this native alive until its completion arrives and is ignored.
+    // The caller holds this native (a native's KeepAlive, or the completion's
+    // request): the cancellation's release does not end it.
+    cancelFlight();
+    // Unpairing removes the "XMLHttpRequest" root.
     if (_generation == js_roots_generation() && find_proxy_by_native(this))
         ScriptingCore::getInstance()->unbindNativeObject(this);
 }
@@ -166,7 +182,11 @@ bool MinXmlHttpRequest::open(JSContext* cx, const JS::CallArgs& args) {
     _httpRequest = request;
     endFlight();
     clearResponse();
+    // The headers set since the last exchange went (or since this object
+    // was made) are this exchange's; those of an exchange opened and never
+    // sent go with it.
     _requestHeader.clear();
+    _requestHeader.swap(_nextRequestHeader);
 
     _readyState = 1;
     _isAborted = false;
@@ -209,6 +229,7 @@ bool MinXmlHttpRequest::send(JSContext* cx, JS::HandleObject self, const JS::Cal
         std::vector<std::string> lines;
         for (auto& kv : _requestHeader) lines.push_back(kv.first + ": " + kv.second);
         _httpRequest->setHeaders(lines);
+        _requestHeader.clear();
     }
     if (_timeoutMs > 0) {
         long ms = _timeoutMs >= 2147483647.0 ? 2147483647L : static_cast<long>(std::ceil(_timeoutMs));
@@ -223,18 +244,22 @@ bool MinXmlHttpRequest::send(JSContext* cx, JS::HandleObject self, const JS::Cal
         JSProxyRecord* rec = new_proxy_pair(this, self);
         js_add_object_root(cx, &rec->jsObject, "XMLHttpRequest");
     }
+    // Our reference on the request now names the exchange in flight.
     HttpClient::getInstance()->sendImmediate(_httpRequest);
-    _httpRequest->release();
+    _sentRequest = _httpRequest;
     _httpRequest = nullptr;
     return true;
 }
 
 void MinXmlHttpRequest::storeRequestHeader(const std::string& name, const std::string& value) {
-    auto it = _requestHeader.find(name);
-    if (it != _requestHeader.end())
+    // An exchange opened and not yet sent takes the header; otherwise the
+    // next one does.
+    auto& headers = _readyState == 1 && _httpRequest ? _requestHeader : _nextRequestHeader;
+    auto it = headers.find(name);
+    if (it != headers.end())
         it->second += "," + value;
     else
-        _requestHeader[name] = value;
+        headers[name] = value;
 }
 
 std::string MinXmlHttpRequest::getAllResponseHeaders() const {
@@ -299,6 +324,11 @@ void MinXmlHttpRequest::parseHeaderLine(const std::string& line) {
 }
 
 void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* response) {
+    if (response->getHttpRequest() == _sentRequest) {
+        // The exchange is over: nothing is left to cancel.
+        _sentRequest->release();
+        _sentRequest = nullptr;
+    }
     uint32_t exchange = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(response->getHttpRequest()->getUserData()));
     if (_isAborted || exchange != _exchange) return;
 

@@ -5,6 +5,8 @@
 // collector finalizes the object) and its onreadystatechange in slot 1. The
 // object is rooted only while an exchange runs, so an idle request the script
 // dropped is collected, and one it keeps can be opened again at any time.
+// Opening it again, abort() and the end of its VM cancel the exchange in
+// flight: its connection closes at once and nothing of it is seen.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -62,9 +64,11 @@ public:
 
 private:
     void orphan();
-    // The exchange in flight (if any) no longer concerns the script: its
-    // object is unrooted and its completion will be ignored.
+    // The exchange in flight (if any) no longer concerns the script: it is
+    // cancelled (nothing of it arrives) and the object is unrooted.
     void endFlight();
+    // Cancels the exchange in flight, if any.
+    void cancelFlight();
     // What the last exchange left (a new open starts from nothing).
     void clearResponse();
     // The end of an exchange as the script sees it: readyState 4 and one
@@ -89,8 +93,15 @@ private:
     // Where each field of _httpHeader is, by its lower-cased name (fields
     // other than Set-Cookie are found here, never by a walk of the list).
     std::unordered_map<std::string, size_t> _httpHeaderIndex;
+    // Headers of the exchange opened and not yet sent; send takes them.
     std::unordered_map<std::string, std::string> _requestHeader;
+    // Headers set while no exchange is open to take them (before the first
+    // open, after abort or send): the next open takes them.
+    std::unordered_map<std::string, std::string> _nextRequestHeader;
     bool _isAborted = false;
+    // The request of the exchange in flight (one reference), until its
+    // completion or its cancellation.
+    cocos2d::network::HttpRequest* _sentRequest = nullptr;
 
     // Every open and abort starts a new exchange; a completion of an older
     // one changes nothing.

@@ -41,6 +41,13 @@ WebSocket* socketOf(JSObject* obj) {
     return rec ? static_cast<WebSocket*>(rec->native) : nullptr;
 }
 
+// The socket send and close act on: none once it is closed (readyState 3,
+// from its onerror on), so they answer alike in its last handlers and after.
+WebSocket* openSocketOf(JSObject* obj) {
+    WebSocket* ws = socketOf(obj);
+    return ws && ws->getReadyState() != WebSocket::State::CLOSED ? ws : nullptr;
+}
+
 } // namespace
 
 // --------------------------------------------------------------- delegate
@@ -57,15 +64,19 @@ void JSB_WebSocketDelegate::closeAllForTeardown() {
 }
 
 bool JSB_WebSocketDelegate::dispatch(WebSocket* ws, const char* handler, JS::HandleObject event) {
-    ScriptingCore* sc = ScriptingCore::getInstance();
-    JSContext* cx = sc->getGlobalContext();
+    JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
     JS::RootedObject obj(cx);
     if (!pairedObject(ws, &obj)) return false;
+    callHandler(cx, obj, handler, event);
+    return true;
+}
+
+void JSB_WebSocketDelegate::callHandler(JSContext* cx, JS::HandleObject obj, const char* handler, JS::HandleObject event) {
     JS::RootedValue owner(cx, JS::ObjectValue(*obj));
     JS::RootedValue arg(cx, JS::ObjectValue(*event));
     JS::RootedValue rval(cx);
-    if (!sc->callFunctionByName(owner, handler, JS::HandleValueArray(arg), &rval)) jsb_net_report_failed_call(cx);
-    return true;
+    if (!ScriptingCore::getInstance()->callFunctionByName(owner, handler, JS::HandleValueArray(arg), &rval))
+        jsb_net_report_failed_call(cx);
 }
 
 namespace {
@@ -136,19 +147,19 @@ void JSB_WebSocketDelegate::onError(WebSocket* ws, const WebSocket::ErrorCode& e
 
 void JSB_WebSocketDelegate::onClose(WebSocket* ws) {
     withScript(ws, [&](JSContext* cx) {
-        JS::RootedObject event(cx, makeEvent(cx, "close"));
-        if (event) dispatch(ws, "onclose", event);
-        jsb_net_report_failed_call(cx);
-        // The socket ends: its script object becomes an ordinary object,
-        // which still reads as closed.
+        // The socket has ended before its script hears of it: its script
+        // object becomes an ordinary object, which reads as closed (and whose
+        // send and close throw) inside onclose as afterwards.
         JS::RootedObject obj(cx);
-        if (pairedObject(ws, &obj)) {
-            JS::SetReservedSlot(obj, kEndedStateSlot, JS::Int32Value(int32_t(WebSocket::State::CLOSED)));
-            JSProxyRecord* jsRec = find_proxy_by_js(obj);
-            JSProxyRecord* natRec = find_proxy_by_native(ws);
-            if (jsRec) js_remove_object_root(cx, &jsRec->jsObject);
-            delete_proxy_pair(natRec, jsRec);
-        }
+        if (!pairedObject(ws, &obj)) return;
+        JS::SetReservedSlot(obj, kEndedStateSlot, JS::Int32Value(int32_t(WebSocket::State::CLOSED)));
+        JSProxyRecord* jsRec = find_proxy_by_js(obj);
+        JSProxyRecord* natRec = find_proxy_by_native(ws);
+        if (jsRec) js_remove_object_root(cx, &jsRec->jsObject);
+        delete_proxy_pair(natRec, jsRec);
+        JS::RootedObject event(cx, makeEvent(cx, "close"));
+        if (event) callHandler(cx, obj, "onclose", event);
+        jsb_net_report_failed_call(cx);
     });
     // Also when its VM is gone: the engine socket and this delegate end here.
     delete ws;
@@ -224,7 +235,7 @@ bool js_cocos2dx_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Valu
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
     if (!args.computeThis(cx, &thisObj)) return false;
-    WebSocket* ws = socketOf(thisObj);
+    WebSocket* ws = openSocketOf(thisObj);
     JSB_PRECONDITION2(ws, cx, false, "Invalid Native Object");
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -272,7 +283,7 @@ bool js_cocos2dx_extension_WebSocket_close(JSContext* cx, unsigned argc, JS::Val
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
     if (!args.computeThis(cx, &thisObj)) return false;
-    WebSocket* ws = socketOf(thisObj);
+    WebSocket* ws = openSocketOf(thisObj);
     JSB_PRECONDITION2(ws, cx, false, "Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);

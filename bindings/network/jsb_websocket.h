@@ -22,6 +22,7 @@ public:
 
 private:
     bool dispatch(cocos2d::network::WebSocket* ws, const char* handler, JS::HandleObject event);
+    static void callHandler(JSContext* cx, JS::HandleObject obj, const char* handler, JS::HandleObject event);
     cocos2d::network::WebSocket* _socket = nullptr;
 };
 

@@ -8,9 +8,13 @@
 #include <cstring>
 #include <strings.h>
 
+#include <new>
+#include <unordered_map>
+
 #include "base/CCConsole.h"
 #include "base/ccUTF8.h"
 #include "network/NetMainThread.h"
+#include "network/NetService.h"
 
 namespace cocos2d {
 namespace network {
@@ -19,9 +23,11 @@ namespace {
 
 HttpClient* s_instance = nullptr;
 
-// Everything a worker needs, copied from the request on the main thread so
-// that the worker never touches an engine object.
-struct Exchange {
+// One exchange: everything the service thread needs, copied from the
+// request on the main thread so that the service never touches an engine
+// object, and what it received. The main-thread fields say which request it
+// completes.
+struct Exchange : HttpTransfer, std::enable_shared_from_this<Exchange> {
     HttpRequest::Type type = HttpRequest::Type::UNKNOWN;
     std::string url;
     std::vector<char> body;
@@ -29,11 +35,13 @@ struct Exchange {
     long connectTimeoutMs = 0;
     long timeoutMs = 0;
     uint64_t maxResponseSize = HttpClient::kDefaultMaxResponseSize;
+    struct curl_slist* headerList = nullptr;
 
     long code = 0;
     // Header lines of the response being received (the status line first);
     // a new response (after a redirect or a 100 Continue) replaces them.
     std::vector<std::string> headerLines;
+    size_t headerBytes = 0;
     bool expectStatusLine = true;
     // The blank line after the current response's header has been seen:
     // lines now are trailers (after a chunked body), not response headers.
@@ -42,10 +50,11 @@ struct Exchange {
     size_t fieldCount = 0;
     std::vector<char> header;
     std::vector<char> data;
+    // The share of the network's memory the body and header lines take.
+    HeldBytes held;
     std::string error;
     // Why a callback of ours stopped the transfer ("" when none did).
     std::string failure;
-    std::shared_ptr<std::atomic<bool>> stopping;
 
     // The body's content coding, decoded here rather than by libcurl, which
     // takes a compressed stream cut short for a complete one.
@@ -55,8 +64,15 @@ struct Exchange {
     bool zEnded = false;
     std::string zHead; // the first bytes of a deflate body, until its kind is known
 
-    ~Exchange() {
+    // Main thread: the request it completes (retained until then), its
+    // transfer, and whether the client ended it before its completion.
+    HttpRequest* request = nullptr;
+    uint64_t transferId = 0;
+    bool cancelled = false;
+
+    ~Exchange() override {
         if (zReady) inflateEnd(&zs);
+        if (headerList) curl_slist_free_all(headerList);
     }
     void resetDecoder() {
         if (zReady) inflateEnd(&zs);
@@ -64,6 +80,27 @@ struct Exchange {
         zReady = zEnded = false;
         zHead.clear();
     }
+    // Holds the memory for `capacity` body bytes and the header lines; false
+    // (the failure said) when the network's share is spent.
+    bool hold(size_t capacity) {
+        if (held.holdTotal(capacity + headerBytes)) return true;
+        failure = "the network's transfers hold more than " +
+                  std::to_string(static_cast<unsigned long long>(NetMemory::kMaxHeldBytes)) + " bytes";
+        return false;
+    }
+
+    bool appendHeader(const char* line) {
+        struct curl_slist* grown = curl_slist_append(headerList, line);
+        if (grown) headerList = grown;
+        return grown != nullptr;
+    }
+    static bool outOfMemory(std::string* why) {
+        *why = "out of memory";
+        return false;
+    }
+
+    bool setUp(CURL* curl, std::string* why) override;
+    void finished(CURL* curl, CURLcode rc, const std::string& error) override;
 };
 
 std::string tooLargeMessage(uint64_t limit) {
@@ -84,6 +121,7 @@ bool appendBody(Exchange* ex, const char* bytes, size_t len) {
         uint64_t want = std::max<uint64_t>(need, uint64_t(ex->data.capacity()) * 2);
         uint64_t size = ex->maxResponseSize;
         while (size / 2 >= want) size /= 2;
+        if (!ex->hold(static_cast<size_t>(size))) return false;
         ex->data.reserve(static_cast<size_t>(size));
     }
     ex->data.insert(ex->data.end(), bytes, bytes + len);
@@ -145,10 +183,15 @@ bool inflateBody(Exchange* ex, const unsigned char* in, size_t len) {
 size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
     auto* ex = static_cast<Exchange*>(userdata);
     size_t len = size * nmemb;
-    bool ok = ex->coding == Exchange::Coding::IDENTITY
-                  ? appendBody(ex, ptr, len)
-                  : inflateBody(ex, reinterpret_cast<const unsigned char*>(ptr), len);
-    return ok ? len : 0; // 0 stops the transfer
+    try {
+        bool ok = ex->coding == Exchange::Coding::IDENTITY
+                      ? appendBody(ex, ptr, len)
+                      : inflateBody(ex, reinterpret_cast<const unsigned char*>(ptr), len);
+        return ok ? len : 0; // 0 stops the transfer
+    } catch (const std::bad_alloc&) {
+        ex->failure = "out of memory";
+        return 0;
+    }
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, strlen(prefix), prefix) == 0; }
@@ -174,9 +217,7 @@ bool parseCoding(const std::string& value, Exchange::Coding* coding, bool* sever
 // libcurl hands over every header line of every response it reads, blank
 // end-of-header lines included: a redirect or a 100 Continue comes before the
 // final response, and trailers may come after its body.
-size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
-    auto* ex = static_cast<Exchange*>(userdata);
-    size_t len = size * nmemb;
+size_t readHeader(Exchange* ex, const char* ptr, size_t len) {
     std::string line(ptr, len);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
@@ -191,6 +232,8 @@ size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
         // Only the first line of a response is its status line; the lines
         // of an earlier response go with it, and so does its body.
         ex->headerLines.clear();
+        ex->headerBytes = line.size();
+        if (!ex->hold(ex->data.capacity())) return 0;
         ex->headerLines.push_back(line);
         ex->expectStatusLine = false;
         ex->headerEnded = false;
@@ -207,14 +250,19 @@ size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
         // A continuation line belongs to the header above it: one blank
         // stands for the fold. One after the status line continues nothing.
         size_t text = line.find_first_not_of(" \t");
-        if (ex->headerLines.size() > 1 && text != std::string::npos)
+        if (ex->headerLines.size() > 1 && text != std::string::npos) {
+            ex->headerBytes += line.size() - text + 1;
+            if (!ex->hold(ex->data.capacity())) return 0;
             ex->headerLines.back() += " " + line.substr(text);
+        }
         return len;
     }
     if (++ex->fieldCount > HttpClient::kMaxResponseHeaderFields) {
         ex->failure = "more than " + std::to_string(HttpClient::kMaxResponseHeaderFields) + " response header fields";
         return 0;
     }
+    ex->headerBytes += line.size();
+    if (!ex->hold(ex->data.capacity())) return 0;
     ex->headerLines.push_back(line);
     if (strncasecmp(line.c_str(), "Content-Encoding:", 17) == 0) {
         bool several = false;
@@ -229,6 +277,16 @@ size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
     return len;
 }
 
+size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
+    auto* ex = static_cast<Exchange*>(userdata);
+    try {
+        return readHeader(ex, ptr, size * nmemb);
+    } catch (const std::bad_alloc&) {
+        ex->failure = "out of memory";
+        return 0;
+    }
+}
+
 // True for a request header line naming Accept-Encoding (any case, blanks
 // before the colon allowed).
 bool isAcceptEncoding(const std::string& line) {
@@ -239,111 +297,34 @@ bool isAcceptEncoding(const std::string& line) {
     return strcasecmp(name.c_str(), "Accept-Encoding") == 0;
 }
 
-int onProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* ex = static_cast<Exchange*>(userdata);
-    return ex->stopping && ex->stopping->load() ? 1 : 0;
+// The main thread's record of the exchanges in flight, by request.
+std::unordered_multimap<HttpRequest*, std::shared_ptr<Exchange>>& flights() {
+    static auto* map = new std::unordered_multimap<HttpRequest*, std::shared_ptr<Exchange>>;  // never destroyed
+    return *map;
 }
 
-void perform(Exchange& ex) {
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        ex.error = "cannot create a transfer";
-        return;
-    }
-    char errbuf[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl, CURLOPT_URL, ex.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ex.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ex.timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &ex);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &ex);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &ex);
-    // Compressed bodies are asked for and decoded here (onBody), so that a
-    // stream cut short fails and a small body that decodes to gigabytes
-    // stops at the size limit; the body handed on is the decoded one.
-    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ex.maxResponseSize));
-
-    struct curl_slist* headers = nullptr;
-    bool hasExpect = false;
-    for (const std::string& h : ex.headers) {
-        // The codings asked for are the ones libcurl can decode: a script's
-        // own list could name one it cannot, and the body would be lost.
-        if (isAcceptEncoding(h)) continue;
-        headers = curl_slist_append(headers, h.c_str());
-        if (h.size() >= 7 && strncasecmp(h.c_str(), "Expect:", 7) == 0) hasExpect = true;
-    }
-    if (!hasExpect) headers = curl_slist_append(headers, "Expect:");
-    headers = curl_slist_append(headers, "Accept-Encoding: gzip, deflate");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-
-    switch (ex.type) {
-    case HttpRequest::Type::GET:
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        break;
-    case HttpRequest::Type::POST:
-    case HttpRequest::Type::PUT:
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(ex.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, ex.body.empty() ? "" : ex.body.data());
-        if (ex.type == HttpRequest::Type::PUT) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
-        break;
-    case HttpRequest::Type::DELETE:
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
-        break;
-    case HttpRequest::Type::UNKNOWN:
-        break;
-    }
-
-    CURLcode rc = curl_easy_perform(curl);
-    long code = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-    ex.code = code;
-    if (rc == CURLE_OK && ex.coding != Exchange::Coding::IDENTITY && (!ex.zHead.empty() || (ex.zReady && !ex.zEnded))) {
-        ex.failure = "truncated compressed response body";
-        rc = CURLE_PARTIAL_FILE;
-    }
-    // A connection closed inside the header (before its blank line) is
-    // taken by libcurl for a response without a body.
-    if (rc == CURLE_OK && !ex.headerEnded) {
-        ex.failure = "response cut inside its header";
-        rc = CURLE_PARTIAL_FILE;
-    }
-    if (rc == CURLE_FILESIZE_EXCEEDED) ex.failure = tooLargeMessage(ex.maxResponseSize);
-    if (rc != CURLE_OK) {
-        ex.error = !ex.failure.empty() ? ex.failure : errbuf[0] ? errbuf : curl_easy_strerror(rc);
-        ex.data.clear();
-        ex.data.shrink_to_fit();
-        // A transfer cut short (time-out, stop) has no usable status.
-        ex.code = 0;
-    }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    for (const std::string& h : ex.headerLines) {
-        ex.header.insert(ex.header.end(), h.begin(), h.end());
-        ex.header.push_back('\n');
+void forget(const std::shared_ptr<Exchange>& ex) {
+    auto range = flights().equal_range(ex->request);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == ex) {
+            flights().erase(it);
+            return;
+        }
     }
 }
 
 // Runs on the main thread: builds the response and calls the target.
-void deliver(HttpRequest* request, const std::shared_ptr<Exchange>& ex, const std::shared_ptr<std::atomic<int>>& pending) {
+void deliver(const std::shared_ptr<Exchange>& ex) {
+    if (ex->cancelled) return;
+    forget(ex);
+    HttpRequest* request = ex->request;
     auto* response = new HttpResponse(request);
     response->setResponseCode(ex->code);
     response->setSucceed(ex->error.empty() && ex->code >= 200 && ex->code < 300);
     response->setErrorBuffer(ex->error);
     response->setResponseHeader(std::move(ex->header));
     response->setResponseData(std::move(ex->data));
+    ex->held.reset();
     HttpClient* client = s_instance;
     if (Ref* target = request->getTarget()) {
         SEL_HttpResponse selector = request->getSelector();
@@ -354,15 +335,95 @@ void deliver(HttpRequest* request, const std::shared_ptr<Exchange>& ex, const st
     request->clearResponseTarget();
     response->release();
     request->release();
-    --*pending;
 }
 
 } // namespace
 
-struct HttpClient::Worker {
-    std::thread thread;
-    std::atomic<bool> done{false};
-};
+bool Exchange::setUp(CURL* curl, std::string* why) {
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    // Compressed bodies are asked for and decoded here (onBody), so that a
+    // stream cut short fails and a small body that decodes to gigabytes
+    // stops at the size limit; the body handed on is the decoded one.
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseSize));
+
+    bool hasExpect = false;
+    for (const std::string& h : headers) {
+        // The codings asked for are the ones libcurl can decode: a script's
+        // own list could name one it cannot, and the body would be lost.
+        if (isAcceptEncoding(h)) continue;
+        if (!appendHeader(h.c_str())) return outOfMemory(why);
+        if (h.size() >= 7 && strncasecmp(h.c_str(), "Expect:", 7) == 0) hasExpect = true;
+    }
+    if (!hasExpect && !appendHeader("Expect:")) return outOfMemory(why);
+    if (!appendHeader("Accept-Encoding: gzip, deflate")) return outOfMemory(why);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+
+    switch (type) {
+    case HttpRequest::Type::GET:
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        break;
+    case HttpRequest::Type::POST:
+    case HttpRequest::Type::PUT:
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
+        if (type == HttpRequest::Type::PUT) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+        break;
+    case HttpRequest::Type::DELETE:
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+        break;
+    case HttpRequest::Type::UNKNOWN:
+        break;
+    }
+    return true;
+}
+
+void Exchange::finished(CURL* curl, CURLcode rc, const std::string& curlError) {
+    if (curl) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    if (rc == CURLE_OK && coding != Coding::IDENTITY && (!zHead.empty() || (zReady && !zEnded))) {
+        failure = "truncated compressed response body";
+        rc = CURLE_PARTIAL_FILE;
+    }
+    // A connection closed inside the header (before its blank line) is
+    // taken by libcurl for a response without a body.
+    if (rc == CURLE_OK && !headerEnded) {
+        failure = "response cut inside its header";
+        rc = CURLE_PARTIAL_FILE;
+    }
+    if (rc == CURLE_FILESIZE_EXCEEDED) failure = tooLargeMessage(maxResponseSize);
+    if (rc != CURLE_OK) {
+        error = !failure.empty() ? failure : !curlError.empty() ? curlError : curl_easy_strerror(rc);
+        std::vector<char>().swap(data);
+        // A transfer cut short (time-out, stop) has no usable status.
+        code = 0;
+    }
+    if (headerList) {
+        curl_slist_free_all(headerList);
+        headerList = nullptr;
+    }
+    std::vector<char>().swap(body);
+    for (const std::string& h : headerLines) {
+        header.insert(header.end(), h.begin(), h.end());
+        header.push_back('\n');
+    }
+    std::vector<std::string>().swap(headerLines);
+    held.holdTotal(data.capacity() + header.size());  // less than before: always fits
+    std::shared_ptr<Exchange> self = shared_from_this();
+    postToMainThread([self] { deliver(self); });
+}
 
 HttpClient* HttpClient::getInstance() {
     if (!s_instance) s_instance = new HttpClient();
@@ -375,22 +436,16 @@ void HttpClient::destroyInstance() {
     delete client;
 }
 
-HttpClient::HttpClient()
-    : _pending(std::make_shared<std::atomic<int>>(0)), _stopping(std::make_shared<std::atomic<bool>>(false)) {
-    static bool curlReady = (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK);
-    (void)curlReady;
-}
+HttpClient::HttpClient() {}
 
 HttpClient::~HttpClient() {
-    _stopping->store(true);
-    std::list<std::unique_ptr<Worker>> workers;
-    {
-        std::lock_guard<std::mutex> guard(_workersLock);
-        workers.swap(_workers);
-    }
-    for (auto& w : workers)
-        if (w->thread.joinable()) w->thread.join();
+    // The exchanges of the client end with it, unreported.
+    std::vector<HttpRequest*> requests;
+    for (auto& kv : flights()) requests.push_back(kv.first);
+    for (HttpRequest* r : requests) cancel(r);
 }
+
+int HttpClient::pendingCount() const { return static_cast<int>(flights().size()); }
 
 bool HttpClient::isAllowedUrl(const std::string& url) {
     // A scheme alone is no address.
@@ -402,26 +457,19 @@ bool HttpClient::isSafeHeaderLine(const std::string& line) {
     return line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
-void HttpClient::reapFinishedWorkers() {
-    std::lock_guard<std::mutex> guard(_workersLock);
-    for (auto it = _workers.begin(); it != _workers.end();) {
-        if ((*it)->done.load()) {
-            if ((*it)->thread.joinable()) (*it)->thread.join();
-            it = _workers.erase(it);
-        } else {
-            ++it;
-        }
+void HttpClient::sendImmediate(HttpRequest* request) {
+    if (!request) return;
+    try {
+        start(request);
+    } catch (const std::bad_alloc&) {
+        // Nothing was retained or queued: the request is simply not sent.
+        log("HttpClient: out of memory; the request to \"%s\" is not sent", request->getUrl());
     }
 }
 
-void HttpClient::sendImmediate(HttpRequest* request) {
-    if (!request) return;
+void HttpClient::start(HttpRequest* request) {
     prepareMainThreadQueue();
     stopNetworkThreadsAtExit();
-    reapFinishedWorkers();
-    request->retain();
-    ++*_pending;
-
     auto ex = std::make_shared<Exchange>();
     ex->type = request->getRequestType();
     ex->url = request->getUrl();
@@ -432,8 +480,9 @@ void HttpClient::sendImmediate(HttpRequest* request) {
                                                               : 1000L * _timeoutForConnect.load();
     ex->timeoutMs = request->getTimeoutMs() > 0 ? request->getTimeoutMs() : 1000L * _timeoutForRead.load();
     ex->maxResponseSize = request->getMaxResponseSize() > 0 ? request->getMaxResponseSize() : _maxResponseSize.load();
-    ex->stopping = _stopping;
-    std::shared_ptr<std::atomic<int>> pending = _pending;
+    flights().emplace(request, ex);
+    request->retain();
+    ex->request = request;
 
     // Refused before any connection is made; still completed asynchronously.
     std::string refusal;
@@ -443,24 +492,34 @@ void HttpClient::sendImmediate(HttpRequest* request) {
         refusal = "unsupported protocol (only http and https are fetched)";
     else if (!std::all_of(ex->headers.begin(), ex->headers.end(), isSafeHeaderLine))
         refusal = "header line with CR, LF or NUL refused";
-    if (!refusal.empty()) {
-        ex->error = refusal;
-        postToMainThread([request, ex, pending] { deliver(request, ex, pending); });
+    if (refusal.empty()) {
+        ex->transferId = HttpService::start(ex);
         return;
     }
-
-    auto worker = std::make_unique<Worker>();
-    Worker* w = worker.get();
-    {
-        std::lock_guard<std::mutex> guard(_workersLock);
-        _workers.push_back(std::move(worker));
+    try {
+        ex->finished(nullptr, CURLE_UNSUPPORTED_PROTOCOL, refusal);
+    } catch (const std::bad_alloc&) {
+        forget(ex);
+        request->release();
+        throw;
     }
-    w->thread = std::thread([request, ex, pending, w] {
-        perform(*ex);
-        bool stopped = ex->stopping->load();
-        if (!stopped) postToMainThread([request, ex, pending] { deliver(request, ex, pending); });
-        w->done.store(true);
-    });
+}
+
+void HttpClient::cancel(HttpRequest* request) {
+    std::vector<std::shared_ptr<Exchange>> ending;
+    auto range = flights().equal_range(request);
+    for (auto it = range.first; it != range.second; ++it) ending.push_back(it->second);
+    flights().erase(request);
+    for (auto& ex : ending) {
+        ex->cancelled = true;
+        if (ex->transferId) HttpService::cancel(ex->transferId);
+    }
+    // Releasing the target may run its destructor, which may cancel or send
+    // again: the record is already up to date.
+    for (auto& ex : ending) {
+        ex->request->clearResponseTarget();
+        ex->request->release();
+    }
 }
 
 } // namespace network

@@ -1,22 +1,20 @@
 #pragma once
-// The engine's HTTP client on libcurl. Every exchange runs on a worker thread
-// of its own; its completion is delivered on the main thread by the director's
-// loop (the scheduler's cross-thread queue). Only http and https addresses are
-// fetched, redirects included; TLS peers are verified. gzip and deflate
-// bodies are asked for and decoded (the response holds the decoded bytes; a
-// compressed stream cut short fails the exchange); a body larger than the
-// size limit fails the exchange as soon as it passes the limit. Header lines
+// The engine's HTTP client on libcurl. Every exchange runs on the network's
+// one HTTP service thread (NetService.h), all of them on one multi handle; its
+// completion is delivered on the main thread by the director's loop (the
+// network's main-thread queue). An exchange can be cancelled at any time: its
+// connection closes at once and nothing is delivered. Only http and https
+// addresses are fetched, redirects included; TLS peers are verified. gzip and
+// deflate bodies are asked for and decoded (the response holds the decoded
+// bytes; a compressed stream cut short fails the exchange); a body larger
+// than the size limit, or than what the network may still hold (NetMemory),
+// fails the exchange as soon as it passes it. Header lines
 // folded onto a continuation line arrive joined; trailers are dropped. A
 // response cut inside its header, or with more header fields than the bound,
 // fails the exchange.
 #include <atomic>
 #include <cstdint>
-#include <condition_variable>
-#include <list>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
@@ -27,15 +25,19 @@ namespace network {
 class HttpClient {
 public:
     static HttpClient* getInstance();
-    // Stops the transfers in flight (their completions report failure if the
-    // main loop still runs) and waits for the worker threads.
+    // Cancels every exchange in flight (see cancel) and forgets the client.
     static void destroyInstance();
 
-    // Starts the exchange at once on a worker thread. The request is
-    // retained until its completion has been delivered.
+    // Starts the exchange at once. The request is retained until its
+    // completion has been delivered (or it is cancelled). Main thread.
     void sendImmediate(HttpRequest* request);
-    // Same as sendImmediate: every request gets its own worker.
+    // Same as sendImmediate: exchanges are not queued behind each other.
     void send(HttpRequest* request) { sendImmediate(request); }
+
+    // Ends every exchange of the request in flight at once: its connection
+    // is closed, what it received is freed, its completion is not delivered,
+    // and the request and its target are released now. Main thread.
+    void cancel(HttpRequest* request);
 
     // Defaults in seconds, for requests that set no limit of their own.
     void setTimeoutForConnect(int seconds) { _timeoutForConnect = seconds; }
@@ -54,8 +56,8 @@ public:
     // ended.
     static constexpr size_t kMaxResponseHeaderFields = 1000;
 
-    // Number of exchanges started and not yet delivered.
-    int pendingCount() const { return _pending->load(); }
+    // Number of exchanges started and neither delivered nor cancelled.
+    int pendingCount() const;
 
     // True for "http://..." and "https://..." (scheme case-insensitive).
     static bool isAllowedUrl(const std::string& url);
@@ -65,16 +67,11 @@ public:
 private:
     HttpClient();
     ~HttpClient();
-    struct Worker;
-    void reapFinishedWorkers();
+    void start(HttpRequest* request);
 
     std::atomic<int> _timeoutForConnect{30};
     std::atomic<int> _timeoutForRead{60};
     std::atomic<uint64_t> _maxResponseSize{kDefaultMaxResponseSize};
-    std::shared_ptr<std::atomic<int>> _pending;
-    std::shared_ptr<std::atomic<bool>> _stopping;
-    std::mutex _workersLock;
-    std::list<std::unique_ptr<Worker>> _workers;
 };
 
 } // namespace network

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <new>
+#include <cstdio>
 
-#include "network/HttpClient.h"
+#include "network/NetService.h"
 #include "network/WebSocket.h"
 
 #include "base/CCDirector.h"
@@ -82,8 +84,14 @@ void prepareMainThreadQueue() {
 
 void postToMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> guard(s_lock);
-    s_queue.push_back(std::move(fn));
-    postDrainLocked();
+    try {
+        s_queue.push_back(std::move(fn));
+        postDrainLocked();
+    } catch (const std::bad_alloc&) {
+        // Called from the service threads, which must not end: the work is
+        // lost, and said so.
+        fprintf(stderr, "network: out of memory; a delivery to the main thread is dropped\n");
+    }
 }
 
 void stopNetworkThreadsAtExit() {
@@ -96,7 +104,7 @@ void stopNetworkThreadsAtExit() {
     if (auto init = reinterpret_cast<InitSsl>(dlsym(RTLD_DEFAULT, "OPENSSL_init_ssl"))) init(0, nullptr);
     atexit([] {
         WebSocket::stopAllForExit();
-        HttpClient::destroyInstance();
+        HttpService::stopForExit();
     });
 }
 

@@ -12,7 +12,9 @@ namespace cocos2d {
 namespace network {
 
 // Callable from any thread; functions run in the order posted, a bounded
-// number each frame (at most 1000, and none started after 4 ms of them).
+// number each frame (at most 1000, and none started after 4 ms of them). A
+// function that cannot be queued (no memory) is dropped with a line on
+// standard error; nothing is thrown.
 void postToMainThread(std::function<void()> fn);
 // Main thread only: hooks the queue to the director's reset. Called by the
 // clients before their first exchange.
@@ -20,9 +22,10 @@ void prepareMainThreadQueue();
 // Functions posted and not run yet.
 size_t pendingMainThreadFunctions();
 
-// Main thread only, before a client starts its first thread: makes sure the
-// network threads are stopped at process exit before the TLS library's own
-// exit handler runs (a thread still inside it would crash the exit).
+// Main thread only, before a client starts its first transfer: makes sure
+// the network's service threads are stopped at process exit before the TLS
+// library's own exit handler runs (a thread still inside it would crash the
+// exit).
 void stopNetworkThreadsAtExit();
 
 } // namespace network

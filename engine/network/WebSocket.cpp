@@ -9,9 +9,17 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
+#include <new>
+#include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/CCConsole.h"
@@ -39,8 +47,9 @@ const size_t kQueuedMessageCost = 64;
 const size_t kMaxMessageSize = 64u * 1024u * 1024u;
 
 int serviceCallback(struct lws* wsi, enum lws_callback_reasons reason, void* user, void* in, size_t len) {
-    struct lws_context* ctx = wsi ? lws_get_context(wsi) : nullptr;
-    auto* owner = ctx ? static_cast<WebSocket*>(lws_context_user(ctx)) : nullptr;
+    // Our connections carry their socket as user data; the context's own
+    // (its wake-up pipe) carry none.
+    auto* owner = static_cast<WebSocket*>(user);
     if (!owner) return 0;
     return owner->onServiceEvent(wsi, static_cast<int>(reason), in, len);
 }
@@ -49,18 +58,6 @@ const struct lws_protocols s_protocols[] = {
     {kProtocolName, serviceCallback, 0, 65536, 0, nullptr, 0},
     {nullptr, nullptr, 0, 0, 0, nullptr, 0},
 };
-
-// Context creation initialises the TLS library and loads the trust store,
-// neither of which may run on two threads at once.
-std::mutex& contextLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-void setUpLibraryOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { lws_set_log_level(LLL_ERR, nullptr); });
-}
 
 bool hasControlOrSpace(const std::string& s) {
     for (unsigned char c : s)
@@ -75,7 +72,398 @@ bool isValidCloseCode(unsigned code) {
     return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
 }
 
+bool isIpAddress(const std::string& host) {
+    unsigned char buf[16];
+    return inet_pton(AF_INET, host.c_str(), buf) == 1 || inet_pton(AF_INET6, host.c_str(), buf) == 1;
+}
+
 } // namespace
+
+// The thread every WebSocket's connection runs on: one libwebsockets context
+// (lws_service), woken by lws_cancel_service when the main thread or the
+// resolver has something for it. Between two turns of the context's loop it
+// takes what was asked for (sockets to start, names resolved, sockets the
+// main thread poked, sockets being deleted) and ends the connections that
+// finished. A socket belongs to the service from its start until its end
+// (Link::ATTACHED); only then may the service touch it.
+struct WebSocketService {
+    static WebSocketService& get() {
+        static auto* service = new WebSocketService();  // never destroyed: sockets die during exit too
+        return *service;
+    }
+
+    // Main thread.
+    bool attach(WebSocket* ws);
+    void poke(WebSocket* ws);
+    void detach(WebSocket* ws);
+    void stop();
+
+    // Any thread (the resolver).
+    void resolved(uint64_t id, std::vector<std::string> addresses);
+
+    // Service thread.
+    void finishing(WebSocket* ws);
+    void lookUp(uint64_t id, const std::string& host);
+
+private:
+    struct Resolver;
+    bool launchLocked();
+    void wakeLocked() {
+        if (_context) lws_cancel_service(_context);
+    }
+    void wakeFromService() {
+        if (_context) lws_cancel_service(_context);
+    }
+    void run();
+    bool takeRequests();
+    void sweep();
+    void forget(WebSocket* ws);
+    void unpokeLocked(WebSocket* ws);
+
+    std::mutex _lock;
+    std::condition_variable _forgotten;  // a socket's link became DONE
+    bool _launched = false;
+    bool _unusable = false;  // it could not start, or it has stopped
+    std::thread _thread;
+    struct lws_context* _context = nullptr;  // while the loop runs
+    uint64_t _nextId = 1;
+    bool _stopRequested = false;  // the process ends
+    std::vector<WebSocket*> _toAttach;
+    // Poked and deleted sockets are chained through themselves, so that a
+    // poke or a destructor never needs memory.
+    WebSocket* _poked = nullptr;
+    WebSocket* _toDetach = nullptr;
+    std::vector<std::pair<uint64_t, std::vector<std::string>>> _resolved;
+    Resolver* _resolver = nullptr;
+
+    // Service thread.
+    std::unordered_map<uint64_t, WebSocket*> _links;
+    std::vector<WebSocket*> _finishing;
+};
+
+// Looks host names up one after another on a thread of its own, so that
+// the service never waits on a name server. Heap state only: at process
+// exit a lookup still running is left to end by itself.
+struct WebSocketService::Resolver {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::pair<uint64_t, std::string>> queue;
+    bool stopping = false;
+    bool busy = false;
+    std::thread thread;
+
+    void run(WebSocketService* service) {
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;) {
+            wake.wait(guard, [this] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            std::pair<uint64_t, std::string> job = std::move(queue.front());
+            queue.pop_front();
+            busy = true;
+            guard.unlock();
+            std::vector<std::string> addresses;
+            try {
+                struct addrinfo hints;
+                memset(&hints, 0, sizeof hints);
+                hints.ai_family = AF_UNSPEC;
+                hints.ai_socktype = SOCK_STREAM;
+                struct addrinfo* found = nullptr;
+                if (getaddrinfo(job.second.c_str(), nullptr, &hints, &found) == 0) {
+                    for (struct addrinfo* a = found; a; a = a->ai_next) {
+                        char text[INET6_ADDRSTRLEN] = {0};
+                        const void* where = a->ai_family == AF_INET
+                                                ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
+                                                : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
+                        if ((a->ai_family == AF_INET || a->ai_family == AF_INET6) &&
+                            inet_ntop(a->ai_family, where, text, sizeof text) &&
+                            std::find(addresses.begin(), addresses.end(), text) == addresses.end())
+                            addresses.push_back(text);
+                    }
+                    freeaddrinfo(found);
+                }
+            } catch (const std::bad_alloc&) {
+                addresses.clear();
+            }
+            service->resolved(job.first, std::move(addresses));
+            guard.lock();
+            busy = false;
+        }
+    }
+
+    void lookup(uint64_t id, const std::string& host) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            queue.emplace_back(id, host);
+        }
+        wake.notify_one();
+    }
+
+    void stop() {
+        std::unique_lock<std::mutex> guard(lock);
+        stopping = true;
+        bool idle = !busy;
+        guard.unlock();
+        wake.notify_one();
+        if (!thread.joinable()) return;
+        if (idle)
+            thread.join();
+        else
+            thread.detach();  // ends once its lookup returns; it touches only heap state
+    }
+};
+
+bool WebSocketService::launchLocked() {
+    if (_launched) return !_unusable;
+    _launched = true;
+    try {
+        auto* resolver = new Resolver();
+        resolver->thread = std::thread(&Resolver::run, resolver, this);
+        _resolver = resolver;
+        _thread = std::thread(&WebSocketService::run, this);
+    } catch (const std::exception& e) {
+        log("WebSocket: the network thread cannot start (%s); sockets fail", e.what());
+        _unusable = true;
+        if (_resolver) {
+            std::lock_guard<std::mutex> guard(_resolver->lock);
+            _resolver->stopping = true;
+        }
+        if (_resolver) {
+            _resolver->wake.notify_one();
+            _resolver->thread.join();
+        }
+    }
+    return !_unusable;
+}
+
+bool WebSocketService::attach(WebSocket* ws) {
+    std::lock_guard<std::mutex> guard(_lock);
+    try {
+        if (!launchLocked()) return false;
+        _toAttach.push_back(ws);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    ws->_id = _nextId++;
+    ws->_link = WebSocket::Link::QUEUED;
+    wakeLocked();
+    return true;
+}
+
+void WebSocketService::poke(WebSocket* ws) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (ws->_poked || (ws->_link != WebSocket::Link::QUEUED && ws->_link != WebSocket::Link::ATTACHED)) return;
+    ws->_poked = true;
+    ws->_nextPoked = _poked;
+    _poked = ws;
+    wakeLocked();
+}
+
+void WebSocketService::detach(WebSocket* ws) {
+    std::unique_lock<std::mutex> guard(_lock);
+    if (ws->_link == WebSocket::Link::QUEUED) {
+        _toAttach.erase(std::remove(_toAttach.begin(), _toAttach.end(), ws), _toAttach.end());
+        ws->_link = WebSocket::Link::DONE;
+    } else if (ws->_link == WebSocket::Link::ATTACHED) {
+        ws->_nextDetach = _toDetach;
+        _toDetach = ws;
+        wakeLocked();
+        _forgotten.wait(guard, [ws] { return ws->_link == WebSocket::Link::DONE; });
+    }
+    unpokeLocked(ws);
+}
+
+// A socket the service lets go of leaves the poked chain, so the service
+// never takes one the main thread may free.
+void WebSocketService::unpokeLocked(WebSocket* ws) {
+    if (!ws->_poked) return;
+    for (WebSocket** at = &_poked; *at; at = &(*at)->_nextPoked) {
+        if (*at == ws) {
+            *at = ws->_nextPoked;
+            break;
+        }
+    }
+    ws->_poked = false;
+}
+
+void WebSocketService::resolved(uint64_t id, std::vector<std::string> addresses) {
+    std::lock_guard<std::mutex> guard(_lock);
+    try {
+        _resolved.emplace_back(id, std::move(addresses));
+    } catch (const std::bad_alloc&) {
+        return;  // the socket's connection deadline ends it
+    }
+    wakeLocked();
+}
+
+void WebSocketService::stop() {
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        if (!_launched || _stopRequested) {
+            _launched = _unusable = _stopRequested = true;
+            return;
+        }
+        _unusable = _stopRequested = true;
+        wakeLocked();
+    }
+    if (_thread.joinable()) _thread.join();
+    if (_resolver) _resolver->stop();
+}
+
+void WebSocketService::finishing(WebSocket* ws) {
+    if (ws->_inFinishing || ws->_ended) return;
+    ws->_inFinishing = true;
+    try {
+        _finishing.push_back(ws);
+    } catch (const std::bad_alloc&) {
+        ws->_inFinishing = false;
+        return;  // looked at again at its next event
+    }
+    // A timer that finished the socket ran before the loop's wait: wake it,
+    // or the socket waits for the next event.
+    wakeFromService();
+}
+
+void WebSocketService::lookUp(uint64_t id, const std::string& host) {
+    try {
+        _resolver->lookup(id, host);
+    } catch (const std::bad_alloc&) {
+        resolved(id, {});
+    }
+}
+
+void WebSocketService::run() {
+    lws_set_log_level(LLL_ERR, nullptr);
+    struct lws_context_creation_info info;
+    memset(&info, 0, sizeof info);
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = s_protocols;
+    info.gid = -1;
+    info.uid = -1;
+    // Each socket keeps its own connection deadline (armed when it starts):
+    // the library's are set beyond any it takes.
+    info.timeout_secs = 24 * 3600;
+    info.connect_timeout_secs = 24 * 3600;
+    struct lws_context* ctx = lws_create_context(&info);
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        if (!ctx) {
+            log("WebSocket: the network context cannot be made; sockets fail");
+            _unusable = true;
+        }
+        _context = ctx;
+    }
+    for (;;) {
+        bool stopping = takeRequests();
+        sweep();
+        if (stopping) break;
+        if (lws_service(ctx, 0) < 0) {
+            log("WebSocket: the network loop failed; sockets fail");
+            std::lock_guard<std::mutex> guard(_lock);
+            _unusable = true;
+        }
+        sweep();
+    }
+    // Every socket left ends: unreported at process exit, else as a failure
+    // (a socket started later fails at once: the service is unusable).
+    bool exiting;
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        exiting = _stopRequested;
+    }
+    std::vector<WebSocket*> left;
+    for (auto& kv : _links) left.push_back(kv.second);
+    for (WebSocket* ws : left) {
+        if (exiting) ws->_detached.store(true);
+        ws->_errorSeen = true;
+        ws->markFinished();
+    }
+    sweep();
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _context = nullptr;
+    }
+    if (ctx) lws_context_destroy(ctx);
+}
+
+// Takes what the other threads asked for; true once the service stops.
+bool WebSocketService::takeRequests() {
+    std::vector<WebSocket*> attach, poked;
+    WebSocket* detach;
+    std::vector<std::pair<uint64_t, std::vector<std::string>>> resolved;
+    bool stopping;
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        attach.swap(_toAttach);
+        resolved.swap(_resolved);
+        // Copied out: once unlocked, a socket may be poked (chained) again.
+        try {
+            for (WebSocket* ws = _poked; ws; ws = ws->_nextPoked) poked.push_back(ws);
+            for (WebSocket* ws : poked) ws->_poked = false;
+            _poked = nullptr;
+        } catch (const std::bad_alloc&) {
+            poked.clear();  // taken at the next turn
+        }
+        // The main thread waits for each of these: the chain holds still.
+        detach = _toDetach;
+        _toDetach = nullptr;
+        for (WebSocket* ws : attach) ws->_link = WebSocket::Link::ATTACHED;
+        stopping = _unusable;
+    }
+    // A socket poked or deleted is attached until the service lets go of it
+    // below: each is still there.
+    for (WebSocket* ws : attach) {
+        try {
+            _links.emplace(ws->_id, ws);
+        } catch (const std::bad_alloc&) {
+            ws->_errorSeen = true;
+            ws->markFinished();
+            continue;
+        }
+        ws->serviceStart(_context);
+    }
+    for (auto& r : resolved) {
+        auto it = _links.find(r.first);
+        if (it != _links.end()) it->second->serviceResolved(r.second);
+    }
+    for (WebSocket* ws : poked)
+        if (!ws->_ended) ws->servicePoke();
+    for (WebSocket* ws = detach; ws;) {
+        WebSocket* next = ws->_nextDetach;
+        ws->_detached.store(true);
+        ws->markFinished();
+        ws = next;
+    }
+    return stopping;
+}
+
+// Ends the connections that finished (and tries the next address of those
+// whose connection failed).
+void WebSocketService::sweep() {
+    while (!_finishing.empty()) {
+        std::vector<WebSocket*> list;
+        list.swap(_finishing);
+        for (WebSocket* ws : list) {
+            ws->_inFinishing = false;
+            if (!ws->_finished) {
+                if (ws->_connectFailed) ws->connectNext();
+                continue;
+            }
+            ws->serviceEnd();
+            forget(ws);
+        }
+    }
+}
+
+void WebSocketService::forget(WebSocket* ws) {
+    _links.erase(ws->_id);
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        ws->_link = WebSocket::Link::DONE;
+        unpokeLocked(ws);
+    }
+    // The socket may be gone from here on.
+    _forgotten.notify_all();
+}
 
 int WebSocket::liveCount() { return s_liveCount.load(); }
 
@@ -85,12 +473,25 @@ struct WebSocket::DeadlineTimer {
     void (WebSocket::*fire)();
     static void callback(lws_sorted_usec_list_t* sul) {
         auto* t = reinterpret_cast<DeadlineTimer*>(sul);
-        (t->owner->*(t->fire))();
+        try {
+            (t->owner->*(t->fire))();
+        } catch (const std::bad_alloc&) {
+            t->owner->_errorSeen = true;
+            if (!t->owner->_finished) t->owner->markFinished();
+        }
     }
 };
 
-WebSocket::WebSocket() : _token(std::make_shared<Token>()) {
+WebSocket::WebSocket()
+    : _token(std::make_shared<Token>()),
+      _connectTimer(new DeadlineTimer{}),
+      _receiveTimer(new DeadlineTimer{}),
+      _closeTimer(new DeadlineTimer{}) {
     _token->owner = this;
+    _connectTimer->owner = _receiveTimer->owner = _closeTimer->owner = this;
+    _connectTimer->fire = &WebSocket::onConnectDeadline;
+    _receiveTimer->fire = &WebSocket::onReceiveDeadline;
+    _closeTimer->fire = &WebSocket::onCloseDeadline;
     ++s_liveCount;
     liveSockets().insert(this);
 }
@@ -98,29 +499,19 @@ WebSocket::WebSocket() : _token(std::make_shared<Token>()) {
 WebSocket::~WebSocket() {
     liveSockets().erase(this);
     _token->owner = nullptr;
-    _stop.store(true);
-    wake();
-    if (_thread.joinable()) _thread.join();
+    WebSocketService::get().detach(this);
     --s_liveCount;
 }
 
 void WebSocket::stopAllForExit() {
-    for (WebSocket* ws : liveSockets()) {
-        ws->_token->owner = nullptr;
-        ws->_stop.store(true);
-        ws->wake();
-    }
-    for (WebSocket* ws : liveSockets())
-        if (ws->_thread.joinable()) ws->_thread.join();
+    for (WebSocket* ws : liveSockets()) ws->_token->owner = nullptr;
+    WebSocketService::get().stop();
 }
 
-void WebSocket::wake() {
-    std::lock_guard<std::mutex> guard(_lock);
-    if (_context) lws_cancel_service(_context);
-}
+void WebSocket::wake() { WebSocketService::get().poke(this); }
 
 void WebSocket::post(std::function<void(WebSocket*)> fn) {
-    if (_stop.load()) return;
+    if (_detached.load()) return;
     std::shared_ptr<Token> token = _token;
     postToMainThread([token, fn] {
         if (token->owner) fn(token->owner);
@@ -145,7 +536,8 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     stopNetworkThreadsAtExit();
     _delegate = &delegate;
     _url = url;
-    if (_thread.joinable()) return false;
+    if (_started) return false;
+    _started = true;
 
     bool ok = true;
     std::string rest;
@@ -214,12 +606,14 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     }
     if (!ok) {
         log("WebSocket: cannot connect to \"%s\": invalid address or protocol", url.c_str());
-        _thread = std::thread([] {});
         postErrorAndClose(ErrorCode::CONNECTION_FAILURE);
         return false;
     }
     _readyState = State::CONNECTING;
-    _thread = std::thread(&WebSocket::serviceThread, this);
+    if (!WebSocketService::get().attach(this)) {
+        postErrorAndClose(ErrorCode::UNKNOWN);
+        return false;
+    }
     return true;
 }
 
@@ -243,16 +637,15 @@ void WebSocket::send(const unsigned char* bytes, unsigned int len, bool binary) 
             _outgoingBytes = 0;
             _failRequested.store(true);
             _readyState = State::CLOSING;
-            if (_context) lws_cancel_service(_context);
-            return;
+        } else {
+            _outgoingBytes += len + kQueuedMessageCost;
+            Outgoing out;
+            if (bytes && len) out.data.assign(bytes, bytes + len);
+            out.binary = binary;
+            _outgoing.push_back(std::move(out));
         }
-        _outgoingBytes += len + kQueuedMessageCost;
-        Outgoing out;
-        if (bytes && len) out.data.assign(bytes, bytes + len);
-        out.binary = binary;
-        _outgoing.push_back(std::move(out));
-        if (_context) lws_cancel_service(_context);
     }
+    wake();
 }
 
 void WebSocket::close() {
@@ -279,93 +672,128 @@ bool listsToken(const std::string& value, const std::string& token) {
 
 } // namespace
 
-void WebSocket::serviceThread() {
-    setUpLibraryOnce();
-    struct lws_context_creation_info info;
-    memset(&info, 0, sizeof info);
-    info.port = CONTEXT_PORT_NO_LISTEN;
-    info.protocols = s_protocols;
-    info.gid = -1;
-    info.uid = -1;
-    info.user = this;
-    info.timeout_secs = static_cast<unsigned>(_connectTimeoutSecs);
-    info.connect_timeout_secs = static_cast<unsigned>(_connectTimeoutSecs);
-    struct lws_context* ctx;
-    {
-        std::lock_guard<std::mutex> guard(contextLock());
-        ctx = lws_create_context(&info);
-    }
-    if (!ctx) {
-        postErrorAndClose(ErrorCode::UNKNOWN);
+// --- the service thread's side
+
+void WebSocket::serviceStart(struct lws_context* context) {
+    _serviceContext = context;
+    if (!context) {
+        _errorSeen = true;
+        markFinished();
         return;
     }
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        _context = ctx;
+    if (_closeRequested.load()) {
+        markFinished();
+        return;
     }
+    // The library's own time-outs cover the TCP connection but not a name
+    // lookup or a handshake the server never answers: one deadline covers
+    // them all.
+    lws_sul_schedule(context, 0, &_connectTimer->sul, &DeadlineTimer::callback,
+                     static_cast<lws_usec_t>(_connectTimeoutSecs) * LWS_USEC_PER_SEC);
+    if (isIpAddress(_host)) {
+        serviceResolved({_host});
+        return;
+    }
+    WebSocketService::get().lookUp(_id, _host);
+}
 
-    // Ready before the first callback can come.
-    _serviceContext = ctx;
-    _connectTimer.reset(new DeadlineTimer{});
-    _connectTimer->owner = this;
-    _connectTimer->fire = &WebSocket::onConnectDeadline;
-    _closeTimer.reset(new DeadlineTimer{});
-    _closeTimer->owner = this;
-    _closeTimer->fire = &WebSocket::onCloseDeadline;
-    _receiveTimer.reset(new DeadlineTimer{});
-    _receiveTimer->owner = this;
-    _receiveTimer->fire = &WebSocket::onReceiveDeadline;
-
-    // The library only connects the socket; TLS and the WebSocket protocol
-    // on top are ours.
-    struct lws_client_connect_info ci;
-    memset(&ci, 0, sizeof ci);
-    ci.context = ctx;
-    ci.address = _host.c_str();
-    ci.port = _port;
-    ci.path = _path.c_str();
-    ci.host = _hostHeader.c_str();
-    ci.method = "RAW";
-    ci.local_protocol_name = kProtocolName;
-    ci.pwsi = &_wsi;
-    if (!lws_client_connect_via_info(&ci)) {
+void WebSocket::serviceResolved(const std::vector<std::string>& addresses) {
+    if (_finished || _wsi || _connected) return;
+    if (addresses.empty()) {
+        log("WebSocket: cannot connect to \"%s\": the host name \"%s\" is not found", _url.c_str(), _host.c_str());
         _errorSeen = true;
-        _finished = true;
+        markFinished();
+        return;
     }
-    // The library's own time-outs cover the TCP connection but not a
-    // handshake the server never answers: one deadline covers both.
-    if (!_finished)
-        lws_sul_schedule(ctx, 0, &_connectTimer->sul, &DeadlineTimer::callback,
-                         static_cast<lws_usec_t>(_connectTimeoutSecs) * LWS_USEC_PER_SEC);
+    _addresses = addresses;
+    _nextAddress = 0;
+    connectNext();
+}
 
-    while (!_finished && !_stop.load()) {
-        if (lws_service(ctx, 0) < 0) break;
-        if (_closeRequested.load() && !_established) _finished = true;
-        if (_failRequested.load()) {
-            _errorSeen = true;
-            _finished = true;
+// Connects to the next address of the host; the library only connects the
+// socket: TLS and the WebSocket protocol on top are ours.
+void WebSocket::connectNext() {
+    _connectFailed = false;
+    while (!_finished && _nextAddress < _addresses.size()) {
+        if (_closeRequested.load()) {
+            markFinished();
+            return;
         }
+        struct lws_client_connect_info ci;
+        memset(&ci, 0, sizeof ci);
+        ci.context = _serviceContext;
+        ci.address = _addresses[_nextAddress++].c_str();
+        ci.port = _port;
+        ci.path = _path.c_str();
+        ci.host = _hostHeader.c_str();
+        ci.method = "RAW";
+        ci.local_protocol_name = kProtocolName;
+        ci.userdata = this;
+        ci.pwsi = &_wsi;
+        if (lws_client_connect_via_info(&ci) && !_connectFailed) return;
+        // Refused at once: the next address.
+        _connectFailed = false;
+        _wsi = nullptr;
     }
+    if (_finished) return;
+    _errorSeen = true;
+    markFinished();
+}
+
+// The main thread asked for something: a message to send, the close, a
+// change of the receive deadline, more reading now that it caught up.
+void WebSocket::servicePoke() {
+    if (_finished) return;
+    if (_failRequested.load()) {
+        _errorSeen = true;
+        markFinished();
+        return;
+    }
+    if (_closeRequested.load() && !_established) {
+        markFinished();
+        return;
+    }
+    // A server that never answers the close, or never reads what is queued
+    // before it, does not keep the socket for ever.
+    if (_closeRequested.load()) armCloseTimer();
+    if (_receiveTimeoutChanged.exchange(false)) armReceiveTimer();
+    if (_wsi && _token->rxPaused.load() && !overQueueBound(*_token, 2)) {
+        _token->rxPaused.store(false);
+        lws_rx_flow_control(_wsi, 1);
+    }
+    if (_wsi && _established && wantsWrite()) lws_callback_on_writable(_wsi);
+}
+
+void WebSocket::markFinished() {
+    _finished = true;
+    WebSocketService::get().finishing(this);
+}
+
+// The connection is over: its socket is closed, and the delegate hears how
+// it ended unless the socket is being deleted or the process ends.
+void WebSocket::serviceEnd() {
+    if (_ended) return;
+    _ended = true;
     // A connection that ended without a close frame from the server, and
     // that the game did not close, was lost or broken by the server.
-    if (_established && !_peerClosed && !_closeRequested.load() && !_stop.load()) _errorSeen = true;
-
+    if (_established && !_peerClosed && !_closeRequested.load() && !_detached.load()) _errorSeen = true;
+    if (_wsi) {
+        // Closed here, outside the library's callbacks; its last callbacks
+        // run now, and find the socket ended.
+        struct lws* wsi = _wsi;
+        lws_set_timeout(wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_SYNC);
+        _wsi = nullptr;
+    }
     lws_sul_cancel(&_connectTimer->sul);
     lws_sul_cancel(&_closeTimer->sul);
     lws_sul_cancel(&_receiveTimer->sul);
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        _context = nullptr;
-    }
-    {
-        std::lock_guard<std::mutex> guard(contextLock());
-        lws_context_destroy(ctx);
-    }
     if (_ssl) {
         SSL_free(_ssl);
         _ssl = nullptr;
     }
-    if (_stop.load()) return;
+    std::vector<char>().swap(_rx);
+    _rxHeld.reset();
+    if (_detached.load()) return;
     if (_errorSeen) {
         postErrorAndClose(_timedOut ? ErrorCode::TIME_OUT : ErrorCode::CONNECTION_FAILURE);
     } else {
@@ -381,9 +809,7 @@ void WebSocket::onConnectDeadline() {
     log("WebSocket: connecting to \"%s\" timed out after %d s", _url.c_str(), _connectTimeoutSecs);
     _errorSeen = true;
     _timedOut = true;
-    _finished = true;
-    // Timers run before the service loop's wait: wake it, or it waits on.
-    lws_cancel_service(_serviceContext);
+    markFinished();
 }
 
 void WebSocket::onCloseDeadline() {
@@ -392,8 +818,7 @@ void WebSocket::onCloseDeadline() {
     // still awaited.
     if (!_errorSeen && !(_closeSent && _peerClosed))
         log("WebSocket: closing \"%s\" took longer than %d s; connection dropped", _url.c_str(), kCloseTimeoutSecs);
-    _finished = true;
-    lws_cancel_service(_serviceContext);
+    markFinished();
 }
 
 void WebSocket::armCloseTimer() {
@@ -429,9 +854,7 @@ void WebSocket::onReceiveDeadline() {
     log("WebSocket: nothing from \"%s\" for %d ms; connection dropped", _url.c_str(), _receiveTimeoutMs.load());
     _errorSeen = true;
     _timedOut = true;
-    _finished = true;
-    // Timers run before the service loop's wait: wake it, or it waits on.
-    lws_cancel_service(_serviceContext);
+    markFinished();
 }
 
 bool WebSocket::overQueueBound(const Token& token, size_t divisor) {
@@ -456,17 +879,12 @@ SSL_CTX* clientTlsContext() {
     return ctx;
 }
 
-bool isIpAddress(const std::string& host) {
-    unsigned char buf[16];
-    return inet_pton(AF_INET, host.c_str(), buf) == 1 || inet_pton(AF_INET6, host.c_str(), buf) == 1;
-}
-
 } // namespace
 
 void WebSocket::failTls(const std::string& why) {
     log("WebSocket: cannot connect to \"%s\": TLS: %s", _url.c_str(), why.c_str());
     _errorSeen = true;
-    _finished = true;
+    markFinished();
 }
 
 bool WebSocket::tlsStart() {
@@ -557,7 +975,7 @@ int WebSocket::readTls(const char* bytes, size_t len) {
         log("WebSocket: TLS error from \"%s\" (%s); connection dropped", _url.c_str(),
             err && ERR_reason_error_string(err) ? ERR_reason_error_string(err) : "unreadable record");
         _errorSeen = true;
-        _finished = true;
+        markFinished();
         return -1;
     }
     tlsFlush();
@@ -589,7 +1007,7 @@ void WebSocket::handshakeRequest() {
 void WebSocket::failHandshake(const char* why) {
     log("WebSocket: the server at \"%s\" refused the connection: %s", _url.c_str(), why);
     _errorSeen = true;
-    _finished = true;
+    markFinished();
 }
 
 // Reads the server's answer up to its blank line; *used tells how many of
@@ -679,8 +1097,8 @@ void WebSocket::failProtocol(int code, const char* why) {
     log("WebSocket: %s from \"%s\"; connection failed (%d)", why, _url.c_str(), code);
     _errorSeen = true;
     _ignoreInput = true;
-    _rx.clear();
-    _rx.shrink_to_fit();
+    std::vector<char>().swap(_rx);
+    _rxHeld.reset();
     _rxOpcode = 0;
     _rxFrames = 0;
     _pongPending = false;
@@ -796,6 +1214,16 @@ int WebSocket::readFrames(const unsigned char* p, size_t len) {
         }
         size_t take = static_cast<size_t>(std::min<unsigned long long>(len - i, _frameLeft));
         std::vector<char>& into = _frameOpcode < 8 ? _rx : _control;
+        if (_frameOpcode < 8 && _rx.size() + take > _rx.capacity()) {
+            // Messages being read share the network's memory with every
+            // other transfer.
+            size_t room = std::max(_rx.size() + take, std::min(kMaxMessageSize, _rx.capacity() * 2));
+            if (!_rxHeld.holdTotal(room)) {
+                failProtocol(LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, "message larger than the memory the network may still hold");
+                break;
+            }
+            _rx.reserve(room);
+        }
         into.insert(into.end(), p + i, p + i + take);
         i += take;
         _frameLeft -= take;
@@ -899,11 +1327,18 @@ int WebSocket::messageDone() {
         _rx.clear();
         return 0;
     }
-    auto message = std::make_shared<std::vector<char>>();
-    message->swap(_rx);
+    // The message keeps its share of the network's memory until the main
+    // thread has taken it.
+    struct Incoming {
+        std::vector<char> bytes;
+        HeldBytes held;
+    };
+    auto message = std::make_shared<Incoming>();
+    message->bytes.swap(_rx);
+    message->held = std::move(_rxHeld);
     bool binary = opcode == 2;
     // Back-pressure: while the main thread is behind, stop reading.
-    size_t size = message->size();
+    size_t size = message->bytes.size();
     _token->queuedBytes += size;
     ++_token->queuedMessages;
     if (overQueueBound(*_token, 1) && !_token->rxPaused.load()) {
@@ -921,9 +1356,9 @@ int WebSocket::messageDone() {
         if (ws->_closeRequested.load() || ws->_failRequested.load()) return;
         Data data;
         // One NUL after the bytes, so text can be read as a C string.
-        message->push_back('\0');
-        data.bytes = message->data();
-        data.len = static_cast<ssize_t>(message->size() - 1);
+        message->bytes.push_back('\0');
+        data.bytes = message->bytes.data();
+        data.len = static_cast<ssize_t>(message->bytes.size() - 1);
         data.issued = data.len;
         data.isBinary = binary;
         if (ws->_delegate) ws->_delegate->onMessage(ws, data);
@@ -1021,7 +1456,24 @@ int WebSocket::writeSome(struct lws* wsi) {
 }
 
 int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t len) {
+    // Nothing may be thrown through the library: a socket that runs out of
+    // memory fails.
+    try {
+        return serviceEvent(wsi, reasonCode, in, len);
+    } catch (const std::bad_alloc&) {
+        log("WebSocket: out of memory on \"%s\"; connection dropped", _url.c_str());
+        _errorSeen = true;
+        if (!_finished) markFinished();
+        return -1;
+    }
+}
+
+int WebSocket::serviceEvent(struct lws* wsi, int reasonCode, void* in, size_t len) {
     auto reason = static_cast<enum lws_callback_reasons>(reasonCode);
+    // An ended socket's connection is being closed: its last callbacks
+    // change nothing. Those of an earlier attempt (an address that failed)
+    // are not this connection's.
+    if (_ended || (_wsi && wsi != _wsi)) return 0;
     switch (reason) {
     case LWS_CALLBACK_RAW_CONNECTED:
         _wsi = wsi;
@@ -1055,32 +1507,20 @@ int WebSocket::onServiceEvent(struct lws* wsi, int reasonCode, void* in, size_t 
     case LWS_CALLBACK_RAW_RX:
         return _secure ? readTls(static_cast<const char*>(in), len) : readPlain(static_cast<const char*>(in), len);
     case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-        _errorSeen = true;
-        _finished = true;
-        _wsi = nullptr;
-        break;
-    case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
-        // A server that never answers the close, or never reads what is
-        // queued before it, does not keep the socket for ever.
-        if (_closeRequested.load() && _established) armCloseTimer();
-        if (_receiveTimeoutChanged.exchange(false)) armReceiveTimer();
-        if (_wsi && _token->rxPaused.load() && !overQueueBound(*_token, 2)) {
-            _token->rxPaused.store(false);
-            lws_rx_flow_control(_wsi, 1);
-        }
-        if (_wsi && _established && wantsWrite()) lws_callback_on_writable(_wsi);
-        break;
     case LWS_CALLBACK_RAW_CLOSE:
-        if (!_established) _errorSeen = true;
-        _finished = true;
-        _wsi = nullptr;
-        break;
     case LWS_CALLBACK_WSI_DESTROY:
-        if (_wsi && wsi == _wsi) {
-            if (!_established) _errorSeen = true;
-            _finished = true;
-            _wsi = nullptr;
+        if (reason == LWS_CALLBACK_WSI_DESTROY && wsi != _wsi) break;
+        _wsi = nullptr;
+        if (_finished) break;
+        if (!_connected) {
+            // The next address of the host, if any, is tried between two
+            // turns of the loop.
+            _connectFailed = true;
+            WebSocketService::get().finishing(this);
+            break;
         }
+        if (!_established) _errorSeen = true;
+        markFinished();
         break;
     default:
         break;

@@ -2,10 +2,12 @@
 // The engine's WebSocket client (RFC 6455). libwebsockets gives it a plain
 // socket; TLS (OpenSSL, the system's trust store, the host name checked),
 // the opening handshake and the frames are its own, so that every rule of
-// the protocol is checked here. Each socket runs its
-// connection on a service thread of its own; every event reaches the
-// delegate on the main thread through the director's loop. The delegate may
-// delete the socket inside onClose, which is always the last event.
+// the protocol is checked here. Every socket's connection is served by one
+// service thread on one libwebsockets context (and host names are looked up
+// on one resolver thread, so a slow name server holds no other socket);
+// every event reaches the delegate on the main thread through the
+// director's loop. The delegate may delete the socket inside onClose, which
+// is always the last event.
 // A server's protocol error (a masked frame, reserved bits, an unknown
 // opcode, a control frame too long or fragmented, a close code or close
 // frame the rules forbid, text that is not UTF-8, a message too large or in
@@ -13,13 +15,15 @@
 // with the code (1002, 1007 or 1009) and the delegate gets onError, then
 // onClose; so does a connection lost without the closing handshake.
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "network/NetService.h"
 
 struct lws;
 struct lws_context;
@@ -52,8 +56,9 @@ public:
     };
 
     WebSocket();
-    // Stops the connection (abruptly when still open) and waits for the
-    // service thread; no delegate call happens after it.
+    // Stops the connection (abruptly when still open); no delegate call
+    // happens after it. While the connection runs this waits for the
+    // service thread to let go of it (one turn of its loop).
     virtual ~WebSocket();
 
     // Starts connecting to a ws:// or wss:// address, asking for the given
@@ -102,13 +107,18 @@ public:
 
     // Total sockets alive in the process (for leak checks in tests).
     static int liveCount();
-    // Process exit: stops every service thread (no delegate call follows).
+    // Process exit: stops the service and resolver threads (no delegate
+    // call follows).
     static void stopAllForExit();
 
     // Internal: the libwebsockets callback.
     int onServiceEvent(struct lws* wsi, int reason, void* in, size_t len);
 
 private:
+    friend struct WebSocketService;
+    // Where the socket is in the service's hands (guarded by its lock).
+    enum class Link { NONE, QUEUED, ATTACHED, DONE };
+
     struct Outgoing {
         std::vector<unsigned char> data;
         bool binary;
@@ -122,7 +132,15 @@ private:
         std::atomic<bool> rxPaused{false};
     };
 
-    void serviceThread();
+    // Service thread: the socket joins the loop, its name is resolved, the
+    // main thread asked for something, its connection ends.
+    void serviceStart(struct lws_context* context);
+    void serviceResolved(const std::vector<std::string>& addresses);
+    void servicePoke();
+    void serviceEnd();
+    void connectNext();
+    void markFinished();
+    int serviceEvent(struct lws* wsi, int reason, void* in, size_t len);
     void post(std::function<void(WebSocket*)> fn);
     void postErrorAndClose(ErrorCode code);
     void wake();
@@ -147,12 +165,19 @@ private:
     std::string _protocolList;
 
     std::shared_ptr<Token> _token;
-    std::thread _thread;
-    std::mutex _lock;               // guards _context, _outgoing
-    struct lws_context* _context = nullptr;
+    bool _started = false;
+    std::mutex _lock;               // guards _outgoing
     std::deque<Outgoing> _outgoing;
     size_t _outgoingBytes = 0;
-    std::atomic<bool> _stop{false};
+    // Nothing more is told to the delegate (the socket is being deleted, or
+    // the process ends).
+    std::atomic<bool> _detached{false};
+    // The service's bookkeeping, under its lock.
+    Link _link = Link::NONE;
+    bool _poked = false;
+    WebSocket* _nextPoked = nullptr;
+    WebSocket* _nextDetach = nullptr;
+    uint64_t _id = 0;
     // The queue overflowed: the service thread fails the connection.
     std::atomic<bool> _failRequested{false};
     std::atomic<bool> _closeRequested{false};
@@ -162,6 +187,11 @@ private:
 
     // Service-thread state.
     struct lws* _wsi = nullptr;
+    std::vector<std::string> _addresses;  // of the host, tried in order
+    size_t _nextAddress = 0;
+    bool _connectFailed = false;  // the last address tried failed: try the next
+    bool _inFinishing = false;    // on the service's list of sockets to look at
+    bool _ended = false;          // serviceEnd ran: the service forgets it
     bool _connected = false;    // the socket is up, the handshake under way
     bool _established = false;  // the handshake is done
     bool _finished = false;
@@ -199,6 +229,7 @@ private:
     int _rxOpcode = 0;
     size_t _rxFrames = 0;
     std::vector<char> _rx;
+    HeldBytes _rxHeld;      // _rx's share of the network's memory
     size_t _rxChecked = 0;  // bytes of _rx known to be UTF-8
 
     // Writing: one frame at a time, in pieces as the socket takes them.

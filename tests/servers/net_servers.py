@@ -1,11 +1,13 @@
 """Starts and stops the peers of the network tests as one background group.
 
   net_servers.py start --dir DIR --node-root NODE_ROOT
-      starts the HTTP server, the WebSocket echo server and the socket.io
-      server on free loopback ports, writes DIR/ports.json
-      {"http": n, "ws": n, "wss": n, "sio": n, "refused": n} and returns
-      once they listen ("wss": the WebSocket peers over TLS, for the name
-      localhost, certified by tls/ca.crt). "refused" is a loopback port nobody listens on.
+      starts the HTTP server, the WebSocket echo server, the socket.io
+      server and the holding HTTP server (hold_server.py: endless streams
+      and requests never answered) on free loopback ports, writes
+      DIR/ports.json {"http": n, "ws": n, "wss": n, "sio": n, "hold": n,
+      "refused": n} and returns once they listen ("wss": the WebSocket peers
+      over TLS, for the name localhost, certified by tls/ca.crt). "refused" is
+      a loopback port nobody listens on.
   net_servers.py stop --dir DIR
       stops them.
 NODE_ROOT is the folder whose node_modules holds "ws" and "socket.io".
@@ -62,13 +64,17 @@ def run(args):
         srv = http_server.start()
         deadline = time.time() + 60
         ports = {"http": srv.server_port}
-        for name, script in (("ws", "ws_echo_server.js"), ("sio", "sio_server.js")):
-            proc = subprocess.Popen(["node", os.path.join(HERE, script)], stdin=subprocess.PIPE,
+        # The holding server runs in a process of its own: its endless
+        # streams would take the HTTP server's time in this one.
+        for name, command in (("ws", ["node", os.path.join(HERE, "ws_echo_server.js")]),
+                              ("sio", ["node", os.path.join(HERE, "sio_server.js")]),
+                              ("hold", [sys.executable, os.path.join(HERE, "hold_server.py")])):
+            proc = subprocess.Popen(command, stdin=subprocess.PIPE,
                                     stdout=subprocess.PIPE, env=env, cwd=args.node_root)
             children.append(proc)
-            ports[name] = read_port(proc, script, deadline)
+            ports[name] = read_port(proc, command[-1], deadline)
             if name == "ws":
-                ports["wss"] = read_port(proc, script, deadline, "TLSPORT ")
+                ports["wss"] = read_port(proc, command[-1], deadline, "TLSPORT ")
         ports["refused"] = free_port()
         tmp = os.path.join(args.dir, "ports.json.tmp")
         with open(tmp, "w") as f:

@@ -1,11 +1,14 @@
 // The engine's HTTP client against the Python test server.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "network/HttpClient.h"
+#include "network/NetService.h"
 #include "network_test_support.h"
 
 using namespace cocos2d;
@@ -248,6 +251,88 @@ TEST(HttpClient, CutHeadersAndTooManyFieldsFail) {
             EXPECT_EQ(r.body, "many") << row.path;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A count of the holding peer's JSON answer for a tag ("stall", "streamClosed", ...).
+long holdCount(int port, const std::string& tag, const std::string& key) {
+    Result r = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/stats/" + tag);
+    size_t at = r.body.find("\"" + key + "\": ");
+    return at == std::string::npos ? -1 : atol(r.body.c_str() + at + key.size() + 4);
+}
+
+// Cancelling an exchange in flight ends it at once: the peer sees its
+// connection close (long before any time-out), nothing is delivered, the
+// request and its target are released now, and what it read goes back to
+// the network's memory.
+TEST(HttpClient, CancelClosesTheConnectionAtOnceAndDeliversNothing) {
+    NET_REQUIRE_HOLD(port);
+    for (std::string kind : {"stall", "stream"}) {
+        std::string tag = "cancel-" + kind + "-" + std::to_string(getpid());
+        size_t heldBefore = NetMemory::held();
+        auto* target = new Target();
+        auto* req = new HttpRequest();
+        req->setRequestType(HttpRequest::Type::GET);
+        req->setUrl(nettest::httpBase(port) + "/" + kind + "/" + tag);
+        req->setResponseCallback(target, httpresponse_selector(Target::onResponse));
+        HttpClient::getInstance()->sendImmediate(req);
+        ASSERT_TRUE(nettest::pumpUntil([&] { return holdCount(port, tag, kind) == 1; })) << kind;
+        if (kind == "stream") {
+            EXPECT_TRUE(nettest::pumpUntil([&] { return NetMemory::held() > heldBefore; })) << "the stream is read";
+        }
+        HttpClient::getInstance()->cancel(req);
+        EXPECT_EQ(target->getReferenceCount(), 1u) << kind << ": the target is released at once";
+        EXPECT_EQ(req->getReferenceCount(), 1u) << kind << ": so is the request";
+        EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0) << kind;
+        EXPECT_TRUE(nettest::pumpUntil([&] { return holdCount(port, tag, kind + "Closed") == 1; }, 2))
+            << kind << ": the peer sees the connection close";
+        EXPECT_EQ(holdCount(port, tag, kind), 0) << kind;
+        EXPECT_TRUE(nettest::pumpUntil([&] { return NetMemory::held() == heldBefore; }, 2))
+            << kind << ": what it read is given back";
+        nettest::pumpFor(0.2);
+        EXPECT_EQ(target->calls, 0) << kind << ": nothing is delivered";
+        HttpClient::getInstance()->cancel(req);  // nothing left to cancel
+        req->release();
+        target->release();
+    }
+}
+
+// What all transfers in flight hold together is bounded: with all but 1 MiB
+// of it held elsewhere, bodies that need more fail like a network error (and
+// give back what they took) while a smaller one arrives; once the rest is
+// free, the larger body arrives too.
+TEST(HttpClient, WhatTransfersHoldTogetherIsBounded) {
+    NET_REQUIRE_HTTP(port);
+    const size_t elsewhere = NetMemory::kMaxHeldBytes - NetMemory::held() - (size_t(1) << 20);
+    ASSERT_TRUE(NetMemory::take(elsewhere));
+    struct Row {
+        const char* path;
+        long code;
+        size_t bytes;
+    } rows[] = {
+        {"/sized?n=524288", 200, 524288},
+        {"/sized?n=2097152", 0, 0},
+        {"/sized?n=2097152&chunked=1", 0, 0},
+        {"/gzipbomb?mb=2", 0, 0},
+        {"/manyheaders?n=900", 200, 4},
+    };
+    for (const Row& row : rows) {
+        Result r = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + row.path);
+        ASSERT_TRUE(r.done) << row.path;
+        EXPECT_EQ(r.code, row.code) << row.path;
+        EXPECT_EQ(r.body.size(), row.bytes) << row.path;
+        if (row.code == 0) {
+            EXPECT_EQ(r.error, "the network's transfers hold more than 1073741824 bytes") << row.path;
+        }
+    }
+    EXPECT_EQ(NetMemory::held(), elsewhere) << "every exchange gave back what it took";
+    NetMemory::give(elsewhere);
+    Result r = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/sized?n=2097152");
+    EXPECT_EQ(r.code, 200);
+    EXPECT_EQ(r.body.size(), size_t(2097152));
 }
 
 } // namespace

@@ -105,6 +105,13 @@ inline int httpPort(std::string* error) {
     return peer.port;
 }
 
+// The holding peer: endless streams and requests never answered.
+inline int holdPort(std::string* error) {
+    static Peer peer({"python3", std::string(LV_TEST_SERVERS_DIR) + "/hold_server.py"}, "");
+    if (!peer.port) *error = "the holding test server did not start";
+    return peer.port;
+}
+
 inline int nodePeerPort(const char* script, std::string* error) {
     if (!ensureNodeModules(error)) return 0;
     std::string nodePath = std::string(LV_NODE_ROOT) + "/node_modules";
@@ -136,6 +143,10 @@ inline int refusedPort() {
 #define NET_REQUIRE_HTTP(var)                         \
     std::string var##_error;                          \
     int var = nettest::httpPort(&var##_error);        \
+    ASSERT_NE(var, 0) << var##_error
+#define NET_REQUIRE_HOLD(var)                  \
+    std::string var##_error;                   \
+    int var = nettest::holdPort(&var##_error); \
     ASSERT_NE(var, 0) << var##_error
 #define NET_REQUIRE_WS(var)                                             \
     std::string var##_error;                                            \

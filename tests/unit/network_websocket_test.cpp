@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "network/NetMainThread.h"
+#include "network/NetService.h"
 #include "network/WebSocket.h"
 #include "network_test_support.h"
 
@@ -209,6 +210,32 @@ TEST(WebSocketClient, FloodWhileTheMainLoopStallsIsHeldBackNotQueued) {
     for (int i = 0; i < n; ++i)
         if (rec.messages[size_t(i)] != std::to_string(i)) FAIL() << "message " << i << " is " << rec.messages[size_t(i)];
     delete ws;
+}
+
+} // namespace
+
+namespace {
+
+// A message being read shares the network's memory with every other
+// transfer: with all but 1 MiB of it held elsewhere, a message of 2 MiB fails
+// the connection (onError, then onClose) while a small one arrives.
+TEST(WebSocketClient, AMessageLargerThanTheNetworkMayStillHoldFails) {
+    NET_REQUIRE_WS(port);
+    const size_t elsewhere = NetMemory::kMaxHeldBytes - NetMemory::held() - (size_t(1) << 20);
+    ASSERT_TRUE(NetMemory::take(elsewhere));
+    Recorder rec;
+    rec.deleteOnClose = true;
+    auto* ws = new WebSocket();
+    ASSERT_TRUE(ws->init(rec, wsUrl(port)));
+    ASSERT_TRUE(nettest::pumpUntil([&] { return rec.has("open"); }));
+    ws->send("binary:1000");
+    ASSERT_TRUE(nettest::pumpUntil([&] { return rec.messages.size() == 1; }));
+    EXPECT_EQ(rec.messages[0].size(), 1000u);
+    ws->send("binary:2097152");
+    EXPECT_TRUE(nettest::pumpUntil([&] { return rec.has("close"); }));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"open", "binary", "error", "close"}));
+    EXPECT_EQ(NetMemory::held(), elsewhere) << "the socket gave back what it took";
+    NetMemory::give(elsewhere);
 }
 
 } // namespace

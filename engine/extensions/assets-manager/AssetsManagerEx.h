@@ -17,7 +17,7 @@
 // and the storage directory with the manifest's search paths goes in front
 // of the file utilities' search paths.
 //
-// Transfers run on worker threads (Downloader); every step and event
+// Transfers run on the network's HTTP thread (Downloader); every step and event
 // happens on the main thread, in the director's loop, one file at a time.
 // While a transfer is in flight the manager keeps itself alive. A fetched
 // version file or manifest is read on a worker thread of its own into plain

@@ -5,65 +5,20 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <list>
 #include <mutex>
-#include <thread>
 
 #include "network/HttpClient.h"
 #include "network/NetMainThread.h"
+#include "network/NetService.h"
 
 namespace cocos2d {
 namespace extension {
 
 namespace {
 
-// The worker threads of every downloader, so that process exit can stop and
-// join them before the TLS library's own exit handler runs.
-struct Workers {
-    std::mutex lock;
-    std::list<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> threads;
-    std::atomic<bool> stopping{false};
-
-    void reap() {
-        std::lock_guard<std::mutex> guard(lock);
-        for (auto it = threads.begin(); it != threads.end();) {
-            if (it->second->load()) {
-                if (it->first.joinable()) it->first.join();
-                it = threads.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-};
-
-Workers& workers() {
-    static Workers* w = new Workers();  // outlives static destruction
-    return *w;
-}
-
-void stopAtExit() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    network::prepareMainThreadQueue();
-    // The HTTP client's exit hook first sets up the TLS library, so the one
-    // registered here runs before the library's own cleanup.
-    network::stopNetworkThreadsAtExit();
-    atexit(Downloader::stopAllForExit);
-}
-
-void ensureCurl() {
-    static bool ready = (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK);
-    (void)ready;
-}
-
-void commonOptions(CURL* curl, const std::string& url, int connectTimeout, char* errbuf) {
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+void commonOptions(CURL* curl, const std::string& url, int connectTimeout) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -74,30 +29,41 @@ void commonOptions(CURL* curl, const std::string& url, int connectTimeout, char*
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(Downloader::MAX_DOWNLOAD_SIZE));
 }
 
+// The network's main-thread queue delivers the outcomes; its exit hook
+// stops the HTTP service before the TLS library's own cleanup.
+void prepareNetwork() {
+    network::prepareMainThreadQueue();
+    network::stopNetworkThreadsAtExit();
+}
+
 } // namespace
 
 // Shared by the transfers a downloader started since its last cancelAll.
-// A worker moves its file into place and posts its outcome under `lock`, so
-// a cancel either comes before (nothing is written) or after (all was).
+// A transfer moves its file into place and posts its outcome under `lock`,
+// so a cancel either comes before (nothing is written) or after (all was).
 struct Downloader::Cancel {
     std::mutex lock;
     std::atomic<bool> cancelled{false};
+    std::vector<uint64_t> transfers;  // main thread: what cancelAll ends
 };
 
-struct Downloader::Job {
+// One transfer, run by the network's HTTP service.
+struct Downloader::Job : network::HttpTransfer, std::enable_shared_from_this<Downloader::Job> {
     std::string url;
     std::string customId;
-    // Buffer downloads: where and how much on the main thread; the worker
+    // Buffer downloads: where and how much on the main thread; the service
     // fills `data` only.
     bool toBuffer = false;
     unsigned char* buffer = nullptr;
     long size = 0;
-    // File downloads.
+    // File downloads: written under `partial` first.
     std::string storagePath;
+    std::string partial;
     FILE* file = nullptr;
 
     int connectTimeout = 10;
     std::vector<unsigned char> data;
+    network::HeldBytes held;  // data's share of the network's memory
     long written = 0;
     bool tooLarge = false;
     bool fileError = false;
@@ -105,7 +71,22 @@ struct Downloader::Job {
     long status = 0;
     std::string error;
     std::shared_ptr<Downloader::Cancel> cancel;
-    std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
+    uint64_t transferId = 0;
+    std::function<void(std::shared_ptr<Job>)> post;
+
+    // A transfer that ends without finishing (cancelled, or the process
+    // ends) leaves no part file.
+    ~Job() override { closeFile(true); }
+
+    void closeFile(bool discard) {
+        if (!file) return;
+        if (std::fclose(file) != 0 && error.empty()) error = "cannot write " + partial;
+        file = nullptr;
+        if (discard) std::remove(partial.c_str());
+    }
+
+    bool setUp(CURL* curl, std::string* why) override;
+    void finished(CURL* curl, CURLcode code, const std::string& curlError) override;
 };
 
 namespace {
@@ -119,7 +100,7 @@ size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
         return 0;  // aborts the transfer
     }
     if (job->toBuffer) {
-        job->data.insert(job->data.end(), ptr, ptr + len);
+        job->data.insert(job->data.end(), ptr, ptr + len);  // within the capacity reserved
     } else if (std::fwrite(ptr, 1, len, job->file) != len) {
         job->fileError = true;
         return 0;
@@ -128,35 +109,107 @@ size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
     return len;
 }
 
-int onTransferProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* job = static_cast<Downloader::Job*>(userdata);
-    return workers().stopping.load() || job->cancel->cancelled.load() ? 1 : 0;
-}
-
 } // namespace
 
-Downloader::Downloader() : _cancel(std::make_shared<Cancel>()) { ensureCurl(); }
+bool Downloader::Job::setUp(CURL* curl, std::string* why) {
+    if (toBuffer) {
+        if (!held.holdTotal(size_t(size))) {
+            *why = "the network's transfers hold too much memory";
+            return false;
+        }
+        data.reserve(size_t(size));
+    } else {
+        // Each transfer writes a part file of its own: a cancelled one may
+        // still be removing its part while a new transfer of the same asset
+        // begins.
+        static std::atomic<unsigned long> partSerial{0};
+        partial = storagePath + "." + std::to_string(++partSerial) + ".tmp";
+        file = std::fopen(partial.c_str(), "wb");
+        if (!file) {
+            fileError = true;
+            *why = "cannot create " + partial;
+            return false;
+        }
+    }
+    commonOptions(curl, url, connectTimeout);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    // A stalled peer ends the transfer.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    return true;
+}
+
+void Downloader::Job::finished(CURL* curl, CURLcode rc, const std::string& curlError) {
+    if (curl) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curlCode = int(rc);
+    if (rc != CURLE_OK) error = curlError.empty() ? curl_easy_strerror(rc) : curlError;
+    if (tooLarge) error = "response larger than allowed";
+    if (fileError && error.empty()) error = "cannot write " + partial;
+    bool opened = file != nullptr;
+    closeFile(false);
+    std::lock_guard<std::mutex> commit(cancel->lock);
+    bool cancelled = cancel->cancelled.load();
+    if (opened) {
+        if (error.empty() && !cancelled) {
+            if (std::rename(partial.c_str(), storagePath.c_str()) != 0)
+                error = "cannot move the download to " + storagePath;
+        }
+        if (!error.empty() || cancelled) std::remove(partial.c_str());
+    }
+    if (toBuffer && error.empty() && written != size) error = "response shorter than its announced size";
+    if (!cancelled) post(shared_from_this());
+}
+
+Downloader::Downloader() : _cancel(std::make_shared<Cancel>()) {}
 
 Downloader::~Downloader() = default;
 
-long Downloader::getContentSize(const std::string& url) {
-    if (!network::HttpClient::isAllowedUrl(url)) return -1;
-    CURL* curl = curl_easy_init();
-    if (!curl) return -1;
-    char errbuf[CURL_ERROR_SIZE] = {0};
-    commonOptions(curl, url, _connectionTimeout, errbuf);
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    // The main thread waits for this one: bounded as a whole.
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(_connectionTimeout) * 2);
-    CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_off_t length = -1;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK || status < 200 || status > 299) return -1;
-    if (length < 0 || length > MAX_DOWNLOAD_SIZE) return -1;
-    return long(length);
+namespace {
+
+// A HEAD request; its answer is posted to the main thread.
+struct SizeQuery : network::HttpTransfer {
+    std::string url;
+    int connectTimeout = 10;
+    std::function<void(long)> post;
+
+    bool setUp(CURL* curl, std::string*) override {
+        commonOptions(curl, url, connectTimeout);
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(connectTimeout) * 2);
+        return true;
+    }
+    void finished(CURL* curl, CURLcode rc, const std::string&) override {
+        long status = 0;
+        curl_off_t got = -1;
+        if (curl) {
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &got);
+        }
+        bool known = rc == CURLE_OK && status >= 200 && status <= 299 && got >= 0 && got <= Downloader::MAX_DOWNLOAD_SIZE;
+        post(known ? long(got) : -1);
+    }
+};
+
+} // namespace
+
+void Downloader::getContentSize(const std::string& url, const SizeCallback& done) {
+    if (!network::HttpClient::isAllowedUrl(url)) {
+        done(-1);
+        return;
+    }
+    prepareNetwork();
+    auto query = std::make_shared<SizeQuery>();
+    query->url = url;
+    query->connectTimeout = _connectionTimeout;
+    std::weak_ptr<Downloader> weak = weak_from_this();
+    query->post = [weak, done](long size) {
+        network::postToMainThread([weak, done, size] {
+            if (weak.lock()) done(size);
+        });
+    };
+    network::HttpService::start(query);
 }
 
 void Downloader::downloadToBufferAsync(const std::string& url, unsigned char* buffer, long size,
@@ -179,103 +232,47 @@ void Downloader::downloadAsync(const std::string& url, const std::string& storag
 }
 
 void Downloader::start(std::shared_ptr<Job> job) {
-    stopAtExit();
-    Workers& w = workers();
-    w.reap();
+    prepareNetwork();
     job->connectTimeout = _connectionTimeout;
     job->cancel = _cancel;
     std::weak_ptr<Downloader> weak = weak_from_this();
-    auto post = [weak, job] {
-        network::postToMainThread([weak, job] {
-            if (auto self = weak.lock()) self->deliver(job);
+    job->post = [weak](std::shared_ptr<Job> done) {
+        network::postToMainThread([weak, done] {
+            if (auto self = weak.lock()) self->deliver(done);
         });
     };
     if (!network::HttpClient::isAllowedUrl(job->url)) {
         // Refused before any connection; still reported asynchronously.
         job->error = "unsupported protocol (only http and https are fetched)";
         job->curlCode = CURLE_UNSUPPORTED_PROTOCOL;
-        post();
+        job->post(job);
         return;
     }
     if (job->toBuffer && job->size <= 0) {
         job->error = "no buffer to download into";
-        post();
+        job->post(job);
         return;
     }
-    std::lock_guard<std::mutex> guard(w.lock);
-    auto done = job->done;
-    w.threads.emplace_back(std::thread([job, post] {
-        std::string partial;
-        if (!job->toBuffer) {
-            // Each transfer writes a part file of its own: a cancelled one may
-            // still be removing its part while a new transfer of the same
-            // asset begins.
-            static std::atomic<unsigned long> partSerial{0};
-            partial = job->storagePath + "." + std::to_string(++partSerial) + ".tmp";
-            job->file = std::fopen(partial.c_str(), "wb");
-            if (!job->file) {
-                job->fileError = true;
-                job->error = "cannot create " + partial;
-            }
-        }
-        if (!job->fileError) {
-            CURL* curl = curl_easy_init();
-            char errbuf[CURL_ERROR_SIZE] = {0};
-            if (curl) {
-                commonOptions(curl, job->url, job->connectTimeout, errbuf);
-                curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-                curl_easy_setopt(curl, CURLOPT_WRITEDATA, job.get());
-                curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-                curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onTransferProgress);
-                curl_easy_setopt(curl, CURLOPT_XFERINFODATA, job.get());
-                // A stalled peer ends the transfer rather than a worker.
-                curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-                curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
-                curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-                CURLcode rc = curl_easy_perform(curl);
-                curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job->status);
-                job->curlCode = int(rc);
-                if (rc != CURLE_OK) job->error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
-                curl_easy_cleanup(curl);
-            } else {
-                job->error = "cannot create a transfer";
-            }
-            if (job->tooLarge) job->error = "response larger than allowed";
-            if (job->fileError && job->error.empty()) job->error = "cannot write " + partial;
-        }
-        bool opened = job->file != nullptr;
-        if (opened) {
-            if (std::fclose(job->file) != 0 && job->error.empty()) job->error = "cannot write " + partial;
-            job->file = nullptr;
-        }
-        {
-            std::lock_guard<std::mutex> commit(job->cancel->lock);
-            bool cancelled = job->cancel->cancelled.load();
-            if (opened) {
-                if (job->error.empty() && !cancelled) {
-                    if (std::rename(partial.c_str(), job->storagePath.c_str()) != 0)
-                        job->error = "cannot move the download to " + job->storagePath;
-                }
-                if (!job->error.empty() || cancelled) std::remove(partial.c_str());
-            }
-            if (job->toBuffer && job->error.empty() && job->written != job->size)
-                job->error = "response shorter than its announced size";
-            if (!workers().stopping.load() && !cancelled) post();
-        }
-        job->done->store(true);
-    }), done);
+    job->transferId = network::HttpService::start(job);
+    _cancel->transfers.push_back(job->transferId);
 }
 
 void Downloader::cancelAll() {
     std::shared_ptr<Cancel> ending = std::move(_cancel);
     _cancel = std::make_shared<Cancel>();
-    std::lock_guard<std::mutex> guard(ending->lock);
-    ending->cancelled.store(true);
+    {
+        std::lock_guard<std::mutex> guard(ending->lock);
+        ending->cancelled.store(true);
+    }
+    // Their connections close now; what they wrote goes with them.
+    for (uint64_t id : ending->transfers) network::HttpService::cancel(id);
 }
 
 void Downloader::deliver(const std::shared_ptr<Job>& job) {
     // Outcomes posted before a cancel wait in the queue: they stay unseen.
     if (job->cancel->cancelled.load()) return;
+    auto& ids = job->cancel->transfers;
+    if (!ids.empty()) ids.erase(std::remove(ids.begin(), ids.end(), job->transferId), ids.end());
     if (job->error.empty()) {
         if (job->toBuffer) {
             // Copied here, on the main thread, while the holder (who set the
@@ -301,17 +298,7 @@ void Downloader::deliver(const std::shared_ptr<Job>& job) {
     cb(e);
 }
 
-void Downloader::stopAllForExit() {
-    Workers& w = workers();
-    w.stopping.store(true);
-    std::list<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> threads;
-    {
-        std::lock_guard<std::mutex> guard(w.lock);
-        threads.swap(w.threads);
-    }
-    for (auto& t : threads)
-        if (t.first.joinable()) t.first.join();
-}
+void Downloader::stopAllForExit() { network::HttpService::stopForExit(); }
 
 } // namespace extension
 } // namespace cocos2d

@@ -1,12 +1,14 @@
 #pragma once
-// The engine's downloader: fetches one http or https address at a time on a
-// worker thread through libcurl, into a buffer or a file, and reports the
-// outcome on the main thread (the director's loop, through the network
+// The engine's downloader: fetches http and https addresses through the
+// network's HTTP service (NetService.h: one thread, one libcurl multi handle
+// for every transfer of the process), into a buffer or a file, and reports
+// the outcome on the main thread (the director's loop, through the network
 // clients' main-thread queue). Redirects are followed within http and https,
 // TLS peers are verified, bodies are capped (MAX_DOWNLOAD_SIZE) and the
 // writes into a caller's buffer never pass its size. The worker never
 // touches the caller's buffer or engine objects: the bytes are copied on the
-// main thread when the success is delivered.
+// main thread when the success is delivered. A buffer download's bytes count
+// against the memory the network may hold (NetMemory).
 //
 // Callbacks are called only while they are set: a holder that ends clears
 // them, and a download still running then completes unseen. A holder that
@@ -53,11 +55,14 @@ public:
     void setProgressCallback(const ProgressCallback& cb) { _onProgress = cb; }
     void setSuccessCallback(const SuccessCallback& cb) { _onSuccess = cb; }
 
-    // The size the server announces for the address (a HEAD request; main
-    // thread blocks until it ends, within a bounded time): -1 when the
-    // address is not http(s), the exchange fails, the status is not 2xx, no
-    // length is given, or the length passes MAX_DOWNLOAD_SIZE.
-    long getContentSize(const std::string& url);
+    // Asks the server the size of the address (a HEAD request, within twice
+    // the connection time-out) and hands it to `done` on the main thread,
+    // while this downloader lives: -1 when the address is not http(s), the
+    // exchange fails, the status is not 2xx, no length is given, or the
+    // length passes MAX_DOWNLOAD_SIZE. The main thread never waits for the
+    // server; an address that is not http(s) is answered before this returns.
+    typedef std::function<void(long)> SizeCallback;
+    void getContentSize(const std::string& url, const SizeCallback& done);
 
     // Fetches url into buffer (size bytes): a body of another length fails.
     void downloadToBufferAsync(const std::string& url, unsigned char* buffer, long size,
@@ -67,13 +72,14 @@ public:
     // end, so a failed download leaves no partial file in place.
     void downloadAsync(const std::string& url, const std::string& storagePath, const std::string& customId);
 
-    // Ends the transfers started so far: each stops at its next read, its
-    // partial file is removed, nothing is moved into place and no outcome
-    // is delivered. Once this returns no file of theirs is written any
-    // more. Transfers started later are not affected.
+    // Ends the transfers started so far: each is taken off the network at
+    // once (its connection closed, its partial file removed), nothing is
+    // moved into place and no outcome is delivered. Once this returns no
+    // file of theirs is moved into place any more. Transfers started later
+    // are not affected.
     void cancelAll();
 
-    // Stops every transfer in flight and waits for the worker threads; their
+    // Stops every transfer in flight (the network's HTTP service); their
     // outcomes are not delivered. Called at process exit.
     static void stopAllForExit();
 

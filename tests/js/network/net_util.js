@@ -12,6 +12,9 @@ var NET = (function () {
     wss: 'wss://localhost:' + p.wss,
     wssPort: p.wss,
     sio: 'ws://127.0.0.1:' + p.sio,
+    // Endless streams (/stream/TAG), requests never answered (/stall/TAG) and
+    // what the peer saw of them (/stats/TAG).
+    hold: 'http://127.0.0.1:' + p.hold,
     refused: p.refused,
   };
 })();
@@ -65,4 +68,41 @@ async function storePut(path, text) {
   x.send(text);
   await waitFor(() => status, 20, 'PUT ' + path);
   assertEq(status, 201, 'stored ' + path);
+}
+
+// What the holding peer saw of the connections tagged `tag`: {stream,
+// streamClosed, stall, stallClosed, streamBytes} (see hold_server.py).
+async function holdStats(tag) {
+  let doc = null;
+  const x = new XMLHttpRequest();
+  x.open('GET', NET.hold + '/stats/' + tag);
+  x.onreadystatechange = function () {
+    doc = x.status === 200 ? JSON.parse(x.responseText) : { failed: x.status };
+  };
+  x.send();
+  await waitFor(() => doc, 10, 'the holding peer\'s counts for ' + tag);
+  return doc;
+}
+
+// Runs frames until the holding peer's counts for `tag` satisfy pred.
+async function waitForHold(tag, pred, seconds, what) {
+  var end = Date.now() + (seconds === undefined ? 10 : seconds) * 1000;
+  for (;;) {
+    const s = await holdStats(tag);
+    if (pred(s)) return s;
+    if (Date.now() > end) assert(false, 'timed out waiting for ' + what + ': ' + JSON.stringify(s));
+    await runFrames(2);
+  }
+}
+
+// A tag no other test (nor an earlier run) uses.
+function uniqueTag(name) {
+  return name + '-' + Date.now().toString(36) + '-' + Math.floor(Math.random() * 1e9).toString(36);
+}
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmSize"), or a count
+// ("Threads").
+function procStatus(field) {
+  const m = new RegExp('^' + field + ':\\s+(\\d+)', 'm').exec(__test.readFile('/proc/self/status'));
+  return m ? Number(m[1]) : NaN;
 }

@@ -26,7 +26,8 @@ const URLS = () => [NET.http + '/text', NET.http + '/slow?ms=10', NET.http + '/e
                     NET.http + '/folded', 'http://127.0.0.1:' + NET.refused + '/', 'file:///etc/hostname', '',
                     NET.http + '/truncgzip', NET.http + '/gzipbomb?mb=1', NET.http + '/dupstatus', NET.http + '/latin1',
                     NET.http + '/repeated', NET.http + '/trailers', NET.http + '/deepjson?n=100000',
-                    NET.http + '/cutheader', NET.http + '/cutbody', NET.http + '/manyheaders?n=2000'];
+                    NET.http + '/cutheader', NET.http + '/cutbody', NET.http + '/manyheaders?n=2000',
+                    NET.hold + '/stall/fuzz', NET.hold + '/stream/fuzz?rate=1048576'];
 const SOCKET_URLS = () => [NET.ws, 'ws://127.0.0.1:' + NET.refused + '/', 'ws://a', 'nonsense',
                            NET.ws + '/raw/badutf8', NET.ws + '/raw/code5000', NET.ws + '/raw/afterclose',
                            NET.ws + '/raw/nonreader', NET.ws + '/raw/masked', NET.ws + '/raw/pingmid',

@@ -1,8 +1,10 @@
 // jsb.loadRemoteImg against the HTTP test peer: a PNG becomes a texture in
 // the cache under its URL (the same script object for a second request), a
-// null callback still caches, and every failure calls back with false: a
-// 404 or an unreachable port at once (the size cannot be had), bytes that
-// are no image later with (false, null). The callback stays rooted only
+// null callback still caches, and every failure calls back with false: an
+// address that is not http(s) at once, a 404 or an unreachable port in a
+// later frame (the size cannot be had; the call never waits for a server,
+// even one that does not answer), bytes that are no image later with
+// (false, null). The callback stays rooted only
 // until it has been called; the natives' errors start nothing.
 require('network/net_util.js');
 
@@ -64,8 +66,8 @@ runTest(async function () {
   // --- failures
   const cases = [
     // [what, url, called before the call returned, arguments]
-    ['404', NET.http + '/status/404', true, [false]],
-    ['unreachable port', 'http://127.0.0.1:' + NET.refused + '/x.png', true, [false]],
+    ['404', NET.http + '/status/404', false, [false]],
+    ['unreachable port', 'http://127.0.0.1:' + NET.refused + '/x.png', false, [false]],
     ['a scheme the client does not fetch', 'file:///etc/hostname', true, [false]],
     ['an empty URL', '', true, [false]],
     ['bytes that are no image', NET.http + '/text', false, [false, null]],
@@ -90,4 +92,14 @@ runTest(async function () {
   const errs = __test.takeReportedErrors();
   assertEq(errs.length, 2, 'both failures reported: ' + JSON.stringify(errs));
   assert(errs.some((e) => e.indexOf('callback failed') >= 0), 'the thrown error is reported');
+
+  // --- a server that never answers: the call returns at once (the main
+  // thread never waits for the server), the callback comes later
+  const tag = uniqueTag('remote');
+  const t0 = Date.now();
+  const stalled = load(NET.hold + '/stall/' + tag);
+  const took = Date.now() - t0;
+  assert(took < 1000, 'loadRemoteImg returned after ' + took + ' ms');
+  assertEq(stalled.syncCalls, 0, 'nothing is called before the server answers');
+  await waitForHold(tag, (s) => s.stall === 1, 10, 'the size asked');
 });
