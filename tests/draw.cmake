@@ -1,6 +1,6 @@
 # Test-only natives of the drawing, shader and event engine objects, compiled
 # into the script test runner; and the shader tests that need a GL context,
-# run under a virtual X server (xvfb-run picks a free display number).
+# run under a virtual X server of its own.
 target_sources(jsb_test_runner PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/runner/jsb_draw_probes.cpp)
 lv_gl_js_test(js/draw/gl_shaders ${CMAKE_CURRENT_SOURCE_DIR}/js/draw/gl/gl_shaders.js)
 # Draw-node shapes drawn and read back: the look of every primitive, colours,

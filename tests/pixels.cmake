@@ -5,7 +5,7 @@ endif()
 
 # The pixel tests of labels, particles, tile maps, progress timers, motion
 # streaks and grids (pixels read back through the renderer's test natives),
-# run under a virtual X server (xvfb-run picks a free display number).
+# run under a virtual X server of its own.
 lv_gl_js_test(js/pixels/gl_pixels ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/pixels.js)
 # Text in the font's advances, label outline and glow, skeletons and particle
 # batches, drawn and read back the same way.
