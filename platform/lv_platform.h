@@ -33,6 +33,11 @@ int quitSignal();
 // Called from the signal handler with the signal's number (so it must be
 // safe there): lets the script host stop a script that holds the loop up.
 void setQuitSignalListener(void (*listener)(int));
+// Waits until `fd` (-1: none) has input to read, a quit signal comes (at
+// once when one came before), or `seconds` have passed (to the microsecond);
+// true when `fd` has input. The signal handler wakes the wait through a
+// pipe of its own, whichever thread the signal is delivered to.
+bool waitForInputOrQuit(int fd, double seconds);
 
 // --- screen
 struct ScreenSize {

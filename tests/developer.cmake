@@ -14,7 +14,8 @@ if(TARGET lumiverk)
   lv_program_test(app/hung_actions TIMEOUT 240
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_actions_test.sh)
   # A frame interval that would never come round (1 / 0, NaN) is taken as 0:
-  # frames, updates and keys go on.
+  # frames, updates and keys go on. A long one (a billion seconds) is kept,
+  # and keys, a close and the quit signals still come through at once.
   lv_program_test(app/hung_interval TIMEOUT 180
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_interval_test.sh)
   # One stop ends a teardown whose exit handlers never return, and a table
