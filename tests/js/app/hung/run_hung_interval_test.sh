@@ -28,6 +28,9 @@ makegame() {
 { "init_cfg": { "name": "$1", "width": 320, "height": 240, "entry": "main.js" } }
 JSON
   cat >"$1/main.js" <<JS
+var starts = (sys.localStorage.getItem('starts') | 0) + 1;
+sys.localStorage.setItem('starts', String(starts));
+lv._createDirectory('marks/start-' + starts);
 var d = cc.Director.getInstance();
 var scene = new cc.Scene();
 d.runWithScene(scene);
@@ -81,11 +84,13 @@ ends() {
 # 10 s ("-": none looked for) | a key typed, and what its listener does
 # after its mark (no: no key; mark: nothing more; end: director.end();
 # frame: director.mainLoop(), a frame of its own, and the mark
-# "after-FRAMES") | how the run ends (key: by the listener's end)
+# "after-FRAMES"; restart: __restartVM(), after which the game starts
+# again) | how the run ends (key: by the listener's end)
 while IFS='|' read -r name interval readback later typed how; do
   case $typed in
     end) onkey="d.end();" ;;
     frame) onkey="d.mainLoop(); lv._createDirectory('marks/after-' + frames);" ;;
+    restart) onkey="__restartVM();" ;;
     *) onkey="" ;;
   esac
   makegame "$name" "$interval" "$onkey"
@@ -108,6 +113,9 @@ while IFS='|' read -r name interval readback later typed how; do
     ls -d "$name"/marks/key-* >/dev/null 2>&1 ||
       fail "$name: the key typed did not reach the game (marks: $(ls "$name/marks" | tr '\n' ' '))"
     printf '%s: the key reached the listener %.2f s after it was typed\n' "$name" "$(echo "$(date +%s.%N) - $from" | bc)"
+    if [ "$typed" = restart ]; then
+      waitmark "$name" start-2 5 || fail "$name: the game did not start again (marks: $(ls "$name/marks" | tr '\n' ' '))"
+    fi
   else
     sleep 0.5
   fi
@@ -130,6 +138,7 @@ while IFS='|' read -r name interval readback later typed how; do
     [ -d "$name/marks/after-11" ] || fail "$name: the listener's frame did not run the update once (marks: $(ls "$name/marks" | tr '\n' ' '))"
     handled="$handled, its listener's frame drawn"
   fi
+  [ "$typed" = restart ] && handled="$handled, the game restarted"
   echo "$name: read back $readback$reached$handled"
 done <<'TABLE'
 infinity|1 / 0|0|120|mark|TERM
@@ -141,6 +150,7 @@ billion-key-closed|1e9|1000000000|-|mark|closed
 billion-term|1e9|1000000000|-|mark|TERM
 billion-key|1e9|1000000000|-|end|key
 billion-frame|1e9|1000000000|-|frame|TERM
+billion-restart|1e9|1000000000|-|restart|TERM
 million-closed|1e6|1000000|-|no|closed
 million-int|1e6|1000000|-|mark|INT
 second-closed|1|1|-|mark|closed
