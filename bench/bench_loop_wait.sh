@@ -21,18 +21,16 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
 export XDG_DATA_HOME="$WORK/xdg" ALSOFT_DRIVERS=null
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps.sh installs it)"; exit 1; }
+. "$ROOT/tests/js/app/game_window.sh"
+require_tool xdotool xdotool
+export LV_CLOSE_WINDOW_DIR="$ROOT/tests/js/app/hung"
 
 # makegame DIR INTERVAL FRAMES: sets the interval (a script expression) on
 # its 10th frame (mark "set"); with FRAMES, logs the delta times of that
 # many frames after 30 more (marks "steady" and "done"); each key pressed
-# leaves the mark "key-N".
+# leaves the mark "key-N-at-MS" (its listener's time, in ms since 1970).
 makegame() {
-  mkdir -p "$1/script"
-  echo 'var cc = cc || {};' >"$1/script/jsb_boot.js"
-  cat >"$1/config.json" <<JSON
-{ "init_cfg": { "name": "$1", "width": 320, "height": 240, "entry": "main.js" } }
-JSON
+  small_game "$1"
   cat >"$1/main.js" <<JS
 var d = cc.Director.getInstance();
 var scene = new cc.Scene();
@@ -54,7 +52,7 @@ scene.update = function (dt) {
 };
 scene.scheduleUpdate();
 var listener = cc.EventListenerKeyboard.create();
-listener._onKeyPressed = function () { lv._createDirectory('marks/key-' + (++keys)); };
+listener._onKeyPressed = function () { lv._createDirectory('marks/key-' + (++keys) + '-at-' + Date.now()); };
 d.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, scene);
 JS
 }
@@ -67,7 +65,7 @@ waitmark() {  # dir mark seconds
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # What the window system does for the game: a key typed (XTest) and how
-# long until its listener's mark is made (the mark's time), or a close
+# long until its listener ran (the time in its mark), or a close
 # request (WM_DELETE_WINDOW) or SIGTERM and how long until the process is
 # gone. Milliseconds, "-" when nothing came within 5 s.
 act() {  # what window pid dir
@@ -91,36 +89,23 @@ if what.startswith('key'):
     x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     xt.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
     code = x.XKeysymToKeycode(d, x.XStringToKeysym(b"a"))
-    mark = os.path.join(folder, 'marks', what)
+    marks = os.path.join(folder, 'marks')
     xt.XTestFakeKeyEvent(d, code, 1, 0)
     xt.XTestFakeKeyEvent(d, code, 0, 0)
     x.XFlush(d)
     sent = time.time()
     while time.time() - sent < 5:
-        if os.path.isdir(mark):
-            print('%.1f' % max(0.0, (os.stat(mark).st_mtime - sent) * 1000))
-            sys.exit(0)
+        for name in os.listdir(marks):
+            if name.startswith(what + '-at-'):
+                print('%.0f' % max(0.0, int(name.split('-at-')[1]) - sent * 1000))
+                sys.exit(0)
         time.sleep(0.001)
     print('-')
     sys.exit(0)
 if what == 'close':
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    class Msg(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
-    class Ev(ctypes.Union):
-        _fields_ = [("xclient", Msg), ("pad", ctypes.c_long * 24)]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Ev)]
-    ev = Ev()
-    ev.xclient.type = 33
-    ev.xclient.window = window
-    ev.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-    ev.xclient.format = 32
-    ev.xclient.l[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-    x.XSendEvent(d, window, 0, 0, ctypes.byref(ev))
-    x.XFlush(d)
+    sys.path.insert(0, os.environ['LV_CLOSE_WINDOW_DIR'])
+    from close_window import send_close
+    send_close(window)
 else:
     os.kill(pid, signal.SIGTERM)
 sent = time.time()

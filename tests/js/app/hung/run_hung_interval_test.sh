@@ -22,11 +22,7 @@ require_tool xdotool xdotool
 # what the director reads back; every 30th frame after, a mark "frame-N"; a
 # key pressed, the mark "key-CODE", then runs ON_KEY (script).
 makegame() {
-  mkdir -p "$1/script"
-  echo 'var cc = cc || {};' >"$1/script/jsb_boot.js"
-  cat >"$1/config.json" <<JSON
-{ "init_cfg": { "name": "$1", "width": 320, "height": 240, "entry": "main.js" } }
-JSON
+  small_game "$1"
   cat >"$1/main.js" <<JS
 var starts = (sys.localStorage.getItem('starts') | 0) + 1;
 sys.localStorage.setItem('starts', String(starts));

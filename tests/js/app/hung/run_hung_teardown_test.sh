@@ -35,11 +35,8 @@ require_tool xdotool xdotool
 # runs BODY (script) once at its start; BODY may set `onFrame(frames)` and
 # give nodes on stage the exit handlers of exits.js with `onStage(handler)`.
 makegame() {
-  mkdir -p "$1/script" "$1/saves"
-  echo 'var cc = cc || {};' >"$1/script/jsb_boot.js"
-  cat >"$1/config.json" <<JSON
-{ "init_cfg": { "name": "$1", "width": 320, "height": 240, "entry": "main.js" } }
-JSON
+  small_game "$1"
+  mkdir -p "$1/saves"
   cp "$HERE/exits.js" "$1/exits.js"
   cat >"$1/main.js" <<JS
 var d = cc.Director.getInstance();
