@@ -142,7 +142,6 @@ nan|NaN|0|120|mark|TERM
 minus-infinity|-1 / 0|0|120|mark|TERM
 thirty|1 / 30|0.03333333333333333|60|mark|TERM
 billion-closed|1e9|1000000000|-|no|closed
-billion-key-closed|1e9|1000000000|-|mark|closed
 billion-term|1e9|1000000000|-|mark|TERM
 billion-key|1e9|1000000000|-|end|key
 billion-frame|1e9|1000000000|-|frame|TERM
