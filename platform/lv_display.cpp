@@ -1,8 +1,9 @@
 // The X connection of the game window, where GLFW offers nothing: a wait
 // for its events that a quit signal ends too, a close request looked up
 // while the main loop is held up, a clipboard read that gives up on a
-// silent owner (GLFW's waits for ever), and a lost display ended in one line. Kept apart because Xlib's macros (None, Bool, Status, ...)
-// collide with the engine's names.
+// silent owner (GLFW's waits for ever), and a lost display ended in one
+// line. Kept apart because Xlib's macros (None, Bool, Status, ...) collide
+// with the engine's names.
 #include "platform/lv_display.h"
 
 #include <chrono>

@@ -1,7 +1,8 @@
 #pragma once
 // The few operating-system services the application shell needs, in one
-// place: the process command line, its resident memory, the screen size,
-// file attributes and directory creation, and stream sockets.
+// place: the process command line, its resident memory, the quit signals
+// (and a wait they end), the screen size, file attributes and directory
+// creation, and stream sockets.
 #include <string>
 #include <vector>
 #include <sys/types.h>
