@@ -7,6 +7,12 @@ function saveKeys() {
   sys.localStorage.setItem('exit', 'saved at frame ' + frames);
 }
 
+// Saves the one key "exit".
+function saveExit() {
+  cc.Node.prototype.onExit.call(this);
+  sys.localStorage.setItem('exit', 'saved at frame ' + frames);
+}
+
 // Takes 300 ms, then saves its key "slowN".
 function slowSaver(n) {
   return function () {

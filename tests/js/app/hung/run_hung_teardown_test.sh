@@ -16,7 +16,8 @@
 #   decode   the frame is decoding a long sound when the signal comes (it
 #            ends when the decode does); then onExit saves 3 000 keys and
 #            an "exit" key: all of them are written, none of them stopped
-#   slow     three exit handlers of 300 ms each, then a saver: all run
+#   slow     three exit handlers of 300 ms each, then one that saves the
+#            "exit" key: all run
 #   never    a saver, then 20 exit handlers that never return: the saver's
 #            keys are written, one report, and the program ends within 4 s
 #   repeat   the frame is in a repeat of two billion instant actions when
@@ -99,7 +100,7 @@ onFrame = function (f) {
   lv._createDirectory("marks/decoded");
 };'
 SLOW="for (var i = 0; i < 3; i++) onStage(slowSaver(i));
-onStage(saveKeys);
+onStage(saveExit);
 $READY"
 NEVER="onStage(saveKeys);
 for (var i = 0; i < 20; i++) onStage(neverReturns);
@@ -221,8 +222,8 @@ while IFS='|' read -r name body how allowed exitstops; do
   [ "$body" = table ] && [ -d "$name/marks/reloaded" ] && echo "$name: (the reload ended before the signal came)"
   if [ "$exitstops" != - ]; then
     mapfile -t got < <(stored "$name" count exit slow0 slow1 slow2)
-    [ "${got[0]}" = 3000 ] && [ "${got[1]}" != - ] ||
-      fail "$name: the exit save wrote ${got[0]} of 3000 keys, the exit key: ${got[1]}"
+    [ "${got[1]}" != - ] || fail "$name: no exit key"
+    [ "$body" = slow ] || [ "${got[0]}" = 3000 ] || fail "$name: the exit save wrote ${got[0]} of 3000 keys"
     case $body in
       slow) [ "${got[*]:2}" = "done done done" ] || fail "$name: the slow handlers' keys: ${got[*]:2}" ;;
       # The handler after the endless one is skipped.
