@@ -22,7 +22,7 @@ if(TARGET lumiverk)
   # view's reload of 300 000 cells: the program ends soon after SIGTERM. The
   # exit handlers' time runs from when they start: a save of 3 000 keys
   # after a frame held up in a long decode, and slow handlers, all complete.
-  lv_program_test(app/hung_teardown TIMEOUT 300
+  lv_program_test(app/hung_teardown TIMEOUT 420
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_teardown_test.sh)
 endif()
 

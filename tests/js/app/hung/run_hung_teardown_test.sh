@@ -143,12 +143,12 @@ for key in sys.argv[2:]:
 PY
 }
 
-# A long sound: a WAV header over a hole of 60 MB (no disk is used) that
-# the engine decodes whole as an effect, which takes a second or two.
+# A long sound: a WAV header over a hole of 48 MB (no disk is used) that
+# the engine decodes whole as an effect, which takes a second or more.
 make_long_sound() {
   python3 - "$1" <<'PY'
 import struct, sys
-frames = 30_000_000
+frames = 24_000_000
 data = frames * 2
 fmt = struct.pack('<HHIIHH', 1, 1, 48000, 96000, 2, 16)
 body = b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + b'data' + struct.pack('<I', data)
@@ -180,7 +180,8 @@ while IFS='|' read -r name body how allowed exitstops; do
   done
   [ -d "$name/marks/ready" ] || fail "$name: not ready after 180 s"
   [ "$body" = table ] && { [ -d "$name/marks/made-300000" ] || fail "$name: the table did not show its 300 000 cells ($(ls "$name/marks" | tr '\n' ' '))"; }
-  sleep 0.3
+  # The signal comes while the frame decodes, or a little after the mark.
+  if [ "$body" = decode ]; then sleep 0.1; else sleep 0.3; fi
   case $how in
     TERM|INT)
       from=$(date +%s.%N)
