@@ -50,11 +50,14 @@ void noteQuitTime() {
     g_quitTime.compare_exchange_strong(none, static_cast<long long>(Clock::now().time_since_epoch().count()));
 }
 
-// How long after a quit signal (or a closed window) script may still run,
-// all of it together: the exit handlers that save get their turn, and the
-// program still ends within a second of the signal. Then how long a call
-// runs before the long-call probe is asked (and how often).
-constexpr double kQuitGrace = 0.5;
+// How long script that starts after a quit signal (or a closed window) may
+// run, all of it together, counted from when the first of it starts: the
+// exit handlers of the teardown get their turn (a save of a few thousand
+// keys, a few slow handlers) whatever the frame the quit cut short was
+// doing, and the program still ends within a few seconds of the signal.
+// Then how long a call runs before the long-call probe is asked (and how
+// often).
+constexpr double kExitGrace = 2.0;
 constexpr double kProbeAfter = 0.5;
 constexpr double kProbeEvery = 0.25;
 constexpr auto kTick = std::chrono::milliseconds(50);
@@ -106,6 +109,11 @@ struct ScriptWatchdog::State {
     bool quitSeen = false;
     Clock::time_point quitAt;
     std::string quitReason;
+    // When the first outermost call into script that started after the quit
+    // started: the exit grace runs from there (set on the main thread as the
+    // call starts, so that no call, however short, is missed).
+    bool graceStarted = false;
+    Clock::time_point graceFrom;
     std::function<std::string()> probe;  // main thread only
     std::atomic<unsigned> stopped{0};
     std::string lastReport;
@@ -137,13 +145,16 @@ ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
             if (!s->cx || !s->pending.empty() || s->stopHolds) continue;
             std::string reason;
             bool wholeCall = true;
-            // The grace runs from the quit, not from each call: a teardown
-            // whose exit handlers each never return ends once, not once per
-            // handler.
-            const bool graceOver = s->quitSeen && secondsBetween(s->quitAt, now) > kQuitGrace;
+            // The grace is one for all the script after the quit, not one per
+            // call: a teardown whose exit handlers each never return ends
+            // once, not once per handler. Until script starts after the quit
+            // (the engine's work that the quit cut short, a long native the
+            // stopped frame was in) none of it is used; work outside every
+            // watched call (a script entered some way the host does not
+            // watch) is stopped all the same once a whole grace has passed.
+            const bool graceOver =
+                s->quitSeen && secondsBetween(s->graceStarted ? s->graceFrom : s->quitAt, now) > kExitGrace;
             if (s->stretches.empty()) {
-                // A script entered some way the host does not watch: after
-                // the grace it is stopped all the same.
                 if (graceOver) reason = s->quitReason;
             } else {
                 const Stretch& top = s->stretches.back();
@@ -155,9 +166,11 @@ ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
                     wholeCall = false;
                     reason = std::string(top.what ? top.what : "the script") + " ran longer than " +
                              formatSeconds(limit) + " s";
-                } else if (!s->probeAsked && top.limit >= 0 && age > kProbeAfter &&
+                } else if (!s->probeAsked && !s->quitSeen && top.limit >= 0 && age > kProbeAfter &&
                            secondsBetween(s->lastProbe, now) > kProbeEvery) {
-                    // The probe runs on the main thread, inside the callback.
+                    // The probe runs on the main thread, inside the callback;
+                    // once a quit is seen its answer is known (the teardown's
+                    // script has its grace).
                     s->probeAsked = true;
                     s->lastProbe = now;
                     JS_RequestInterruptCallback(s->cx);
@@ -412,7 +425,14 @@ namespace {
 
 void pushStretch(ScriptWatchdog::State* s, double limit, const char* what) {
     std::lock_guard<std::mutex> lock(s->mutex);
-    s->stretches.push_back(Stretch{Clock::now(), limit, what});
+    Clock::time_point now = Clock::now();
+    // The first call into script after a quit starts the exit grace (the
+    // thread may not have seen the quit yet: the signal's own time counts).
+    if (s->stretches.empty() && !s->graceStarted && (s->quitSeen || g_quitTime.load() != 0)) {
+        s->graceStarted = true;
+        s->graceFrom = now;
+    }
+    s->stretches.push_back(Stretch{now, limit, what});
 }
 
 void popStretch(ScriptWatchdog::State* s) {

@@ -63,11 +63,14 @@ public:
     // handler). A request made while no script runs is dropped.
     void requestInterrupt(const std::string& reason);
 
-    // The quit signals (SIGINT, SIGTERM): the script running when one comes,
-    // and any later one still running half a second after it, is stopped so
-    // that the program gets back to its loop and ends; a stop made after
-    // that half second holds for the rest of the run (the teardown's exit
-    // handlers end with it, reported once). Safe in a signal handler.
+    // The quit signals (SIGINT, SIGTERM): the script running when one comes
+    // is stopped at once, so that the program gets back to its loop and
+    // ends. The script that starts after it (the teardown's exit handlers)
+    // gets two seconds in all, counted from when the first of it starts
+    // (what the stopped call still did in the engine uses none of them);
+    // the one still running when they are spent is stopped, and that stop
+    // holds for the rest of the run (the handlers still to come are skipped,
+    // reported once). Safe in a signal handler.
     static void noteQuitSignal(int signo);
     bool quitPending() const;
     // The game's window closed (seen by the loop): a quit as a signal is,

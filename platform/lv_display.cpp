@@ -1,8 +1,9 @@
-// The X connection of the game window, where GLFW offers nothing: a close
-// request looked up while the main loop is held up, a clipboard read that
-// gives up on a silent owner (GLFW's waits for ever), and a lost display
-// ended in one line. Kept apart because Xlib's macros (None, Bool, Status, ...)
-// collide with the engine's names.
+// The X connection of the game window, where GLFW offers nothing: a wait
+// for its events that a quit signal ends too, a close request looked up
+// while the main loop is held up, a clipboard read that gives up on a
+// silent owner (GLFW's waits for ever), and a lost display ended in one
+// line. Kept apart because Xlib's macros (None, Bool, Status, ...) collide
+// with the engine's names.
 #include "platform/lv_display.h"
 
 #include <chrono>
@@ -26,6 +27,18 @@ Window glfwGetX11Window(GLFWwindow* window);
 
 namespace lv {
 namespace platform {
+
+void waitForWindowEvents(double seconds) {
+    Display* display = glfwGetX11Display();
+    if (!display) {
+        waitForInputOrQuit(-1, seconds);
+        return;
+    }
+    // Events Xlib has read already wait in its queue, where the connection's
+    // socket says nothing of them (this also sends what GLFW left buffered).
+    if (XEventsQueued(display, QueuedAfterFlush) > 0) return;
+    waitForInputOrQuit(ConnectionNumber(display), seconds);
+}
 
 bool windowCloseRequested(GLFWwindow* window) {
     if (!window) return false;

@@ -10,6 +10,11 @@ namespace platform {
 // True when the window system asked to close the window (WM_DELETE_WINDOW):
 // only the window's client messages are looked at, so no input handler runs.
 bool windowCloseRequested(GLFWwindow* window);
+// Waits until the window system has sent the program something (input, a
+// close request, the window's destruction), a quit signal comes, or
+// `seconds` have passed: the main loop's wait between frames. What comes is
+// left for GLFW (glfwPollEvents) to handle.
+void waitForWindowEvents(double seconds);
 // The clipboard's text as its owner hands it over (bytes as given for
 // UTF8_STRING; Latin-1 made UTF-8 from an owner that offers only STRING),
 // into `text`. The owner has a second to answer each request (each piece of

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <fcntl.h>
+#include <poll.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -43,14 +44,26 @@ namespace {
 ScreenSize g_override = {0, 0};
 volatile sig_atomic_t g_quit = 0;
 void (*volatile g_quitListener)(int) = nullptr;
+// Written to by the signal handler and never read: once a quit signal came,
+// its read end stays readable, so every wait that watches it ends at once.
+int g_quitPipe[2] = {-1, -1};
 void onQuitSignal(int signo) {
+    const int savedErrno = errno;
     // The first signal is the one that ended the run.
     if (!g_quit) g_quit = signo;
+    if (g_quitPipe[1] >= 0) {
+        const char byte = 1;
+        // A full pipe (many signals) is readable already.
+        ssize_t written = write(g_quitPipe[1], &byte, 1);
+        (void)written;
+    }
     if (auto listener = g_quitListener) listener(signo);
+    errno = savedErrno;
 }
 } // namespace
 
 void installQuitSignals() {
+    if (g_quitPipe[0] < 0 && pipe2(g_quitPipe, O_CLOEXEC | O_NONBLOCK) != 0) g_quitPipe[0] = g_quitPipe[1] = -1;
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
     sa.sa_handler = onQuitSignal;
@@ -64,6 +77,24 @@ bool quitRequested() { return g_quit != 0; }
 int quitSignal() { return g_quit; }
 
 void setQuitSignalListener(void (*listener)(int)) { g_quitListener = listener; }
+
+bool waitForInputOrQuit(int fd, double seconds) {
+    if (g_quit) return false;
+    pollfd fds[2];
+    nfds_t count = 0;
+    if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
+    if (g_quitPipe[0] >= 0) fds[count++] = pollfd{g_quitPipe[0], POLLIN, 0};
+    if (!(seconds > 0)) seconds = 0;
+    // A wait of more than a day is a day: the caller looks again.
+    if (seconds > 86400) seconds = 86400;
+    timespec timeout;
+    timeout.tv_sec = time_t(seconds);
+    timeout.tv_nsec = long((seconds - double(timeout.tv_sec)) * 1e9);
+    if (timeout.tv_nsec > 999999999) timeout.tv_nsec = 999999999;
+    // Interrupted by a signal (a quit or any other): the caller looks again.
+    int ready = ppoll(fds, count, &timeout, nullptr);
+    return ready > 0 && fd >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
 
 void overrideScreenSize(ScreenSize size) { g_override = size; }
 

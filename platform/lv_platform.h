@@ -1,7 +1,8 @@
 #pragma once
 // The few operating-system services the application shell needs, in one
-// place: the process command line, its resident memory, the screen size,
-// file attributes and directory creation, and stream sockets.
+// place: the process command line, its resident memory, the quit signals
+// (and a wait they end), the screen size, file attributes and directory
+// creation, and stream sockets.
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -33,6 +34,11 @@ int quitSignal();
 // Called from the signal handler with the signal's number (so it must be
 // safe there): lets the script host stop a script that holds the loop up.
 void setQuitSignalListener(void (*listener)(int));
+// Waits until `fd` (-1: none) has input to read, a quit signal comes (at
+// once when one came before), or `seconds` have passed (to the microsecond);
+// true when `fd` has input. The signal handler wakes the wait through a
+// pipe of its own, whichever thread the signal is delivered to.
+bool waitForInputOrQuit(int fd, double seconds);
 
 // --- screen
 struct ScreenSize {

@@ -14,12 +14,15 @@ if(TARGET lumiverk)
   lv_program_test(app/hung_actions TIMEOUT 240
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_actions_test.sh)
   # A frame interval that would never come round (1 / 0, NaN) is taken as 0:
-  # frames, updates and keys go on.
+  # frames, updates and keys go on. A long one (a billion seconds) is kept,
+  # and keys, a close and the quit signals still come through at once.
   lv_program_test(app/hung_interval TIMEOUT 180
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_interval_test.sh)
   # One stop ends a teardown whose exit handlers never return, and a table
-  # view's reload of 300 000 cells: the program ends soon after SIGTERM.
-  lv_program_test(app/hung_teardown TIMEOUT 300
+  # view's reload of 300 000 cells: the program ends soon after SIGTERM. The
+  # exit handlers' time runs from when they start: a save of 3 000 keys
+  # after a frame held up in a long decode, and slow handlers, all complete.
+  lv_program_test(app/hung_teardown TIMEOUT 420
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_teardown_test.sh)
 endif()
 

@@ -134,6 +134,7 @@ public:
     void drawScene();
     // Ends the director at the start of the next frame.
     void end();
+    bool isEndPending() const { return _purgeDirectorInNextLoop; }
     // Restarts at the start of the next frame: everything is reset and the
     // script engine receives the restart event. The reset gives the next
     // game what a first start gives: no scene, schedule, action or listener

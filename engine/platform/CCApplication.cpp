@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include "base/CCDirector.h"
+#include "base/CCRefHold.h"
 #include "platform/CCGLView.h"
 
 extern char** environ;
@@ -29,6 +30,12 @@ Application* Application::getInstance() { return sm_pSharedApplication; }
 
 void Application::setAnimationInterval(float interval) { _animationInterval = interval; }
 
+namespace {
+// The longest the run loop waits on the window between two looks at the
+// director (seconds).
+constexpr double kLongestWait = 0.25;
+} // namespace
+
 int Application::run() {
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) return 1;
@@ -38,8 +45,8 @@ int Application::run() {
     using clock = std::chrono::steady_clock;
     clock::time_point last = clock::now();
     while (!director->isPurged()) {
-        GLView* view = director->getOpenGLView();
-        if (view && view->windowShouldClose()) break;
+        RefHold<GLView> view(director->getOpenGLView());
+        if (view.get() && view.get()->windowShouldClose()) break;
         double interval = director->getAnimationInterval();
         if (!(interval > 0) || !std::isfinite(interval)) interval = 1.0 / 60;
         clock::time_point now = clock::now();
@@ -50,9 +57,17 @@ int Application::run() {
             last += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
             if (now - last > std::chrono::duration<double>(interval)) last = now;
             director->mainLoop();
+        } else if (director->isEndPending() || director->isRestartPending()) {
+            // Asked for between frames (by an input listener): a long
+            // interval must not put it off. The cadence goes on as it was.
+            director->mainLoop();
+        } else if (view.get()) {
+            // The wait is cut into slices: whatever else the loop looks at
+            // between frames is looked at a few times a second, whatever
+            // the interval.
+            view.get()->waitEvents(std::min(interval - since.count(), kLongestWait));
         } else {
-            double wait = std::min(interval - since.count(), 0.001);
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::min(interval - since.count(), 0.001)));
         }
     }
     if (!director->isPurged()) {

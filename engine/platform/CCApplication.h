@@ -15,6 +15,10 @@ public:
 
     // Launches the program, then runs frames at the director's animation
     // interval until the director ends or the window wants to close.
+    // Between frames it waits on the window's events: input reaches its
+    // listeners as it comes and a close or a quit signal is seen at once,
+    // whatever the interval; an end or a restart asked for then (by a
+    // listener) is made at once too, with no frame drawn for anything else.
     // Returns the process exit code.
     int run();
     // Launches the program, then runs exactly `frames` frames without a

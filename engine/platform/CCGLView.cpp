@@ -1,7 +1,9 @@
 #include "platform/CCGLView.h"
 #include "base/CCDirector.h"
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace cocos2d {
 
@@ -11,6 +13,10 @@ GLView::GLView()
     : _scaleX(1.0f), _scaleY(1.0f), _frameZoomFactor(1.0f), _resolutionPolicy(ResolutionPolicy::UNKNOWN) {}
 
 GLView::~GLView() {}
+
+void GLView::waitEvents(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.001)));
+}
 
 void GLView::setGLContextAttrs(const GLContextAttrs& glContextAttrs) { _glContextAttrs = glContextAttrs; }
 GLContextAttrs GLView::getGLContextAttrs() { return _glContextAttrs; }

@@ -34,6 +34,11 @@ public:
     virtual void swapBuffers() = 0;
     virtual bool windowShouldClose() { return false; }
     virtual void pollEvents() {}
+    // The application's wait until its next frame is due: handles the
+    // window's events as they come (input reaches its listeners at once)
+    // and returns when `seconds` have passed or sooner (an event, a quit
+    // signal). Without a window it sleeps, a millisecond at most.
+    virtual void waitEvents(double seconds);
     // Called by the director before drawing a frame (clears the buffers).
     virtual void clearFrame() {}
     // The colour each frame is cleared to.

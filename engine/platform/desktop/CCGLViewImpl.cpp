@@ -213,10 +213,7 @@ bool GLViewImpl::windowShouldClose() {
     // While the director does not draw (in the background), nothing else
     // asks the window system for its events.
     lv::platform::watchWindowLoss(_window);
-    if (!Director::getInstance()->isAnimating()) {
-        glfwPollEvents();
-        _dropKeyChars = false;
-    }
+    if (!Director::getInstance()->isAnimating()) handleEvents();
     noteWindowLost();
     return glfwWindowShouldClose(_window) != 0;
 }
@@ -224,9 +221,39 @@ bool GLViewImpl::windowShouldClose() {
 void GLViewImpl::pollEvents() {
     if (!_window) return;
     lv::platform::watchWindowLoss(_window);
-    glfwPollEvents();
-    _dropKeyChars = false;
+    handleEvents();
     noteWindowLost();
+}
+
+void GLViewImpl::waitEvents(double seconds) {
+    if (!_window) {
+        // Without a window (headless) only a quit signal can end the wait.
+        lv::platform::waitForInputOrQuit(-1, seconds);
+        return;
+    }
+    lv::platform::watchWindowLoss(_window);
+    if (noteWindowLost() || glfwWindowShouldClose(_window)) return;
+    lv::platform::waitForWindowEvents(seconds);
+    // The window's destruction is looked for before GLFW takes the events
+    // (it drops that one).
+    if (noteWindowLost()) return;
+    handleEvents();
+    noteWindowLost();
+}
+
+namespace {
+// GLFW's event handling runs the input handlers, which run script; script
+// that runs a frame itself (director.mainLoop() in a key's listener) must
+// not ask GLFW for events again inside it (GLFW forbids that).
+bool s_handlingEvents = false;
+} // namespace
+
+void GLViewImpl::handleEvents() {
+    if (s_handlingEvents) return;
+    s_handlingEvents = true;
+    glfwPollEvents();
+    s_handlingEvents = false;
+    _dropKeyChars = false;
 }
 
 bool GLViewImpl::noteWindowLost() {

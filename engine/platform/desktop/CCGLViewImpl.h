@@ -31,6 +31,9 @@ public:
     void swapBuffers() override;
     bool windowShouldClose() override;
     void pollEvents() override;
+    // Waits on the window system (and a quit signal) rather than sleeping:
+    // a close, a key or a signal ends the wait whatever is left of it.
+    void waitEvents(double seconds) override;
     // Whether the window system asked to close the window, looked up without
     // handling any other event (for a loop held up by long work, when
     // pollEvents would run input handlers in the middle of it). A request
@@ -75,6 +78,9 @@ protected:
     // Whether another client destroyed the window; when it has, the window
     // counts as closed from then on.
     bool noteWindowLost();
+    // Hands the window system's events to GLFW (its callbacks, the input
+    // handlers below); nothing when that is in progress already.
+    void handleEvents();
     static void onIconify(GLFWwindow* window, int iconified);
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onCursorPos(GLFWwindow* window, double x, double y);

@@ -41,6 +41,16 @@ show_work_files() {  # suffix [lines]
   done
 }
 
+# A game folder of its own, DIR, for a main.js the caller writes: the
+# smallest boot script, and a config.json naming the game (and its window)
+# DIR, 320x240.
+small_game() {  # dir
+  mkdir -p "$1/script" && echo 'var cc = cc || {};' >"$1/script/jsb_boot.js" || fail "cannot make the game $1"
+  cat >"$1/config.json" <<JSON
+{ "init_cfg": { "name": "$1", "width": 320, "height": 240, "entry": "main.js" } }
+JSON
+}
+
 # A fresh copy of the game in $WORK/game.
 copy_game() {
   rm -rf "$WORK" && mkdir -p "$WORK" && cp -r "$GAME/." "$WORK/game" || { echo "FAIL: cannot prepare $WORK"; exit 1; }
