@@ -5,6 +5,7 @@
 // the last move goes on along its line; a time that falls back into an
 // earlier move takes the later one back to its start; a move that takes no
 // time is made once and goes no further.
+require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
 const P = (x, y) => ({ x: x, y: y });
 const f32 = Math.fround;
 
@@ -211,13 +212,7 @@ for (const [what, make, points] of SEEN) {
 }
 
 (async function () {
-  const director = cc.Director.getInstance();
-  let host = director.getRunningScene();
-  if (!host) {
-    host = cc.Scene.create();
-    director.runWithScene(host);
-  }
-  await runFrames(1);
+  const host = await runningScene();
 
   // Callbacks inside an eased sequence whose time goes back and forth do
   // what they like to it, its ease and its node, while the sequence steps
