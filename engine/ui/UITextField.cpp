@@ -72,12 +72,15 @@ void TextField::fitToText() {
     adaptRenderers();
 }
 
-// The size the field takes from its text is not one given to it.
+// The size the field takes from its text is not one given to it: a size
+// given before stays the one it takes when it stops following its text.
 void TextField::fitSize(const Size& size) {
     const bool fitting = _fitting;
+    const Size given = _customSize;
     _fitting = true;
     setContentSize(size);
     _fitting = fitting;
+    if (_sizeGiven) _customSize = given;
 }
 
 void TextField::setContentSize(const Size& contentSize) {

@@ -148,6 +148,15 @@ for (const [what, make] of LOW) {
       field.setString(LONG);
       return { node: field, side: [W / 2 - 60, W / 2 + 60] };
     }],
+    ['a text field given a size while it followed its text, then not', () => {
+      const field = ccui.TextField.create('', 'Arial', 24);
+      field.setContentSize(200, 40);
+      field.setString(LONG);
+      field.ignoreContentAdaptWithSize(false);
+      field.setAnchorPoint(0, 0);
+      field.setPosition(100, y0);
+      return { node: field, side: [100, 300] };
+    }],
     ['a text field sized as a share of its parent', () => {
       const field = ccui.TextField.create('', 'Arial', 24);
       field.ignoreContentAdaptWithSize(false);
