@@ -21,3 +21,6 @@ endforeach()
 # Text typed into an edit box, a text field given a size and a label text
 # field with dimensions, seen through the box: drawn and read back the same way.
 lv_gl_js_test(js/pixels/gl_text_fields ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/text_fields.js)
+# What of their text fields show: sideways within a width given them, up and
+# down the line being typed whole; all of it without a size.
+lv_gl_js_test(js/pixels/gl_text_field_lines ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/text_field_lines.js)

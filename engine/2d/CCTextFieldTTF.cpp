@@ -1,7 +1,8 @@
 // Text fields: a label that shows the entered text, or its placeholder, seen
-// through a box that keeps the end of the text in view. Relies on the label's
-// layout for where the text ends and on the scissor stack (CCClipRect.h) for
-// the box.
+// through a box that keeps the end of the text in view. The box clips
+// sideways; up and down it clips only between lines of text, so glyphs are
+// never cut across. Relies on the label's layout for where the text ends and
+// on the scissor stack (CCClipRect.h) for the box.
 #include "2d/CCTextFieldTTF.h"
 #include "base/ccUTF8.h"
 #include "base/lv_core_shells.h"
@@ -131,24 +132,25 @@ bool TextFieldTTF::textViewBox(Rect* box) const {
         *box = Rect(minX, minY, maxX - minX, maxY - minY);
         return true;
     }
-    if (_labelWidth > 0 || _labelHeight > 0) {
+    // Dimensions with a width: their box. A height alone wraps nothing and
+    // gives no width to keep the text in.
+    if (_labelWidth > 0) {
         *box = Rect(Vec2::ZERO, getContentSize());
         return true;
     }
     return false;
 }
 
+int TextFieldTTF::caretLine() const { return _inputText.empty() ? 0 : _layout.lineCount() - 1; }
+
 Vec2 TextFieldTTF::getTextScroll() const {
     Rect view;
     if (!textViewBox(&view) || _layout.lineCount() == 0) return Vec2::ZERO;
     // Typing goes on at the end of the last line; while the place holder
     // shows, at the start of the first.
-    int line = 0;
-    float caret = lineOrigin(0).x;
-    if (!_inputText.empty()) {
-        line = _layout.lineCount() - 1;
-        caret = lineOrigin(line).x + _layout.lineWidths[size_t(line)];
-    }
+    const int line = caretLine();
+    float caret = lineOrigin(line).x;
+    if (!_inputText.empty()) caret += _layout.lineWidths[size_t(line)];
     const float top = lineTop(line);
     const float bottom = top - _layout.lineHeight;
     Vec2 scroll;
@@ -156,12 +158,15 @@ Vec2 TextFieldTTF::getTextScroll() const {
         scroll.x = view.getMaxX() - caret;
     else if (caret < view.getMinX())
         scroll.x = view.getMinX() - caret;
-    // A line taller than the box stays where the alignment puts it.
+    // A line taller than the box stays where the alignment puts it, or, one
+    // of several, has its middle on the box's.
     if (_layout.lineHeight <= view.size.height) {
         if (bottom < view.getMinY())
             scroll.y = view.getMinY() - bottom;
         else if (top > view.getMaxY())
             scroll.y = view.getMaxY() - top;
+    } else if (_layout.lineCount() > 1) {
+        scroll.y = view.getMidY() - (top + bottom) / 2;
     }
     if (!std::isfinite(scroll.x) || !std::isfinite(scroll.y)) return Vec2::ZERO;
     return scroll;
@@ -174,6 +179,20 @@ void TextFieldTTF::draw(Renderer* renderer, const Mat4& transform, unsigned int 
         return;
     }
     const Vec2 scroll = getTextScroll();
+    // Sideways the box clips. Up and down it holds the line being typed
+    // whole, and past the first or the last line it reaches far enough for
+    // any glyph, outline or shadow of it: only lines of a text taller than
+    // the box are cut at its edges.
+    if (_layout.lineCount() > 0) {
+        const int line = caretLine();
+        const float top = lineTop(line) + scroll.y;
+        const float bottom = top - _layout.lineHeight;
+        const float reach = _layout.lineHeight + effectWidth() + std::fabs(_shadowOffset.height);
+        float low = std::min(view.getMinY(), bottom), high = std::max(view.getMaxY(), top);
+        if (line == 0) high = std::max(high, top + reach);
+        if (line == _layout.lineCount() - 1) low = std::min(low, bottom - reach);
+        if (std::isfinite(low) && std::isfinite(high)) view = Rect(view.getMinX(), low, view.size.width, high - low);
+    }
     // The label's glyphs are queued between the two clip commands at the
     // label's own depth, so the box clips them and nothing else.
     CustomCommand clipOn;

@@ -47,10 +47,13 @@ public:
     int getCharCount() const { return _charCount; }
 
     // Where the field's text can be seen, as a box in its parent's space (the
-    // inner area of the widget that holds it): nothing is drawn outside it,
-    // and the text moves within it to keep its end, where typing goes on, in
-    // view (its start while the place holder shows). Without such a box a
-    // field with dimensions does the same in its own box.
+    // inner area of the widget that holds it): nothing is drawn to either
+    // side of it, and the text moves within it to keep its end, where typing
+    // goes on, in view (its start while the place holder shows). Up and down
+    // the line being typed shows whole, however low the box; only the lines
+    // of a text taller than the box are cut at its top and bottom. Without
+    // such a box a field with dimensions that give a width does the same in
+    // its own box; one without either shows all its text.
     void setTextView(const Rect& areaInParent);
     void clearTextView() { _hasTextView = false; }
     bool hasTextView() const { return _hasTextView; }
@@ -77,6 +80,9 @@ protected:
     // The box the text is seen through, in the field's own space; false when
     // the text is drawn whole.
     bool textViewBox(Rect* box) const;
+    // The line typing goes on in: the last, or the first while the place
+    // holder shows.
+    int caretLine() const;
     bool _attached{false};
     bool _hasTextView{false};
     Rect _textViewInParent;

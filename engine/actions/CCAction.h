@@ -55,6 +55,16 @@ public:
     ~FiniteTimeAction() override;
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }
+    // An interval made to take no time lasts this long instead (a step
+    // divides by its duration): it takes no time as an instant action does.
+    static constexpr float kNoTime = 1.1920929e-07f;
+    bool takesTime() const { return _duration > kNoTime; }
+    // Takes up again on `target` an action that stopped, as it stood then
+    // (a sequence whose time an ease takes back into an action it has
+    // finished): an update then moves it as though it had not stopped.
+    // What it made that takes no time (an instant action inside) is not
+    // made again.
+    virtual void resumeWithTarget(Node* target) { setTarget(target); }
 
 protected:
     float _duration{0.0f};

@@ -168,6 +168,11 @@ void ActionEase::startWithTarget(Node* target) {
     if (_inner) _inner->startWithTarget(target);
 }
 
+void ActionEase::resumeWithTarget(Node* target) {
+    ActionInterval::resumeWithTarget(target);
+    if (_inner) _inner->resumeWithTarget(target);
+}
+
 void ActionEase::stop() {
     if (_inner && _inner->getTarget()) _inner->stop();
     ActionInterval::stop();

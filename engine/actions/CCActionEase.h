@@ -57,6 +57,7 @@ public:
     ActionEase* clone() const override;
     ActionEase* reverse() const override;
     void startWithTarget(Node* target) override;
+    void resumeWithTarget(Node* target) override;
     void stop() override;
     // The base passes the progress through unchanged.
     void update(float time) override;

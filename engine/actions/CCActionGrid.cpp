@@ -81,6 +81,10 @@ public:
         ActionInterval::startWithTarget(target);
         _inner->startWithTarget(target);
     }
+    void resumeWithTarget(Node* target) override {
+        ActionInterval::resumeWithTarget(target);
+        _inner->resumeWithTarget(target);
+    }
     void update(float time) override { _inner->update(1.0f - time); }
     void stop() override {
         if (_inner->getTarget()) _inner->stop();

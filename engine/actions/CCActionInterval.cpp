@@ -31,7 +31,7 @@ float clamp01(float t) {
 
 bool ActionInterval::initWithDuration(float d) {
     // A zero duration would divide by zero in step().
-    _duration = (d == 0.0f) ? 1.1920929e-07f : d;
+    _duration = (d == 0.0f) ? kNoTime : d;
     _elapsed = 0.0f;
     _elapsedExact = 0.0;
     _firstTick = true;
@@ -543,6 +543,15 @@ void Repeat::update(float t) {
     _innerAction->update(float(pos - double(_loop)));
 }
 
+// The run in progress when it stopped goes on (a repeat of an instant action
+// has made all its runs).
+void Repeat::resumeWithTarget(Node* target) {
+    ActionInterval::resumeWithTarget(target);
+    if (!_innerAction || _loop >= _times || dynamic_cast<ActionInstant*>(_innerAction)) return;
+    _innerAction->resumeWithTarget(target);
+    _innerRunning = true;
+}
+
 void Repeat::stop() {
     if (_innerAction && _innerRunning) {
         _innerAction->stop();
@@ -718,6 +727,20 @@ void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _finished.assign(size_t(_actions.size()), false);
     for (auto* a : _actions) a->startWithTarget(target);
+}
+
+// Every action with a length goes on; one of no length has been made.
+void Spawn::resumeWithTarget(Node* target) {
+    ActionInterval::resumeWithTarget(target);
+    _finished.assign(size_t(_actions.size()), true);
+    size_t i = 0;
+    for (auto* a : _actions) {
+        if (a->takesTime()) {
+            a->resumeWithTarget(target);
+            _finished[i] = false;
+        }
+        ++i;
+    }
 }
 
 void Spawn::update(float t) {
@@ -919,6 +942,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) 
         leaving.at(_current)->stop();
     _current = -1;
     _currentEnded = false;
+    _reached = -1;
+    _stoppedAt = -1;
     _actions.pushBack(one);
     _actions.pushBack(two);
     float a = one->getDuration(), b = two->getDuration();
@@ -939,6 +964,8 @@ void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _current = -1;
     _currentEnded = false;
+    _reached = -1;
+    _stoppedAt = -1;
 }
 
 // The list is one level, the actions the next.
@@ -955,27 +982,51 @@ void Sequence::prefetch(int levels) const {
 
 void Sequence::update(float t) {
     const int n = int(_actions.size());
-    if (n == 0) return;
+    // A time that is no number moves nothing.
+    if (n == 0 || std::isnan(t)) return;
     // The action the time falls in: the last one whose start has been reached
-    // (actions of no length are passed through on the way).
-    float total = 0.0f;
-    for (auto* a : _actions) total += a->getDuration();
-    float elapsed = t >= 1.0f ? total : t * total;
+    // (actions of no length are passed through on the way); before the start
+    // the first, past the end the last.
+    double total = 0.0;
+    for (auto* a : _actions) total += double(a->getDuration());
+    const double elapsed = total > 0.0 ? double(t) * total : 0.0;
     int k = 0;
-    float start = 0.0f, kStart = 0.0f;
+    double start = 0.0, kStart = 0.0;
     for (int i = 0; i < n; ++i) {
         if (start <= elapsed) {
             k = i;
             kStart = start;
         }
-        start += _actions.at(i)->getDuration();
+        start += double(_actions.at(i)->getDuration());
     }
-    if (k < _current) return;  // time never runs backwards within one run
     // The actions may run script (a callback) that re-initialises, stops or
     // drops this sequence: it is held with the action in use, and the step
     // ends when the list or the place in it changed meanwhile.
     RefHold<Sequence> self(this);
-    // Finish the action in progress and pass through those skipped.
+    auto moved = [&](int at, FiniteTimeAction* a) {
+        return _current != at || at >= int(_actions.size()) || _actions.at(at) != a || !_target;
+    };
+    // Back (an ease that swings back, a reversed sequence): each action the
+    // time leaves returns to its start, and the one before goes on from its
+    // end. An action of no length stays made.
+    while (_current > k) {
+        if (WorkInterrupt::requested(this)) return;
+        const int at = _current;
+        FiniteTimeAction* a = _actions.at(at);
+        RefHold<FiniteTimeAction> hold(a);
+        if (a->getTarget()) {
+            if (a->takesTime()) {
+                a->update(0.0f);
+                if (moved(at, a)) return;
+            }
+            a->stop();
+        }
+        --_current;
+        FiniteTimeAction* before = _actions.at(_current);
+        _currentEnded = !before->takesTime();
+        if (!_currentEnded) before->resumeWithTarget(_target);
+    }
+    // On: finish the action in progress and pass through those skipped.
     while (_current < k) {
         if (WorkInterrupt::requested(this)) return;
         if (_current >= 0) {
@@ -984,39 +1035,50 @@ void Sequence::update(float t) {
             RefHold<FiniteTimeAction> hold(a);
             if (!_currentEnded) {
                 a->update(1.0f);
-                if (_current != at || at >= int(_actions.size()) || _actions.at(at) != a || !_target) return;
+                if (moved(at, a)) return;
             }
-            a->stop();
+            if (a->getTarget()) a->stop();
         }
         ++_current;
-        _currentEnded = false;
-        _actions.at(_current)->startWithTarget(_target);
+        FiniteTimeAction* next = _actions.at(_current);
+        _currentEnded = _current <= _reached && !next->takesTime();
+        if (_currentEnded) continue;
+        _reached = std::max(_reached, _current);
+        next->startWithTarget(_target);
     }
     if (WorkInterrupt::requested(this) || _currentEnded) return;
     FiniteTimeAction* a = _actions.at(k);
     RefHold<FiniteTimeAction> hold(a);
-    float d = a->getDuration();
-    // An ease that swings past either end (elastic, back) takes the first
-    // or the last action past its end with it, as it would the action alone,
-    // but no further than the action's own length: a swing of the whole
-    // sequence's time would fling a short first or last action many times
-    // its length (millions for a move that takes no time).
-    float local;
-    if (d <= 0.0f)
-        local = 1.0f;
-    else if (t >= 1.0f)
-        local = k == n - 1 ? std::min(1.0f + (t - 1.0f) * total / d, 2.0f) : 1.0f;
-    else if (t < 0.0f && k == 0)
-        local = std::max(t * total / d, -1.0f);
-    else
-        local = clamp01((elapsed - kStart) / d);
+    const float d = a->getDuration();
+    const bool timed = a->takesTime();
+    // An ease that swings past either end (elastic, back) takes the first or
+    // the last action past its end with it, as far as the ease's curve goes:
+    // a move goes on along its line. An action of no length has no pace to
+    // go on at: it is only made, as is one the swing would take out of all
+    // measure (no finite progress).
+    float local = 1.0f;
+    if (timed) {
+        double progress = (elapsed - kStart) / double(d);
+        if (k > 0) progress = std::max(progress, 0.0);
+        if (k < n - 1) progress = std::min(progress, 1.0);
+        local = float(progress);
+        if (!std::isfinite(local)) local = progress > 0.0 ? 1.0f : 0.0f;
+    }
     a->update(local);
-    // Only an instant action is done once given its end: an eased sequence
-    // may step past the end of one with a length and come back.
-    if (d <= 0.0f && _current == k && k < int(_actions.size()) && _actions.at(k) == a) _currentEnded = true;
+    if (!timed && !moved(k, a)) _currentEnded = true;
+}
+
+void Sequence::resumeWithTarget(Node* target) {
+    ActionInterval::resumeWithTarget(target);
+    if (_stoppedAt < 0 || _stoppedAt >= int(_actions.size())) return;
+    _current = _stoppedAt;
+    _currentEnded = _stoppedEnded;
+    if (!_currentEnded) _actions.at(_current)->resumeWithTarget(target);
 }
 
 void Sequence::stop() {
+    _stoppedAt = _current;
+    _stoppedEnded = _currentEnded;
     if (_current >= 0 && _current < int(_actions.size())) {
         FiniteTimeAction* a = _actions.at(_current);
         if (a->getTarget()) a->stop();

@@ -281,6 +281,7 @@ public:
     unsigned int getTimes() const { return _times; }
     Repeat* clone() const override;
     void startWithTarget(Node* target) override;
+    void resumeWithTarget(Node* target) override;
     void update(float time) override;
     void stop() override;
 
@@ -322,6 +323,7 @@ public:
     TargetedAction* clone() const override;
     TargetedAction* reverse() const override;
     void startWithTarget(Node* target) override;
+    void resumeWithTarget(Node* target) override;
     void update(float time) override;
     void stop() override;
 
@@ -430,6 +432,7 @@ public:
     const Vector<FiniteTimeAction*>& getActions() const { return _actions; }
     Spawn* clone() const override;
     void startWithTarget(Node* target) override;
+    void resumeWithTarget(Node* target) override;
     void update(float time) override;
     void stop() override;
 
@@ -481,6 +484,7 @@ public:
     ReverseTime* clone() const override;
     ReverseTime* reverse() const override;
     void startWithTarget(Node* target) override;
+    void resumeWithTarget(Node* target) override;
     void update(float time) override;
     void stop() override;
 
@@ -536,6 +540,10 @@ public:
     const Vector<FiniteTimeAction*>& getActions() const { return _actions; }
     Sequence* clone() const override;
     void startWithTarget(Node* target) override;
+    void resumeWithTarget(Node* target) override;
+    // The time may go back (an ease that swings, a reversed sequence): the
+    // actions it passes back over return to their starts, and the one it
+    // falls in goes on from where it ended.
     void update(float time) override;
     void stop() override;
     void prefetch(int levels) const override;
@@ -543,9 +551,15 @@ public:
 protected:
     Vector<FiniteTimeAction*> _actions;
     int _current{-1};  // the action in progress (-1 before the first)
-    // The action in progress is instant and has run: later steps that fall
-    // in it leave it alone.
+    // The action in progress is of no length and has run: later steps that
+    // fall in it leave it alone.
     bool _currentEnded{false};
+    // The furthest action this run has started: an action of no length is
+    // made once, however often the time passes back and forth over it.
+    int _reached{-1};
+    // Where the sequence stood when it stopped, for a resume.
+    int _stoppedAt{-1};
+    bool _stoppedEnded{false};
 
 public:
 };

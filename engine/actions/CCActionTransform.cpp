@@ -377,6 +377,11 @@ void ReverseTime::startWithTarget(Node* target) {
     if (_other) _other->startWithTarget(target);
 }
 
+void ReverseTime::resumeWithTarget(Node* target) {
+    ActionInterval::resumeWithTarget(target);
+    if (_other) _other->resumeWithTarget(target);
+}
+
 void ReverseTime::update(float t) {
     if (!_other) return;
     // A callback inside may re-initialise or drop this action.
@@ -428,6 +433,11 @@ TargetedAction* TargetedAction::reverse() const {
 void TargetedAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (_action && _forcedTarget) _action->startWithTarget(_forcedTarget);
+}
+
+void TargetedAction::resumeWithTarget(Node* target) {
+    ActionInterval::resumeWithTarget(target);
+    if (_action && _forcedTarget) _action->resumeWithTarget(_forcedTarget);
 }
 
 void TargetedAction::update(float t) {

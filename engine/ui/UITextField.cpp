@@ -68,20 +68,44 @@ bool TextField::init() {
 // --- text and look
 
 void TextField::fitToText() {
-    if (_ignoreSize && _textFieldRenderer) setContentSize(_textFieldRenderer->getContentSize());
+    if (_ignoreSize && _textFieldRenderer) fitSize(_textFieldRenderer->getContentSize());
     adaptRenderers();
+}
+
+// The size the field takes from its text is not one given to it: a size
+// given before stays the one it takes when it stops following its text.
+void TextField::fitSize(const Size& size) {
+    const bool fitting = _fitting;
+    const Size given = _customSize;
+    _fitting = true;
+    setContentSize(size);
+    _fitting = fitting;
+    if (_sizeGiven) _customSize = given;
+}
+
+void TextField::setContentSize(const Size& contentSize) {
+    if (!_fitting) _sizeGiven = true;
+    Widget::setContentSize(contentSize);
 }
 
 void TextField::adaptRenderers() {
     if (!_textFieldRenderer) return;
     _textFieldRenderer->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
-    // A field given a size of its own shows its text only inside it,
-    // scrolled to keep what is typed in view; one that follows its text
-    // shows all of it.
-    if (_ignoreSize)
+    // A field given a size of its own (or a share of its parent's) shows its
+    // text only within its width, scrolled to keep what is typed in view; so
+    // does one given only a touch area, within the area's width. One that
+    // follows its text, or was never given a size, shows all of it.
+    if (_ignoreSize) {
         _textFieldRenderer->clearTextView();
-    else
+    } else if (_sizeGiven || _sizeType == SizeType::PERCENT) {
         _textFieldRenderer->setTextView(Rect(0, 0, _contentSize.width, _contentSize.height));
+    } else if (_useTouchArea && _touchSize.width > 0) {
+        _textFieldRenderer->setTextView(Rect(_contentSize.width / 2 - _touchSize.width / 2,
+                                             _contentSize.height / 2 - _touchSize.height / 2, _touchSize.width,
+                                             _touchSize.height));
+    } else {
+        _textFieldRenderer->clearTextView();
+    }
 }
 
 void TextField::onSizeChanged() {
@@ -91,7 +115,7 @@ void TextField::onSizeChanged() {
 
 void TextField::ignoreContentAdaptWithSize(bool ignore) {
     Widget::ignoreContentAdaptWithSize(ignore);
-    if (ignore && _textFieldRenderer) setContentSize(_textFieldRenderer->getContentSize());
+    if (ignore && _textFieldRenderer) fitSize(_textFieldRenderer->getContentSize());
 }
 
 void TextField::setString(const std::string& text) {
@@ -214,9 +238,15 @@ void TextField::addEventListener(const ccTextFieldCallback& callback) { _textEve
 
 // --- touches
 
-void TextField::setTouchSize(const Size& size) { _touchSize = size; }
+void TextField::setTouchSize(const Size& size) {
+    _touchSize = size;
+    adaptRenderers();
+}
 
-void TextField::setTouchAreaEnabled(bool enable) { _useTouchArea = enable; }
+void TextField::setTouchAreaEnabled(bool enable) {
+    _useTouchArea = enable;
+    adaptRenderers();
+}
 
 bool TextField::hitTest(const Vec2& pt) {
     if (!_useTouchArea) return Widget::hitTest(pt);
@@ -250,6 +280,8 @@ void TextField::copySpecialProperties(Widget* model) {
     setPasswordStyleText(other->getPasswordStyleText());
     setTouchAreaEnabled(other->_useTouchArea);
     setTouchSize(other->_touchSize);
+    _sizeGiven = other->_sizeGiven;
+    adaptRenderers();
 }
 
 } // namespace ui

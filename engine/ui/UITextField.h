@@ -85,6 +85,9 @@ public:
     Node* getVirtualRenderer() override;
     Size getVirtualRendererSize() const override;
     void ignoreContentAdaptWithSize(bool ignore) override;
+    // A size set from outside is the field's own: with content adapting to
+    // it, the text shows within its width.
+    void setContentSize(const Size& contentSize) override;
 
     void addEventListenerTextField(Ref* target, SEL_TextFieldEvent selector);
     void addEventListener(const ccTextFieldCallback& callback);
@@ -99,10 +102,13 @@ protected:
     void adaptRenderers() override;
     void onRendererEvent(UICCTextField::Event e);
     void fitToText();
+    void fitSize(const Size& size);
 
     UICCTextField* _textFieldRenderer{nullptr};
     Size _touchSize;
     bool _useTouchArea{false};
+    bool _sizeGiven{false};  // a size was set from outside, not fitted to the text
+    bool _fitting{false};
     int _fontSize{10};
     std::string _fontName;
     Color4B _textColor{255, 255, 255, 255};

@@ -57,6 +57,13 @@ const pick = random.pick;
     () => cc.FadeOutUpTiles.create(0.3, SZ(3, 3)), () => cc.FadeOutDownTiles.create(0.3, SZ(3, 3)),
     () => cc.ActionTween.create(0.2, 'k', 0, 1), () => new cc.ActionCamera(),
     () => cc.CallFunc.create(function () { if (random() < 0.3) am.removeAllActionsFromTarget(pick(nodes)); }),
+    // Eased sequences whose time swings back and forth over their parts (a
+    // reversed one among them) and over a callback that removes actions.
+    () => cc.EaseBounceIn.create(cc.Sequence.create(cc.MoveBy.create(0.1, { x: 9, y: 0 }),
+      cc.CallFunc.create(function () { if (random() < 0.3) am.removeAllActionsFromTarget(pick(nodes)); }),
+      cc.ReverseTime.create(cc.Sequence.create(cc.MoveBy.create(0.1, { x: 0, y: 9 }), cc.DelayTime.create(0.05))),
+      cc.MoveBy.create(0.3, { x: -9, y: 0 }))),
+    () => cc.EaseElasticOut.create(cc.Sequence.create(cc.FadeTo.create(random(), 90), cc.MoveBy.create(0.001, { x: 1, y: 1 }))),
   ];
   const actions = [];
   const freshAction = () => {
