@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program under the X server the caller started (xvfb-run) on
+# Runs the real program under the X server the caller started (tests/under_xvfb.sh) on
 # games whose 40th frame makes a long sound call, and sends SIGTERM while
 # it runs: the program ends with status 0 within three seconds (the figure is
 # printed), with its usual closing line.
@@ -58,20 +58,11 @@ while IFS='|' read -r name drivers frames claimed first second; do
   game=$WORK/$name
   ALSOFT_DRIVERS=$drivers "$BIN" "$game" >"$WORK/$name.out" 2>"$WORK/$name.err" &
   PID=$!
-  for _ in $(seq 1 600); do
-    [ -d "$game/marks/second" ] && break
-    kill -0 $PID 2>/dev/null || fail "$name: the program ended early"
-    sleep 0.1
-  done
-  [ -d "$game/marks/second" ] || fail "$name: the game never made its second call"
+  wait_for_mark $PID "$game" second 60 || fail "$name: the game never made its second call"
   sleep 0.3
   from=$(date +%s.%N)
   kill -TERM $PID
-  for _ in $(seq 1 60); do
-    kill -0 $PID 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 $PID 2>/dev/null && fail "$name: still running 3 s after SIGTERM (sent during its second call)"
+  wait_for_end $PID 3 || fail "$name: still running 3 s after SIGTERM (sent during its second call)"
   took=$(echo "$(date +%s.%N) - $from" | bc)
   wait $PID
   status=$?

@@ -1,8 +1,8 @@
 # Shared steps of the tests that run a game in a window under the X server
-# the caller started (xvfb-run). Sourced after the script has set BIN, WORK,
+# the caller started (tests/under_xvfb.sh). Sourced after the script has set BIN, WORK,
 # GAME and NAME, and fail() where it wants its own; the game's process id is
-# $pid. Tests that start their programs themselves use only require_tool and
-# wait_for_window.
+# $pid. Tests that start their programs themselves use only require_tool,
+# wait_for_window, wait_for_mark and wait_for_end.
 pid=""
 
 # The failure of a test that runs its game as $PID: the message, the first
@@ -119,4 +119,26 @@ stop_game() {  # log
   local status=$?
   [ $status = 0 ] || fail "exit status $status after SIGTERM"
   if grep -E "TypeError|Error:|is not a function" "$1"; then fail "a script error was reported"; fi
+}
+
+# Waits up to SECONDS for the mark DIR/marks/MARK (a folder the game makes
+# with lv._createDirectory; MARK may be a pattern such as "first-*") while
+# process PID runs. Fails the test when the program ends first; false when
+# the time runs out.
+wait_for_mark() {  # pid dir mark seconds
+  for _ in $(seq 1 $(($4 * 10))); do
+    compgen -G "$2/marks/$3" >/dev/null && return 0
+    kill -0 "$1" 2>/dev/null || fail "$(basename "$2"): the program ended early"
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to SECONDS for process PID to end; false when it still runs.
+wait_for_end() {  # pid seconds
+  for _ in $(seq 1 $(($2 * 20))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  ! kill -0 "$1" 2>/dev/null
 }

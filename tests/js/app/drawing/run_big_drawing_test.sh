@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program, under the X server the caller started (xvfb-run),
+# Runs the real program, under the X server the caller started (tests/under_xvfb.sh),
 # in an address space of 8 GiB, on a game that gives one draw node
 # 1 000 000 segments: the drawing shows (a screenshot of the window: the
 # segments' colour over their rectangle, the last one's dot, the clear colour

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program, under the X server the caller started (xvfb-run), on
+# Runs the real program, under the X server the caller started (tests/under_xvfb.sh), on
 # a game that draws as game code does: a cc.GLNode drawing a mesh with a
 # colour array, then a second mesh with a program without colours while that
 # array stays enabled; a draw node under ShaderPositionColor (its dot and its

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every js block of docs/guide.md, as written, in the real program, in
 # a game made the README's way (its minimal boot script defines nothing but
-# `cc`), under the X server the caller started (xvfb-run), the blocks that
+# `cc`), under the X server the caller started (tests/under_xvfb.sh), the blocks that
 # talk to a peer against the test servers, once answered and once failing:
 # no block, and no callback a block set, may report a script error.
 set -uo pipefail

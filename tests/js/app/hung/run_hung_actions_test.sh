@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program, under the X server the caller started (xvfb-run), on
+# Runs the real program, under the X server the caller started (tests/under_xvfb.sh), on
 # games whose frame never ends in the engine: a node runs a repeat of two
 # billion runs of a callback (script called every run) or of an instant
 # action (no script at all), all due in one frame. A stop reaches the
@@ -52,23 +52,15 @@ start() {
   shift
   "$BIN" "$name" "$@" >"$name.out" 2>"$name.err" &
   PID=$!
-  for _ in $(seq 1 300); do
-    [ -d "$name/marks/running" ] && { sleep 0.5; return 0; }
-    kill -0 $PID 2>/dev/null || fail "$name: the program ended early"
-    sleep 0.1
-  done
-  fail "$name: no mark running"
+  wait_for_mark $PID "$name" running 30 || fail "$name: no mark running"
+  sleep 0.5
 }
 
 # ended NAME SECONDS STATUS: the program ended within SECONDS (a bound
 # generous for a loaded machine; the time taken is printed) with STATUS.
 ended() {
   local name=$1 seconds=$2 want=$3 from=$4
-  for _ in $(seq 1 $((seconds * 20))); do
-    kill -0 $PID 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 $PID 2>/dev/null && fail "$name: still running $seconds s after the stop"
+  wait_for_end $PID "$seconds" || fail "$name: still running $seconds s after the stop"
   local took
   took=$(echo "$(date +%s.%N) - $from" | bc)
   wait $PID
@@ -111,12 +103,7 @@ while IFS='|' read -r name inner how names; do
     limit)
       start "$name" --script-time-limit 1
       # The action ends after the limit: the game goes on to its next marks.
-      for _ in $(seq 1 200); do
-        [ -d "$name/marks/frame-90" ] && break
-        kill -0 $PID 2>/dev/null || fail "$name: the program ended early"
-        sleep 0.1
-      done
-      [ -d "$name/marks/frame-90" ] || fail "$name: the game did not go on after the limit"
+      wait_for_mark $PID "$name" frame-90 20 || fail "$name: the game did not go on after the limit"
       from=$(date +%s.%N)
       kill -TERM $PID
       ended "$name" 5 0 "$from"

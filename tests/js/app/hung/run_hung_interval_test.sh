@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program, under the X server the caller started (xvfb-run), on
+# Runs the real program, under the X server the caller started (tests/under_xvfb.sh), on
 # games that set a frame interval that would never come round (1 / 0 frames
 # a second, no number): the interval reads back as 0, and the game goes on
 # at 60 frames a second: its update runs, a key typed into its window
@@ -47,21 +47,13 @@ JS
 }
 
 # waitmark NAME MARK SECONDS: true once the game left MARK.
-waitmark() {
-  for _ in $(seq 1 $(($3 * 10))); do
-    [ -d "$1/marks/$2" ] && return 0
-    kill -0 $PID 2>/dev/null || fail "$1: the program ended early"
-    sleep 0.1
-  done
-  return 1
-}
+waitmark() { wait_for_mark $PID "$1" "$2" "$3"; }
 
 # ends HOW FROM SECONDS: the program ended within SECONDS of FROM (the
 # figure is printed) with status 0, and its closing line names HOW.
 ends() {
   local how=$1 from=$2 seconds=$3 took
-  for _ in $(seq 1 $((seconds * 20))); do kill -0 $PID 2>/dev/null || break; sleep 0.05; done
-  kill -0 $PID 2>/dev/null && fail "$name: still running $seconds s after the $how"
+  wait_for_end $PID "$seconds" || fail "$name: still running $seconds s after the $how"
   took=$(echo "$(date +%s.%N) - $from" | bc)
   wait $PID
   status=$?

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program, under the X server the caller started (xvfb-run), on
+# Runs the real program, under the X server the caller started (tests/under_xvfb.sh), on
 # games whose scheduled callback loops for ever through a native that calls
 # script (rows.js): an enumeration, a physics iterator, a physics handler,
 # node events during a removal, listeners, actions, require, promise jobs.
@@ -45,21 +45,12 @@ start() {
 }
 # waitmark NAME MARK: waits (up to 30 s: many programs start at once) for NAME/marks/MARK*.
 waitmark() {
-  for _ in $(seq 1 300); do
-    compgen -G "$1/marks/$2*" >/dev/null && return 0
-    kill -0 "${PID[$1]}" 2>/dev/null || fail "$1: the program ended early"
-    sleep 0.1
-  done
-  fail "$1: no mark $2"
+  wait_for_mark "${PID[$1]}" "$1" "$2*" 30 || fail "$1: no mark $2"
 }
-# ended NAME SECONDS: the program ended within SECONDS (tenths) with status 0.
+# ended NAME SECONDS: the program ended within SECONDS with status 0.
 ended() {
-  local name=$1 tenths=$2
-  for _ in $(seq 1 "$tenths"); do
-    kill -0 "${PID[$name]}" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "${PID[$name]}" 2>/dev/null && fail "$name: still running $((tenths / 10)) s after the stop"
+  local name=$1 seconds=$2
+  wait_for_end "${PID[$name]}" "$seconds" || fail "$name: still running $seconds s after the stop"
   wait "${PID[$name]}"
   local status=$?
   [ $status = 0 ] || fail "$name: exit status $status, expected 0"
@@ -85,7 +76,7 @@ for mode in TERM INT closed; do
   esac
   for row in $ROWS; do
     name=$mode-$row
-    ended $name 20
+    ended $name 2
     [ "$(reports $name)" = 1 ] || fail "$name: $(reports $name) \"script stopped\" reports, expected 1"
     grep -q "^$WORK/$name/main.js:$(spinline $name): script stopped: $reason\$" $name.err ||
       fail "$name: no report \"main.js:$(spinline $name): script stopped: $reason\""
@@ -103,7 +94,7 @@ waitmark limit done-
 [ -d limit/marks/promise-later ] || fail "limit: the promise job after the stopped one never ran"
 [ -d limit/marks/done-$n ] || fail "limit: $(ls limit/marks | grep done) (expected done-$n: one call a row)"
 kill -TERM "${PID[limit]}"
-ended limit 50
+ended limit 5
 [ "$(reports limit)" = "$n" ] || fail "limit: $(reports limit) \"script stopped\" reports, expected $n"
 [ "$(grep -c "main.js:$(spinline limit): script stopped: the script ran longer than 0.5 s\$" limit.err)" = "$n" ] ||
   fail "limit: the reports do not all name the looping line"

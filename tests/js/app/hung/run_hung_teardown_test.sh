@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program, under the X server the caller started (xvfb-run), on
+# Runs the real program, under the X server the caller started (tests/under_xvfb.sh), on
 # games whose ending or whose frame runs long, and ends each with SIGTERM,
 # SIGINT or a closed window: the program ends with status 0 soon after (the
 # figure is printed; the bound is generous for a loaded machine), and the
@@ -173,12 +173,7 @@ while IFS='|' read -r name body how allowed exitstops; do
   esac
   "$BIN" "$name" >"$name.out" 2>"$name.err" &
   PID=$!
-  for _ in $(seq 1 1800); do
-    [ -d "$name/marks/ready" ] && break
-    kill -0 $PID 2>/dev/null || fail "$name: the program ended early"
-    sleep 0.1
-  done
-  [ -d "$name/marks/ready" ] || fail "$name: not ready after 180 s"
+  wait_for_mark $PID "$name" ready 180 || fail "$name: not ready after 180 s"
   [ "$body" = table ] && { [ -d "$name/marks/made-300000" ] || fail "$name: the table did not show its 300 000 cells ($(ls "$name/marks" | tr '\n' ' '))"; }
   # The signal comes while the frame decodes, or a little after the mark.
   if [ "$body" = decode ]; then sleep 0.1; else sleep 0.3; fi
@@ -204,11 +199,7 @@ while IFS='|' read -r name body how allowed exitstops; do
     printf '%s: the decode ended %.2f s after the signal\n' "$name" "$decoded"
     from=$(date +%s.%N)
   fi
-  for _ in $(seq 1 $((allowed * 20))); do
-    kill -0 $PID 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 $PID 2>/dev/null && fail "$name: still running $allowed s after the stop"
+  wait_for_end $PID "$allowed" || fail "$name: still running $allowed s after the stop"
   took=$(echo "$(date +%s.%N) - $from" | bc)
   wait $PID
   status=$?

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program, under the X server the caller started (xvfb-run), on
+# Runs the real program, under the X server the caller started (tests/under_xvfb.sh), on
 # games whose scripts never return, and checks that they can be stopped:
 # SIGTERM, SIGINT and closing the window stop the running script, report
 # where it was ("file:line: script stopped: SIGTERM" and the script stack)
@@ -43,11 +43,7 @@ start() {
   shift 3
   "$BIN" "$dir" "$@" >"$name.out" 2>"$name.err" &
   PID=$!
-  for _ in $(seq 1 150); do
-    [ -d "$dir/marks/$mark" ] && return 0
-    kill -0 $PID 2>/dev/null || fail "$name: the program ended early"
-    sleep 0.1
-  done
+  wait_for_mark $PID "$dir" "$mark" 15 && return 0
   kill -KILL $PID
   fail "$name: no mark $mark"
 }
@@ -55,11 +51,7 @@ start() {
 # ends NAME SECONDS STATUS: the program ends within SECONDS with STATUS.
 ends() {
   local name=$1 seconds=$2 want=$3
-  for _ in $(seq 1 $((seconds * 10))); do
-    kill -0 $PID 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 $PID 2>/dev/null; then
+  if ! wait_for_end $PID "$seconds"; then
     kill -KILL $PID
     fail "$name: still running $seconds s later"
   fi

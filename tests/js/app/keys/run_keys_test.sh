@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Presses keys in a game's window under the X server the caller started
-# (xvfb-run) and reads the key code each one gives the keyboard listener: one
+# (tests/under_xvfb.sh) and reads the key code each one gives the keyboard listener: one
 # family for every key, the browser's keyCode (Enter 13 from either Enter,
 # Delete 46, F1 112, the keypad's digits 96 to 105, ...), each one the API
 # reference's table of key codes lists; a key held down gives one press and

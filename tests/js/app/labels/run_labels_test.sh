@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a game that makes 200 labels of each kind in its entry script (all in
 # one font and size, stacked a kind to a row), under the X server the caller
-# started (xvfb-run): every kind is made, the game reaches its frames, and
+# started (tests/under_xvfb.sh): every kind is made, the game reaches its frames, and
 # each row shows its label's text in red (the stacked labels draw from the
 # glyph pages they share), with nothing drawn between the rows.
 set -uo pipefail

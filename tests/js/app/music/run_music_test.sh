@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a game that loops tracks of one frame (at 768 kHz and at 48 kHz) as
-# music, under the X server the caller started (xvfb-run), its sound
+# music, under the X server the caller started (tests/under_xvfb.sh), its sound
 # recorded by OpenAL Soft's wave-file writer. The game times playMusic and
 # the isMusicPlaying, pauseMusic and resumeMusic it calls from its frames:
 # each returns at once (under a generous bound: the stream's reading would

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program, under the X server the caller started (xvfb-run), on
+# Runs the real program, under the X server the caller started (tests/under_xvfb.sh), on
 # small games this script makes in a scratch directory, and checks what a game
 # developer sees:
 #   errors   a syntax error, an uncaught exception at top level and in a

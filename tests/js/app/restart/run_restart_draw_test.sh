@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a game that restarts its VM three times under the X server the caller
-# started (xvfb-run) and takes a screenshot of every launch once it has drawn
+# started (tests/under_xvfb.sh) and takes a screenshot of every launch once it has drawn
 # (shot-1.ppm .. shot-4.ppm are kept): each launch shows the square, the
 # label, the sprite, the particles and the ccui panel where the game puts
 # them, and every later launch draws the first one's picture pixel for pixel,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A restart gives the next game what a first start gives, under the X server
-# the caller started (xvfb-run). The game in ./game does what its `mode` file
+# the caller started (tests/under_xvfb.sh). The game in ./game does what its `mode` file
 # says; one mode per run of this script:
 #   settings  the old game changes every setting it can (some from its
 #             scene's onExit); the new one reads the first launch's values,

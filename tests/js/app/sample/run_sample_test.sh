@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the sample game as it is (its own boot script) under the X server the
-# caller started (xvfb-run), its sound recorded by OpenAL Soft's wave-file
+# caller started (tests/under_xvfb.sh), its sound recorded by OpenAL Soft's wave-file
 # writer, and checks what it shows a developer: its log lines on standard
 # error, a dancer seen moving once Start is clicked (two screenshots, the
 # dancer's colour elsewhere), and the ccui slider's knob. Then the game

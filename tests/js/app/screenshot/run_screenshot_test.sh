@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the sample game under the X server the caller started (xvfb-run),
+# Runs the sample game under the X server the caller started (tests/under_xvfb.sh),
 # takes a screenshot of its window and compares regions of it with what the
 # game places there: the clear colour where nothing is, the batch-drawn row
 # of balls along the bottom, the panel behind the menu, and each mover's

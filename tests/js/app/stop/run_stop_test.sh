@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program, under the X server the caller started (xvfb-run),
+# Runs the real program, under the X server the caller started (tests/under_xvfb.sh),
 # once for each way a run ends, and reads its closing line: it names what
 # ended the run (the window closed or destroyed by another client, SIGTERM,
 # SIGINT, director.end()), then

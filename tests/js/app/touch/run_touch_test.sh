@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the sample game under the X server the caller started (xvfb-run) and
+# Runs the sample game under the X server the caller started (tests/under_xvfb.sh) and
 # clicks its window: a click in the middle reverses the movers (the game logs
 # it with the touch's location, so cc.Touch answers getLocation), a click in
 # the top-left corner restarts the VM (the game launches a second time), and

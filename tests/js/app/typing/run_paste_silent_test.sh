@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl+V in a text field while the program that owns the clipboard never
 # answers (silent_clipboard.py), under the X server the caller started
-# (xvfb-run): the paste gives up after a second at most and the game goes on
+# (tests/under_xvfb.sh): the paste gives up after a second at most and the game goes on
 # (a key typed after it arrives); and a paste still waiting ends at once on a
 # stop, SIGTERM or a closed window, with status 0 and the closing line.
 set -uo pipefail

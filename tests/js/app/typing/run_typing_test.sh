@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Types into a game's window under the X server the caller started
-# (xvfb-run): a ccui.TextField, a ccui.EditBox and a cc.TextFieldTTF are
+# (tests/under_xvfb.sh): a ccui.TextField, a ccui.EditBox and a cc.TextFieldTTF are
 # attached in turn by clicks, and what xdotool types (UTF-8 included) is what
 # each one's getString() reads; Backspace deletes the last character, Enter
 # ends the input, Escape and a click outside detach, Ctrl+V pastes the

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program under the X server the caller started (xvfb-run) with
+# Runs the real program under the X server the caller started (tests/under_xvfb.sh) with
 # a screen of 1920x1080, and checks: one window named "VurivIdudadirud" of
 # 1920x1030 (the screen less 50 pixels) and a data directory named after the
 # game's folder (both as the guide says, the game having no config.json), the
