@@ -320,7 +320,21 @@ for (const name of ['cp.Shape', 'cp.Constraint', 'cp.Arbiter']) {
     }
     assertThrows(() => schedule(function () {}, undefined), forever[2]);
   }
+  // A click callback gets its sender, of the class the reference names.
+  const click = /`\(callback: function \(sender: ([\w.]+)\)\) → undefined`/.exec(
+    section('ccui.md', 'ccui.Widget').split('\n').find((l) => l.includes('`addClickEventListener` (')));
+  assert(click, 'addClickEventListener names what its callback gets');
+  const button = ccui.Button.create();
+  button.setContentSize({ width: 100, height: 100 });
+  button.setPosition(200, 200);
+  scene.addChild(button);
+  let sender = null;
+  button.addClickEventListener(function (s) { sender = s; });
   await runFrames(12);
+  const H = director.getWinSize().height;
+  __core4.touch(0, [[9, 200, H - 200]]);
+  __core4.touch(2, [[9, 200, H - 200]]);
+  assert(sender === button && sender instanceof resolve(click[1]), 'the click callback got its button as a ' + click[1]);
   for (const run of runs)
     assert(run.repeat === 2 ? run.count === 3 : run.count >= 10, run.what + ' ran ' + run.count + ' times');
   assertEq(__test.takeReportedErrors(), []);
