@@ -192,7 +192,7 @@ bool js_cocos2dx_CCBReader_createSceneWithNodeGraphFromFile(JSContext* cx, unsig
 }
 
 // manager.setCompletedAnimationCallback(target [, callback])
-// script cc.BuilderAnimationManager#setCompletedAnimationCallback: (target: object[, callback: function]) → undefined
+// script cc.BuilderAnimationManager#setCompletedAnimationCallback: (target: object[, callback: function ()]) → undefined
 bool js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback", __FILE__,
                                     __LINE__};

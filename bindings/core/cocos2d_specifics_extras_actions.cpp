@@ -287,7 +287,7 @@ ActionInterval* make_ease(int tag, ActionInterval* a, double param, bool paramIs
 
 } // namespace
 
-// script: (...easings: easing object) → cc.ActionInterval
+// script: (...easings: easing {tag, param}) → cc.ActionInterval
 bool js_cocos2dx_ActionInterval_easing(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

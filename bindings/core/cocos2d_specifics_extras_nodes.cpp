@@ -262,7 +262,7 @@ bool js_cocos2dx_NodeGrid_setGrid(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (fileName: string[, format: enum ImageFormat][, isRGBA: boolean[, callback: function]]) → boolean
+// script: (fileName: string[, format: enum ImageFormat][, isRGBA: boolean[, callback: function (renderTexture: cc.RenderTexture, path: string)]]) → boolean
 bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

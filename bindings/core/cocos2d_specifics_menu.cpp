@@ -207,7 +207,7 @@ void storeCallFuncSlots(JSObject* obj, const JS::CallArgs& args) {
 
 } // namespace
 
-// script: (callback: function[, target: object[, data: any value]]) → cc.CallFunc
+// script: (callback: function (node: cc.Node[, data: any value])[, target: object[, data: any value]]) → cc.CallFunc
 bool js_cocos2dx_CallFunc_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1 || argc > 3) {
@@ -231,7 +231,7 @@ bool js_cocos2dx_CallFunc_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (callback: function[, target: object[, data: any value]]) → undefined
+// script: (callback: function (node: cc.Node[, data: any value])[, target: object[, data: any value]]) → undefined
 bool js_cocos2dx_CallFunc_initWithFunction(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -297,7 +297,7 @@ std::string utf8Text(JSContext* cx, JS::HandleValue v) {
 
 } // namespace
 
-// script: ([callback: function[, target: object]]) → cc.MenuItem
+// script: ([callback: function (sender: cc.MenuItem)[, target: object]]) → cc.MenuItem
 bool js_cocos2dx_CCMenuItem_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc == 0) {
@@ -308,7 +308,7 @@ bool js_cocos2dx_CCMenuItem_create(JSContext* cx, unsigned argc, JS::Value* vp) 
     return itemResult<MenuItem>(cx, args, MenuItem::create(), args[0], thisValue);
 }
 
-// script: (text: string[, callback: function[, target: object]]) → cc.MenuItemFont
+// script: (text: string[, callback: function (sender: cc.MenuItemFont)[, target: object]]) → cc.MenuItemFont
 bool js_cocos2dx_CCMenuItemFont_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1 || argc > 3) {
@@ -319,7 +319,7 @@ bool js_cocos2dx_CCMenuItemFont_create(JSContext* cx, unsigned argc, JS::Value* 
     return itemResult<MenuItemFont>(cx, args, MenuItemFont::create(text), args.get(1), args.get(2));
 }
 
-// script: (label: cc.Node[, callback: function[, target: object]]) → cc.MenuItemLabel
+// script: (label: cc.Node[, callback: function (sender: cc.MenuItemLabel)[, target: object]]) → cc.MenuItemLabel
 bool js_cocos2dx_CCMenuItemLabel_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -332,7 +332,7 @@ bool js_cocos2dx_CCMenuItemLabel_create(JSContext* cx, unsigned argc, JS::Value*
     return itemResult<MenuItemLabel>(cx, args, MenuItemLabel::create(label), args.get(1), args.get(2));
 }
 
-// script: (text: string, charMapFile: string, itemWidth: integer, itemHeight: integer, startCharMap: integer[, callback: function[, target: object]]) → cc.MenuItemAtlasFont
+// script: (text: string, charMapFile: string, itemWidth: integer, itemHeight: integer, startCharMap: integer[, callback: function (sender: cc.MenuItemAtlasFont)[, target: object]]) → cc.MenuItemAtlasFont
 bool js_cocos2dx_CCMenuItemAtlasFont_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 5) {
@@ -354,7 +354,7 @@ bool js_cocos2dx_CCMenuItemAtlasFont_create(JSContext* cx, unsigned argc, JS::Va
     return itemResult<MenuItemAtlasFont>(cx, args, item, callback, thisValue);
 }
 
-// script: (normalSprite: cc.Node, selectedSprite: cc.Node[, disabledSprite: cc.Node][, callback: function[, target: object]]) → cc.MenuItemSprite
+// script: (normalSprite: cc.Node, selectedSprite: cc.Node[, disabledSprite: cc.Node][, callback: function (sender: cc.MenuItemSprite)[, target: object]]) → cc.MenuItemSprite
 bool js_cocos2dx_CCMenuItemSprite_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;
@@ -404,7 +404,7 @@ bool js_cocos2dx_CCMenuItemToggle_create(JSContext* cx, unsigned argc, JS::Value
     return objectResult<MenuItemToggle>(cx, args, toggle);
 }
 
-// script: (callback: function[, target: object]) → undefined
+// script: (callback: function (sender: cc.MenuItem)[, target: object]) → undefined
 bool js_cocos2dx_CCMenuItem_setCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call(cx, argc, vp);
     JS::CallArgs& args = call.args;

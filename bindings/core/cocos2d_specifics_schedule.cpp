@@ -402,9 +402,9 @@ Opening named(Opening o, const char* prefix) {
 } // namespace
 
 // More than four arguments schedule nothing: refused before any wrapper.
-// script: (callback: function[, interval: number[, repeat: integer[, delay: number]]]) → undefined
+// script: (callback: function (dt: number)[, interval: number[, repeat: integer (runs repeat + 1 times; 4294967294, or the argument left out, repeats for ever; undefined fails with "Error processing arguments")[, delay: number]]]) → undefined
 LV_SCHEDULE_NATIVE(js_CCNode_schedule, Node, between(1, 4), nodeSchedule)
-// script: (callback: function[, delay: number]) → undefined
+// script: (callback: function (dt: number)[, delay: number]) → undefined
 LV_SCHEDULE_NATIVE(js_CCNode_scheduleOnce, Node, between(1, -1), nodeScheduleOnce)
 // script: (callback: function) → undefined
 LV_SCHEDULE_NATIVE(js_CCNode_unschedule, Node, kAny, nodeUnschedule)
@@ -537,7 +537,7 @@ constexpr Opening forTarget(int n, bool logged) { return exactly(n, logged, true
 
 } // namespace
 
-// script: (target: object, callback: function[, interval: number[, repeat: integer[, delay: number[, paused: boolean]]]]) → undefined
+// script: (target: object, callback: function (dt: number)[, interval: number[, repeat: integer (runs repeat + 1 times; 4294967294, or the argument left out, repeats for ever; undefined fails with "Error processing arguments")[, delay: number[, paused: boolean]]]]) → undefined
 LV_SCHEDULE_NATIVE(js_CCScheduler_schedule, Scheduler, between(2, -1), schedulerSchedule)
 // script: (target: object[, priority: integer[, paused: boolean]]) → undefined
 LV_SCHEDULE_NATIVE(js_CCScheduler_scheduleUpdateForTarget, Scheduler, between(1, -1), schedulerScheduleUpdateForTarget)

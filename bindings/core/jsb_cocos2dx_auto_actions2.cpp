@@ -195,7 +195,7 @@ LV_NATIVE(js_cocos2dx_ShatteredTiles3D_initWithDuration, Method<&ShatteredTiles3
 LV_NATIVE(js_cocos2dx_ShuffleTiles_create, Static<&ShuffleTiles::create>)
 LV_NATIVE(js_cocos2dx_ShuffleTiles_getDelta, Method<&ShuffleTiles::getDelta>)
 LV_NATIVE(js_cocos2dx_ShuffleTiles_initWithDuration, Method<&ShuffleTiles::initWithDuration>)
-// script: (pos: point {x, y}, tile: Tile (no script value)) → refused
+// script: (pos: point {x, y}, tile: no script value) → refused
 LV_NATIVE(js_cocos2dx_ShuffleTiles_placeTile, Refused<ShuffleTiles, 2, 0, Vec2>)
 // script: (array: integer (no script value), len: integer) → refused
 LV_NATIVE(js_cocos2dx_ShuffleTiles_shuffle, Refused<ShuffleTiles, 2, 1, unsigned int>)

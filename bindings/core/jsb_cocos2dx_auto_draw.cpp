@@ -203,7 +203,7 @@ LV_NATIVE(js_cocos2dx_GLProgramState_setUniformMat4,
           Chain<GLProgramState, Form<sel<void(GLint, const Mat4&)>(&GLProgramState::setUniformMat4)>,
                 Form<sel<void(const std::string&, const Mat4&)>(&GLProgramState::setUniformMat4)>>)
 LV_NATIVE(js_cocos2dx_GLProgramState_applyUniforms, Method<&GLProgramState::applyUniforms>)
-// script: (location: integer, callback: function) → undefined | (uniformName: string, callback: function) → undefined
+// script: (location: integer, callback: function (program: cc.GLProgram, uniform: null)) → undefined | (uniformName: string, callback: function (program: cc.GLProgram, uniform: null)) → undefined
 LV_NATIVE(js_cocos2dx_GLProgramState_setUniformCallback,
           Chain<GLProgramState,
                 Form<sel<void(GLint, const std::function<void(GLProgram*, Uniform*)>&)>(

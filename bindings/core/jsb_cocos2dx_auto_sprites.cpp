@@ -256,7 +256,7 @@ LV_NATIVE(js_cocos2dx_TextureCache_waitForQuit, Method<&TextureCache::waitForQui
 
 // The callback gets the texture (null when the file could not be loaded)
 // with `this` the cache object the load was asked of.
-// script: (path: string, callback: function) → undefined
+// script: (path: string, callback: function (texture: cc.Texture2D)) → undefined
 bool js_cocos2dx_TextureCache_addImageAsync(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_cocos2dx_TextureCache_addImageAsync", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);

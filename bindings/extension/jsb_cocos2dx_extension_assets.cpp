@@ -184,7 +184,7 @@ void __JSDownloaderDelegator::onDownloadSuccess(const std::string& srcUrl, const
     finish(ok, texture, true);
 }
 
-// script jsb.loadRemoteImg: (url: string, callback: function) → undefined
+// script jsb.loadRemoteImg: (url: string, callback: function (succeeded: boolean[, texture: cc.Texture2D])) → undefined
 bool js_load_remote_image(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"js_load_remote_image", __FILE__, __LINE__};
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

@@ -109,7 +109,7 @@ bool controlCall(jsb::Call& c, Control** control, int* events) {
 
 } // namespace
 
-// script cc.Control#addTargetWithActionForControlEvents: (target: object, action: function, controlEvents: enum Control::EventType or their sum) → undefined
+// script cc.Control#addTargetWithActionForControlEvents: (target: object, action: function (sender: cc.Control, controlEvent: integer), controlEvents: enum Control::EventType (or a sum of several)) → undefined
 bool js_cocos2dx_CCControl_addTargetWithActionForControlEvents(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCControl_addTargetWithActionForControlEvents);
     jsb::Call c(cx, argc, vp, site);
@@ -148,7 +148,7 @@ bool js_cocos2dx_CCControl_addTargetWithActionForControlEvents(JSContext* cx, un
     return true;
 }
 
-// script cc.Control#removeTargetWithActionForControlEvents: (target: object, action: function, controlEvents: enum Control::EventType or their sum) → undefined
+// script cc.Control#removeTargetWithActionForControlEvents: (target: object, action: function, controlEvents: enum Control::EventType (or a sum of several)) → undefined
 bool js_cocos2dx_CCControl_removeTargetWithActionForControlEvents(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCControl_removeTargetWithActionForControlEvents);
     jsb::Call c(cx, argc, vp, site);

@@ -284,7 +284,7 @@ bool js_cocos2dx_SocketIO_emit(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script SocketIO#on: (eventName: string, callback: function) → SocketIO
+// script SocketIO#on: (eventName: string, callback: function (data: string or null)) → SocketIO
 bool js_cocos2dx_SocketIO_on(JSContext* cx, unsigned argc, JS::Value* vp) {
     SIO_THIS();
     if (argc != 2) {

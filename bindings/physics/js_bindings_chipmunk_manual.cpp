@@ -491,7 +491,8 @@ bool isCallableOrNone(JS::HandleValue v) { return v.isNullOrUndefined() || (v.is
 } // namespace jsbcp
 
 // ============================================================== cp.Base
-// script: (handle: integer) → cp.Base
+// An object for a handle that owns nothing: it has cp.Base's methods only.
+// script: (handle: handle (of any kind: what getHandle() or a cp function gives)) → cp.Base
 bool JSB_cpBase_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBase_constructor";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -510,7 +511,7 @@ bool JSB_cpBase_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: () → integer
+// script: () → handle
 bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBase_getHandle";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -522,7 +523,7 @@ bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// script: (handle: integer) → undefined
+// script: (handle: handle) → undefined
 bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpBase_setHandle";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

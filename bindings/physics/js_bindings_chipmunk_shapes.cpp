@@ -29,7 +29,7 @@ void ActivateShapesTouchingShape(cpSpace* s, cpShape* sh) {
 } // namespace cp6
 
 // ============================================================== constructors
-// script: (body: cp.Body, verts: array of number (x, y pairs), offset: vector {x, y}) → cp.PolyShape
+// script: (body: cp.Body, verts: array of number (x, y pairs around the body's position, in any order: the shape is their convex hull), offset: vector {x, y}) → cp.PolyShape
 bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpPolyShape_constructor";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

@@ -270,7 +270,7 @@ bool spaceStep(cpSpace* space, double dt) {
 }
 } // namespace jsbcp
 
-// script: (callback: function) → undefined
+// script: (callback: function ()) → undefined
 bool JSB_cpSpace_addPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* fn = "JSB_cpSpace_addPostStepCallback";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -468,7 +468,7 @@ bool callbackQuery(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, 
 }
 } // namespace
 
-// script: (point: vector {x, y}, layers: integer, group: integer, callback: function) → undefined
+// script: (point: vector {x, y}, layers: integer, group: integer, callback: function (shape: cp.Shape)) → undefined
 bool JSB_cpSpace_pointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpVect p;
     return callbackQuery(
@@ -476,7 +476,7 @@ bool JSB_cpSpace_pointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
         [&](cpSpace* space, cpShapeFilter filter, QueryData* q) { cpSpacePointQuery(space, p, 0.0, filter, pointHit, q); });
 }
 
-// script: (point: vector {x, y}, maxDistance: number, layers: integer, group: integer, callback: function) → undefined
+// script: (point: vector {x, y}, maxDistance: number, layers: integer, group: integer, callback: function (shape: cp.Shape, distance: number, point: vector {x, y})) → undefined
 bool JSB_cpSpace_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpVect p;
     double maxDist = 0;
@@ -491,7 +491,7 @@ bool JSB_cpSpace_nearestPointQuery(JSContext* cx, unsigned argc, JS::Value* vp) 
         });
 }
 
-// script: (start: vector {x, y}, end: vector {x, y}, layers: integer, group: integer, callback: function) → undefined
+// script: (start: vector {x, y}, end: vector {x, y}, layers: integer, group: integer, callback: function (shape: cp.Shape, t: number, normal: vector {x, y})) → undefined
 bool JSB_cpSpace_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpVect a, b;
     return callbackQuery(
@@ -505,7 +505,7 @@ bool JSB_cpSpace_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
         });
 }
 
-// script: (box: bounding box {l, b, r, t}, layers: integer, group: integer, callback: function) → undefined
+// script: (box: bounding box {l, b, r, t}, layers: integer, group: integer, callback: function (shape: cp.Shape)) → undefined
 bool JSB_cpSpace_bbQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
     cpBB bb;
     return callbackQuery(
@@ -682,15 +682,15 @@ bool iterateBody(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn, Bo
 }
 } // namespace
 
-// script: (callback: function) → undefined
+// script: (callback: function (shape: cp.Shape)) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_eachShape, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachShape(s, eachShapeCb, q); })
-// script: (callback: function) → undefined
+// script: (callback: function (body: cp.Body)) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_eachBody, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachBody(s, eachBodyCb, q); })
-// script: (callback: function) → undefined
+// script: (callback: function (constraint: cp.Constraint)) → undefined
 JSBCP_NATIVE_OF(JSB_cpSpace_eachConstraint, iterateSpace, [](cpSpace* s, QueryData* q) { cpSpaceEachConstraint(s, eachConstraintCb, q); })
-// script: (callback: function) → undefined
+// script: (callback: function (shape: cp.Shape)) → undefined
 JSBCP_NATIVE_OF(JSB_cpBody_eachShape, iterateBody, BodyList::Shapes)
-// script: (callback: function) → undefined
+// script: (callback: function (constraint: cp.Constraint)) → undefined
 JSBCP_NATIVE_OF(JSB_cpBody_eachConstraint, iterateBody, BodyList::Constraints)
-// script: (callback: function) → undefined
+// script: (callback: function (arbiter: cp.Arbiter)) → undefined
 JSBCP_NATIVE_OF(JSB_cpBody_eachArbiter, iterateBody, BodyList::Arbiters)

@@ -158,7 +158,7 @@ bool js_cocos2dx_PhysicsSprite_getIgnoreBodyRotation(JSContext* cx, unsigned arg
     return true;
 }
 
-// script cc.PhysicsSprite#_setCPBody: (body: cp.Body) → undefined
+// script cc.PhysicsSprite#_setCPBody: (bodyHandle: body handle (the integer body.getHandle() gives; a cp.Body itself fails with "Error processing arguments")) → undefined
 bool js_cocos2dx_PhysicsSprite_setCPBody(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsSprite* sprite = nullptr;

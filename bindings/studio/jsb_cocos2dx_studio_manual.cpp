@@ -187,7 +187,7 @@ bool js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc(JSContext* cx, unsigned
 // (path, function, target) or (image, sheet, path, function, target): the
 // wrapper is the data manager's target, retained by it until its last
 // progress call.
-// script ccs.ArmatureDataManager#addArmatureFileInfoAsync: (configFilePath: string, callback: function, target: object) → undefined | (imagePath: string, plistPath: string, configFilePath: string, callback: function, target: object) → undefined
+// script ccs.ArmatureDataManager#addArmatureFileInfoAsync: (configFilePath: string, callback: function (percent: number), target: object) → undefined | (imagePath: string, plistPath: string, configFilePath: string, callback: function (percent: number), target: object) → undefined
 bool jsb_Animation_addArmatureFileInfoAsyncCallFunc(JSContext* cx, unsigned argc, JS::Value* vp) {
     static constexpr jsb::Site site{"jsb_Animation_addArmatureFileInfoAsyncCallFunc", __FILE__, __LINE__};
     jsb::Call c(cx, argc, vp, site);

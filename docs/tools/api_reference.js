@@ -103,7 +103,20 @@ function classSection(name, C) {
   const made = SIGNATURES.has('new ' + name)
     ? SIGNATURES.get('new ' + name).map((f) => code('new ' + name + f.replace(/ → .*$/, ''))).join(' or ')
     : code('new ' + name + '(...)');
-  lines.push('- constructor: ' + made + ', declared arguments: ' + C.length);
+  const refused = SIGNATURES.noConstructor && SIGNATURES.noConstructor.get(name);
+  if (refused) {
+    // Where its objects come from instead: its subclasses' constructors,
+    // results, and a handle's wrapper.
+    const subclasses = [...classOfProto].filter(([p, n]) => Object.getPrototypeOf(p) === C.prototype &&
+                                                           !SIGNATURES.noConstructor.has(n)).map(([, n]) => n).sort(byName);
+    lines.push('- constructor: none: ' + code('new ' + name + '()') + ' throws "' + refused.without + '", and given any argument "' +
+               refused.withArguments + '"; its objects come from ' +
+               (subclasses.length ? 'the constructors of ' + subclasses.map(link).join(', ') + ' and from ' : '') +
+               'results (the constructor of ' + link('cp.Base') + ' wraps a handle in an object that has only its methods), ' +
+               'declared arguments: ' + C.length);
+  } else {
+    lines.push('- constructor: ' + made + ', declared arguments: ' + C.length);
+  }
   lines.push(...ignoredArgumentsNote(name, C));
   const inst = members(C.prototype, ['constructor']);
   const stat = members(C, ['prototype', 'length', 'name']);
@@ -229,8 +242,17 @@ const index = ['# Script API reference', '',
                'four, and a missing `a` counts as 0: that colour is transparent and draws nothing (give',
                '`a: 255` for an opaque one); a `colour {r, g, b}` has no alpha. A component taken as a',
                'plain number, shown as `number from 0 to 1` (`cc.RenderTexture`\'s `beginWithClear`),',
-               'is a fraction (a value above 1, such as 255, counts as 1). A type marked',
-               '"(no script value)" is one no script value converts to: a call in that form is refused. See',
+               'is a fraction (a value above 1, such as 255, counts as 1). A parameter of type',
+               '`no script value` takes an engine structure no script value converts to: a call in that',
+               'form is refused; a result that is such a structure comes out as `null`. A callback',
+               'parameter shows the function a script passes with the arguments the engine calls it',
+               'with: `callback: function (sender: ccui.Widget)` (a sender is the object the callback',
+               'was given to), and what it returns, when that counts, after an arrow. An `engine object`',
+               'is an object of any class of `cc`, `ccui`, `ccs` or `sp`. The physics functions on `cp`',
+               'take and give handles (`body handle`, `shape handle`, `constraint handle`, `space handle`,',
+               '`arbiter handle`, or a `handle` of any of these kinds): integers standing for the physics',
+               'objects, which a `cp` object\'s `getHandle()` gives; the `cp` objects\' methods take the',
+               'objects themselves (`cp.Body`), and the constructor of `cp.Base` wraps a handle in an object. See',
                '[the guide](../guide.md) for the conventions. Each class lists its own methods, then',
                'what it inherits, by the class that defines it (linked), along its prototype chain.', '',
                '## Namespaces', ''];

@@ -7,6 +7,10 @@
 // (static) to the forms, each like "(cc.Node, integer[, integer]) → undefined".
 // A native whose row is hand-written has none here.
 
+// The type of a parameter no script value converts to (a call in that form
+// is refused).
+const NO_SCRIPT_VALUE = 'no script value';
+
 const MODULE_NAMESPACE = { core: 'cc', extension: 'cc', builder: 'cc', ui: 'ccui', studio: 'ccs', spine: 'sp' };
 
 const VALUE_TYPES = {
@@ -125,6 +129,20 @@ function signaturesFrom(root, files) {
   const rows = [];  // [script class, script method, native, static]
   // Short names the rows give engine classes (using S9 = ui::Scale9Sprite).
   const aliases = new Map();
+  // Types the toolkit (host/jsb_toolkit*.h) and the bindings convert by a
+  // specialization of their own (Arg<T>), with what each wants of a script
+  // as its log line says it ("an animation info {name, startIndex,
+  // endIndex}"); '' for one no script value converts to.
+  const toolkitArgs = new Map();
+  for (const f of files.filter((f) => /^host\/jsb_toolkit[\w-]*\.h$|^bindings\/.*\.(cpp|h)$/.test(f))) {
+    const text = read(f);
+    for (const m of text.matchAll(/^LV_TOOLKIT_ARG\(\s*([^,]+?)\s*,\s*\w+\s*,\s*"([^"]*)"\)/gm))
+      toolkitArgs.set(m[1].replace(/^cocos2d::/, ''), m[2].replace(/^an? /, ''));
+    for (const m of text.matchAll(/^template <>\s*struct Arg<(.+?)>\s*\{([\s\S]*?)\n\};/gm)) {
+      const wants = /\bwants\([^)]*\)\s*\{\s*return\s+(?:"([^"]*)"|(kNoScriptValue))/.exec(m[2]);
+      if (wants) toolkitArgs.set(m[1].replace(/^cocos2d::/, '').replace(/\s+/g, ''), wants[2] ? '' : wants[1].replace(/^an? /, ''));
+    }
+  }
   for (const f of files.filter((f) => /^bindings\/.*\.cpp$/.test(f)))
     for (const m of read(f).matchAll(/\busing\s+(\w+)\s*=\s*([\w:]+)\s*;/g)) aliases.set(m[1], m[2].split('::').pop());
   // A file's own short names first (two files use AM for different classes).
@@ -154,6 +172,7 @@ function signaturesFrom(root, files) {
   const NEW = '<new>';
   const classes = new Map();
   const enums = new Set();
+  const typedefs = new Map();  // name → [{text, outer}]
   // Every named enumeration with its enumerators' values, by the class it
   // is declared in (null at namespace level) and the namespace under
   // cocos2d it belongs to ('' for cocos2d itself).
@@ -168,6 +187,14 @@ function signaturesFrom(root, files) {
         else if (text[i] === '}' && --depth === 0) { end = i; break; }
       }
       spans.push({ name: m[2], start: m.index, end });
+    }
+    // Engine names for other types (typedef T Name; using Name = T;), by
+    // the class they are declared in.
+    for (const m of text.matchAll(/\btypedef\s+([^;{}()]+(?:\([^;{}()]*\)[^;{}()]*)?)\s+(\w+)\s*;|\busing\s+(\w+)\s*=\s*([^;{}]+);/g)) {
+      const name = m[2] || m[3];
+      const inside = spans.filter((s) => s.start < m.index && m.index < s.end).sort((a, b) => b.start - a.start);
+      if (!typedefs.has(name)) typedefs.set(name, []);
+      typedefs.get(name).push({ text: (m[1] || m[4]).trim(), outer: inside.length ? inside[0].name : null });
     }
     for (const m of text.matchAll(/\benum\s+(?:class\s+)?(\w+)\s*(?::\s*[\w ]+)?\{([^{}]*)\}/g)) {
       enums.add(m[1]);
@@ -221,6 +248,16 @@ function signaturesFrom(root, files) {
     }
     return chain;
   }
+  // The type an engine name stands for: the one declared in the class of
+  // `where` or up its chain, else at namespace level, else the only one.
+  function typedefOf(name, where) {
+    const list = typedefs.get(name);
+    if (!list) return null;
+    const chain = where && where.owner ? classChain(where.owner) : [];
+    const mine = list.find((d) => d.outer && chain.includes(d.outer)) || list.find((d) => !d.outer);
+    if (mine) return mine.text;
+    return new Set(list.map((d) => d.text)).size === 1 ? list[0].text : null;
+  }
   function enumOf(t, where) {
     const parts = t.replace(/^(?:cocos2d::)/, '').split('::');
     const name = parts.pop();
@@ -248,31 +285,88 @@ function signaturesFrom(root, files) {
     used.set(enumName(e), e);
     return 'integer (' + enumValuesText(e) + ')';
   }
+  // What a type is to a script. `where`: the class whose declaration names
+  // it (owner) and the script namespace of the native (scriptNs); `result`
+  // for a value the script gets (a result, a callback's argument), where a
+  // type with no conversion comes out as null; `raw` keeps such a type's
+  // engine name (forms are matched to declarations by these texts).
   function typeOf(t, where) {
     t = t.replace(/\b(const|struct|class|typename)\b/g, '').replace(/\s+/g, ' ').trim();
     t = t.replace(/^(cocos2d|cocostudio|spine|ui|extension|std::chrono)::/, '').replace(/\bcocos2d::/g, '').replace(/\bui::/g, '');
     const plain = t.replace(/\s*&$/, '').trim();
+    const none = () => (where && where.raw ? plain : where && where.result ? 'null' : NO_SCRIPT_VALUE);
     if (plain === 'BlendFunc') return VALUE_TYPES.BlendFunc + ' (src and dst each a blend factor: ' + blendFactors() + ')';
     if (plain in VALUE_TYPES) return VALUE_TYPES[plain];
     if (plain.replace(/\s+/g, '') === 'char*') return 'string';
-    let m = /^std::function<(.*)>$/.exec(plain);
-    if (m) return 'function';
+    let m = /^std::function<\s*([^()]*?)\s*\(([\s\S]*)\)\s*>$/.exec(plain);
+    if (m) return callbackType(m[1], m[2], where);
     m = /^(?:Vector|std::vector)<\s*(.*?)\s*>$/.exec(plain);
-    if (m) return 'array of ' + typeOf(m[1], where);
+    if (m) {
+      // The toolkit converts engine vectors of objects, and lists of texts
+      // (and, from a script, of integers); a list of anything else has no
+      // script value.
+      const item = typeOf(m[1], where);
+      const listed = where && where.result ? /^(std::)?string$/ : /^(std::)?string$|^int$/;
+      return item === NO_SCRIPT_VALUE || item === 'null' || (m[0].startsWith('std::') && !listed.test(m[1].trim()))
+        ? none() : 'array of ' + item;
+    }
     m = /^Map<\s*std::string\s*,\s*(.*?)\s*>$/.exec(plain);
-    if (m) return 'object of ' + typeOf(m[1], where);
+    if (m) {
+      const item = typeOf(m[1], where);
+      return item === 'null' ? 'object (each value null)' : item === NO_SCRIPT_VALUE ? none() : 'object of ' + item;
+    }
     m = /^(\w+)\s*\*$/.exec(plain);
     if (m) {
       const cls = aliases.get(m[1]) || m[1];
       if (cls === 'Ref') return 'engine object';
-      return (where && where.scriptNs && scriptOfNs.get(where.scriptNs + ' ' + cls)) || scriptOf.get(cls) || (plain.startsWith('char') ? 'string' : cls + ' (no script value)');
+      if (toolkitArgs.has(plain.replace(/\s+/g, ''))) return toolkitArgs.get(plain.replace(/\s+/g, '')) || none();
+      return (where && where.scriptNs && scriptOfNs.get(where.scriptNs + ' ' + cls)) || scriptOf.get(cls) || none();
     }
     if (enums.has(plain.split('::').pop())) {
       // (Matching a row's form to a declaration compares plain types.)
-      const e = where ? enumOf(plain, where) : null;
+      const e = where && !where.raw ? enumOf(plain, where) : null;
       return e ? enumText(e) : 'integer';
     }
-    return plain;
+    const short = plain.split('::').pop();
+    if (toolkitArgs.has(plain) || toolkitArgs.has(short)) return toolkitArgs.get(toolkitArgs.has(plain) ? plain : short) || none();
+    // An engine name for another type: what it stands for.
+    const alias = typedefOf(short, where);
+    if (alias) return typeOf(alias, where);
+    return none();
+  }
+  // A callback parameter (std::function<R(A...)>): the script function and
+  // the arguments the engine calls it with, as the script gets them. A
+  // sender (the first argument, an engine object) is the object the
+  // callback was given to.
+  function callbackType(ret, params, where) {
+    const got = Object.assign({}, where, { result: true, raw: false });
+    const args = [];
+    paramsOf(params).forEach((p, i) => {
+      const type = p.type.replace(/\b(const|struct|class)\b/g, '').replace(/\s+/g, '').replace(/^cocos2d::/, '');
+      if (i === 0 && type === 'Ref*') {
+        const owner = where && where.owner;
+        const cls = owner && ((where.scriptNs && scriptOfNs.get(where.scriptNs + ' ' + owner)) || scriptOf.get(owner));
+        args.push((p.name || 'sender') + ': ' + (cls || 'engine object'));
+        return;
+      }
+      // (An acceleration reaches its callback as a value.)
+      const pointee = /^(\w+)\*$/.exec(type);
+      const t = pointee && pointee[1] === 'Acceleration' ? VALUE_TYPES.Acceleration : typeOf(p.type, got);
+      args.push((p.name || argumentName(t, i > 0 && /^sender: /.test(args[0]), type)) + ': ' + t);
+    });
+    const r = typeOf(ret, got);
+    return 'function (' + args.join(', ') + ')' + (r === 'undefined' ? '' : ' → ' + r);
+  }
+  // The name of a callback's argument the engine's declaration leaves
+  // unnamed, from its type: an event type (after a sender) or a value, an
+  // event object, an object of a class (of the engine's class when it has no
+  // script value), a record.
+  function argumentName(type, afterSender, engineType) {
+    if (type === 'null') type = 'x.' + engineType.replace(/\W+$/, '').split('::').pop();
+    if (/^integer\b/.test(type)) return afterSender || /^integer \(/.test(type) ? 'type' : 'value';
+    const cls = /^\w+\.(\w+)$/.exec(type);
+    if (cls) return /^Event/.test(cls[1]) ? 'event' : cls[1][0].toLowerCase() + cls[1].slice(1);
+    return /^\w+/.exec(type)[0];
   }
   // One declaration's parameters in script terms: "name: type", or the type
   // alone where the declaration names none (defaults: how many trailing ones
@@ -293,9 +387,9 @@ function signaturesFrom(root, files) {
       else text += (i ? '[, ' : '[') + t;
     });
     text += ']'.repeat(Math.max(0, ps.length - required)) + ')';
-    return text + ' → ' + typeOf(ret, where);
+    return text + ' → ' + typeOf(ret, Object.assign({}, where, { result: true }));
   }
-  const scriptTypes = (params) => paramsOf(params).map((p) => typeOf(p.type)).join(', ');
+  const scriptTypes = (params) => paramsOf(params).map((p) => typeOf(p.type, { raw: true })).join(', ');
   // A form the row gives by its types alone (sel<R(A...)>(&X::m)) with the
   // parameter names of the engine's declaration of the same script types,
   // or of the one declaration with as many parameters.
@@ -409,7 +503,7 @@ function signaturesFrom(root, files) {
                                          { owner: fm.owner || null, scriptNs }));
       // A native whose every form takes such a value still shows them: no
       // script value converts to it, so each call is refused.
-      const reachable = all.filter((t) => !/no script value\)[^→]*→/.test(t));
+      const reachable = all.filter((t) => !/no script value[^→]*→/.test(t));
       const texts = reachable.length ? reachable : all;
       if (texts.length) nativeForms.set(m[1], texts);
     }
@@ -537,6 +631,13 @@ function signaturesFrom(root, files) {
       .map((c) => cpForm('RVoid', c[1].split(',').map((a) => a.trim()).filter(Boolean), c[2]).replace(/ → .*$/, ' → cp.' + m[1]));
     if (forms.length) out.set('new cp.' + m[1], forms.reverse());
   }
+  // Classes with no constructor (their natives only refuse): what `new`
+  // throws without arguments and with some, from the refusing function.
+  out.noConstructor = new Map();
+  const refusal = /\bbool (\w+)\(JSContext\* cx, unsigned argc, JS::Value\* vp, const char\* fn\) \{\s*if \(argc != 0\) return \w+\(cx, fn, "([^"]+)"\);\s*return \w+\(cx, fn, "([^"]+)"\);/.exec(cpSource);
+  if (refusal)
+    for (const m of cpSource.matchAll(new RegExp('^static bool JSB_cp(\\w+)_constructor\\([^)]*\\) \\{\\s*return ' + refusal[1] + '\\(', 'gm')))
+      out.noConstructor.set('cp.' + m[1], { withArguments: refusal[2], without: refusal[3] });
   for (const [key, native] of handRows) if (nativeForms.has(native)) out.set(key, nativeForms.get(native));
   // Constructors that take arguments, under "new cc.X": the engine's own
   // (Construct rows) and the physics classes' (their natives' forms).

@@ -439,7 +439,9 @@ TEST(DocsEnumerations, TheTableGivesTheEngineValues) {
 TEST(DocsEnumerations, EveryListBesideAParameterIsAnEnumerationsValues) {
     std::set<std::string> known;
     for (auto& [name, values] : engineEnumerations()) known.insert(valuesText(values));
-    static const std::regex list("integer \\(([^()]*)\\)");
+    // (A list of values opens with a value; other words in brackets after
+    // an integer are a remark: `repeat: integer (runs repeat + 1 times; ...)`.)
+    static const std::regex list("integer \\((-?[0-9][^()]*)\\)");
     size_t lists = 0;
     for (const char* page : {"README.md", "cc.md", "ccui.md", "ccs.md", "sp.md", "cp.md", "gl.md"}) {
         std::string text = readPage(page);

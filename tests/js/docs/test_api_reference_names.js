@@ -1,8 +1,12 @@
 // The committed API reference names what a script passes and what it sets:
 // every parameter of every form has its name (a sample across the modules
-// is checked word for word), constructors that take arguments show them and
-// take them, and the listeners list the handlers a script sets on them,
-// each of which the engine calls with the arguments the reference gives.
+// is checked word for word) and a type a script knows (no engine type
+// names), constructors that take arguments show them and take them, the
+// classes with no constructor say what `new` throws and where their objects
+// come from, what the reference says works (a physics sprite's body handle,
+// the repeat count that schedules for ever) works and what it says fails
+// fails, and the listeners list the handlers a script sets on them, each of
+// which the engine calls with the arguments the reference gives.
 const DIR = __test.env('LV_TEST_SOURCE_DIR') + '/../docs/api/';
 const PAGES = ['README.md', 'cc.md', 'ccui.md', 'ccs.md', 'sp.md', 'cp.md', 'gl.md', 'jsb.md', 'sys.md', 'lv.md', 'console.md', 'jsc.md'];
 const text = {};
@@ -48,7 +52,16 @@ const NAMED = [
   ['cc.md', 'cc.ScaleTo', 'create', '(duration: number, sx: number, sy: number) → cc.ScaleTo'],
   ['cc.md', 'cc.Node', 'addChild', '(child: cc.Node, localZOrder: integer, tag: integer) → undefined'],
   ['cc.md', 'cc.Node', 'setPosition', '(x: number, y: number) → undefined'],
-  ['cc.md', 'cc.Node', 'schedule', '(callback: function[, interval: number[, repeat: integer[, delay: number]]]) → undefined'],
+  ['cc.md', 'cc.Node', 'schedule', '(callback: function (dt: number)[, interval: number[, repeat: integer (runs repeat + 1 times; 4294967294, or the argument left out, repeats for ever; undefined fails with "Error processing arguments")[, delay: number]]]) → undefined'],
+  ['cc.md', 'cc.Scheduler', 'scheduleCallbackForTarget', '(target: object, callback: function (dt: number)[, interval: number[, repeat: integer (runs repeat + 1 times; 4294967294, or the argument left out, repeats for ever; undefined fails with "Error processing arguments")[, delay: number[, paused: boolean]]]]) → undefined'],
+  ['cc.md', 'cc.PhysicsSprite', '_setCPBody', '(bodyHandle: body handle (the integer body.getHandle() gives; a cp.Body itself fails with "Error processing arguments")) → undefined'],
+  ['ccui.md', 'ccui.Widget', 'addClickEventListener', '(callback: function (sender: ccui.Widget)) → undefined'],
+  ['cc.md', 'cc.MenuItem', 'initWithCallback', '(callback: function (sender: cc.MenuItem)) → boolean'],
+  ['cc.md', 'cc.Node', 'enumerateChildren', '(name: string, callback: function (node: cc.Node) → boolean) → undefined'],
+  ['sp.md', 'sp.SkeletonAnimation', 'setCompleteListener', '(listener: function (trackIndex: integer, loopCount: integer)) → undefined'],
+  ['cc.md', 'cc.SpriteBatchNode', 'getTextureAtlas', '() → null'],
+  ['cc.md', 'cc.SpriteBatchNode', 'setTextureAtlas', '(textureAtlas: no script value) → undefined'],
+  ['cp.md', 'cp.Base', 'constructor', 'new cp.Base(handle: handle (of any kind: what getHandle() or a cp function gives))'],
   ['cc.md', 'cc.EventCustom', 'constructor', 'new cc.EventCustom(eventName: string)'],
   ['cc.md', 'cc.EventFocus', 'constructor', 'new cc.EventFocus(widgetLoseFocus: ccui.Widget, widgetGetFocus: ccui.Widget)'],
   ['cc.md', 'cc.Sequence', 'create', '(...actions: cc.FiniteTimeAction) → cc.Sequence'],
@@ -69,7 +82,7 @@ const NAMED = [
   ['cc.md', 'cc.TableView', 'create', '(dataSource: object, size: size {width, height}[, container: cc.Node]) → cc.TableView or null'],
   ['README.md', 'XMLHttpRequest', 'open', '(method: string, url: string[, async: boolean]) → undefined'],
   ['README.md', 'WebSocket', 'constructor', 'new WebSocket(url: string[, protocols: string or array of string])'],
-  ['README.md', 'SocketIO', 'on', '(eventName: string, callback: function) → SocketIO'],
+  ['README.md', 'SocketIO', 'on', '(eventName: string, callback: function (data: string or null)) → SocketIO'],
   ['sys.md', 'sys.localStorage', 'setItem', '(key: string, value: string) → undefined'],
   ['gl.md', null, 'gl.clearColor', '(red: number from 0 to 1, green: number from 0 to 1, blue: number from 0 to 1, alpha: number from 0 to 1) → undefined'],
 ];
@@ -93,6 +106,88 @@ for (const page of PAGES) {
   }
 }
 assertEq(unnamed, [], 'forms with a parameter that has no name');
+
+// --- Every type a form names is one a script knows: a script class, or a
+// word of the reference's own (its index says what each stands for); the
+// test lists each form that names anything else (an engine type such as
+// ccMenuCallback, std::function, TextureAtlas or unsigned int).
+const WORDS = new Set([
+  'undefined', 'null', 'boolean', 'number', 'integer', 'string', 'object', 'function', 'array', 'any value',
+  'engine object', 'no script value', 'refused', 'number from 0 to 1',
+  'typed array', 'ArrayBuffer', 'DataView', 'Float32Array', 'Int32Array', 'Uint8Array', 'Uint32Array',
+  'point', 'vector', 'size', 'rect', 'colour', 'blend', 'transform', 'bounding box', 'margin', 'acceleration',
+  'font definition', 'TTF description', 'animation info', 'easing',
+  'handle', 'body handle', 'shape handle', 'constraint handle', 'space handle', 'arbiter handle',
+  'track entry', 'track entry record', 'bone record', 'slot record', 'attachment record', 'event record',
+]);
+const SCRIPT_CLASS = /^((cc|ccui|ccs|sp|cp)\.\w+|XMLHttpRequest|WebSocket|SocketIO)$/;
+// Splits at `sep` outside brackets and quotes.
+function splitOutside(text, sep) {
+  const parts = [];
+  let depth = 0, quoted = false, start = 0;
+  for (let i = 0; i < text.length; i++) {
+    const ch = text[i];
+    if (ch === '"') quoted = !quoted;
+    if (quoted) continue;
+    if ('({['.includes(ch)) depth++;
+    else if (')}]'.includes(ch)) depth--;
+    else if (depth === 0 && text.startsWith(sep, i)) { parts.push(text.slice(start, i)); start = i + sep.length; i += sep.length - 1; }
+  }
+  parts.push(text.slice(start));
+  return parts;
+}
+// The index of the bracket that closes the one at `open`.
+function closing(text, open) {
+  let depth = 0;
+  for (let i = open; i < text.length; i++) {
+    if ('({'.includes(text[i])) depth++;
+    else if (')}'.includes(text[i]) && --depth === 0) return i;
+  }
+  return -1;
+}
+// The types of a parameter list's text ("a: T, [b: U]"), checked.
+function checkParams(text, bad) {
+  for (const p of splitOutside(text.replace(/[[\]]/g, ''), ', ').map((x) => x.trim()).filter(Boolean)) {
+    if (p === '...' || p === '...arguments for _ctor') continue;  // (a constructor for _ctor)
+    checkType(p.replace(/^(\.\.\.)?\w+: /, ''), bad);
+  }
+}
+// A type's text: alternatives ("A or B"), arrays and objects of a type,
+// callbacks (function (params) → result), a word with its fields ({x, y})
+// and a remark in brackets after it.
+function checkType(text, bad) {
+  for (let alt of splitOutside(text.trim(), ' or ')) {
+    alt = alt.trim();
+    const of = /^(?:array|object) of ([\s\S]*)$/.exec(alt);
+    if (of) { checkType(of[1], bad); continue; }
+    if (/^never returns: throws "[^"]*"$/.test(alt)) continue;
+    if (alt.startsWith('function (')) {
+      const end = closing(alt, alt.indexOf('('));
+      checkParams(alt.slice(alt.indexOf('(') + 1, end), bad);
+      const rest = alt.slice(end + 1).trim();
+      if (rest) checkType(rest.replace(/^→ /, ''), bad);
+      continue;
+    }
+    const word = alt.replace(/\s*\{[^{}]*\}/g, '').replace(/\s*\(.*\)$/, '').trim();
+    // (A physics query's result is a record object of cp: cp.SegmentQueryInfo.)
+    if (!WORDS.has(word) && !(SCRIPT_CLASS.test(word) && ['function', 'object'].includes(typeof resolve(word)))) bad.add(word);
+  }
+}
+const foreign = [];
+for (const page of PAGES) {
+  for (const line of text[page].split('\n')) {
+    for (const form of formsOf(line)) {
+      const open = form.indexOf('(');
+      const end = closing(form, open);
+      const bad = new Set();
+      checkParams(form.slice(open + 1, end), bad);
+      const result = form.slice(end + 1).trim();
+      if (result) checkType(result.replace(/^→ /, ''), bad);
+      if (bad.size) foreign.push(page + ': ' + form + ' names ' + [...bad].join(', '));
+    }
+  }
+}
+assertEq(foreign, [], 'forms that name a type no script knows');
 
 // --- Constructors the reference shows with arguments take them.
 const w1 = ccui.Widget.create(), w2 = ccui.Widget.create();
@@ -172,4 +267,75 @@ for (const [cls, names, drive] of CALLBACKS) {
     c.params.forEach((type, i) => assert(isOf(args[i], type), cls + '#' + c.name + ': argument ' + i + ' is ' + type));
   }
 }
-assertEq(__test.takeReportedErrors(), []);
+
+// --- What the reference says a script passes is what works, and what it
+// says fails fails with the message it quotes.
+// A physics sprite takes a body's handle, not the body.
+{
+  const line = section('cc.md', 'cc.PhysicsSprite').split('\n').find((l) => l.includes('`_setCPBody` ('));
+  const refused = /a cp\.Body itself fails with "([^"]+)"/.exec(line);
+  assert(/\(bodyHandle: body handle \(the integer body\.getHandle\(\) gives/.test(line) && refused, '_setCPBody: ' + line);
+  const body = new cp.Body(1, 1);
+  const sprite = new cc.PhysicsSprite();
+  sprite._setCPBody(body.getHandle());
+  assert(sprite.getCPBody() === body, 'the sprite draws the body whose handle it was given');
+  assertThrows(() => sprite._setCPBody(body), refused[1]);
+}
+// The classes with no constructor: what `new` throws, and where their
+// objects come from instead (constructors that take arguments).
+for (const name of ['cp.Shape', 'cp.Constraint', 'cp.Arbiter']) {
+  const line = section('cp.md', name).split('\n').find((l) => l.startsWith('- constructor: '));
+  const m = /^- constructor: none: `new ([\w.]+)\(\)` throws "([^"]+)", and given any argument "([^"]+)"; its objects come from (.*)$/.exec(line);
+  assert(m && m[1] === name, name + ': ' + line);
+  assertThrows(() => new (resolve(name))(), m[2]);
+  assertThrows(() => new (resolve(name))(1), m[3]);
+  for (const sub of [...m[4].matchAll(/`([\w.]+)`/g)].map((x) => x[1]).filter((n) => n !== 'cp.Base')) {
+    assert(resolve(sub).prototype instanceof resolve(name), sub + ' is a ' + name);
+    assert(/^- constructor: `new [\w.]+\(\w+: /m.test(section('cp.md', sub)), sub + ': a constructor that takes arguments');
+  }
+}
+
+// Schedules: the repeat count the reference gives repeats for ever, a count
+// runs that many times more than once, and an undefined count (what an
+// undefined constant gives) fails with the message the reference quotes.
+(async function () {
+  const director = cc.Director.getInstance();
+  const scene = new cc.Scene();
+  director.runWithScene(scene);
+  await runFrames(1);
+  const scheduler = director.getScheduler();
+  const FORMS = [
+    ['cc.Node', 'schedule', (f, repeat) => scene.schedule(f, 0, repeat, 0)],
+    ['cc.Scheduler', 'scheduleCallbackForTarget', (f, repeat) => scheduler.scheduleCallbackForTarget(scene, f, 0, repeat, 0)],
+  ];
+  const runs = [];
+  for (const [cls, method, schedule] of FORMS) {
+    const line = section('cc.md', cls).split('\n').find((l) => l.includes('`' + method + '` ('));
+    const forever = /repeat: integer \([^)]*?(\d+), or the argument left out, repeats for ever; undefined fails with "([^"]+)"\)/.exec(line);
+    assert(forever, cls + '#' + method + ' says which count repeats for ever: ' + line);
+    for (const repeat of [2, Number(forever[1])]) {
+      const run = { what: cls + '#' + method + ' with ' + repeat, repeat, count: 0 };
+      runs.push(run);
+      schedule(function () { run.count++; }, repeat);
+    }
+    assertThrows(() => schedule(function () {}, undefined), forever[2]);
+  }
+  // A click callback gets its sender, of the class the reference names.
+  const click = /`\(callback: function \(sender: ([\w.]+)\)\) → undefined`/.exec(
+    section('ccui.md', 'ccui.Widget').split('\n').find((l) => l.includes('`addClickEventListener` (')));
+  assert(click, 'addClickEventListener names what its callback gets');
+  const button = ccui.Button.create();
+  button.setContentSize({ width: 100, height: 100 });
+  button.setPosition(200, 200);
+  scene.addChild(button);
+  let sender = null;
+  button.addClickEventListener(function (s) { sender = s; });
+  await runFrames(12);
+  const H = director.getWinSize().height;
+  __core4.touch(0, [[9, 200, H - 200]]);
+  __core4.touch(2, [[9, 200, H - 200]]);
+  assert(sender === button && sender instanceof resolve(click[1]), 'the click callback got its button as a ' + click[1]);
+  for (const run of runs)
+    assert(run.repeat === 2 ? run.count === 3 : run.count >= 10, run.what + ' ran ' + run.count + ' times');
+  assertEq(__test.takeReportedErrors(), []);
+})();
