@@ -58,7 +58,7 @@ namespace {
 
 // Objects of the bound classes keep their pairing record in a fixed slot:
 // the typed entries read it there without asking the object's shape (see
-// jsb_toolkit.h). The script engine gives an object of a class with three
+// jsb_toolkit_typed.h). The script engine gives an object of a class with three
 // reserved slots four fixed ones; should an object of a class ever have
 // fewer, the class takes no typed entries any more (its compiled calls see
 // the new object's other shape and fall back to the generic call).
