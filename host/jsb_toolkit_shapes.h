@@ -92,16 +92,16 @@ struct Single {
     }
 
     template <JSNative Full>
-    MOZ_ALWAYS_INLINE static bool typed(JSContext* cx, JS::HandleObject obj, const JSJitMethodCallArgs& args,
-                                        const Site& site) {
+    MOZ_ALWAYS_INLINE static bool typed(JSContext* cx, JS::HandleObject obj, void* pairing,
+                                        const JSJitMethodCallArgs& args, const Site& site) {
         if constexpr (K == Kind::Static || !quickable<Fn>()) {
             return Full(cx, args.length(), typed_call_vp(args));
         } else {
-            return typed_fast<C, Full, quick_needs_keep<Fn>()>(cx, obj, args, site, [](auto& c, C* self,
-                                                                                       unsigned argc) {
-                if (argc < Min || argc > N) return Conv::Fail;
-                return quick_invoke<F, C, D, Min>(c, self, argc);
-            });
+            return typed_fast<C, Full, quick_needs_keep<Fn>()>(
+                cx, obj, pairing, args, site, [](auto& c, C* self, unsigned argc) {
+                    if (MOZ_UNLIKELY(argc < Min || argc > N)) return Conv::Fail;
+                    return quick_invoke<F, C, D, Min>(c, self, argc);
+                });
         }
     }
 };
@@ -262,13 +262,13 @@ struct ChainOf {
     // The first form that may take the count decides: its quick road, or
     // the full native (which then tries the forms as above).
     template <JSNative Full>
-    MOZ_ALWAYS_INLINE static bool typed(JSContext* cx, JS::HandleObject obj, const JSJitMethodCallArgs& args,
-                                        const Site& site) {
+    MOZ_ALWAYS_INLINE static bool typed(JSContext* cx, JS::HandleObject obj, void* pairing,
+                                        const JSJitMethodCallArgs& args, const Site& site) {
         if constexpr (IsStatic || !(FormRoad<Forms>::quick || ...)) {
             return Full(cx, args.length(), typed_call_vp(args));
         } else {
             constexpr bool keep = (FormRoad<Forms>::keeps || ...);
-            return typed_fast<C, Full, keep>(cx, obj, args, site, [](auto& c, C* self, unsigned argc) {
+            return typed_fast<C, Full, keep>(cx, obj, pairing, args, site, [](auto& c, C* self, unsigned argc) {
                 Conv r = Conv::Fail;
                 bool decided = false;
                 ((decided ? 0
@@ -449,9 +449,11 @@ struct Function {
             return jsb::engine_exception(cx, name##_site);                                               \
         }                                                                                                \
     }                                                                                                    \
-    bool name##_typed(JSContext* cx, JS::HandleObject obj, void*, const JSJitMethodCallArgs& args) {     \
+    bool name##_typed(JSContext* cx, JS::HandleObject obj, void* pairing,                                \
+                      const JSJitMethodCallArgs& args) {                                                 \
         try {                                                                                            \
-            return jsb::after_native(cx, jsb::TypedEntry<__VA_ARGS__, name>::call(cx, obj, args, name##_site)); \
+            return jsb::after_native(                                                                    \
+                cx, jsb::TypedEntry<__VA_ARGS__, name>::call(cx, obj, pairing, args, name##_site));      \
         } catch (...) {                                                                                  \
             return jsb::engine_exception(cx, name##_site);                                               \
         }                                                                                                \

@@ -5,11 +5,13 @@
 // Every native also has a typed entry, name##_typed, which the JIT calls for
 // a receiver it has already found to be of a bound class (see
 // jsb_module_tables.h). For a one-signature method or a chain form picked
-// by its count, whose arguments are all of the kinds below, the entry reads
-// the receiver's pairing slot directly and converts the arguments without
-// running script; a receiver or argument of any other kind (or any other
-// shape) sends the call to the native itself, from the start. The checks,
-// the keep-alive, the engine call and the result are the native's own.
+// by its count, whose arguments are all of the kinds below, the entry takes
+// the receiver's pairing as the JIT hands it over (the bound classes keep it
+// in slot 0, whose private the JIT passes along) and converts the arguments
+// without running script; a receiver or argument of any other kind (or any
+// other shape) sends the call to the native itself, from the start. The
+// checks, the keep-alive, the engine call and the result are the native's
+// own.
 //   bool            any value
 //   float, double   a number
 //   integers, enums an int32 (narrowed as the full conversion narrows it)
@@ -141,19 +143,22 @@ inline JS::Value* typed_call_vp(const JSJitMethodCallArgs& args) {
 }
 
 // A typed entry's fast road: the JIT has checked that `obj` is of a bound
-// class, so its pairing slot is read directly. attempt(call, self, argc)
-// gives Ok or Abort when it made the call, Fail when the full native must
-// (from the start: nothing observable has happened).
+// class, and hands over what its pairing slot holds (`pairing`: the private
+// of an object's slot 0, the raw bits of the slot's value). attempt(call,
+// self, argc) gives Ok or Abort when it made the call, Fail when the full
+// native must (from the start: nothing observable has happened).
 template <class C, JSNative Full, bool Keep, class Attempt>
-MOZ_ALWAYS_INLINE bool typed_fast(JSContext* cx, JS::HandleObject obj, const JSJitMethodCallArgs& args,
-                                  const Site& site, Attempt attempt) {
+MOZ_ALWAYS_INLINE bool typed_fast(JSContext* cx, JS::HandleObject obj, void* pairing,
+                                  const JSJitMethodCallArgs& args, const Site& site, Attempt attempt) {
     JS::Value* vp = typed_call_vp(args);
     unsigned argc = args.length();
     // A bound class's objects have the pairing slot among their fixed slots
-    // (checked as each is made, see jsb_glue.cpp).
+    // (checked as each is made, see jsb_glue.cpp), slot 0 (js_proxy.h).
+    static_assert(JSB_PROXY_SLOT == 0, "the JIT hands over slot 0");
     MOZ_ASSERT(JS::GetClass(obj)->isDOMClass());
-    const JS::Value& slot = reinterpret_cast<const JS::shadow::Object*>(obj.get())->fixedSlots()[JSB_PROXY_SLOT];
-    if (!slot.isUndefined()) {
+    const JS::Value slot = JS::Value::fromRawBits(uint64_t(reinterpret_cast<uintptr_t>(pairing)));
+    MOZ_ASSERT(slot == reinterpret_cast<const JS::shadow::Object*>(obj.get())->fixedSlots()[JSB_PROXY_SLOT]);
+    if (MOZ_LIKELY(!slot.isUndefined())) {
         void* native = static_cast<JSProxyRecord*>(slot.toPrivate())->native;
         if (C* self = native_as<C>(native)) {
             // The receiver is held like the full native holds it (first
@@ -165,7 +170,7 @@ MOZ_ALWAYS_INLINE bool typed_fast(JSContext* cx, JS::HandleObject obj, const JSJ
             } hold(static_cast<cocos2d::Ref*>(native));
             std::conditional_t<Keep, Call, CallResult> c(cx, args, vp, site);
             Conv r = attempt(c, self, argc);
-            if (r != Conv::Fail) return r == Conv::Ok;
+            if (MOZ_LIKELY(r != Conv::Fail)) return r == Conv::Ok;
         }
     }
     return Full(cx, argc, vp);
@@ -175,15 +180,15 @@ MOZ_ALWAYS_INLINE bool typed_fast(JSContext* cx, JS::HandleObject obj, const JSJ
 // a fast road, else the native itself.
 template <class S, JSNative Full, class = void>
 struct TypedEntry {
-    static bool call(JSContext* cx, JS::HandleObject, const JSJitMethodCallArgs& args, const Site&) {
+    static bool call(JSContext* cx, JS::HandleObject, void*, const JSJitMethodCallArgs& args, const Site&) {
         return Full(cx, args.length(), typed_call_vp(args));
     }
 };
 template <class S, JSNative Full>
 struct TypedEntry<S, Full, std::void_t<decltype(&S::template typed<Full>)>> {
-    MOZ_ALWAYS_INLINE static bool call(JSContext* cx, JS::HandleObject obj, const JSJitMethodCallArgs& args,
-                                       const Site& site) {
-        return S::template typed<Full>(cx, obj, args, site);
+    MOZ_ALWAYS_INLINE static bool call(JSContext* cx, JS::HandleObject obj, void* pairing,
+                                       const JSJitMethodCallArgs& args, const Site& site) {
+        return S::template typed<Full>(cx, obj, pairing, args, site);
     }
 };
 
@@ -194,7 +199,7 @@ Conv quick_invoke(CallT& c, C* self, unsigned argc) {
     using Fn = decltype(F);
     constexpr size_t N = fn_traits<Fn>::arity;
     storage_t<Fn> st;
-    if (!quick_convert<Fn>(c, st, argc, std::make_index_sequence<N>{})) return Conv::Fail;
+    if (MOZ_UNLIKELY(!quick_convert<Fn>(c, st, argc, std::make_index_sequence<N>{}))) return Conv::Fail;
     auto defs = D::values();
     return invoke<F, C, storage_t<Fn>, decltype(defs), Min>(c, self, st, argc, &defs, std::make_index_sequence<N>{})
                ? Conv::Ok
