@@ -759,10 +759,9 @@ void ScriptingCore::callFunctionWithThis(JS::HandleValue thisVal, JS::HandleValu
 void call_reserved_slot_callback(JSContext* cx, JSObject* objArg, JS::HandleValue arg, JS::MutableHandleValue rval) {
     if (!cx || !objArg || jsb::script_stop_holds()) return;
     JS::RootedObject obj(cx, objArg);
-    if (JSCLASS_RESERVED_SLOTS(JS::GetClass(obj)) < 2) return;
-    JS::RootedValue fval(cx, JS::GetReservedSlot(obj, 0));
+    JS::RootedValue fval(cx), thisVal(cx);
+    if (!get_reserved_slot(obj, 0, &fval) || !get_reserved_slot(obj, 1, &thisVal)) return;
     if (fval.isUndefined()) return;
-    JS::RootedValue thisVal(cx, JS::GetReservedSlot(obj, 1));
     JSAutoRealm ar(cx, obj);
     JS::RootedObject thisObj(cx, thisVal.isUndefined() ? obj.get() : (thisVal.isObject() ? &thisVal.toObject() : nullptr));
     jsb::ScriptWatchdog::CallWatch watch;
@@ -796,8 +795,9 @@ bool ScriptingCore::isFunctionOverridden(JS::HandleObject obj, const std::string
 }
 
 bool ScriptingCore::setReservedSlot(unsigned index, JSObject* obj, const JS::Value& value) {
-    JS::SetReservedSlot(obj, index, value);
-    return true;
+    if (!context) return false;
+    JS::RootedValue v(context, value);
+    return set_reserved_slot(obj, index, v);
 }
 
 // ---------------------------------------------------------------------------

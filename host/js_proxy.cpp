@@ -195,21 +195,22 @@ size_t proxy_pair_count() { return g_pairCount; }
 
 unsigned proxy_pairing_generation() { return g_pairingGeneration; }
 
-// The pairing slot of the bound classes is not one of their script slots.
+// The pairing slot of the bound classes is not one of their script slots,
+// which follow it.
+static uint32_t firstScriptSlot(JSObject* obj) { return hasProxySlot(obj) ? JSB_PROXY_SLOT + 1 : 0; }
 static uint32_t scriptSlotCount(JSObject* obj) {
-    uint32_t n = JSCLASS_RESERVED_SLOTS(JS::GetClass(obj));
-    return hasProxySlot(obj) ? JSB_PROXY_SLOT : n;
+    return JSCLASS_RESERVED_SLOTS(JS::GetClass(obj)) - firstScriptSlot(obj);
 }
 
 bool get_reserved_slot(JSObject* obj, uint32_t idx, JS::MutableHandleValue ret) {
     if (!obj || idx >= scriptSlotCount(obj)) return false;
-    ret.set(JS::GetReservedSlot(obj, idx));
+    ret.set(JS::GetReservedSlot(obj, firstScriptSlot(obj) + idx));
     return true;
 }
 
 bool set_reserved_slot(JSObject* obj, uint32_t idx, JS::HandleValue value) {
     if (!obj || idx >= scriptSlotCount(obj)) return false;
-    JS::SetReservedSlot(obj, idx, value);
+    JS::SetReservedSlot(obj, firstScriptSlot(obj) + idx, value);
     return true;
 }
 

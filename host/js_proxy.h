@@ -14,7 +14,11 @@ struct JSProxyRecord {
 // Objects of the bound classes (the classes made with the ops given here)
 // keep their script-table record in reserved slot JSB_PROXY_SLOT, so looking
 // them up is a slot read; other objects are found through the hash table.
-constexpr uint32_t JSB_PROXY_SLOT = 2;
+// It is slot 0, the slot whose private the JIT hands a typed entry with its
+// receiver (jsb_toolkit_typed.h): a compiled call finds its receiver's
+// record without reading the object. The object's script slots (a callback
+// and its `this`, see get_reserved_slot) come after it.
+constexpr uint32_t JSB_PROXY_SLOT = 0;
 void js_proxy_set_slot_class_ops(const JSClassOps* ops);
 
 namespace js_proxy_detail {
@@ -46,6 +50,8 @@ size_t proxy_pair_count();
 // stays the one found, and valid, while it holds the same value.
 unsigned proxy_pairing_generation();
 
+// An object's script slots, by their index among them: every reserved slot
+// but a bound class's pairing slot. False for an index past them.
 bool get_reserved_slot(JSObject* obj, uint32_t idx, JS::MutableHandleValue ret);
 bool set_reserved_slot(JSObject* obj, uint32_t idx, JS::HandleValue value);
 

@@ -57,11 +57,12 @@ JSObject* host_global() {
 namespace {
 
 // Objects of the bound classes keep their pairing record in a fixed slot:
-// the typed entries read it there without asking the object's shape (see
-// jsb_toolkit.h). The script engine gives an object of a class with three
-// reserved slots four fixed ones; should an object of a class ever have
-// fewer, the class takes no typed entries any more (its compiled calls see
-// the new object's other shape and fall back to the generic call).
+// the JIT reads it there for the typed entries without asking the object's
+// shape (see jsb_toolkit_typed.h). The script engine gives an object of a
+// class with three reserved slots four fixed ones; should an object of a
+// class ever have fewer, the class takes no typed entries any more (its
+// compiled calls see the new object's other shape and fall back to the
+// generic call).
 void check_fixed_pairing_slot(JSObject* obj) {
     if (!obj) return;
     const JSClass* clasp = JS::GetClass(obj);
@@ -390,10 +391,10 @@ JSObject* jsb_register_class(JSContext* cx, JS::HandleObject ns, const JSBClassS
     if (!typed) return nullptr;
     JSClass* clasp = &typed->base;
     clasp->name = spec.scriptName;
-    // Two reserved slots for scripts' callbacks plus the pairing slot, no
+    // The pairing slot plus two reserved slots for scripts' callbacks, no
     // private data. The finalizer does nothing, so it may run off the main
     // thread and nursery objects need not call it.
-    clasp->flags = JSCLASS_HAS_RESERVED_SLOTS(JSB_PROXY_SLOT + 1) | JSCLASS_BACKGROUND_FINALIZE |
+    clasp->flags = JSCLASS_HAS_RESERVED_SLOTS(JSB_PROXY_SLOT + 3) | JSCLASS_BACKGROUND_FINALIZE |
                    JSCLASS_SKIP_NURSERY_FINALIZE;
     clasp->cOps = &kClassOps;
     js_proxy_set_slot_class_ops(&kClassOps);

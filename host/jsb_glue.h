@@ -69,6 +69,25 @@ inline ClassCheckCache& class_check_cache() {
     return cache;
 }
 
+// The class check of an object whose virtual table is not the one last
+// found to be a T: the dynamic type's own check, which then becomes the
+// cached one. Out of line, so that a call that finds its receiver's class
+// in the cache keeps few registers.
+template <class U>
+MOZ_NEVER_INLINE U* native_as_checked(cocos2d::Ref* ref, const void* vtable) {
+    U* p = nullptr;
+    if constexpr (std::is_base_of<cocos2d::Ref, U>::value) {
+        if (typeid(*ref) == typeid(U)) p = static_cast<U*>(ref);
+    }
+    if (!p) p = dynamic_cast<U*>(ref);
+    if (p) {
+        ClassCheckCache& cache = class_check_cache<U>();
+        cache.vtable = vtable;
+        cache.offset = reinterpret_cast<char*>(p) - reinterpret_cast<char*>(ref);
+    }
+    return p;
+}
+
 // The engine object of a pair record, as a T: null when the record's native
 // is not a T (or a class derived from it). T may be an interface that the
 // object has as a second base.
@@ -85,18 +104,10 @@ MOZ_ALWAYS_INLINE T* native_as(void* native) {
         // Ref is polymorphic: its first word is the object's virtual table,
         // which tells its dynamic type.
         const void* vtable = *reinterpret_cast<const void* const*>(ref);
-        ClassCheckCache& cache = class_check_cache<U>();
-        if (vtable == cache.vtable) return reinterpret_cast<U*>(reinterpret_cast<char*>(ref) + cache.offset);
-        U* p = nullptr;
-        if constexpr (std::is_base_of<cocos2d::Ref, U>::value) {
-            if (typeid(*ref) == typeid(U)) p = static_cast<U*>(ref);
-        }
-        if (!p) p = dynamic_cast<U*>(ref);
-        if (p) {
-            cache.vtable = vtable;
-            cache.offset = reinterpret_cast<char*>(p) - reinterpret_cast<char*>(ref);
-        }
-        return p;
+        const ClassCheckCache& cache = class_check_cache<U>();
+        if (MOZ_LIKELY(vtable == cache.vtable))
+            return reinterpret_cast<U*>(reinterpret_cast<char*>(ref) + cache.offset);
+        return native_as_checked<U>(ref, vtable);
     }
 }
 

@@ -56,7 +56,7 @@
 //     js_native_name_typed (defined with the native by LV_NATIVE, or by
 //     LV_TYPED_ENTRY for a hand-written one): a compiled call whose receiver
 //     is of the class or one derived from it calls that entry without
-//     building a generic call (see jsb_toolkit.h).
+//     building a generic call (see jsb_toolkit_typed.h).
 //
 // The namespace object is the one on the global (converted to an object) or a
 // new plain object put there. When what is there does not convert, the module

@@ -214,10 +214,8 @@ bool js_cocos2dx_CCBAnimationManager_setCompletedAnimationCallback(JSContext* cx
     manager->setAnimationCompletedCallback(wrapper, static_cast<SEL_CallFunc>(&JSCCBAnimationWrapper::onAnimationCompleted));
     // The target and the callback stay reachable with the manager's object.
     JSObject* self = c.thisObject();
-    if (JSCLASS_RESERVED_SLOTS(JS::GetClass(self)) >= 2) {
-        JS::SetReservedSlot(self, 0, c.args[0]);
-        JS::SetReservedSlot(self, 1, argc >= 2 ? c.args[1] : JS::UndefinedValue());
-    }
+    JS::RootedValue callback(cx, argc >= 2 ? c.args[1] : JS::UndefinedValue());
+    if (set_reserved_slot(self, 0, c.args[0])) set_reserved_slot(self, 1, callback);
     c.args.rval().setUndefined();
     return true;
 }

@@ -138,11 +138,7 @@ bool P_slot(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     JS::RootedObject obj(cx, &args[0].toObject());
-    if (JSCLASS_RESERVED_SLOTS(JS::GetClass(obj)) > uint32_t(i)) {
-        args.rval().set(JS::GetReservedSlot(obj, uint32_t(i)));
-    } else {
-        args.rval().setUndefined();
-    }
+    if (!get_reserved_slot(obj, uint32_t(i), args.rval())) args.rval().setUndefined();
     return true;
 }
 

@@ -224,9 +224,10 @@ TEST_F(EventsTest, MenuClickCallsTheReservedSlotCallback) {
         return sc->dispatchScriptEvent(&e);
     };
     EXPECT_EQ(click(), 1) << "no callback: still 1";
-    JS::SetReservedSlot(itemObj, 0, eval("clicked"));
+    JS::RootedValue clicked(cx, eval("clicked")), other(cx, eval("other"));
+    ASSERT_TRUE(set_reserved_slot(itemObj, 0, clicked));
     EXPECT_EQ(click(), 1);
-    JS::SetReservedSlot(itemObj, 1, eval("other"));
+    ASSERT_TRUE(set_reserved_slot(itemObj, 1, other));
     EXPECT_EQ(click(), 1);
     EXPECT_EQ(evalString("JSON.stringify(calls)"), "[[true,false,true],[false,true,true]]");
     MenuItem* lone = new MenuItem();

@@ -32,6 +32,12 @@ action.nodeSetTag = proto.setTag;
 const parent = keep(new cc.Node());
 let freed = new cc.Node();
 parent.addChild(freed);
+// A menu item keeps its click callback and the callback's `this` in its
+// script slots, beside its pairing.
+const owner = { name: 'owner' };
+const clicks = [];
+const onClick = function (sender) { clicks.push([this, sender]); };
+const item = keep(cc.MenuItem.create(onClick, owner));
 const dispatcher = director.getEventDispatcher();
 
 // Each row: what is called, the call (its own function, so the JIT compiles
@@ -102,6 +108,13 @@ const rows = [
     dispatcher.removeListeners(node, true);
     return true;
   }, { ok: true }, true],
+  ['receiver whose script slots hold a callback', () => {
+    clicks.length = 0;
+    item.setTag(4);
+    __core4.activate(item);
+    return [item.getTag(), clicks.length, clicks[0][0] === owner, clicks[0][1] === item,
+            __core4.slot(item, 0) === onClick, __core4.slot(item, 1) === owner];
+  }, { ok: [4, 1, true, true, true, true] }, true],
   // The engine call runs script that drops the receiver from the tree (its
   // last owner but the call's own hold).
   ['removeChild whose onExit drops the receiver', () => {
@@ -155,5 +168,5 @@ const copies = 10;
     await runFrames(1);
   }
   __test.takeReportedErrors();
-  for (const obj of [node, sprite, action, parent]) obj.release();
+  for (const obj of [node, sprite, action, parent, item]) obj.release();
 })().catch((e) => { __test.fail(String(e) + '\n' + (e && e.stack)); });
