@@ -3,9 +3,9 @@
 // what a ccui.TextField with no maximum length does with a paste of
 // 1 000 000 characters: the paste's own frame, the frames after it while the
 // field holds the text, and 100 one-character keys typed after it (each key
-// in a frame of its own), then 100 Backspaces; and a paste of 8 MiB and of
-// the clipboard's most (kMostPastedBytes): the longest frame and the memory
-// it takes. A frame is the director's
+// in a frame of its own), then 100 Backspaces; and a paste of the most the
+// clipboard gives (kMostPastedBytes) and one of 8 MiB, past it: the longest
+// frame and the memory each takes. A frame is the director's
 // whole loop iteration, finished with glFinish. The labels are in the
 // default font at 20 px in a 960x640 window, at its top left. Needs an X
 // display: run it as
@@ -194,9 +194,10 @@ int main(int argc, char** argv) {
     labelCase(director, "1 MB, one line", textOf(1000000, 0), frames);
     labelCase(director, "50 000 lines", textOf(300000, 6), frames);
     pasteCase(director, frames);
-    // The clipboard's largest paste (lv_display.h), and one of 8 MiB.
-    bigPasteCase(director, size_t(8) << 20, frames);
+    // The clipboard's largest paste (lv_display.h), and one of 8 MiB, which
+    // the clipboard refuses (what it would cost).
     bigPasteCase(director, lv::platform::kMostPastedBytes, frames);
+    bigPasteCase(director, size_t(8) << 20, frames);
     setLogSink(previous);
     Director::destroyInstance();
     return 0;

@@ -108,6 +108,18 @@ bool takeProperty(Display* display, Window w, Atom property, Atom* type, std::st
     if (data) XFree(data);
     data = nullptr;
     *type = actualType;
+    if (format == 32 && actualType == s_paste.incr) {
+        // The start of an incremental transfer: its one value is at least
+        // what the owner will hand over.
+        unsigned long claim = 0;
+        if (XGetWindowProperty(display, w, property, 0, 1, True, AnyPropertyType, &actualType, &format, &count,
+                               &after, &data) == Success &&
+            data && count == 1)
+            claim = reinterpret_cast<unsigned long*>(data)[0] & 0xFFFFFFFFul;
+        if (data) XFree(data);
+        XDeleteProperty(display, w, property);
+        return claim <= most - out->size();
+    }
     if (format != 8) {
         XDeleteProperty(display, w, property);
         return true;

@@ -26,7 +26,10 @@ void waitForWindowEvents(double seconds);
 // one of more than kMostPastedBytes, or one whose owner refuses both forms;
 // dropClipboardRead gives one up at once (a quit, a close, a restart).
 // waitForWindowEvents wakes for the owner's answers and at the deadline.
-constexpr size_t kMostPastedBytes = size_t(64) << 20;
+// The most a paste gives: what a text field takes within a few frames and a
+// few hundred MiB (bench/bench_long_text measures it); a larger one is
+// refused as soon as the owner says how much it has.
+constexpr size_t kMostPastedBytes = size_t(4) << 20;
 constexpr double kPasteSeconds = 1.0;
 enum class ClipboardRead {
     idle,     // no paste under way

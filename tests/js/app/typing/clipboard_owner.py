@@ -2,9 +2,13 @@
 # (INCR), the way a program holding a large selection does:
 #   clipboard_owner.py drip TEXT SECONDS  one byte of TEXT every SECONDS, as a
 #                                         program too busy to answer faster;
-#   clipboard_owner.py big BYTES [PIECE]  BYTES bytes of words ending "END",
+#   clipboard_owner.py big BYTES [PIECE [CLAIM]]
+#                                         BYTES bytes of words ending "END",
 #                                         in pieces of PIECE bytes (256 KiB by
-#                                         default), each as soon as asked.
+#                                         default), each as soon as asked,
+#                                         saying it has CLAIM bytes (BYTES by
+#                                         default); PIECE 0: all at once, no
+#                                         incremental transfer.
 # Asked for anything but UTF8_STRING, it refuses. Prints "owner" once it
 # owns the clipboard, then one line a piece handed over ("piece N of M") and
 # "asked" for each request; lets go after a minute (or once killed). A
@@ -73,9 +77,11 @@ if mode == "drip":
     data = sys.argv[2].encode()
     interval = float(sys.argv[3])
     piece = 1
+    claim = len(data)
 else:
     size = int(sys.argv[2])
     piece = int(sys.argv[3]) if len(sys.argv) > 3 else 256 * 1024
+    claim = int(sys.argv[4]) if len(sys.argv) > 4 else size
     words = (b"word " * (size // 5 + 1))[:size - 3] + b"END"
     data = words
     interval = 0
@@ -96,7 +102,7 @@ if x.XGetSelectionOwner(d, clipboard) != w:
     sys.exit("could not take the clipboard")
 print("owner", flush=True)
 
-pieces = [data[i:i + piece] for i in range(0, len(data), piece)] + [b""]
+pieces = [data[i:i + piece] for i in range(0, len(data), piece or len(data))] + [b""]
 # Transfers under way: requestor window -> (property, next piece, when due).
 transfers = {}
 end = time.time() + 60
@@ -131,9 +137,14 @@ while time.time() < end:
         answer.notify.target = r.target
         answer.notify.time = r.time
         answer.notify.property = 0
-        if r.target == utf8 and r.property:
+        if r.target == utf8 and r.property and piece == 0:
+            buf = ctypes.create_string_buffer(data, len(data))
+            x.XChangeProperty(d, r.requestor, r.property, utf8, 8, PropModeReplace, buf, len(data))
+            answer.notify.property = r.property
+            print("piece 1 of 1", flush=True)
+        elif r.target == utf8 and r.property:
             x.XSelectInput(d, r.requestor, PropertyChangeMask)
-            size_buf = (ctypes.c_long * 1)(len(data))
+            size_buf = (ctypes.c_long * 1)(claim)
             x.XChangeProperty(d, r.requestor, r.property, incr, 32, PropModeReplace, size_buf, 1)
             answer.notify.property = r.property
             transfers[r.requestor] = (r.property, 0, 0, False)

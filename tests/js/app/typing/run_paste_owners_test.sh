@@ -6,8 +6,9 @@
 #   typed during the drip reaches the listener and the field while the drip
 #   goes on, and the paste is given up about a second after Ctrl+V (the owner
 #   is asked for no more) with nothing of it in the field;
-# - an owner of 8 MiB: the field gets the whole text, no frame stalls long,
-#   and a key typed after it arrives;
+# - owners of the most a paste gives (4 MiB), and of more: the field gets
+#   the whole text or, past the most, none of it, no frame stalls long, and
+#   a key typed after them arrives;
 # - SIGTERM at points of a big paste (being read, just read): the program
 #   ends with status 0 and its closing line, soon.
 # The bounds are generous (a loaded machine); bench/bench_paste.sh measures.
@@ -99,34 +100,65 @@ last_state | grep -qF '"keys":3' || fail "the keyboard listener did not get Ctrl
 echo "ok: the paste was given up after $given_up pieces, nothing inserted, frames went on (longest pause $stall ms)"
 end_game
 
-# --- An owner of 8 MiB, in pieces of 256 KiB: the field gets it whole.
-big=$((8 << 20))
-start_with_owner big $big
-mark=$(wc -l <"$LOG")
-started=$(now)
-xdotool key --window "$window" ctrl+v
-for _ in $(seq 1 200); do
-  last_state | grep -qF "\"field\":\"[$big characters ending word END]\"" && break
-  kill -0 $pid 2>/dev/null || fail "the program ended"
-  sleep 0.05
+# --- Big owners, one after the other into the field, in pieces (an
+# incremental transfer) or at once: rows of the owner's bytes, its pieces
+# (0: at once), what it says it has, and what the field then holds. A
+# paste of the most a paste gives (4 MiB) arrives whole; a larger one is
+# refused, as soon as the owner says its size or once its pieces pass the
+# most, and nothing of it goes in.
+most=$((4 << 20))
+start_with_owner big 1 0
+held=0
+ending=""
+for row in "$most $((256 << 10)) $most" "$most 0 $most" "$((most + 1)) $((256 << 10)) $((most + 1))" \
+           "$((most + 1)) 0 $((most + 1))" "$((8 << 20)) $((3 << 20)) 1024"; do
+  read -r bytes piece claim <<<"$row"
+  kill $owner 2>/dev/null
+  wait $owner 2>/dev/null
+  python3 "$HERE/clipboard_owner.py" big "$bytes" "$piece" "$claim" >"$OWNER_OUT" &
+  owner=$!
+  for _ in $(seq 1 50); do grep -q owner "$OWNER_OUT" && break; sleep 0.1; done
+  grep -q owner "$OWNER_OUT" || fail "the owner of $bytes bytes did not take the clipboard"
+  mark=$(wc -l <"$LOG")
+  started=$(now)
+  xdotool key --window "$window" ctrl+v
+  if [ "$bytes" -le "$most" ]; then
+    held=$((held + bytes))
+    ending=$(python3 -c "import sys; n = int(sys.argv[1]); print(((b'word ' * (n // 5 + 1))[:n - 3] + b'END')[-8:].decode())" "$bytes")
+    expected="\"field\":\"[$held characters ending $ending]\""
+    for _ in $(seq 1 200); do
+      last_state | grep -qF "$expected" && break
+      kill -0 $pid 2>/dev/null || fail "the program ended"
+      sleep 0.05
+    done
+    took=$(since "$started")
+    last_state | grep -qF "$expected" || fail "$row: the paste did not arrive whole in $took s"
+  else
+    # Given up: the owner is asked for no more, and the field is as it was.
+    sleep 1.5
+    asked=$(pieces)
+    sleep 0.5
+    [ "$(pieces)" = "$asked" ] || fail "$row: pieces were still asked for 1.5 s after Ctrl+V"
+    [ "$asked" -le 3 ] || fail "$row: the owner wrote $asked pieces before the paste was refused"
+    last_state | grep -qF "\"field\":\"[$held characters ending $ending]\"" ||
+      fail "$row: something of a paste over the most went in: $(last_state | cut -c1-200)"
+    took="refused after $asked pieces"
+  fi
+  stall=$(longest_stall "$mark")
+  [ "$stall" -le 1500 ] || fail "$row: a frame came $stall ms after the one before around the paste"
+  echo "ok: $bytes bytes in pieces of $piece, said to be $claim: $took (longest pause $stall ms)"
 done
-took=$(since "$started")
-last_state | grep -qF "\"field\":\"[$big characters ending word END]\"" || fail "the 8 MiB paste did not arrive whole in $took s"
 xdotool key --window "$window" k
-for _ in $(seq 1 60); do
-  last_state | grep -qF "\"field\":\"[$((big + 1)) characters ending ord ENDk]\"" && break
-  sleep 0.05
-done
-last_state | grep -qF "\"field\":\"[$((big + 1)) characters ending ord ENDk]\"" || fail "a key typed after the 8 MiB paste did not arrive"
-stall=$(longest_stall "$mark")
-[ "$stall" -le 1500 ] || fail "a frame came $stall ms after the one before around the 8 MiB paste"
-echo "ok: 8 MiB pasted whole in $took s, a key after it arrived, frames went on (longest pause $stall ms)"
+expected="\"field\":\"[$((held + 1)) characters ending ${ending:1}k]\""
+for _ in $(seq 1 60); do last_state | grep -qF "$expected" && break; sleep 0.05; done
+last_state | grep -qF "$expected" || fail "a key typed after the big pastes did not arrive"
+echo "ok: a key typed after them arrived"
 end_game
 
-# --- SIGTERM while a paste of 56 MiB is read, or right after: rows of the
-# delay after Ctrl+V.
-for delay in 0.1 0.4 0.8; do
-  start_with_owner big $((56 << 20)) $((4 << 20))
+# --- SIGTERM while a paste of the most is read, or right after: rows of
+# the delay after Ctrl+V.
+for delay in 0.05 0.2 0.4; do
+  start_with_owner big $most $((256 << 10))
   xdotool key --window "$window" ctrl+v
   sleep "$delay"
   kill -TERM $pid
@@ -141,6 +173,6 @@ for delay in 0.1 0.4 0.8; do
   grep -q "^window \"$NAME\" ended by SIGTERM after" "$LOG" || fail "SIGTERM $delay s into a big paste: no closing line"
   kill $owner 2>/dev/null
   wait $owner 2>/dev/null
-  echo "ok: SIGTERM $delay s into a 56 MiB paste ended the program in $took s"
+  echo "ok: SIGTERM $delay s into a paste of $most bytes ended the program in $took s"
 done
 echo "PASS: a paste never holds the game up, whatever its owner does"
