@@ -6,6 +6,8 @@
 #   typed during the drip reaches the listener and the field while the drip
 #   goes on, and the paste is given up about a second after Ctrl+V (the owner
 #   is asked for no more) with nothing of it in the field;
+# - an owner that takes a third of a second: the text goes in once whole, after a
+#   key typed meanwhile, and not into a field detached meanwhile;
 # - owners of the most a paste gives (4 MiB), and of more: the field gets
 #   the whole text or, past the most, none of it, no frame stalls long, and
 #   a key typed after them arrives;
@@ -53,11 +55,21 @@ start_with_owner() {  # owner-args...
   find_game_window
   wait_for_lines "$LOG" "typing: ready" 1 || fail "the game did not start"
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
-  local size height
+  local size
   size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   height=${size#*x}
-  xdotool mousemove --window "$window" 320 $((height - 400)) click 1
-  wait_for_lines "$LOG" '"events":"field+"' 1 || fail "the text field was not attached"
+  # A loaded machine may map the window after the game is ready: the click
+  # is made again while the field stays detached.
+  local attached=""
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$window" 320 $((height - 400)) click 1
+    for _ in $(seq 1 30); do
+      grep -q '"events":"field+"' "$LOG" && { attached=1; break; }
+      sleep 0.1
+    done
+    [ -n "$attached" ] && break
+  done
+  [ -n "$attached" ] || fail "the text field was not attached"
   python3 "$HERE/clipboard_owner.py" "$@" >"$OWNER_OUT" &
   owner=$!
   for _ in $(seq 1 50); do grep -q owner "$OWNER_OUT" && break; sleep 0.1; done
@@ -99,6 +111,30 @@ stall=$(longest_stall "$mark")
 last_state | grep -qF '"keys":3' || fail "the keyboard listener did not get Ctrl, V and x: $(last_state)"
 echo "ok: the paste was given up after $given_up pieces, nothing inserted, frames went on (longest pause $stall ms)"
 end_game
+
+# --- An owner that takes a third of a second (three bytes, 0.1 s apart):
+# rows of what is done right after Ctrl+V, and what the field then holds.
+# The paste goes in once whole, after a key typed meanwhile; a field
+# detached meanwhile gets nothing of it, even attached again.
+for row in "nothing|abc" "type x|xabc" "detach and attach again|"; do
+  what=${row%%|*}
+  expected=${row#*|}
+  start_with_owner drip abc 0.1
+  xdotool key --window "$window" ctrl+v
+  case $what in
+    "type x") xdotool key --window "$window" x ;;
+    "detach and attach again")
+      xdotool key --window "$window" Escape
+      wait_for_lines "$LOG" '"events":"field+ field-"' 1 || fail "$what: Escape did not detach the field"
+      xdotool mousemove --window "$window" 320 $((height - 400)) click 1
+      wait_for_lines "$LOG" '"events":"field+ field- field+"' 1 || fail "$what: the field was not attached again" ;;
+  esac
+  sleep 1.5
+  [ "$(pieces)" = 4 ] || fail "$what: the owner handed over $(pieces) pieces of 4"
+  last_state | grep -qF "\"field\":\"$expected\"" || fail "$what: the field holds $(last_state | cut -c1-120)"
+  echo "ok: a paste that took a third of a second, $what: the field holds \"$expected\""
+  end_game
+done
 
 # --- Big owners, one after the other into the field, in pieces (an
 # incremental transfer) or at once: rows of the owner's bytes, its pieces
