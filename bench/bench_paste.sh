@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Ctrl+V in the real program (under its own virtual X server) into a text
 # field, from clipboard owners (tests/js/app/typing/clipboard_owner.py): one
-# that drips its text a byte every half second, and big ones (the most a
-# paste gives, 4 MiB, in pieces and at once, and 8 MiB, which is refused).
-# For each: when the paste ended (the field's text, or the owner asked for no
-# more), the longest pause between two frames from Ctrl+V on, and the
-# resident memory at its peak above the game's before Ctrl+V; then how soon
-# SIGTERM ends the program right after a big Ctrl+V. A paste is to hold no
-# frame more than half a second and cost at most a few hundred MiB. Nothing
-# here is a test.
+# that drips ten bytes, one every half second, and big ones (the most a paste
+# gives, 4 MiB, in pieces and at once, and 8 MiB, which is refused). For
+# each: when the paste ended (the field's text, or the owner asked for no
+# more), the longest pause between two frames from Ctrl+V to the first frame
+# a second later, and the resident memory at its peak above the game's
+# before Ctrl+V; then how soon SIGTERM ends the program right after a big
+# Ctrl+V. A paste is to hold no frame more than half a second and cost at
+# most a few hundred MiB. Nothing here is a test.
 #
 #   bench/bench_paste.sh [PROGRAM = build/lumiverk]
 set -uo pipefail
-case "${1:-}" in -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;; esac
+case "${1:-}" in -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;; esac
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=$(realpath "${1:-$ROOT/build/lumiverk}")
 [ -x "$BIN" ] || { echo "no program at $BIN (build it first)"; exit 1; }
@@ -51,11 +51,12 @@ field.addEventListener(function (sender, type) {
 var keyboard = cc.EventListenerKeyboard.create();
 keyboard._onKeyPressed = function (code) { console.log('key ' + code); };
 director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keyboard, scene);
-var last = 0;
+var last = 0, frames = 0;
 scene.update = function () {
     var now = Date.now();
     if (last && now - last > 20) console.log('pause ' + (now - last));
     last = now;
+    if (++frames % 30 === 0) console.log('frame ' + frames);
 };
 scene.scheduleUpdate();
 director.runWithScene(scene);
@@ -101,6 +102,13 @@ paste_case() {  # what owner-args...
   done
   [ -z "$ended" ] && ended="nothing pasted"
   sleep 1
+  # A game that the paste holds up shows its pause at its next frame.
+  local after
+  after=$(wc -l <"$LOG")
+  for _ in $(seq 1 600); do
+    tail -n +"$((after + 1))" "$LOG" | grep -q '^frame ' && break
+    sleep 0.05
+  done
   pieces=$(grep -c '^piece' "$WORK/owner.out")
   local longest peak
   longest=$(tail -n +"$((mark + 1))" "$LOG" | sed -n 's/^pause //p' | sort -n | tail -1)
@@ -111,7 +119,7 @@ paste_case() {  # what owner-args...
 
 echo "bench_paste: Ctrl+V into a ccui.TextField of the program ($(basename "$BIN"))"
 start
-paste_case "drip, a byte every 0.5 s" drip "drip-drip-drip-drip-drip-drip-drip-drip-" 0.5
+paste_case "drip, a byte every 0.5 s (5 s)" drip "drip-drip-" 0.5
 paste_case "4 MiB in pieces of 256 KiB" big $((4 << 20)) $((256 << 10))
 kill $pid; wait $pid 2>/dev/null
 start
