@@ -9,7 +9,10 @@
 #                                         saying it has CLAIM bytes (BYTES by
 #                                         default); PIECE 0: all at once, no
 #                                         incremental transfer.
-# Asked for anything but UTF8_STRING, it refuses. Prints "owner" once it
+#   clipboard_owner.py latin1 TEXT       TEXT in Latin-1, at once, and only
+#                                         as STRING (as an old program that
+#                                         knows no UTF8_STRING).
+# Asked for anything else (but UTF8_STRING in the other modes), it refuses. Prints "owner" once it
 # owns the clipboard, then one line a piece handed over ("piece N of M") and
 # "asked" for each request; lets go after a minute (or once killed). A
 # requestor that goes away mid-transfer (its window destroyed) is left.
@@ -73,7 +76,13 @@ ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, Display_p, ctypes.c_void_p)
 x.XSetErrorHandler.argtypes = [ErrorHandler]
 
 mode = sys.argv[1]
-if mode == "drip":
+XA_STRING = 31
+if mode == "latin1":
+    data = sys.argv[2].encode("latin-1")
+    piece = 0
+    claim = len(data)
+    interval = 0
+elif mode == "drip":
     data = sys.argv[2].encode()
     interval = float(sys.argv[3])
     piece = 1
@@ -137,12 +146,15 @@ while time.time() < end:
         answer.notify.target = r.target
         answer.notify.time = r.time
         answer.notify.property = 0
-        if r.target == utf8 and r.property and piece == 0:
+        offered = XA_STRING if mode == "latin1" else utf8
+        if r.target != offered:
+            pass
+        elif r.property and piece == 0:
             buf = ctypes.create_string_buffer(data, len(data))
-            x.XChangeProperty(d, r.requestor, r.property, utf8, 8, PropModeReplace, buf, len(data))
+            x.XChangeProperty(d, r.requestor, r.property, offered, 8, PropModeReplace, buf, len(data))
             answer.notify.property = r.property
             print("piece 1 of 1", flush=True)
-        elif r.target == utf8 and r.property:
+        elif r.property:
             x.XSelectInput(d, r.requestor, PropertyChangeMask)
             size_buf = (ctypes.c_long * 1)(claim)
             x.XChangeProperty(d, r.requestor, r.property, incr, 32, PropModeReplace, size_buf, 1)

@@ -115,11 +115,15 @@ end_game
 # --- An owner that takes a third of a second (three bytes, 0.1 s apart):
 # rows of what is done right after Ctrl+V, and what the field then holds.
 # The paste goes in once whole, after a key typed meanwhile; a field
-# detached meanwhile gets nothing of it, even attached again.
-for row in "nothing|abc" "type x|xabc" "detach and attach again|"; do
+# detached meanwhile gets nothing of it, even attached again. An owner that
+# knows only Latin-1 (STRING) is asked for it once it refuses UTF-8.
+for row in "nothing|abc" "type x|xabc" "detach and attach again|" "nothing, from an owner of Latin-1 only|café"; do
   what=${row%%|*}
   expected=${row#*|}
-  start_with_owner drip abc 0.1
+  case $what in
+    *Latin-1*) start_with_owner latin1 "café" ;;
+    *) start_with_owner drip abc 0.1 ;;
+  esac
   xdotool key --window "$window" ctrl+v
   case $what in
     "type x") xdotool key --window "$window" x ;;
@@ -130,9 +134,10 @@ for row in "nothing|abc" "type x|xabc" "detach and attach again|"; do
       wait_for_lines "$LOG" '"events":"field+ field- field+"' 1 || fail "$what: the field was not attached again" ;;
   esac
   sleep 1.5
-  [ "$(pieces)" = 4 ] || fail "$what: the owner handed over $(pieces) pieces of 4"
+  case $what in *Latin-1*) want=1 ;; *) want=4 ;; esac
+  [ "$(pieces)" = $want ] || fail "$what: the owner handed over $(pieces) pieces of $want"
   last_state | grep -qF "\"field\":\"$expected\"" || fail "$what: the field holds $(last_state | cut -c1-120)"
-  echo "ok: a paste that took a third of a second, $what: the field holds \"$expected\""
+  echo "ok: Ctrl+V, then $what: the field holds \"$expected\""
   end_game
 done
 
