@@ -108,11 +108,14 @@ bool takeProperty(Display* display, Window w, Atom property, Atom* type, std::st
     if (data) XFree(data);
     data = nullptr;
     *type = actualType;
+    if (actualType == 0) return true;  // no such property
     if (format == 32 && actualType == s_paste.incr) {
         // The start of an incremental transfer: its one value is at least
         // what the owner will hand over.
         unsigned long claim = 0;
-        if (XGetWindowProperty(display, w, property, 0, 1, True, AnyPropertyType, &actualType, &format, &count,
+        // Deleted once, below: the owner writes its first piece as soon as
+        // it is, and a second deletion could take that piece away unread.
+        if (XGetWindowProperty(display, w, property, 0, 1, False, AnyPropertyType, &actualType, &format, &count,
                                &after, &data) == Success &&
             data && count == 1)
             claim = reinterpret_cast<unsigned long*>(data)[0] & 0xFFFFFFFFul;
@@ -190,6 +193,8 @@ Step takeEvent(const XEvent& event) {
     if (!takeProperty(display, s_paste.requestor, s_paste.property, &type, &s_paste.text, kMostPastedBytes))
         return Step::failed;
     XFlush(display);
+    // A piece taken already (its news came late) is no end.
+    if (type == 0) return Step::waiting;
     return s_paste.text.size() == before ? Step::done : Step::waiting;
 }
 

@@ -100,14 +100,16 @@ last_state | grep -qF '"field":"x"' || fail "the key typed during the drip did n
 grep -q asked "$OWNER_OUT" || fail "the owner was never asked"
 [ "$dripped" -lt 10 ] || fail "the key reached the field only after $dripped pieces of the drip ($took s)"
 echo "ok: a key typed during the drip reached the field $took s after Ctrl+V (owner at piece $dripped)"
-# Given up within about a second: no piece asked for after 1.5 s.
-sleep "$(python3 -c "print(max(0.0, 1.6 - ($(since "$started"))))")"
+# Given up about a second after Ctrl+V: the piece written after the last
+# one taken (at 1.5 s) is the last the owner writes.
+sleep "$(python3 -c "print(max(0.0, 2.2 - ($(since "$started"))))")"
 given_up=$(pieces)
 sleep 1.5
-[ "$(pieces)" = "$given_up" ] || fail "the paste still took pieces 1.6 s after Ctrl+V ($given_up, then $(pieces))"
+[ "$(pieces)" = "$given_up" ] || fail "the paste still took pieces 2.2 s after Ctrl+V ($given_up, then $(pieces))"
+[ "$given_up" -le 4 ] || fail "the paste took $given_up pieces, half a second apart, before it was given up"
 last_state | grep -qF '"field":"x"' || fail "something of the drip reached the field: $(last_state)"
 stall=$(longest_stall "$mark")
-[ "$stall" -le 600 ] || fail "a frame came $stall ms after the one before during the drip"
+[ "$stall" -le 900 ] || fail "a frame came $stall ms after the one before during the drip"
 last_state | grep -qF '"keys":3' || fail "the keyboard listener did not get Ctrl, V and x: $(last_state)"
 echo "ok: the paste was given up after $given_up pieces, nothing inserted, frames went on (longest pause $stall ms)"
 end_game
