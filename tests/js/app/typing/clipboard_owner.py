@@ -15,7 +15,8 @@
 # Asked for anything else (but UTF8_STRING in the other modes), it refuses. Prints "owner" once it
 # owns the clipboard, then one line a piece handed over ("piece N of M") and
 # "asked" for each request; lets go after a minute (or once killed). A
-# requestor that goes away mid-transfer (its window destroyed) is left.
+# requestor that goes away mid-transfer (its window destroyed) is left, with
+# the line "gone S s after the request".
 import ctypes, select, sys, time
 
 x = ctypes.CDLL("libX11.so.6")
@@ -45,7 +46,8 @@ class XEvent(ctypes.Union):
                 ("property", PropertyEvent), ("pad", ctypes.c_long * 24)]
 
 
-SelectionRequestType, SelectionNotifyType, PropertyNotifyType = 30, 31, 28
+SelectionRequestType, SelectionNotifyType, PropertyNotifyType, DestroyNotifyType = 30, 31, 28, 17
+StructureNotifyMask = 1 << 17
 PropertyDelete = 1
 PropertyChangeMask = 1 << 22
 PropModeReplace = 0
@@ -114,6 +116,7 @@ print("owner", flush=True)
 pieces = [data[i:i + piece] for i in range(0, len(data), piece or len(data))] + [b""]
 # Transfers under way: requestor window -> (property, next piece, when due).
 transfers = {}
+asked_at = 0.0
 end = time.time() + 60
 while time.time() < end:
     now = time.time()
@@ -155,13 +158,19 @@ while time.time() < end:
             answer.notify.property = r.property
             print("piece 1 of 1", flush=True)
         elif r.property:
-            x.XSelectInput(d, r.requestor, PropertyChangeMask)
+            x.XSelectInput(d, r.requestor, PropertyChangeMask | StructureNotifyMask)
+            asked_at = time.time()
             size_buf = (ctypes.c_long * 1)(claim)
             x.XChangeProperty(d, r.requestor, r.property, incr, 32, PropModeReplace, size_buf, 1)
             answer.notify.property = r.property
             transfers[r.requestor] = (r.property, 0, 0, False)
         x.XSendEvent(d, r.requestor, 0, 0, ctypes.byref(answer))
         x.XFlush(d)
+    elif event.type == DestroyNotifyType:
+        # The requestor's window went away: it gave the transfer up.
+        if event.property.window in transfers:
+            del transfers[event.property.window]
+            print(f"gone {time.time() - asked_at:.2f} s after the request", flush=True)
     elif event.type == PropertyNotifyType:
         p = event.property
         t = transfers.get(p.window)

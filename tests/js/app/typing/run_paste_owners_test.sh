@@ -11,6 +11,7 @@
 # - owners of the most a paste gives (4 MiB), and of more: the field gets
 #   the whole text or, past the most, none of it, no frame stalls long, and
 #   a key typed after them arrives;
+# - a restart while a paste comes ends it, and the new game gets nothing;
 # - SIGTERM at points of a big paste (being read, just read): the program
 #   ends with status 0 and its closing line, soon.
 # The bounds are generous (a loaded machine); bench/bench_paste.sh measures.
@@ -58,18 +59,7 @@ start_with_owner() {  # owner-args...
   local size
   size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   height=${size#*x}
-  # A loaded machine may map the window after the game is ready: the click
-  # is made again while the field stays detached.
-  local attached=""
-  for _ in 1 2 3; do
-    xdotool mousemove --window "$window" 320 $((height - 400)) click 1
-    for _ in $(seq 1 30); do
-      grep -q '"events":"field+"' "$LOG" && { attached=1; break; }
-      sleep 0.1
-    done
-    [ -n "$attached" ] && break
-  done
-  [ -n "$attached" ] || fail "the text field was not attached"
+  click_until_line 320 $((height - 400)) "$LOG" '"events":"field+"' || fail "the text field was not attached"
   python3 "$HERE/clipboard_owner.py" "$@" >"$OWNER_OUT" &
   owner=$!
   for _ in $(seq 1 50); do grep -q owner "$OWNER_OUT" && break; sleep 0.1; done
@@ -107,11 +97,30 @@ given_up=$(pieces)
 sleep 1.5
 [ "$(pieces)" = "$given_up" ] || fail "the paste still took pieces 2.2 s after Ctrl+V ($given_up, then $(pieces))"
 [ "$given_up" -le 4 ] || fail "the paste took $given_up pieces, half a second apart, before it was given up"
+gone=$(sed -n 's/^gone \([0-9.]*\) s after the request$/\1/p' "$OWNER_OUT")
+[ -n "$gone" ] || fail "the paste was never given up"
+within "$gone" 1.5 || fail "the paste was given up $gone s after Ctrl+V"
 last_state | grep -qF '"field":"x"' || fail "something of the drip reached the field: $(last_state)"
 stall=$(longest_stall "$mark")
 [ "$stall" -le 900 ] || fail "a frame came $stall ms after the one before during the drip"
 last_state | grep -qF '"keys":3' || fail "the keyboard listener did not get Ctrl, V and x: $(last_state)"
-echo "ok: the paste was given up after $given_up pieces, nothing inserted, frames went on (longest pause $stall ms)"
+echo "ok: the paste was given up $gone s after Ctrl+V, after $given_up pieces, nothing inserted, frames went on (longest pause $stall ms)"
+end_game
+
+# --- A restart while a paste comes ends the paste at once (before the
+# second a paste may take), and the new game's field gets nothing.
+start_with_owner drip "drip-drip-drip-drip-drip-drip-drip-drip-" 0.5
+xdotool key --window "$window" ctrl+v
+sleep 0.2
+xdotool key --window "$window" F5
+wait_for_lines "$LOG" "typing: ready" 2 || fail "the game did not start again after F5"
+xdotool mousemove --window "$window" 320 $((height - 400)) click 1
+sleep 2
+gone=$(sed -n 's/^gone \([0-9.]*\) s after the request$/\1/p' "$OWNER_OUT")
+[ -n "$gone" ] || fail "the paste did not end after the restart"
+within "$gone" 0.9 || fail "the paste ended $gone s after Ctrl+V, not at the restart"
+last_state | grep -qF '"field":""' || fail "the new game's field got something: $(last_state)"
+echo "ok: a restart ended the paste $gone s after Ctrl+V, the new game's field got nothing"
 end_game
 
 # --- An owner that takes a third of a second (three bytes, 0.1 s apart):

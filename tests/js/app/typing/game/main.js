@@ -41,7 +41,11 @@ box.setDelegate({
 });
 var keys = 0;
 var keyboard = cc.EventListenerKeyboard.create();
-keyboard._onKeyPressed = function () { keys++; };
+// F5 launches the game again (__restartVM).
+keyboard._onKeyPressed = function (code) {
+    keys++;
+    if (code === 116) __restartVM();
+};
 dispatcher.addEventListenerWithSceneGraphPriority(keyboard, scene);
 
 // A long text is shown by its length and its end.
