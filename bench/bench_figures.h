@@ -28,6 +28,22 @@ inline long peakKiB() {
     return 0;
 }
 
+// Starts the peak resident memory (VmHWM) over from what is resident now
+// (Linux 4.0 and later; elsewhere the peak stays the process's).
+inline void resetPeak() {
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+}
+
+// The process's resident memory now, in KiB (0 where unknown).
+inline long residentNowKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 7, "VmRSS:\t") == 0) return atol(line.c_str() + 7);
+    return 0;
+}
+
 // The middle value (the upper one of an even count); 0 for none.
 inline double median(std::vector<double> v) {
     if (v.empty()) return 0;

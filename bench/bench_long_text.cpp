@@ -3,7 +3,9 @@
 // what a ccui.TextField with no maximum length does with a paste of
 // 1 000 000 characters: the paste's own frame, the frames after it while the
 // field holds the text, and 100 one-character keys typed after it (each key
-// in a frame of its own), then 100 Backspaces. A frame is the director's
+// in a frame of its own), then 100 Backspaces; and a paste of the most the
+// clipboard gives (kMostPastedBytes) and one of 8 MiB, past it: the longest
+// frame and the memory each takes. A frame is the director's
 // whole loop iteration, finished with glFinish. The labels are in the
 // default font at 20 px in a 960x640 window, at its top left. Needs an X
 // display: run it as
@@ -27,6 +29,7 @@
 #include "base/CCDirector.h"
 #include "base/CCIMEDelegate.h"
 #include "platform/desktop/CCGLViewImpl.h"
+#include "platform/lv_display.h"
 #include "renderer/CCRenderer.h"
 #include "ui/UITextField.h"
 
@@ -131,6 +134,45 @@ void pasteCase(Director* director, int frames) {
            backspacesOnly);
 }
 
+// A paste as big as the clipboard's owners hand over: `bytes` of words into
+// an empty ccui.TextField, in a frame of its own, then `frames` frames. The
+// longest frame from the paste's on, and the resident memory at its peak and
+// after, above what the game held just before.
+void bigPasteCase(Director* director, size_t bytes, int frames) {
+    Scene* scene = freshScene(director);
+    const Size win = director->getWinSize();
+    ui::TextField* field = ui::TextField::create("type here", "Arial", 20);
+    field->setPosition(Vec2(win.width / 2, win.height / 2));
+    scene->addChild(field);
+    for (int i = 0; i < 3; ++i) frame(director);
+    field->attachWithIME();
+    IMEDispatcher* ime = IMEDispatcher::sharedDispatcher();
+    std::string paste = textOf(bytes, 0);
+    frame(director);
+    bench::resetPeak();
+    const long idle = bench::residentNowKiB();
+    double pasteOnly = 0;
+    double longest = frame(director, [&] {
+        auto t0 = Clock::now();
+        ime->dispatchInsertText(paste.data(), paste.size());
+        pasteOnly = msSince(t0);
+    });
+    const double first = longest;
+    for (int i = 0; i < frames; ++i) longest = std::max(longest, frame(director));
+    const long peak = bench::peakKiB();
+    const long after = bench::residentNowKiB();
+    printf("  paste of %5.1f MiB into a ccui.TextField (it holds %d characters):\n", double(bytes) / (1 << 20),
+           field->getStringLength());
+    printf("    the paste's frame %8.1f ms (the insert itself %.1f ms); longest frame %.1f ms of %d after\n", first,
+           pasteOnly, longest, frames);
+    printf("    resident memory above before the paste: %6.1f MiB at the peak, %6.1f MiB after (the text given "
+           "was %.1f MiB)\n",
+           double(peak - idle) / 1024, double(after - idle) / 1024, double(bytes) / (1 << 20));
+    field->didNotSelectSelf();
+    field->removeFromParent();
+    frame(director);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +194,10 @@ int main(int argc, char** argv) {
     labelCase(director, "1 MB, one line", textOf(1000000, 0), frames);
     labelCase(director, "50 000 lines", textOf(300000, 6), frames);
     pasteCase(director, frames);
+    // The clipboard's largest paste (lv_display.h), and one of 8 MiB, which
+    // the clipboard refuses (what it would cost).
+    bigPasteCase(director, lv::platform::kMostPastedBytes, frames);
+    bigPasteCase(director, size_t(8) << 20, frames);
     setLogSink(previous);
     Director::destroyInstance();
     return 0;

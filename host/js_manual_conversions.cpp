@@ -240,14 +240,12 @@ jsval make_string(JSContext* cx, const char* str, size_t len) {
         return JS::StringValue(empty);
     }
     if (len > static_cast<size_t>(std::numeric_limits<int>::max())) return JS::NullValue();
-    int units = 0;
-    char16_t* utf16 = cocos2d::cc_utf8_to_utf16(str, static_cast<int>(len), &units);
-    if (!utf16 || units <= 0) {
-        delete[] utf16;
-        return JS::NullValue();
-    }
-    JSString* s = JS_NewUCStringCopyN(cx, utf16, static_cast<size_t>(units));
-    delete[] utf16;
+    // Bytes that are not UTF-8 make no string. Valid ones go to the engine
+    // as they are: it makes a one-byte string of what fits one, without a
+    // UTF-16 copy in between (a text field's text of many MiB is read every
+    // frame by some games).
+    if (cocos2d::StringUtils::validUTF8Prefix(str, len) != len) return JS::NullValue();
+    JSString* s = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(str, len));
     if (!s) {
         // Out of memory: this writer never fails, it gives null.
         JS_ClearPendingException(cx);

@@ -1,8 +1,7 @@
 // The X connection of the game window, where GLFW offers nothing: a wait
 // for its events that a quit signal ends too, a close request looked up
-// while the main loop is held up, a clipboard read that gives up on a
-// silent owner (GLFW's waits for ever), and a lost display ended in one
-// line. Kept apart because Xlib's macros (None, Bool, Status, ...) collide
+// while the main loop is held up, a clipboard read that never waits on the
+// owner (GLFW's waits for ever), and a lost display ended in one line. Kept apart because Xlib's macros (None, Bool, Status, ...) collide
 // with the engine's names.
 #include "platform/lv_display.h"
 
@@ -28,16 +27,30 @@ Window glfwGetX11Window(GLFWwindow* window);
 namespace lv {
 namespace platform {
 
+namespace {
+Display* pasteDisplay();
+}
+
 void waitForWindowEvents(double seconds) {
+    // A paste being read wakes the wait with each answer of its owner, and
+    // at its deadline.
+    Display* paste = pasteDisplay();
+    int pasteFd = -1;
+    if (paste) {
+        if (XEventsQueued(paste, QueuedAfterFlush) > 0) return;
+        pasteFd = ConnectionNumber(paste);
+        double left = clipboardReadSecondsLeft();
+        if (left < seconds) seconds = left;
+    }
     Display* display = glfwGetX11Display();
     if (!display) {
-        waitForInputOrQuit(-1, seconds);
+        waitForInputOrQuit(-1, seconds, pasteFd);
         return;
     }
     // Events Xlib has read already wait in its queue, where the connection's
     // socket says nothing of them (this also sends what GLFW left buffered).
     if (XEventsQueued(display, QueuedAfterFlush) > 0) return;
-    waitForInputOrQuit(ConnectionNumber(display), seconds);
+    waitForInputOrQuit(ConnectionNumber(display), seconds, pasteFd);
 }
 
 bool windowCloseRequested(GLFWwindow* window) {
@@ -65,41 +78,21 @@ bool windowCloseRequested(GLFWwindow* window) {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// What a wait for the clipboard's owner looks for in the queue.
-struct Awaited {
-    Window window;
-    int type;
-    Atom atom;  // the selection of a SelectionNotify, the property of a PropertyNotify
+// The paste being read. It has an X connection of its own, and on it a
+// window of its own that the owner writes to: GLFW takes every event of the
+// game's connection (and drops those it has no use for), and a paste given
+// up leaves nothing behind that could be taken for the next one's answer
+// (closing the connection destroys the window).
+struct PasteRead {
+    Display* display = nullptr;
+    Window requestor = 0;
+    Atom clipboard = 0, property = 0, incr = 0, utf8 = 0;
+    Atom target = 0;           // UTF8_STRING, then STRING from an owner that refused it
+    bool incremental = false;  // the owner hands the text over in pieces
+    std::string text;
+    Clock::time_point deadline;
 };
-
-Bool isAwaited(Display*, XEvent* event, XPointer arg) {
-    const Awaited* a = reinterpret_cast<const Awaited*>(arg);
-    if (event->type != a->type) return False;
-    if (a->type == SelectionNotify)
-        return event->xselection.requestor == a->window && event->xselection.selection == a->atom;
-    return event->xproperty.window == a->window && event->xproperty.atom == a->atom &&
-           event->xproperty.state == PropertyNewValue;
-}
-
-// Takes the awaited event out of the queue (the others stay, in order, for
-// GLFW), waiting for it up to a second. False when the owner stays silent,
-// a quit signal comes, or the window is asked to close.
-bool awaitOwner(Display* display, GLFWwindow* window, Awaited awaited, XEvent* event) {
-    Clock::time_point deadline = Clock::now() + std::chrono::seconds(1);
-    for (;;) {
-        if (XCheckIfEvent(display, event, isAwaited, reinterpret_cast<XPointer>(&awaited))) return true;
-        if (quitRequested() || glfwWindowShouldClose(window)) return false;
-        if (windowCloseRequested(window)) {
-            glfwSetWindowShouldClose(window, GLFW_TRUE);
-            return false;
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return false;
-        // Short slices: a signal does not always interrupt the poll.
-        pollfd fd{ConnectionNumber(display), POLLIN, 0};
-        poll(&fd, 1, int(left < 50 ? left : 50));
-    }
-}
+PasteRead s_paste;
 
 // Reads (and deletes) the property the owner wrote: its type and, for
 // 8-bit data, the bytes appended to `out`, which may not pass `most`.
@@ -115,6 +108,21 @@ bool takeProperty(Display* display, Window w, Atom property, Atom* type, std::st
     if (data) XFree(data);
     data = nullptr;
     *type = actualType;
+    if (actualType == 0) return true;  // no such property
+    if (format == 32 && actualType == s_paste.incr) {
+        // The start of an incremental transfer: its one value is at least
+        // what the owner will hand over.
+        unsigned long claim = 0;
+        // Deleted once, below: the owner writes its first piece as soon as
+        // it is, and a second deletion could take that piece away unread.
+        if (XGetWindowProperty(display, w, property, 0, 1, False, AnyPropertyType, &actualType, &format, &count,
+                               &after, &data) == Success &&
+            data && count == 1)
+            claim = reinterpret_cast<unsigned long*>(data)[0] & 0xFFFFFFFFul;
+        if (data) XFree(data);
+        XDeleteProperty(display, w, property);
+        return claim <= most - out->size();
+    }
     if (format != 8) {
         XDeleteProperty(display, w, property);
         return true;
@@ -131,42 +139,6 @@ bool takeProperty(Display* display, Window w, Atom property, Atom* type, std::st
     return true;
 }
 
-enum class Conversion { text, refused, failed };
-
-// One conversion of the clipboard into `target`: the text, a refusal (the
-// owner answered without it), or nothing (silence, a stop, too much).
-Conversion convertClipboard(Display* display, GLFWwindow* window, Window w, Atom target, std::string* text) {
-    Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
-    Atom property = XInternAtom(display, "LV_PASTE", False);
-    Atom incr = XInternAtom(display, "INCR", False);
-    XDeleteProperty(display, w, property);
-    XConvertSelection(display, clipboard, target, property, w, CurrentTime);
-    XFlush(display);
-    XEvent event;
-    if (!awaitOwner(display, window, Awaited{w, SelectionNotify, clipboard}, &event)) return Conversion::failed;
-    if (event.xselection.property == 0) return Conversion::refused;
-    // The owner's writing of the property is in the queue already; later
-    // ones are pieces of an incremental transfer, which the owner starts
-    // only once the property is deleted (below).
-    Awaited written{w, PropertyNotify, property};
-    XEvent stale;
-    while (XCheckIfEvent(display, &stale, isAwaited, reinterpret_cast<XPointer>(&written))) {
-    }
-    Atom type = 0;
-    if (!takeProperty(display, w, property, &type, text, kMostPastedBytes)) return Conversion::failed;
-    if (type != incr) return Conversion::text;
-    // Incremental: each piece is written once the last one is deleted, an
-    // empty one last.
-    XFlush(display);
-    for (;;) {
-        if (!awaitOwner(display, window, written, &event)) return Conversion::failed;
-        size_t before = text->size();
-        if (!takeProperty(display, w, property, &type, text, kMostPastedBytes)) return Conversion::failed;
-        XFlush(display);
-        if (text->size() == before) return Conversion::text;
-    }
-}
-
 void latin1ToUtf8(std::string* text) {
     std::string utf8;
     utf8.reserve(text->size());
@@ -180,32 +152,132 @@ void latin1ToUtf8(std::string* text) {
     }
     text->swap(utf8);
 }
+
+void askOwner(Atom target) {
+    s_paste.target = target;
+    XConvertSelection(s_paste.display, s_paste.clipboard, target, s_paste.property, s_paste.requestor, CurrentTime);
+    XFlush(s_paste.display);
+}
+
+enum class Step { waiting, done, failed };
+
+// What one event of the paste's connection does to it.
+Step takeEvent(const XEvent& event) {
+    Display* display = s_paste.display;
+    Atom type = 0;
+    if (event.type == SelectionNotify && !s_paste.incremental) {
+        if (event.xselection.requestor != s_paste.requestor || event.xselection.selection != s_paste.clipboard)
+            return Step::waiting;
+        if (event.xselection.property == 0) {
+            // Only an owner that answered is asked again, for its plain text.
+            if (s_paste.target != s_paste.utf8) return Step::failed;
+            askOwner(XA_STRING);
+            return Step::waiting;
+        }
+        if (!takeProperty(display, s_paste.requestor, s_paste.property, &type, &s_paste.text, kMostPastedBytes))
+            return Step::failed;
+        if (type != s_paste.incr) return Step::done;
+        // Incremental: each piece is written once the last one is deleted
+        // (the deletion just made asks for the first), an empty one last.
+        s_paste.incremental = true;
+        s_paste.text.clear();
+        XFlush(display);
+        return Step::waiting;
+    }
+    // The owner's writes before its answer are no pieces.
+    if (event.type != PropertyNotify || !s_paste.incremental) return Step::waiting;
+    if (event.xproperty.window != s_paste.requestor || event.xproperty.atom != s_paste.property ||
+        event.xproperty.state != PropertyNewValue)
+        return Step::waiting;
+    size_t before = s_paste.text.size();
+    if (!takeProperty(display, s_paste.requestor, s_paste.property, &type, &s_paste.text, kMostPastedBytes))
+        return Step::failed;
+    XFlush(display);
+    // A piece taken already (its news came late) is no end.
+    if (type == 0) return Step::waiting;
+    return s_paste.text.size() == before ? Step::done : Step::waiting;
+}
+
+Display* pasteDisplay() { return s_paste.display; }
 } // namespace
 
-bool readClipboardText(GLFWwindow* window, std::string* text) {
-    text->clear();
-    if (!window || quitRequested() || glfwWindowShouldClose(window)) return false;
-    Display* display = glfwGetX11Display();
-    Window w = glfwGetX11Window(window);
-    if (!display || !w) return false;
-    Window owner = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False));
-    if (owner == 0) return false;
+bool clipboardReadPending() { return s_paste.display != nullptr; }
+
+void dropClipboardRead() {
+    if (!s_paste.display) return;
+    // The connection's end destroys the window the owner writes to, and so
+    // its property: an owner still handing pieces over is left.
+    XCloseDisplay(s_paste.display);
+    s_paste.display = nullptr;
+    s_paste.requestor = 0;
+    s_paste.incremental = false;
+    std::string().swap(s_paste.text);
+}
+
+bool startClipboardRead(GLFWwindow* window) {
+    if (s_paste.display || !window || quitRequested() || glfwWindowShouldClose(window)) return false;
+    Display* game = glfwGetX11Display();
+    if (!game || !glfwGetX11Window(window)) return false;
     // (The program never sets the clipboard: the owner is another program,
     // which answers through the X server.)
+    if (XGetSelectionOwner(game, XInternAtom(game, "CLIPBOARD", False)) == 0) return false;
+    Display* display = XOpenDisplay(DisplayString(game));
+    if (!display) return false;
+    s_paste.display = display;
+    char names[][12] = {"CLIPBOARD", "LV_PASTE", "INCR", "UTF8_STRING"};
+    char* list[] = {names[0], names[1], names[2], names[3]};
+    Atom atoms[4] = {0, 0, 0, 0};
+    XInternAtoms(display, list, 4, False, atoms);
+    s_paste.clipboard = atoms[0];
+    s_paste.property = atoms[1];
+    s_paste.incr = atoms[2];
+    s_paste.utf8 = atoms[3];
     // Pieces of an incremental transfer come as property changes.
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, w, &attributes) && !(attributes.your_event_mask & PropertyChangeMask))
-        XSelectInput(display, w, attributes.your_event_mask | PropertyChangeMask);
-    Conversion got = convertClipboard(display, window, w, XInternAtom(display, "UTF8_STRING", False), text);
-    if (got == Conversion::text) return true;
+    XSetWindowAttributes attributes;
+    attributes.event_mask = PropertyChangeMask;
+    s_paste.requestor = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, InputOnly,
+                                      CopyFromParent, CWEventMask, &attributes);
+    s_paste.incremental = false;
+    s_paste.text.clear();
+    s_paste.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(kPasteSeconds));
+    askOwner(s_paste.utf8);
+    return true;
+}
+
+ClipboardRead advanceClipboardRead(std::string* text) {
     text->clear();
-    // Only an owner that answered is asked again, for its plain text.
-    if (got == Conversion::refused && convertClipboard(display, window, w, XA_STRING, text) == Conversion::text) {
-        latin1ToUtf8(text);
-        if (text->size() <= kMostPastedBytes) return true;
+    if (!s_paste.display) return ClipboardRead::idle;
+    Display* display = s_paste.display;
+    // Only what has come already is read: XPending reads the connection
+    // without waiting. A flood of events is taken a few milliseconds' worth
+    // at a time.
+    const Clock::time_point started = Clock::now();
+    Step step = Step::waiting;
+    while (step == Step::waiting && Clock::now() - started < std::chrono::milliseconds(4) && XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        step = takeEvent(event);
     }
-    text->clear();
-    return false;
+    if (step == Step::done) {
+        text->swap(s_paste.text);
+        if (s_paste.target == XA_STRING) latin1ToUtf8(text);
+        dropClipboardRead();
+        if (text->size() <= kMostPastedBytes) return ClipboardRead::text;
+        std::string().swap(*text);
+        return ClipboardRead::nothing;
+    }
+    if (step == Step::failed || Clock::now() >= s_paste.deadline) {
+        dropClipboardRead();
+        return ClipboardRead::nothing;
+    }
+    return ClipboardRead::pending;
+}
+
+double clipboardReadSecondsLeft() {
+    if (!s_paste.display) return -1;
+    double left = std::chrono::duration<double>(s_paste.deadline - Clock::now()).count();
+    return left > 0 ? left : 0;
 }
 
 namespace {

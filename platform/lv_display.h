@@ -15,15 +15,34 @@ bool windowCloseRequested(GLFWwindow* window);
 // `seconds` have passed: the main loop's wait between frames. What comes is
 // left for GLFW (glfwPollEvents) to handle.
 void waitForWindowEvents(double seconds);
-// The clipboard's text as its owner hands it over (bytes as given for
-// UTF8_STRING; Latin-1 made UTF-8 from an owner that offers only STRING),
-// into `text`. The owner has a second to answer each request (each piece of
-// a long incremental transfer too); a quit signal or a close request of the
-// window ends the wait at once (the request is kept for the main loop).
-// False, with `text` empty, when there is nothing to paste: no owner, a
-// refusal, a silent owner, a stop, or more than kMostPastedBytes.
-constexpr size_t kMostPastedBytes = size_t(64) << 20;
-bool readClipboardText(GLFWwindow* window, std::string* text);
+// A paste: the clipboard's text as its owner (another program) hands it
+// over, bytes as given for UTF8_STRING, Latin-1 made UTF-8 from an owner that
+// offers only STRING. The owner may be slow or never answer, so nothing here
+// waits on it: startClipboardRead asks it and returns at once (false when
+// nobody owns the clipboard, a read is under way already, or a quit or a
+// close is pending); advanceClipboardRead, called as the loop goes on, takes
+// what the owner has handed over so far and says whether the text is whole.
+// A paste not whole within kPasteSeconds of its start is given up, and so is
+// one of more than kMostPastedBytes, or one whose owner refuses both forms;
+// dropClipboardRead gives one up at once (a quit, a close, a restart).
+// waitForWindowEvents wakes for the owner's answers and at the deadline.
+// The most a paste gives: what a text field takes within a few frames and a
+// few hundred MiB (bench/bench_long_text measures it); a larger one is
+// refused as soon as the owner says how much it has.
+constexpr size_t kMostPastedBytes = size_t(4) << 20;
+constexpr double kPasteSeconds = 1.0;
+enum class ClipboardRead {
+    idle,     // no paste under way
+    pending,  // the owner has not handed the whole text over yet
+    text,     // the whole text, in `text`; the paste is over
+    nothing,  // given up (refused, too long, too slow); the paste is over
+};
+bool startClipboardRead(GLFWwindow* window);
+ClipboardRead advanceClipboardRead(std::string* text);
+void dropClipboardRead();
+bool clipboardReadPending();
+// Seconds left before the paste under way is given up (-1: none).
+double clipboardReadSecondsLeft();
 // A lost display connection ends the program with one line on standard
 // error and exit status 1 (instead of Xlib's message and an exit that runs
 // the teardown against the dead connection).

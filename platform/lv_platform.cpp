@@ -78,11 +78,12 @@ int quitSignal() { return g_quit; }
 
 void setQuitSignalListener(void (*listener)(int)) { g_quitListener = listener; }
 
-bool waitForInputOrQuit(int fd, double seconds) {
+bool waitForInputOrQuit(int fd, double seconds, int alsoFd) {
     if (g_quit) return false;
-    pollfd fds[2];
+    pollfd fds[3];
     nfds_t count = 0;
     if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
+    if (alsoFd >= 0) fds[count++] = pollfd{alsoFd, POLLIN, 0};
     if (g_quitPipe[0] >= 0) fds[count++] = pollfd{g_quitPipe[0], POLLIN, 0};
     if (!(seconds > 0)) seconds = 0;
     // A wait of more than a day is a day: the caller looks again.
@@ -93,7 +94,11 @@ bool waitForInputOrQuit(int fd, double seconds) {
     if (timeout.tv_nsec > 999999999) timeout.tv_nsec = 999999999;
     // Interrupted by a signal (a quit or any other): the caller looks again.
     int ready = ppoll(fds, count, &timeout, nullptr);
-    return ready > 0 && fd >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    if (ready <= 0) return false;
+    const nfds_t watched = nfds_t(fd >= 0) + nfds_t(alsoFd >= 0);
+    for (nfds_t i = 0; i < watched; ++i)
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) return true;
+    return false;
 }
 
 void overrideScreenSize(ScreenSize size) { g_override = size; }

@@ -36,9 +36,10 @@ int quitSignal();
 void setQuitSignalListener(void (*listener)(int));
 // Waits until `fd` (-1: none) has input to read, a quit signal comes (at
 // once when one came before), or `seconds` have passed (to the microsecond);
-// true when `fd` has input. The signal handler wakes the wait through a
-// pipe of its own, whichever thread the signal is delivered to.
-bool waitForInputOrQuit(int fd, double seconds);
+// true when `fd` (or `alsoFd`, when not -1) has input. The signal handler
+// wakes the wait through a pipe of its own, whichever thread the signal is
+// delivered to.
+bool waitForInputOrQuit(int fd, double seconds, int alsoFd = -1);
 
 // --- screen
 struct ScreenSize {

@@ -39,6 +39,11 @@ if(TARGET lumiverk)
   # or a closed window ends a paste still waiting.
   lv_program_test(app/paste_silent COMMAND bash ${app}/typing/run_paste_silent_test.sh)
 
+  # A clipboard owner that drips its text, and one of 8 MiB: the game draws
+  # its frames and takes keys all along, the drip is given up after about a
+  # second, the big text arrives whole, and SIGTERM ends a big paste soon.
+  lv_program_test(app/paste_owners TIMEOUT 180 COMMAND bash ${app}/typing/run_paste_owners_test.sh)
+
   # The key codes the keyboard listener gets, one family for every key.
   lv_program_test(app/keys TIMEOUT 300 COMMAND bash ${app}/keys/run_keys_test.sh)
 

@@ -120,10 +120,11 @@ void Label::GlyphSet::cut(size_t letter) {
 }
 
 void Label::GlyphSet::reserveFor(size_t more) {
-    // Room grows by half at least, so that glyphs added a few at a time
-    // (typing) do not copy the whole set each time.
+    // Room grows by half at least, and with some to spare, so that glyphs
+    // added a few at a time (typing, after a paste too) do not copy the
+    // whole set each time.
     size_t needed = glyphs.size() + more;
-    if (needed > glyphs.capacity()) glyphs.reserve(std::max(needed, glyphs.capacity() * 3 / 2));
+    if (needed > glyphs.capacity()) glyphs.reserve(std::max(needed + 4096, glyphs.capacity() * 3 / 2));
 }
 
 int Label::GlyphSet::textureOf(int page) {
@@ -308,10 +309,23 @@ void Label::gatherFontGlyphs(FontAtlas& atlas, GlyphSet& set, size_t fromLetter)
     }
     const std::vector<LabelLetter>& letters = _layout.letters;
     set.reserveFor(letters.size() - std::min(fromLetter, letters.size()));
+    // ASCII glyphs are looked up once each (the atlas keeps a glyph where it
+    // is once made): a long text is mostly made of them.
+    const FontGlyph* ascii[128];
+    bool known[128] = {};
     for (size_t i = fromLetter; i < letters.size(); ++i) {
         const LabelLetter& letter = letters[i];
         if (letter.code == '\n' || letter.code == ' ') continue;
-        const FontGlyph* g = atlas.glyph(letter.code);
+        const FontGlyph* g;
+        if (letter.code < 128) {
+            if (!known[letter.code]) {
+                ascii[letter.code] = atlas.glyph(letter.code);
+                known[letter.code] = true;
+            }
+            g = ascii[letter.code];
+        } else {
+            g = atlas.glyph(letter.code);
+        }
         if (!g || g->page < 0 || g->texRect.size.width <= 0 || g->texRect.size.height <= 0) continue;
         set.add(uint32_t(i), g->page, g);
     }

@@ -1,8 +1,10 @@
 #include "2d/CCLabelLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -37,6 +39,9 @@ uint32_t decodeAt(const std::string& text, size_t i, size_t* length) {
     return code;
 }
 
+// Letters' room kept beyond what a layout needs when it grows.
+constexpr size_t kSpareLetters = 4096;
+
 // A character decoded from at most this many bytes: a letter whose first
 // byte lies this far before a change is read as it was.
 constexpr size_t kLongestCharacter = 4;
@@ -48,6 +53,35 @@ bool unitStartsAt(const std::vector<LabelLetter>& letters, size_t i, bool breakW
     uint32_t before = letters[i - 1].code, here = letters[i].code;
     return before == ' ' || before == '\n' || here == ' ' || here == '\n';
 }
+
+// The advances and kernings of ASCII characters, asked of the font once
+// each; others are asked every time. Off, it asks every time.
+constexpr size_t kMemoFrom = 1024;  // letters laid out at once from which a memo pays
+class WidthMemo {
+public:
+    explicit WidthMemo(bool on) {
+        if (!on) return;
+        _advances.assign(128, kUnknown);
+        _kernings.assign(128 * 128, kUnknown);
+    }
+    float advance(uint32_t code, const std::function<float(uint32_t)>& ask) {
+        if (code >= 128 || _advances.empty()) return ask(code);
+        float& w = _advances[code];
+        if (std::isnan(w)) w = ask(code);
+        return w;
+    }
+    float kerning(uint32_t a, uint32_t b, const std::function<float(uint32_t, uint32_t)>& ask) {
+        if (a >= 128 || b >= 128 || _kernings.empty()) return ask(a, b);
+        float& k = _kernings[a * 128 + b];
+        if (std::isnan(k)) k = ask(a, b);
+        return k;
+    }
+
+private:
+    static constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> _advances;
+    std::vector<float> _kernings;
+};
 
 } // namespace
 
@@ -109,7 +143,10 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
     // byte also takes one: the vector grows for those).
     size_t estimate = 0;
     for (size_t i = startByte; i < text.size(); ++i) estimate += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (from + estimate > letters.capacity()) letters.reserve(std::max(from + estimate, letters.capacity() * 3 / 2));
+    // Some room is left over, so that the first keys typed after a paste do
+    // not copy all its letters.
+    if (from + estimate > letters.capacity())
+        letters.reserve(std::max(from + estimate + kSpareLetters, letters.capacity() * 3 / 2));
     for (size_t i = startByte, length = 0; i < text.size(); i += length) {
         LabelLetter letter;
         letter.code = decodeAt(text, i, &length);
@@ -117,10 +154,18 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
         letters.push_back(letter);
     }
     const size_t n = letters.size();
+    // A long text asks the font about the same few characters again and
+    // again: the widths of ASCII letters and pairs are asked once.
+    WidthMemo memo(n - from >= kMemoFrom);
     for (size_t i = from; i < n; ++i) {
         uint32_t code = letters[i].code;
-        float w = code == '\n' ? 0.0f : advance(code);
-        if (kerning && code != '\n' && i + 1 < n && letters[i + 1].code != '\n') w += kerning(code, letters[i + 1].code);
+        if (code == '\n') {
+            letters[i].width = 0;
+            continue;
+        }
+        const uint32_t next = i + 1 < n ? letters[i + 1].code : '\n';
+        float w = memo.advance(code, advance);
+        if (kerning && next != '\n') w += memo.kerning(code, next, kerning);
         letters[i].width = w;
         if (w < 0) layout.backwardLetters = true;
     }

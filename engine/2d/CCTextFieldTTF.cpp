@@ -233,9 +233,21 @@ std::string TextFieldTTF::takenText(const char* text, size_t len, bool* endsInpu
     size_t lineFeed = valid.find('\n');
     *endsInput = lineFeed != std::string::npos;
     if (*endsInput) valid.resize(lineFeed);
+    // A paste is mostly text to take as it is: a large one is not copied a
+    // character at a time when nothing in it goes.
+    auto goes = [](unsigned char c, unsigned char next) {
+        return c == '\t' || c < 0x20 || c == 0x7F || (c == 0xC2 && next < 0xA0);
+    };
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(valid.data());
+    size_t first = 0;
+    while (first < valid.size() &&
+           !goes(bytes[first], first + 1 < valid.size() ? bytes[first + 1] : 0xFF))
+        ++first;
+    if (first == valid.size()) return valid;
     std::string taken;
     taken.reserve(valid.size());
-    for (size_t i = 0; i < valid.size(); ++i) {
+    taken.append(valid, 0, first);
+    for (size_t i = first; i < valid.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(valid[i]);
         if (c == '\t') {
             taken += ' ';

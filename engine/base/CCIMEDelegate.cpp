@@ -28,9 +28,9 @@ bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
     // What is typed after a restart goes to no field of the old game (one
     // it kept alive stays attached otherwise). The field is not told: a
     // reset calls no script.
-    Director::getInstance()->addResetListenerOnce("input method", [] { sharedDispatcher()->_attached = nullptr; });
+    Director::getInstance()->addResetListenerOnce("input method", [] { sharedDispatcher()->setAttached(nullptr); });
     IMEDelegate* old = _attached;
-    _attached = delegate;
+    setAttached(delegate);
     if (old) {
         HoldDelegate hold(old);
         old->detachWithIME();
@@ -39,7 +39,13 @@ bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
 }
 
 void IMEDispatcher::detachDelegateWithIME(IMEDelegate* delegate) {
-    if (delegate && _attached == delegate) _attached = nullptr;
+    if (delegate && _attached == delegate) setAttached(nullptr);
+}
+
+void IMEDispatcher::setAttached(IMEDelegate* delegate) {
+    if (_attached == delegate) return;
+    _attached = delegate;
+    ++_attachments;
 }
 
 void IMEDispatcher::dispatchInsertText(const char* text, size_t len) {
@@ -64,7 +70,7 @@ void IMEDispatcher::dispatchCancel() {
     HoldDelegate hold(d);
     d->detachWithIME();
     // A delegate whose detach refused still lets go of the keyboard.
-    if (_attached == d) _attached = nullptr;
+    if (_attached == d) setAttached(nullptr);
 }
 
 } // namespace cocos2d

@@ -33,6 +33,10 @@ public:
     // not called (the delegate calls this from there).
     void detachDelegateWithIME(IMEDelegate* delegate);
     IMEDelegate* getAttachedDelegate() const { return _attached; }
+    // Counts the changes of the attached delegate: what was meant for the
+    // delegate attached when it read a count goes nowhere once it changed
+    // (a field detached, even if attached again, or another attached).
+    unsigned int getAttachments() const { return _attachments; }
 
     // From the window: text typed, Backspace, Enter (a line feed, which the
     // text fields take as the end of input), Escape (detaches). Each goes to
@@ -44,7 +48,9 @@ public:
     void dispatchCancel();
 
 private:
+    void setAttached(IMEDelegate* delegate);
     IMEDelegate* _attached{nullptr};
+    unsigned int _attachments{0};
 };
 
 } // namespace cocos2d

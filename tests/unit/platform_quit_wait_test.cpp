@@ -1,6 +1,6 @@
 // The wait the run loop makes between frames (lv::platform::waitForInputOrQuit):
-// it lasts its time when nothing comes, and ends early for input on its file
-// descriptor and for a quit signal, whichever thread the signal reaches and
+// it lasts its time when nothing comes, and ends early for input on either of
+// its file descriptors and for a quit signal, whichever thread the signal reaches and
 // whenever it came. A quit signal stays with the process, so every case runs
 // in a child process of its own (a death test) and reports by its exit code.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Wake { Nothing, Input, SignalOtherThread, SignalThisThread, SignalBefore };
+enum class Wake { Nothing, Input, InputOnSecond, SignalOtherThread, SignalThisThread, SignalBefore };
 
 struct WaitCase {
     const char* name;
@@ -32,8 +32,9 @@ struct WaitCase {
 // within its bounds; the reason otherwise.
 int runCase(const WaitCase& c) {
     lv::platform::installQuitSignals();
-    int fds[2];
-    if (pipe(fds) != 0) return 10;
+    // The wait watches two descriptors: the first pipe's and the second's.
+    int fds[2], second[2];
+    if (pipe(fds) != 0 || pipe(second) != 0) return 10;
     const pthread_t waiter = pthread_self();
     if (c.wake == Wake::SignalOtherThread) {
         // Only the helper thread can take the signal.
@@ -52,9 +53,10 @@ int runCase(const WaitCase& c) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         switch (c.wake) {
-            case Wake::Input: {
+            case Wake::Input:
+            case Wake::InputOnSecond: {
                 char byte = 1;
-                if (write(fds[1], &byte, 1) != 1) _exit(11);
+                if (write(c.wake == Wake::Input ? fds[1] : second[1], &byte, 1) != 1) _exit(11);
                 break;
             }
             case Wake::SignalOtherThread: kill(getpid(), SIGTERM); break;
@@ -63,7 +65,7 @@ int runCase(const WaitCase& c) {
         }
     });
     Clock::time_point start = Clock::now();
-    bool readable = lv::platform::waitForInputOrQuit(fds[0], c.wait);
+    bool readable = lv::platform::waitForInputOrQuit(fds[0], c.wait, second[0]);
     double took = std::chrono::duration<double>(Clock::now() - start).count();
     helper.join();
     if (readable != c.readable) return 2;
@@ -86,6 +88,7 @@ const WaitCase kCases[] = {
     {"nothing", Wake::Nothing, 0.3, false, 0.29, 5},
     // Input on the descriptor, a tenth of a second into a long wait.
     {"input", Wake::Input, 20, true, 0.05, 5},
+    {"input on the second descriptor", Wake::InputOnSecond, 20, true, 0.05, 5},
     // SIGTERM taken by another thread: the pipe wakes the waiter.
     {"signal to another thread", Wake::SignalOtherThread, 20, false, 0.05, 5},
     {"signal to the waiting thread", Wake::SignalThisThread, 20, false, 0.05, 5},

@@ -150,6 +150,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
 
 void GLViewImpl::end() {
     _glReady = false;
+    dropPaste();
     if (!_window) return;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _openedAt).count();
     cocos2d::log("window \"%s\" %s after %u frames in %.1f s (%.1f frames per second lately)",
@@ -252,8 +253,33 @@ void GLViewImpl::handleEvents() {
     if (s_handlingEvents) return;
     s_handlingEvents = true;
     glfwPollEvents();
+    takePaste();
     s_handlingEvents = false;
     _dropKeyChars = false;
+}
+
+void GLViewImpl::takePaste() {
+    if (!_pasting) return;
+    if (!_window || lv::platform::quitRequested() || glfwWindowShouldClose(_window)) {
+        dropPaste();
+        return;
+    }
+    std::string text;
+    lv::platform::ClipboardRead got = lv::platform::advanceClipboardRead(&text);
+    if (got == lv::platform::ClipboardRead::pending) return;
+    _pasting = false;
+    // The text goes to the field Ctrl+V was pressed in, if it is still the
+    // one attached (and has stayed so all along).
+    IMEDispatcher* ime = IMEDispatcher::sharedDispatcher();
+    if (got != lv::platform::ClipboardRead::text || text.empty() || ime->getAttachments() != _pasteAttachments)
+        return;
+    ime->dispatchInsertText(text.data(), text.size());
+}
+
+void GLViewImpl::dropPaste() {
+    if (!_pasting) return;
+    _pasting = false;
+    lv::platform::dropClipboardRead();
 }
 
 bool GLViewImpl::noteWindowLost() {
@@ -398,6 +424,8 @@ int scriptKeyCode(int key) {
 
 void GLViewImpl::reset() {
     GLView::reset();
+    // A paste asked for in the old game goes into no field of the new one.
+    dropPaste();
     _keysHeld.clear();
     _buttonsHeld = 0;
     if (s_mouseTouch) {
@@ -510,11 +538,14 @@ void GLViewImpl::onKey(GLFWwindow* window, int key, int scancode, int action, in
         } else if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
             ime->dispatchCancel();
         } else if (key == GLFW_KEY_V && (mods & GLFW_MOD_CONTROL) && ime->getAttachedDelegate()) {
-            // An owner that does not answer holds the paste up a second
-            // at most (and a stop not at all).
-            std::string text;
-            if (lv::platform::readClipboardText(window, &text) && !text.empty())
-                ime->dispatchInsertText(text.data(), text.size());
+            // The clipboard's owner answers in its own time, and the game
+            // goes on meanwhile (takePaste). A Ctrl+V while a paste is
+            // under way makes no second one.
+            if (!view->_pasting && !lv::platform::clipboardReadPending() &&
+                lv::platform::startClipboardRead(window)) {
+                view->_pasting = true;
+                view->_pasteAttachments = ime->getAttachments();
+            }
         }
         // The delegate's script may have closed the window.
         if (!viewOf(window)) return;

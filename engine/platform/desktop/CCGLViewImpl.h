@@ -79,8 +79,14 @@ protected:
     // counts as closed from then on.
     bool noteWindowLost();
     // Hands the window system's events to GLFW (its callbacks, the input
-    // handlers below); nothing when that is in progress already.
+    // handlers below), then takes what the clipboard's owner has handed over
+    // of a paste under way; nothing when that is in progress already.
     void handleEvents();
+    // A paste whose text is whole goes into the field Ctrl+V was pressed in,
+    // unless another field was attached (or this one detached) meanwhile; a
+    // quit or a closed window gives it up.
+    void takePaste();
+    void dropPaste();
     static void onIconify(GLFWwindow* window, int iconified);
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onCursorPos(GLFWwindow* window, double x, double y);
@@ -110,6 +116,10 @@ protected:
     // The window hands a key's characters over right after the key: those of
     // a repeat of a key held since before the reset type nothing either.
     bool _dropKeyChars = false;
+    // A paste is under way (Ctrl+V), for the attachment the dispatcher
+    // counted then.
+    bool _pasting = false;
+    unsigned int _pasteAttachments = 0;
 };
 
 // Dispatches a custom event without user data through the director's event

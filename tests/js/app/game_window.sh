@@ -111,6 +111,23 @@ wait_for_lines() {  # file pattern count
   return 1
 }
 
+# Clicks the game's window at (x, y) (from its top left) until the file
+# holds a line matching the pattern: three clicks at most, three seconds
+# apart (a loaded machine may map the window after the game says it is
+# ready, and a click then goes nowhere). False when none did it.
+click_until_line() {  # x y file pattern
+  local _try _wait
+  for _try in 1 2 3; do
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    for _wait in $(seq 1 30); do
+      grep -q -- "$4" "$3" && return 0
+      kill -0 $pid 2>/dev/null || return 1
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
 # Ends the game with SIGTERM: it must end with status 0 and no script error
 # in its log ($1).
 stop_game() {  # log

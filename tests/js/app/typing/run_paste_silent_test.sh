@@ -37,8 +37,7 @@ start_with_silent_owner() {
   local size height
   size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   height=${size#*x}
-  xdotool mousemove --window "$window" 320 $((height - 400)) click 1
-  wait_for_lines "$LOG" '"events":"field+"' 1 || fail "the text field was not attached"
+  click_until_line 320 $((height - 400)) "$LOG" '"events":"field+"' || fail "the text field was not attached"
   python3 "$HERE/silent_clipboard.py" 30 >"$WORK/owner.out" &
   owner=$!
   for _ in $(seq 1 50); do grep -q owner "$WORK/owner.out" && break; sleep 0.1; done
