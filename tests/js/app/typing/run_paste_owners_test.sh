@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl+V in a text field while the clipboard's owner (clipboard_owner.py)
 # hands its text over as an incremental transfer, under the X server the
-# caller started (xvfb-run). The game never waits on the owner:
+# caller started (tests/under_xvfb.sh). The game never waits on the owner:
 # - an owner that drips one byte every half second: frames go on, a key
 #   typed during the drip reaches the listener and the field while the drip
 #   goes on, and the paste is given up about a second after Ctrl+V (the owner
