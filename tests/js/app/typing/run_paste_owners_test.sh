@@ -215,7 +215,7 @@ for delay in 0.05 0.2 0.4; do
   sleep "$delay"
   kill -TERM $pid
   started=$(now)
-  for _ in $(seq 1 80); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+  wait_for_end $pid 4
   took=$(since "$started")
   kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "SIGTERM $delay s into a big paste: still running $took s after it"; }
   wait $pid

@@ -76,7 +76,7 @@ for row in "SIGTERM|ended by SIGTERM" "close|closed"; do
   # own time to start).
   if [ "$how" = SIGTERM ]; then kill -TERM $pid; else python3 "$HERE/../hung/close_window.py" "$window"; fi
   started=$(now)
-  for _ in $(seq 1 30); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  wait_for_end $pid 3
   took=$(since "$started")
   kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "$how: still running $took s after it"; }
   wait $pid
