@@ -159,3 +159,24 @@ wait_for_end() {  # pid seconds
   done
   ! kill -0 "$1" 2>/dev/null
 }
+
+now() { date +%s.%N; }
+# Seconds from $1 to now.
+since() { python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.2f}')" "$1" "$(now)"; }
+# Whether $1 seconds is at most $2.
+within() { python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) <= float(sys.argv[2]) else 1)" "$1" "$2"; }
+
+# After a stop (WHAT) sent at STARTED, the game $pid ends within SECONDS
+# with status 0 and its closing line names how (CLOSING, as "ended by
+# SIGTERM"); sets $took to the seconds it took.
+ended_within() {  # what started seconds closing
+  local what=$1 started=$2 seconds=$3 closing=$4 status
+  wait_for_end $pid $((${seconds%.*} + 1))
+  took=$(since "$started")
+  kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "$what: still running $took s after it"; }
+  wait $pid
+  status=$?
+  [ $status = 0 ] || fail "$what: exit status $status"
+  within "$took" "$seconds" || fail "$what: the program ended $took s after it"
+  grep -q "^window \"$NAME\" $closing after" "$LOG" || fail "$what: no closing line \"$closing\""
+}

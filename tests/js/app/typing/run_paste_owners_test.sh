@@ -35,11 +35,6 @@ fail() {
 . "$HERE/../game_window.sh"
 require_tool xdotool xdotool
 require_tool python3 python3
-now() { date +%s.%N; }
-# Seconds from $1 to now.
-since() { python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.2f}')" "$1" "$(now)"; }
-# Whether $1 seconds is at most $2.
-within() { python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) <= float(sys.argv[2]) else 1)" "$1" "$2"; }
 last_state() { grep "^typing: {" "$LOG" | tail -1; }
 pieces() { grep -c '^piece' "$OWNER_OUT"; }
 # The longest pause between two frames the game told of since log line $1
@@ -214,15 +209,7 @@ for delay in 0.05 0.2 0.4; do
   xdotool key --window "$window" ctrl+v
   sleep "$delay"
   kill -TERM $pid
-  started=$(now)
-  wait_for_end $pid 4
-  took=$(since "$started")
-  kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "SIGTERM $delay s into a big paste: still running $took s after it"; }
-  wait $pid
-  status=$?
-  [ $status = 0 ] || fail "SIGTERM $delay s into a big paste: exit status $status"
-  within "$took" 4 || fail "SIGTERM $delay s into a big paste: the program ended $took s after it"
-  grep -q "^window \"$NAME\" ended by SIGTERM after" "$LOG" || fail "SIGTERM $delay s into a big paste: no closing line"
+  ended_within "SIGTERM $delay s into a big paste" "$(now)" 4 "ended by SIGTERM"
   kill $owner 2>/dev/null
   wait $owner 2>/dev/null
   echo "ok: SIGTERM $delay s into a paste of $most bytes ended the program in $took s"

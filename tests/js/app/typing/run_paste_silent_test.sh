@@ -21,11 +21,6 @@ fail() {
 . "$HERE/../game_window.sh"
 require_tool xdotool xdotool
 require_tool python3 python3
-now() { date +%s.%N; }
-# Seconds from $1 to now.
-since() { python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.2f}')" "$1" "$(now)"; }
-# Whether $1 seconds is at most $2.
-within() { python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) <= float(sys.argv[2]) else 1)" "$1" "$2"; }
 
 # The typing game with its text field attached and a silent clipboard owner.
 start_with_silent_owner() {
@@ -75,15 +70,7 @@ for row in "SIGTERM|ended by SIGTERM" "close|closed"; do
   # The clock starts once the request is sent (the close's sender takes its
   # own time to start).
   if [ "$how" = SIGTERM ]; then kill -TERM $pid; else python3 "$HERE/../hung/close_window.py" "$window"; fi
-  started=$(now)
-  wait_for_end $pid 3
-  took=$(since "$started")
-  kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "$how: still running $took s after it"; }
-  wait $pid
-  status=$?
-  [ $status = 0 ] || fail "$how: exit status $status"
-  within "$took" 2 || fail "$how: the program ended $took s after it"
-  grep -q "^window \"$NAME\" $closing after" "$LOG" || fail "$how: no closing line \"$closing\""
+  ended_within "$how" "$(now)" 2 "$closing"
   kill $owner 2>/dev/null
   wait $owner 2>/dev/null
   echo "ok: $how ended a waiting paste in $took s"
