@@ -134,9 +134,12 @@ bool takeProperty(Display* display, Window w, Atom property, Atom* type, std::st
     if (XGetWindowProperty(display, w, property, 0, long((after + 3) / 4), True, AnyPropertyType, &actualType, &format,
                            &count, &after, &data) != Success)
         return false;
-    if (data && count <= most - out->size()) out->append(reinterpret_cast<const char*>(data), count);
+    // The property may have grown since its size was read: more than the
+    // room left refuses the paste rather than leaving a piece out of it.
+    bool fits = count <= most - out->size();
+    if (data && fits) out->append(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
-    return true;
+    return fits;
 }
 
 void latin1ToUtf8(std::string* text) {
