@@ -160,6 +160,24 @@ wait_for_end() {  # pid seconds
   ! kill -0 "$1" 2>/dev/null
 }
 
+# Starts python3 SCRIPT ARGS..., a program that takes the clipboard, as
+# $owner (its output and errors in OUT), and waits for its line "owner". A
+# loaded machine can take seconds to start it; an owner that ends first, or
+# never takes the clipboard, fails the test with what it said.
+start_clipboard_owner() {  # out script args...
+  local out=$1
+  shift
+  python3 "$@" >"$out" 2>&1 &
+  owner=$!
+  for _ in $(seq 1 300); do
+    grep -q '^owner' "$out" && return 0
+    kill -0 $owner 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q '^owner' "$out" && return 0
+  fail "$(basename "$1") ${2:-} did not take the clipboard ($(kill -0 $owner 2>/dev/null && echo "still starting after 30 s" || echo ended)): $(tail -3 "$out" | tr '\n' ' ')"
+}
+
 now() { date +%s.%N; }
 # Seconds from $1 to now.
 since() { python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.2f}')" "$1" "$(now)"; }

@@ -55,10 +55,7 @@ start_with_owner() {  # owner-args...
   size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   height=${size#*x}
   click_until_line 320 $((height - 400)) "$LOG" '"events":"field+"' || fail "the text field was not attached"
-  python3 "$HERE/clipboard_owner.py" "$@" >"$OWNER_OUT" &
-  owner=$!
-  for _ in $(seq 1 50); do grep -q owner "$OWNER_OUT" && break; sleep 0.1; done
-  grep -q owner "$OWNER_OUT" || fail "the owner did not take the clipboard"
+  start_clipboard_owner "$OWNER_OUT" "$HERE/clipboard_owner.py" "$@"
   # Frames before the paste are no part of it.
   sleep 0.5
 }
@@ -162,10 +159,7 @@ for row in "$most $((256 << 10)) $most" "$most 0 $most" "$((most + 1)) $((256 <<
   read -r bytes piece claim <<<"$row"
   kill $owner 2>/dev/null
   wait $owner 2>/dev/null
-  python3 "$HERE/clipboard_owner.py" big "$bytes" "$piece" "$claim" >"$OWNER_OUT" &
-  owner=$!
-  for _ in $(seq 1 50); do grep -q owner "$OWNER_OUT" && break; sleep 0.1; done
-  grep -q owner "$OWNER_OUT" || fail "the owner of $bytes bytes did not take the clipboard"
+  start_clipboard_owner "$OWNER_OUT" "$HERE/clipboard_owner.py" big "$bytes" "$piece" "$claim"
   mark=$(wc -l <"$LOG")
   started=$(now)
   xdotool key --window "$window" ctrl+v

@@ -33,10 +33,7 @@ start_with_silent_owner() {
   size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   height=${size#*x}
   click_until_line 320 $((height - 400)) "$LOG" '"events":"field+"' || fail "the text field was not attached"
-  python3 "$HERE/silent_clipboard.py" 30 >"$WORK/owner.out" &
-  owner=$!
-  for _ in $(seq 1 50); do grep -q owner "$WORK/owner.out" && break; sleep 0.1; done
-  grep -q owner "$WORK/owner.out" || fail "the silent owner did not take the clipboard"
+  start_clipboard_owner "$WORK/owner.out" "$HERE/silent_clipboard.py" 30
 }
 
 # A paste gives up: a key typed right after Ctrl+V arrives within 2.5 s
