@@ -122,6 +122,10 @@ int main(int argc, char** argv) {
     }
     lv::chooseGameWritablePath(gameFolder);
 
+    // The display's connection is a socket too: a write to it after the X
+    // server went away must reach Xlib's error handler (one line, status 1),
+    // not end the program with SIGPIPE.
+    lv::platform::startSockets();
     // Interrupt and termination end the game like closing its window.
     lv::platform::installQuitSignals();
     // A signal that comes while a script holds the loop up stops the script.

@@ -138,6 +138,11 @@ for what in looping running; do
   for _ in $(seq 1 50); do [ -s "$WORK/display.$what" ] && break; sleep 0.1; done
   [ -s "$WORK/display.$what" ] || fail "no private X server"
   DISPLAY=":$(head -1 "$WORK/display.$what")" start lost$what lost$what looping
+  # A write to the dead server's socket must fail into Xlib's handler, not
+  # end the program by SIGPIPE (status 141, no line): the program ignores
+  # SIGPIPE from the start, whether or not the game opened a socket.
+  ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$PID/status)
+  (( (0x$ignored >> 12) & 1 )) || { kill -KILL $PID $XPID; fail "lost$what: SIGPIPE is not ignored (SigIgn $ignored)"; }
   sleep 0.3
   kill -KILL $XPID
   wait $XPID 2>/dev/null
