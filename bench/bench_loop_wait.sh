@@ -10,13 +10,10 @@
 #   bench/bench_loop_wait.sh [PROGRAM = build/lumiverk]
 #   LV_BENCH_INTERVALS="1 / 60,1e9" bench/bench_loop_wait.sh   (some intervals)
 set -uo pipefail
-case "${1:-}" in -h | --help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;; esac
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=$(realpath "${1:-$ROOT/build/lumiverk}")
-[ -x "$BIN" ] || { echo "no program at $BIN (build it first)"; exit 1; }
-if [ -z "${LV_BENCH_IN_XVFB:-}" ]; then
-  LV_BENCH_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$BIN"
-fi
+. "$(dirname "$0")/program_bench.sh"
+bench_help "$@"
+BIN=$(bench_program "${1:-}") || exit 1
+bench_under_xvfb "$@"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1

@@ -12,13 +12,10 @@
 #
 #   bench/bench_paste.sh [PROGRAM = build/lumiverk]
 set -uo pipefail
-case "${1:-}" in -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;; esac
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=$(realpath "${1:-$ROOT/build/lumiverk}")
-[ -x "$BIN" ] || { echo "no program at $BIN (build it first)"; exit 1; }
-if [ -z "${LV_BENCH_IN_XVFB:-}" ]; then
-  LV_BENCH_IN_XVFB=1 exec bash "$ROOT/tests/under_xvfb.sh" 1280x800 "$0" "$BIN"
-fi
+. "$(dirname "$0")/program_bench.sh"
+bench_help "$@"
+BIN=$(bench_program "${1:-}") || exit 1
+bench_under_xvfb "$@"
 WORK=$(mktemp -d)
 OWNER=""
 trap 'kill $pid $OWNER 2>/dev/null; rm -rf "$WORK"' EXIT

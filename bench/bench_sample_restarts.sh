@@ -8,14 +8,11 @@
 #
 #   bench/bench_sample_restarts.sh [RESTARTS = 30] [PROGRAM = build/lumiverk]
 set -uo pipefail
-case "${1:-}" in -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;; esac
+. "$(dirname "$0")/program_bench.sh"
+bench_help "$@"
 RESTARTS=${1:-30}
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=$(realpath "${2:-$ROOT/build/lumiverk}")
-[ -x "$BIN" ] || { echo "no program at $BIN (build it first)"; exit 1; }
-if [ -z "${LV_BENCH_IN_XVFB:-}" ]; then
-  LV_BENCH_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$RESTARTS" "$BIN"
-fi
+BIN=$(bench_program "${2:-}") || exit 1
+bench_under_xvfb "$@"
 
 WORK=$(mktemp -d)
 GAME=$ROOT/game

@@ -11,7 +11,11 @@
 #                                         incremental transfer.
 #   clipboard_owner.py latin1 TEXT       TEXT in Latin-1, at once, and only
 #                                         as STRING (as an old program that
-#                                         knows no UTF8_STRING).
+#                                         knows no UTF8_STRING);
+#   clipboard_owner.py silent [SECONDS]  never answers a request (a program
+#                                         that hangs while it owns the
+#                                         clipboard), and lets go after
+#                                         SECONDS (60 by default).
 # Asked for anything else (but UTF8_STRING in the other modes), it refuses. Prints "owner" once it
 # owns the clipboard, then one line a piece handed over ("piece N of M") and
 # "asked" for each request; lets go after a minute (or once killed). A
@@ -84,6 +88,8 @@ if mode == "latin1":
     piece = 0
     claim = len(data)
     interval = 0
+elif mode == "silent":
+    data, piece, claim, interval = b"", 0, 0, 0
 elif mode == "drip":
     data = sys.argv[2].encode()
     interval = float(sys.argv[3])
@@ -112,6 +118,10 @@ x.XFlush(d)
 if x.XGetSelectionOwner(d, clipboard) != w:
     sys.exit("could not take the clipboard")
 print("owner", flush=True)
+if mode == "silent":
+    # No event is ever read: requests for the clipboard go unanswered.
+    time.sleep(float(sys.argv[2]) if len(sys.argv) > 2 else 60)
+    sys.exit(0)
 
 pieces = [data[i:i + piece] for i in range(0, len(data), piece or len(data))] + [b""]
 # Transfers under way: requestor window -> (property, next piece, when due).

@@ -19,11 +19,7 @@ set -uo pipefail
 BIN=$1
 WORK=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
-GAME=$HERE/game
-NAME=TypingWindowTest
 LOG="$WORK/program.log"
-OWNER_OUT="$WORK/owner.out"
-owner=""
 fail() {
   echo "FAIL: $*"
   [ -f "$LOG" ] && sed 's/^/  log: /' "$LOG" | grep -v '"field"' | tail -20
@@ -33,9 +29,7 @@ fail() {
   exit 1
 }
 . "$HERE/../game_window.sh"
-require_tool xdotool xdotool
-require_tool python3 python3
-last_state() { grep "^typing: {" "$LOG" | tail -1; }
+. "$HERE/paste_steps.sh"
 pieces() { grep -c '^piece' "$OWNER_OUT"; }
 # The longest pause between two frames the game told of since log line $1
 # (0 when none).
@@ -44,38 +38,20 @@ longest_stall() {
 }
 
 # The typing game with its text field attached and an owner of the
-# clipboard started with ARGS.
-start_with_owner() {  # owner-args...
-  copy_game
-  start_game "$LOG" "$LOG"
-  find_game_window
-  wait_for_lines "$LOG" "typing: ready" 1 || fail "the game did not start"
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
-  local size
-  size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-  height=${size#*x}
-  click_until_line 320 $((height - 400)) "$LOG" '"events":"field+"' || fail "the text field was not attached"
-  start_clipboard_owner "$OWNER_OUT" "$HERE/clipboard_owner.py" "$@"
-  # Frames before the paste are no part of it.
+# clipboard started with ARGS; frames before the paste are no part of it.
+start_pasting_game() {  # owner-args...
+  start_with_owner "$@"
   sleep 0.5
-}
-end_game() {
-  kill $pid $owner 2>/dev/null
-  wait $pid $owner 2>/dev/null
 }
 
 # --- A dripping owner: 40 bytes, one every half second (20 s in all).
-start_with_owner drip "drip-drip-drip-drip-drip-drip-drip-drip-" 0.5
+start_pasting_game drip "drip-drip-drip-drip-drip-drip-drip-drip-" 0.5
 mark=$(wc -l <"$LOG")
 started=$(now)
 xdotool key --window "$window" ctrl+v
 sleep 0.2
 xdotool key --window "$window" x
-for _ in $(seq 1 40); do
-  last_state | grep -qF '"field":"x"' && break
-  kill -0 $pid 2>/dev/null || fail "the program ended"
-  sleep 0.05
-done
+wait_for_state '"field":"x"' 40
 took=$(since "$started")
 dripped=$(pieces)
 last_state | grep -qF '"field":"x"' || fail "the key typed during the drip did not reach the field in $took s"
@@ -101,7 +77,7 @@ end_game
 
 # --- A restart while a paste comes ends the paste at once (before the
 # second a paste may take), and the new game's field gets nothing.
-start_with_owner drip "drip-drip-drip-drip-drip-drip-drip-drip-" 0.5
+start_pasting_game drip "drip-drip-drip-drip-drip-drip-drip-drip-" 0.5
 xdotool key --window "$window" ctrl+v
 sleep 0.2
 xdotool key --window "$window" F5
@@ -124,8 +100,8 @@ for row in "nothing|abc" "type x|xabc" "detach and attach again|" "nothing, from
   what=${row%%|*}
   expected=${row#*|}
   case $what in
-    *Latin-1*) start_with_owner latin1 "café" ;;
-    *) start_with_owner drip abc 0.1 ;;
+    *Latin-1*) start_pasting_game latin1 "café" ;;
+    *) start_pasting_game drip abc 0.1 ;;
   esac
   xdotool key --window "$window" ctrl+v
   case $what in
@@ -151,7 +127,7 @@ done
 # refused, as soon as the owner says its size or once its pieces pass the
 # most, and nothing of it goes in.
 most=$((4 << 20))
-start_with_owner big 1 0
+start_pasting_game big 1 0
 held=0
 ending=""
 for row in "$most $((256 << 10)) $most" "$most 0 $most" "$((most + 1)) $((256 << 10)) $((most + 1))" \
@@ -167,11 +143,7 @@ for row in "$most $((256 << 10)) $most" "$most 0 $most" "$((most + 1)) $((256 <<
     held=$((held + bytes))
     ending=$(python3 -c "import sys; n = int(sys.argv[1]); print(((b'word ' * (n // 5 + 1))[:n - 3] + b'END')[-8:].decode())" "$bytes")
     expected="\"field\":\"[$held characters ending $ending]\""
-    for _ in $(seq 1 200); do
-      last_state | grep -qF "$expected" && break
-      kill -0 $pid 2>/dev/null || fail "the program ended"
-      sleep 0.05
-    done
+    wait_for_state "$expected" 200
     took=$(since "$started")
     last_state | grep -qF "$expected" || fail "$row: the paste did not arrive whole in $took s"
   else
@@ -191,15 +163,14 @@ for row in "$most $((256 << 10)) $most" "$most 0 $most" "$((most + 1)) $((256 <<
 done
 xdotool key --window "$window" k
 expected="\"field\":\"[$((held + 1)) characters ending ${ending:1}k]\""
-for _ in $(seq 1 60); do last_state | grep -qF "$expected" && break; sleep 0.05; done
-last_state | grep -qF "$expected" || fail "a key typed after the big pastes did not arrive"
+wait_for_state "$expected" 60 || fail "a key typed after the big pastes did not arrive"
 echo "ok: a key typed after them arrived"
 end_game
 
 # --- SIGTERM while a paste of the most is read, or right after: rows of
 # the delay after Ctrl+V.
 for delay in 0.05 0.2 0.4; do
-  start_with_owner big $most $((256 << 10))
+  start_pasting_game big $most $((256 << 10))
   xdotool key --window "$window" ctrl+v
   sleep "$delay"
   kill -TERM $pid

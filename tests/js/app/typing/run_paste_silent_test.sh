@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Ctrl+V in a text field while the program that owns the clipboard never
-# answers (silent_clipboard.py), under the X server the caller started
+# answers (clipboard_owner.py silent), under the X server the caller started
 # (tests/under_xvfb.sh): the paste gives up after a second at most and the game goes on
 # (a key typed after it arrives); and a paste still waiting ends at once on a
 # stop, SIGTERM or a closed window, with status 0 and the closing line.
@@ -8,10 +8,7 @@ set -uo pipefail
 BIN=$1
 WORK=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
-GAME=$HERE/game
-NAME=TypingWindowTest
 LOG="$WORK/program.log"
-owner=""
 fail() {
   echo "FAIL: $*"
   [ -f "$LOG" ] && sed 's/^/  log: /' "$LOG" | tail -40
@@ -19,40 +16,20 @@ fail() {
   exit 1
 }
 . "$HERE/../game_window.sh"
-require_tool xdotool xdotool
-require_tool python3 python3
-
-# The typing game with its text field attached and a silent clipboard owner.
-start_with_silent_owner() {
-  copy_game
-  start_game "$LOG" "$LOG"
-  find_game_window
-  wait_for_lines "$LOG" "typing: ready" 1 || fail "the game did not start"
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
-  local size height
-  size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-  height=${size#*x}
-  click_until_line 320 $((height - 400)) "$LOG" '"events":"field+"' || fail "the text field was not attached"
-  start_clipboard_owner "$WORK/owner.out" "$HERE/silent_clipboard.py" 30
-}
+. "$HERE/paste_steps.sh"
 
 # A paste gives up: a key typed right after Ctrl+V arrives within 2.5 s
 # (the paste's second of waiting, and the frames around it).
-start_with_silent_owner
+start_with_owner silent 30
 started=$(now)
 xdotool key --window "$window" ctrl+v
 xdotool key --window "$window" x
-for _ in $(seq 1 60); do
-  grep "^typing: {" "$LOG" | tail -1 | grep -qF '"field":"x"' && break
-  kill -0 $pid 2>/dev/null || fail "the program ended"
-  sleep 0.1
-done
+wait_for_state '"field":"x"' 120
 took=$(since "$started")
-grep "^typing: {" "$LOG" | tail -1 | grep -qF '"field":"x"' || fail "the key typed after the paste did not arrive in $took s"
+last_state | grep -qF '"field":"x"' || fail "the key typed after the paste did not arrive in $took s"
 within "$took" 2.5 || fail "the key typed after the paste arrived after $took s"
 echo "ok: the paste gave up and a key typed after it arrived in $took s"
-kill $pid $owner 2>/dev/null
-wait $pid $owner 2>/dev/null
+end_game
 
 # A stop while pastes wait (three of them: about three seconds of waiting
 # were it not for the stop; the program ends in well under two seconds,
@@ -61,7 +38,7 @@ wait $pid $owner 2>/dev/null
 for row in "SIGTERM|ended by SIGTERM" "close|closed"; do
   how=${row%%|*}
   closing=${row#*|}
-  start_with_silent_owner
+  start_with_owner silent 30
   xdotool key --window "$window" ctrl+v ctrl+v ctrl+v
   sleep 0.3
   # The clock starts once the request is sent (the close's sender takes its

@@ -1,0 +1,46 @@
+# Steps the paste tests share, sourced after tests/js/app/game_window.sh by
+# a script that has set BIN, WORK, HERE (this folder) and LOG, the program's
+# log. The game is the typing game of this folder; the clipboard's owner is
+# clipboard_owner.py, as $owner, its output in $OWNER_OUT.
+GAME=$HERE/game
+NAME=TypingWindowTest
+OWNER_OUT="$WORK/owner.out"
+owner=""
+require_tool xdotool xdotool
+require_tool python3 python3
+
+# The game's last state line (what each field holds, the events, the keys).
+last_state() { grep "^typing: {" "$LOG" | tail -1; }
+
+# Waits up to STEPS twentieths of a second for the last state to hold TEXT
+# while the game runs; false when the time runs out.
+wait_for_state() {  # text steps
+  for _ in $(seq 1 "$2"); do
+    last_state | grep -qF -- "$1" && return 0
+    kill -0 $pid 2>/dev/null || fail "the program ended"
+    sleep 0.05
+  done
+  last_state | grep -qF -- "$1"
+}
+
+# The typing game with its text field attached (sets $window and $height),
+# and an owner of the clipboard started with OWNER-ARGS (clipboard_owner.py's
+# own), which has taken the clipboard.
+start_with_owner() {  # owner-args...
+  copy_game
+  start_game "$LOG" "$LOG"
+  find_game_window
+  wait_for_lines "$LOG" "typing: ready" 1 || fail "the game did not start"
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
+  local size
+  size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+  height=${size#*x}
+  click_until_line 320 $((height - 400)) "$LOG" '"events":"field+"' || fail "the text field was not attached"
+  start_clipboard_owner "$OWNER_OUT" "$HERE/clipboard_owner.py" "$@"
+}
+
+# Ends the game and the owner.
+end_game() {
+  kill $pid $owner 2>/dev/null
+  wait $pid $owner 2>/dev/null
+}
