@@ -178,6 +178,19 @@ start_clipboard_owner() {  # out script args...
   fail "$(basename "$1") ${2:-} did not take the clipboard ($(kill -0 $owner 2>/dev/null && echo "still starting after 30 s" || echo ended)): $(tail -3 "$out" | tr '\n' ' ')"
 }
 
+# The program $PID (NAME in messages) ends within SECONDS of now, with
+# status 0; sets $took to the seconds from FROM (a time given by now) to its
+# end, and PID to "".
+program_ended() {  # name from seconds
+  local status
+  wait_for_end $PID "$3" || { kill -KILL $PID 2>/dev/null; fail "$1: still running $3 s after the stop"; }
+  took=$(since "$2")
+  wait $PID
+  status=$?
+  PID=""
+  [ $status = 0 ] || fail "$1: exit status $status"
+}
+
 now() { date +%s.%N; }
 # Seconds from $1 to now.
 since() { python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.2f}')" "$1" "$(now)"; }

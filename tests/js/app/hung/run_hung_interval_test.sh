@@ -53,12 +53,7 @@ waitmark() { wait_for_mark $PID "$1" "$2" "$3"; }
 # figure is printed) with status 0, and its closing line names HOW.
 ends() {
   local how=$1 from=$2 seconds=$3 took
-  wait_for_end $PID "$seconds" || fail "$name: still running $seconds s after the $how"
-  took=$(echo "$(date +%s.%N) - $from" | bc)
-  wait $PID
-  status=$?
-  PID=""
-  [ $status = 0 ] || fail "$name: exit status $status"
+  program_ended "$name" "$from" "$seconds"
   case $how in
     TERM|INT) line="ended by SIG$how" ;;
     closed) line="closed" ;;

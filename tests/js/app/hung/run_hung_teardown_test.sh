@@ -199,12 +199,7 @@ while IFS='|' read -r name body how allowed exitstops; do
     printf '%s: the decode ended %.2f s after the signal\n' "$name" "$decoded"
     from=$(date +%s.%N)
   fi
-  wait_for_end $PID "$allowed" || fail "$name: still running $allowed s after the stop"
-  took=$(echo "$(date +%s.%N) - $from" | bc)
-  wait $PID
-  status=$?
-  PID=""
-  [ $status = 0 ] || fail "$name: exit status $status"
+  program_ended "$name" "$from" "$allowed"
   whole "$name/saves/state.plist" || fail "$name: the save made every ten frames is not whole"
   if [ "$body" = exits ]; then
     whole "$name/saves/exit.plist" || fail "$name: the save made in onExit is missing or not whole"

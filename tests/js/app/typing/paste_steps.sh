@@ -1,13 +1,25 @@
-# Steps the paste tests share, sourced after tests/js/app/game_window.sh by
-# a script that has set BIN, WORK, HERE (this folder) and LOG, the program's
-# log. The game is the typing game of this folder; the clipboard's owner is
-# clipboard_owner.py, as $owner, its output in $OWNER_OUT.
+# Steps the paste tests share (their failure among them), sourced after
+# tests/js/app/game_window.sh by a script that has set BIN, WORK, HERE (this
+# folder) and LOG, the program's log. The game is the typing game of this
+# folder; the clipboard's owner is clipboard_owner.py, as $owner, its output
+# in $OWNER_OUT.
 GAME=$HERE/game
 NAME=TypingWindowTest
 OWNER_OUT="$WORK/owner.out"
 owner=""
 require_tool xdotool xdotool
 require_tool python3 python3
+
+# A failure: the message, the end of the game's log (its long state lines
+# cut short) and of the owner's output; the game and the owner end.
+fail() {
+  echo "FAIL: $*"
+  [ -f "$LOG" ] && sed 's/^/  log: /' "$LOG" | grep -v '"field"' | tail -20
+  [ -f "$LOG" ] && grep '^typing: {' "$LOG" | tail -3 | cut -c1-300 | sed 's/^/  log: /'
+  [ -f "$OWNER_OUT" ] && tail -5 "$OWNER_OUT" | sed 's/^/  owner: /'
+  kill $pid $owner 2>/dev/null
+  exit 1
+}
 
 # The game's last state line (what each field holds, the events, the keys).
 last_state() { grep "^typing: {" "$LOG" | tail -1; }

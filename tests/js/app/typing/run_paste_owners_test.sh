@@ -20,14 +20,6 @@ BIN=$1
 WORK=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 LOG="$WORK/program.log"
-fail() {
-  echo "FAIL: $*"
-  [ -f "$LOG" ] && sed 's/^/  log: /' "$LOG" | grep -v '"field"' | tail -20
-  [ -f "$LOG" ] && grep '^typing: {' "$LOG" | tail -3 | cut -c1-300 | sed 's/^/  log: /'
-  [ -f "$OWNER_OUT" ] && tail -5 "$OWNER_OUT" | sed 's/^/  owner: /'
-  kill $pid $owner 2>/dev/null
-  exit 1
-}
 . "$HERE/../game_window.sh"
 . "$HERE/paste_steps.sh"
 pieces() { grep -c '^piece' "$OWNER_OUT"; }

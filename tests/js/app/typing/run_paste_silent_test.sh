@@ -9,12 +9,6 @@ BIN=$1
 WORK=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 LOG="$WORK/program.log"
-fail() {
-  echo "FAIL: $*"
-  [ -f "$LOG" ] && sed 's/^/  log: /' "$LOG" | tail -40
-  kill $pid $owner 2>/dev/null
-  exit 1
-}
 . "$HERE/../game_window.sh"
 . "$HERE/paste_steps.sh"
 
