@@ -1,0 +1,148 @@
+"""A name server of the tests' own, for lookups that are slow, never answered
+or refused, on demand.
+
+  name_server.py [--address 127.0.0.1] [--port 53] [--log FILE]
+
+Answers DNS queries over UDP (what the C library's resolver sends) for names
+under "test.", by the first label of the name:
+
+  slow<MS>...    answered after MS milliseconds (slow3000.test, slow3000-a.test)
+  never...       never answered (the resolver times out)
+  nx...          NXDOMAIN at once
+  anything else  answered at once
+
+An answer to an A query is 127.0.0.1; an AAAA query gets no address (so a
+client connects over IPv4 to the test peers on 127.0.0.1). A name outside
+"test." is NXDOMAIN at once. Each query is logged as one line,
+"<seconds since start> <A|AAAA|type> <name>", and flushed, so a test can
+count the lookups a program made. Prints "READY" on standard output once it
+listens. Ends on SIGTERM or SIGINT, or when standard input closes.
+"""
+import argparse
+import re
+import signal
+import socket
+import struct
+import sys
+import threading
+import time
+
+QTYPES = {1: "A", 28: "AAAA"}
+
+
+def parse_question(packet):
+    """(id, flags, name, qtype, end of the question) or None."""
+    if len(packet) < 12:
+        return None
+    ident, flags, qdcount = struct.unpack("!HHH", packet[:6])
+    if qdcount != 1:
+        return None
+    labels = []
+    pos = 12
+    while True:
+        if pos >= len(packet):
+            return None
+        n = packet[pos]
+        pos += 1
+        if n == 0:
+            break
+        if n & 0xC0 or pos + n > len(packet):
+            return None
+        labels.append(packet[pos:pos + n].decode("ascii", "replace").lower())
+        pos += n
+    if pos + 4 > len(packet):
+        return None
+    qtype, _qclass = struct.unpack("!HH", packet[pos:pos + 4])
+    return ident, flags, ".".join(labels), qtype, pos + 4
+
+
+def answer(packet, question, rcode, address):
+    ident, flags, _name, qtype, end = question
+    rd = flags & 0x0100
+    header_flags = 0x8000 | 0x0400 | rd | 0x0080 | rcode  # QR, AA, RD as asked, RA
+    records = b""
+    ancount = 0
+    if rcode == 0 and qtype == 1 and address:
+        records = struct.pack("!HHHIH", 0xC00C, 1, 1, 0, 4) + socket.inet_aton(address)
+        ancount = 1
+    return struct.pack("!HHHHHH", ident, header_flags, 1, ancount, 0, 0) + packet[12:end] + records
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--address", default="127.0.0.1")
+    ap.add_argument("--port", type=int, default=53)
+    ap.add_argument("--log")
+    args = ap.parse_args()
+
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind((args.address, args.port))
+    log = open(args.log, "a", buffering=1) if args.log else None
+    log_lock = threading.Lock()
+    started = time.monotonic()
+    stopping = threading.Event()
+
+    def stop(*_):
+        stopping.set()
+        try:
+            sock.close()
+        except OSError:
+            pass
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+
+    def watch_stdin():
+        try:
+            while sys.stdin.buffer.read(4096):
+                pass
+        except (OSError, ValueError):
+            pass
+        stop()
+
+    threading.Thread(target=watch_stdin, daemon=True).start()
+
+    def send_later(delay, data, peer):
+        def send():
+            if not stopping.is_set():
+                try:
+                    sock.sendto(data, peer)
+                except OSError:
+                    pass
+        timer = threading.Timer(delay, send)
+        timer.daemon = True
+        timer.start()
+
+    print("READY", flush=True)
+    while not stopping.is_set():
+        try:
+            packet, peer = sock.recvfrom(4096)
+        except OSError:
+            break
+        question = parse_question(packet)
+        if question is None:
+            continue
+        name, qtype = question[2], question[3]
+        if log:
+            with log_lock:
+                log.write("%.3f %s %s\n" % (time.monotonic() - started,
+                                            QTYPES.get(qtype, str(qtype)), name))
+        first = name.split(".", 1)[0]
+        if name != "test" and not name.endswith(".test"):
+            sock.sendto(answer(packet, question, 3, None), peer)
+        elif first.startswith("never"):
+            continue
+        elif first.startswith("nx"):
+            sock.sendto(answer(packet, question, 3, None), peer)
+        else:
+            m = re.match(r"slow(\d+)", first)
+            data = answer(packet, question, 0, "127.0.0.1")
+            if m:
+                send_later(int(m.group(1)) / 1000.0, data, peer)
+            else:
+                sock.sendto(data, peer)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# with_name_server.sh [--net-servers NODE_ROOT] [--resolver-options OPTS]
+#                     WORKDIR COMMAND [ARGS...]
+#
+# Runs COMMAND in a network of its own where host names are looked up at the
+# tests' name server (servers/name_server.py: slow<MS>*.test answers after MS
+# ms, never*.test never, nx*.test is refused, other *.test names answer
+# 127.0.0.1 at once). It is a private network and mount namespace (unshare):
+# only a loopback interface, and /etc/resolv.conf bind-mounted to one that
+# names 127.0.0.1, so the C library's resolver (and whatever uses it: libcurl,
+# the program's own lookups) asks our server and nothing beyond the machine.
+#
+# With --net-servers, the test peers (servers/net_servers.py) start inside the
+# same network first. COMMAND gets:
+#   LV_DNS_LOG         the name server's log (one line per query)
+#   LV_NET_PORTS_FILE  the peers' ports.json (with --net-servers)
+# --resolver-options adds an "options" line to resolv.conf (default: none, so
+# the C library's own timeout of 5 s and 2 attempts hold, as on a player's
+# machine).
+#
+# Where the machine does not let us make namespaces (not root, or unshare
+# refused in a container), prints why and exits 77, which the tests declare as
+# their skip code.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${LV_IN_NAME_SERVER_NS:-}" != 1 ]; then
+  if ! command -v unshare >/dev/null || ! unshare -mn true 2>/dev/null; then
+    echo "SKIP: with_name_server.sh: this machine does not let the test make a network and mount namespace (unshare -mn), so no name server of ours can stand in for the system's" >&2
+    exit 77
+  fi
+  LV_IN_NAME_SERVER_NS=1 exec unshare -mn -- bash "$0" "$@"
+fi
+
+net_root=
+options=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --net-servers) net_root=$(cd "$2" && pwd) || exit 1; shift 2 ;;
+    --resolver-options) options=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+work=$1
+shift
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+ip link set lo up || { echo "with_name_server.sh: cannot bring up loopback" >&2; exit 1; }
+{
+  echo "nameserver 127.0.0.1"
+  [ -n "$options" ] && echo "options $options"
+} >"$work/resolv.conf"
+mount --bind "$work/resolv.conf" /etc/resolv.conf || {
+  echo "SKIP: with_name_server.sh: cannot bind-mount /etc/resolv.conf in the private namespace" >&2
+  exit 77
+}
+
+export LV_DNS_LOG=$work/queries.log
+: >"$LV_DNS_LOG"
+fifo=$work/name_server.ready
+rm -f "$fifo"
+mkfifo "$fifo"
+# The name server ends when its standard input (held open by us) closes.
+exec 4> >(exec python3 "$here/servers/name_server.py" --log "$LV_DNS_LOG" >"$fifo" 2>"$work/name_server.err")
+if ! timeout 30 head -n1 "$fifo" | grep -q READY; then
+  echo "with_name_server.sh: the name server did not start:" >&2
+  cat "$work/name_server.err" >&2
+  exit 1
+fi
+
+stop_net() { :; }
+if [ -n "$net_root" ]; then
+  python3 "$here/servers/net_servers.py" start --dir "$work/net" --node-root "$net_root" >/dev/null ||
+    exit 1
+  export LV_NET_PORTS_FILE=$work/net/ports.json
+  stop_net() { python3 "$here/servers/net_servers.py" stop --dir "$work/net"; }
+fi
+
+"$@"
+status=$?
+stop_net
+exec 4>&-
+exit $status
