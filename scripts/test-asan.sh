@@ -4,7 +4,8 @@
 # arguments and receivers, arguments that call back destructively included;
 # file readers fed mutated files), the re-entry and re-entrancy tests, the
 # exit-with-roots test, the exit-mid-exchange test, the network restarts
-# (transfers, sockets and asset managers cut off by a VM reset) and the real
+# (transfers, sockets, asset managers and remote images cut off by a VM
+# reset: network/test_remote_image_restart among the *_restart) and the real
 # program with text typed into its window (emoji included), looping
 # one-frame tracks as music (the stream thread reads outside its lock, and
 # tracks are let go while a piece is read), and restarted with its settings

@@ -4,7 +4,9 @@
 // main thread.
 #include "jsb_cocos2dx_extension_assets.h"
 
+#include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ScriptingCore.h"
 #include "base/CCDirector.h"
@@ -85,6 +87,16 @@ bool js_extension_release(JSContext* cx, unsigned argc, JS::Value* vp) {
 // ---------------------------------------------------------------------------
 // Remote images
 
+namespace {
+
+// The requests under way (main thread): those a VM's end must drop.
+std::unordered_set<__JSDownloaderDelegator*>& liveRequests() {
+    static auto* live = new std::unordered_set<__JSDownloaderDelegator*>();
+    return *live;
+}
+
+} // namespace
+
 __JSDownloaderDelegator::__JSDownloaderDelegator(JSContext* cx, const std::string& url, JS::HandleValue callback)
     : _callback(callback), _url(url), _context(cx), _generation(js_roots_generation()) {
     _downloader = std::make_shared<Downloader>();
@@ -94,10 +106,11 @@ __JSDownloaderDelegator::__JSDownloaderDelegator(JSContext* cx, const std::strin
         onDownloadSuccess(src, path, id);
     });
     if (!_callback.get().isNull()) _rooted = js_add_value_root(cx, &_callback, kCallbackRoot);
+    liveRequests().insert(this);
 }
 
 __JSDownloaderDelegator::~__JSDownloaderDelegator() {
-    delete[] _buffer;
+    liveRequests().erase(this);
     _downloader->setErrorCallback(nullptr);
     _downloader->setSuccessCallback(nullptr);
     _downloader.reset();
@@ -112,25 +125,86 @@ __JSDownloaderDelegator::~__JSDownloaderDelegator() {
 void __JSDownloaderDelegator::start() {
     // The delegator may end inside the call (an address that is not
     // http(s) is answered at once): nothing of it is used after.
-    _downloader->getContentSize(_url, [this](long size) { onContentSize(size); });
+    _downloader->getContentSize(_url, [this](long size, const std::string& why) { onContentSize(size, why); });
 }
 
-void __JSDownloaderDelegator::onContentSize(long size) {
+void __JSDownloaderDelegator::onContentSize(long size, const std::string& why) {
     if (size < 0) {
-        onDownloadError(Downloader::Error());
+        fail("cannot be downloaded (its size request failed: " + why + ")");
+        return;
+    }
+    if (size == 0) {
+        fail("cannot be downloaded (its size request gives a length of 0)");
+        return;
+    }
+    try {
+        _buffer.resize(size_t(size));
+    } catch (const std::bad_alloc&) {
+        fail("cannot be downloaded (no memory for its " + std::to_string(size) + " bytes)");
         return;
     }
     _size = size;
-    _buffer = new (std::nothrow) unsigned char[size > 0 ? size : 1];
-    if (!_buffer) {
-        onDownloadError(Downloader::Error());
+    _downloader->downloadToBufferAsync(_url, _buffer.data(), _size, "");
+}
+
+void __JSDownloaderDelegator::onDownloadError(const Downloader::Error& error) {
+    fail("cannot be downloaded (its download failed: " + error.message + ")");
+}
+
+void __JSDownloaderDelegator::onDownloadSuccess(const std::string&, const std::string&, const std::string&) {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    if (!cache) {
+        fail("cannot be decoded (there is no texture cache)", true);
         return;
     }
-    _downloader->downloadToBufferAsync(_url, _buffer, _size, "");
+    // The decode holds the delegator: a VM's end while it runs drops the
+    // request, and the image then goes nowhere.
+    retain();
+    std::shared_ptr<__JSDownloaderDelegator> hold(this, [](__JSDownloaderDelegator* d) { d->release(); });
+    cache->decodeImageDataAsync(std::move(_buffer), [hold](Image* image) { hold->onDecoded(image); });
+}
+
+void __JSDownloaderDelegator::onDecoded(Image* image) {
+    if (_ended) return;
+    // An image that did not decode is left empty.
+    if (!image || image->getData().empty()) {
+        const std::string refusal = image ? image->getRefusal() : "the texture cache's loading thread has stopped";
+        fail("cannot be decoded (" + (refusal.empty() ? std::string("PNG and JPEG are read") : refusal) + ")", true);
+        return;
+    }
+    if (!jsb::callback_live(_generation)) {
+        end();
+        return;
+    }
+    JSContext* cx = _context;
+    JSAutoRealm realm(cx, jsb::host_global());
+    JS::RootedValue texture(cx, JS::NullValue());
+    Texture2D* tex = Director::getInstance()->getTextureCache()->addImage(image, _url);
+    if (tex) {
+        void* key = jsb::native_key(tex);
+        JSProxyRecord* rec = find_proxy_by_native(key);
+        if (!rec) {
+            if (JSTypeRecord* type = type_record_for_native<Texture2D>(tex))
+                rec = jsb::make_script_object(cx, type, key, "cocos2d::Texture2D");
+        }
+        if (rec && rec->jsObject) texture.setObject(*rec->jsObject.get());
+        if (JS_IsExceptionPending(cx)) jsb::callback_report(cx);
+    }
+    finish(true, texture, true);
+}
+
+void __JSDownloaderDelegator::fail(const std::string& what, bool decoding) {
+    log("remote image \"%s\" %s", _url.c_str(), what.c_str());
+    // Bytes that do not decode call back with (false, null); a failure
+    // before them with (false).
+    JS::Value none = JS::NullValue();
+    finish(false, JS::HandleValue::fromMarkedLocation(&none), decoding);
 }
 
 void __JSDownloaderDelegator::finish(bool ok, JS::HandleValue texture, bool withTexture) {
-    if (!_callback.get().isNull() && jsb::callback_live(_generation)) {
+    if (_ended) return;
+    // The callback is read only while the VM that gave it runs.
+    if (jsb::callback_live(_generation) && !_callback.get().isNull()) {
         JSContext* cx = _context;
         JSAutoRealm realm(cx, jsb::host_global());
         JS::RootedValueArray<2> argv(cx);
@@ -141,47 +215,33 @@ void __JSDownloaderDelegator::finish(bool ok, JS::HandleValue texture, bool with
         JS::RootedValue rval(cx);
         JS::HandleValueArray callArgs = withTexture ? JS::HandleValueArray(argv)
                                                     : JS::HandleValueArray::subarray(argv, 0, 1);
+        // Ended first: nothing the callback does reaches this request again.
+        _ended = true;
+        liveRequests().erase(this);
         if (!jsb::call_script(cx, global, fn, callArgs, &rval)) jsb::callback_report(cx);
-        if (_rooted) {
-            js_remove_value_root(cx, &_callback);
-            _rooted = false;
-        }
     }
+    end();
+}
+
+void __JSDownloaderDelegator::end() {
+    _ended = true;
+    liveRequests().erase(this);
+    if (_rooted && jsb::callback_live(_generation)) {
+        js_remove_value_root(_context, &_callback);
+        _callback = JS::NullValue();
+    }
+    _rooted = false;
     release();
 }
 
-void __JSDownloaderDelegator::onDownloadError(const Downloader::Error&) {
-    JS::Value none = JS::UndefinedValue();
-    finish(false, JS::HandleValue::fromMarkedLocation(&none), false);
-}
-
-void __JSDownloaderDelegator::onDownloadSuccess(const std::string& srcUrl, const std::string&, const std::string&) {
-    if (!jsb::callback_live(_generation)) {
-        // The VM that asked is gone: nothing to hand the texture to.
-        release();
-        return;
+void __JSDownloaderDelegator::dropAll() {
+    std::vector<__JSDownloaderDelegator*> live(liveRequests().begin(), liveRequests().end());
+    for (__JSDownloaderDelegator* d : live) {
+        d->_downloader->setErrorCallback(nullptr);
+        d->_downloader->setSuccessCallback(nullptr);
+        d->_downloader->cancelAll();
+        d->end();
     }
-    JSContext* cx = _context;
-    JSAutoRealm realm(cx, jsb::host_global());
-    JS::RootedValue texture(cx, JS::NullValue());
-    bool ok = false;
-    auto* image = new (std::nothrow) Image();
-    if (image && image->initWithImageData(_buffer, size_t(_size))) {
-        ok = true;
-        Texture2D* tex = Director::getInstance()->getTextureCache()->addImage(image, srcUrl);
-        if (tex) {
-            void* key = jsb::native_key(tex);
-            JSProxyRecord* rec = find_proxy_by_native(key);
-            if (!rec) {
-                if (JSTypeRecord* type = type_record_for_native<Texture2D>(tex))
-                    rec = jsb::make_script_object(cx, type, key, "cocos2d::Texture2D");
-            }
-            if (rec && rec->jsObject) texture.setObject(*rec->jsObject.get());
-            if (JS_IsExceptionPending(cx)) jsb::callback_report(cx);
-        }
-    }
-    if (image) image->release();
-    finish(ok, texture, true);
 }
 
 // script jsb.loadRemoteImg: (url: string, callback: function (succeeded: boolean[, texture: cc.Texture2D])) → undefined
@@ -228,5 +288,7 @@ bool register_remote_image(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject ns(cx);
     get_or_create_namespace(cx, global, "jsb", &ns);
     if (!ns) return false;
+    // No request outlives its VM: the next one never hears of it.
+    ScriptingCore::getInstance()->addTeardownHook("remote images", [] { __JSDownloaderDelegator::dropAll(); });
     return JS_DefineFunction(cx, ns, "loadRemoteImg", js_load_remote_image, 2, JSPROP_READONLY | JSPROP_PERMANENT);
 }

@@ -119,9 +119,24 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     if (callback) _callbacks.emplace(id, std::make_pair(path, callback));
     std::lock_guard<std::mutex> lock(_mutex);
     if (!_worker.joinable() && !_quit) _worker = std::thread(&TextureCache::workerLoop, this);
-    Request r{id, _tick, full, nullptr, false};
+    Request r{id, _tick, full, nullptr, false, nullptr};
     if (_quit || full.empty() || _textures.at(full)) {
         _done.push_back(r);  // nothing to read: completes on the next frame
+    } else {
+        _requests.push_back(r);
+        _cv.notify_one();
+    }
+}
+
+void TextureCache::decodeImageDataAsync(std::vector<unsigned char> data, const DecodeCallback& callback) {
+    unsigned long id = _nextId++;
+    _decodeCallbacks.emplace(id, callback);
+    auto bytes = std::make_shared<std::vector<unsigned char>>(std::move(data));
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_worker.joinable() && !_quit) _worker = std::thread(&TextureCache::workerLoop, this);
+    Request r{id, _tick, std::string(), nullptr, false, std::move(bytes)};
+    if (_quit) {
+        _done.push_back(r);
     } else {
         _requests.push_back(r);
         _cv.notify_one();
@@ -140,7 +155,11 @@ void TextureCache::workerLoop() {
         // Only the main thread releases images: a Ref's destruction reaches
         // the script engine.
         r.image = new (std::nothrow) Image();
-        r.decoded = r.image && r.image->initWithImageFile(r.fullPath);
+        if (r.image && r.data)
+            r.decoded = r.image->initWithImageData(r.data->data(), r.data->size());
+        else
+            r.decoded = r.image && r.image->initWithImageFile(r.fullPath);
+        r.data.reset();
         lock.lock();
         _decoding = 0;
         _done.push_back(r);
@@ -174,6 +193,10 @@ void TextureCache::processAsyncLoads() {
     retain();  // a callback may drop the last other reference to this cache
     for (size_t i = 0; i < ready.size(); ++i) {
         Request& r = ready[i];
+        if (_decodeCallbacks.count(r.id)) {
+            completeDecode(r);
+            continue;
+        }
         Texture2D* texture = nullptr;
         if (!r.fullPath.empty()) {
             texture = _textures.at(r.fullPath);
@@ -192,6 +215,20 @@ void TextureCache::processAsyncLoads() {
         if (texture) texture->release();
     }
     release();
+}
+
+void TextureCache::completeDecode(Request& r) {
+    auto found = _decodeCallbacks.find(r.id);
+    DecodeCallback callback;
+    if (found != _decodeCallbacks.end()) {
+        callback = std::move(found->second);
+        _decodeCallbacks.erase(found);
+    }
+    if (callback) callback(r.image);
+    if (r.image) {
+        r.image->release();
+        r.image = nullptr;
+    }
 }
 
 void TextureCache::unbindImageAsync(const std::string& filename) {

@@ -3,12 +3,15 @@
 // at once; addImageAsync reads and decodes on a worker thread and completes
 // on the main thread, in the director's loop, on a frame after the request.
 // Unbinding drops the callbacks of pending loads (the textures still load).
+// decodeImageDataAsync decodes bytes in memory on the same thread.
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "base/lv_core_forward.h"
 #include "base/CCMap.h"
@@ -35,6 +38,13 @@ public:
     // A texture of the image under the key (the cached one when the key is known).
     Texture2D* addImage(Image* image, const std::string& key);
     virtual void addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback);
+    // Decodes an image's bytes (a PNG or JPEG in memory) on the loading
+    // thread and hands the image to `callback` on the main thread, in order
+    // with the file loads: decoded, or empty with its refusal (getRefusal),
+    // or null when the loading thread has quit. Nothing is cached: the caller
+    // does what it wants with the image. These callbacks are never unbound.
+    typedef std::function<void(Image*)> DecodeCallback;
+    void decodeImageDataAsync(std::vector<unsigned char> data, const DecodeCallback& callback);
     virtual void unbindImageAsync(const std::string& filename);
     virtual void unbindAllImageAsync();
     // Reads the file again into the cached texture (or a new one).
@@ -43,7 +53,8 @@ public:
     void waitForQuit();
     std::string getCachedTextureInfo() const;
     virtual std::string getDescription() const;
-    size_t getPendingAsyncCount() const { return _callbacks.size(); }
+    // Loads and decodes asked for whose callbacks have not run yet.
+    size_t getPendingAsyncCount() const { return _callbacks.size() + _decodeCallbacks.size(); }
 
     // Completes the finished loads of every cache (the director calls it once a frame).
     static void processAsyncLoadsOfAll();
@@ -57,13 +68,17 @@ private:
         std::string fullPath;
         Image* image;  // made on the worker, released on the main thread
         bool decoded;
+        // The bytes of a decodeImageDataAsync, dropped once decoded.
+        std::shared_ptr<std::vector<unsigned char>> data;
     };
     void processAsyncLoads();
+    void completeDecode(Request& r);
     void workerLoop();
 
     Map<std::string, Texture2D*> _textures;
     // Main thread only: the callbacks of pending loads by request id.
     std::map<unsigned long, std::pair<std::string, std::function<void(Texture2D*)>>> _callbacks;
+    std::map<unsigned long, DecodeCallback> _decodeCallbacks;
     unsigned long _nextId{1};
     unsigned long _tick{0};
     // Shared with the worker.

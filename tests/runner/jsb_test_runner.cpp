@@ -30,6 +30,8 @@
 #include "base/CCAutoreleasePool.h"
 #include "base/CCIMEDelegate.h"
 #include "base/CCDirector.h"
+#include "network/NetService.h"
+#include "renderer/CCTextureCache.h"
 #include "audio/SimpleAudioEngine.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
@@ -347,6 +349,8 @@ COUNT_NATIVE(T_registrationCount, ScriptingCore::registrationCallbackCount())
 COUNT_NATIVE(T_failureCount, g_failures)
 COUNT_NATIVE(T_rssKB, lv::platform::residentKiB())
 COUNT_NATIVE(T_nativeMemoryTold, jsb::told_native_memory())
+COUNT_NATIVE(T_httpTransfers, cocos2d::network::HttpService::activeCount())
+COUNT_NATIVE(T_pendingTextureLoads, Director::getInstance()->getTextureCache()->getPendingAsyncCount())
 #undef COUNT_NATIVE
 
 bool T_isScriptCached(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -499,6 +503,8 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("failureCount", T_failureCount, 0, 0),
     JS_FN("rssKB", T_rssKB, 0, 0),
     JS_FN("nativeMemoryTold", T_nativeMemoryTold, 0, 0),
+    JS_FN("httpTransfers", T_httpTransfers, 0, 0),
+    JS_FN("pendingTextureLoads", T_pendingTextureLoads, 0, 0),
     JS_FN("isScriptCached", T_isScriptCached, 1, 0),
     JS_FN("fullPath", T_fullPath, 1, 0),
     JS_FN("writeFile", T_writeFile, 2, 0),

@@ -25,7 +25,19 @@ Routes (every method):
   /seen/<prefix>   200 JSON, the GETs and HEADs of /store/<prefix>... so far,
                    in arrival order, as "METHOD /store/<path>"
   /md5/<path>      200, the MD5 (hex) of the stored file <path>
-  /png?w=<n>&h=<n> 200, an opaque red PNG of that size (default 4 x 2)
+  /png?w=<n>&h=<n> 200, an opaque red PNG of that size (default 4 x 2); what
+                   a server can make of an image's size request (HEAD) and
+                   download (GET):
+                     head=<n>, get=<n>  answers the HEAD, the GET with status n
+                     chunked=1    sends it without a length (chunked), HEAD too
+                     get_w=<n>    the GET sends a PNG n pixels wide (the image
+                                  changed after the size request)
+                     head_ms=<n>, get_ms=<n>  waits n ms before answering
+                     trickle_ms=<n>  the GET sends the length and half the
+                                  body, waits n ms, then sends the rest
+                     cut=1        ... or closes in place of the rest
+                     tag=<t>      records the request for /seen/png/<t>, as
+                                  "HEAD /png" or "GET /png"
   (/store, /png: ?ms=<n> waits n ms before answering)
   /continue        answers "Expect: 100-continue" with an interim
                    "HTTP/1.1 100 Continue" before its final 201 response
@@ -68,8 +80,17 @@ from urllib.parse import parse_qs, urlparse
 COMPRESSIBLE = ("lumiverk \u2713 " * 4000 + "end").encode("utf-8")
 
 
+PNGS = {}
+
+
 def make_png(w, h):
-    """An opaque red RGBA PNG of w x h pixels."""
+    """An opaque red RGBA PNG of w x h pixels (large ones take a moment: kept)."""
+    if (w, h) not in PNGS:
+        PNGS[(w, h)] = encode_png(w, h)
+    return PNGS[(w, h)]
+
+
+def encode_png(w, h):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
@@ -202,9 +223,7 @@ class Handler(BaseHTTPRequestHandler):
                 seen = [line for key, line in STORE_READS if key.startswith(prefix)]
             self._send(200, json.dumps(seen), "application/json")
         elif path == "/png":
-            w = int(query.get("w", ["4"])[0])
-            h = int(query.get("h", ["2"])[0])
-            self._send(200, make_png(w, h), "image/png")
+            self._png(query)
         elif path.startswith("/store/"):
             key = path[len("/store/"):]
             with STORE_LOCK:
@@ -287,6 +306,41 @@ class Handler(BaseHTTPRequestHandler):
             self._send(302, "moved", extra=[("Location", query.get("to", ["/text"])[0])])
         else:
             self._send(404, "not found")
+
+    def _png(self, query):
+        def arg(name, default=0):
+            return int(query.get(name, [str(default)])[0])
+        head = self.command == "HEAD"
+        if "tag" in query:
+            with STORE_LOCK:
+                STORE_READS.append(("png/" + query["tag"][0], "%s /png" % self.command))
+        time.sleep(arg("head_ms" if head else "get_ms") / 1000.0)
+        status = arg("head" if head else "get", 200)
+        if status != 200:
+            self._send(status, "status %d" % status)
+            return
+        w = arg("w", 4) if head or "get_w" not in query else arg("get_w")
+        data = make_png(w, arg("h", 2))
+        if query.get("chunked"):
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nTransfer-Encoding: chunked\r\n\r\n")
+            if not head:
+                self.wfile.write(b"%x\r\n%s\r\n0\r\n\r\n" % (len(data), data))
+            return
+        if head or not (query.get("cut") or "trickle_ms" in query):
+            self._send(200, data, "image/png")
+            return
+        half = len(data) // 2
+        self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: %d\r\n\r\n" % len(data))
+        self.wfile.write(data[:half])
+        self.wfile.flush()
+        self.close_connection = True
+        time.sleep(arg("trickle_ms") / 1000.0)
+        if query.get("cut"):
+            return
+        try:
+            self.wfile.write(data[half:])
+        except OSError:
+            pass
 
     do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = _route
 

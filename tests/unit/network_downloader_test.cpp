@@ -1,6 +1,6 @@
 // The asset downloader's cancel against the Python test server: a cancelled
-// transfer leaves no file (partial or whole) and delivers no outcome,
-// wherever it was when cancelled; transfers started afterwards are not
+// transfer or size request leaves no file (partial or whole) and delivers no
+// outcome, wherever it was when cancelled; those started afterwards are not
 // affected.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "extensions/assets-manager/Downloader.h"
+#include "network/NetService.h"
 #include "network_test_support.h"
 
 using cocos2d::extension::Downloader;
@@ -59,17 +60,20 @@ std::shared_ptr<Downloader> watched(Outcomes* out) {
     return d;
 }
 
+// Where a transfer is when cancelAll comes: its address on the peer, and
+// what runs between its start and the cancel.
+struct CancelPoint {
+    const char* what;
+    std::string path;
+    void (*before)();
+};
+
 TEST(Downloader, CancelAllLeavesNoFileAndDeliversNothing) {
     NET_REQUIRE_HTTP(port);
     std::string dir = scratchDir();
     ASSERT_FALSE(dir.empty());
     const std::string base = nettest::httpBase(port);
-    struct Case {
-        const char* what;
-        std::string path;
-        // Runs between the start and the cancel.
-        void (*before)();
-    } cases[] = {
+    const CancelPoint cases[] = {
         {"waiting for its answer", "/slow?ms=600", [] { nettest::pumpFor(0.1); }},
         // Unpumped: should the body reach the size cap first, its failure
         // waits undelivered.
@@ -80,7 +84,7 @@ TEST(Downloader, CancelAllLeavesNoFileAndDeliversNothing) {
          [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }},
     };
     int n = 0;
-    for (const Case& c : cases) {
+    for (const CancelPoint& c : cases) {
         Outcomes out;
         auto d = watched(&out);
         std::string target = dir + "file" + std::to_string(n++);
@@ -104,6 +108,40 @@ TEST(Downloader, CancelAllLeavesNoFileAndDeliversNothing) {
     EXPECT_TRUE(exists(dir + "after"));
     int rc = std::system(("rm -rf '" + dir + "'").c_str());
     (void)rc;
+}
+
+// A size request is a transfer like the others: cancelAll ends it (its
+// connection with it) and its answer is never delivered, whether it comes
+// later or already waits for the main thread.
+TEST(Downloader, CancelAllEndsSizeRequests) {
+    NET_REQUIRE_HTTP(port);
+    const std::string base = nettest::httpBase(port);
+    const CancelPoint cases[] = {
+        {"waiting for its answer", "/png?head_ms=600", [] { nettest::pumpFor(0.1); }},
+        // Unpumped: the answer waits in the main-thread queue when cancelled.
+        {"answered, the answer not yet delivered", "/png",
+         [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }},
+    };
+    for (const CancelPoint& c : cases) {
+        int answers = 0;
+        auto d = std::make_shared<Downloader>();
+        d->getContentSize(base + c.path, [&answers](long, const std::string&) { ++answers; });
+        c.before();
+        d->cancelAll();
+        EXPECT_TRUE(nettest::pumpUntil([] { return cocos2d::network::HttpService::activeCount() == 0; }))
+            << c.what << ": the request ends";
+        nettest::pumpFor(1.0);
+        EXPECT_EQ(answers, 0) << c.what;
+    }
+    // A size request started after the cancel is answered.
+    long size = 0;
+    std::string why = "unanswered";
+    auto d = std::make_shared<Downloader>();
+    d->cancelAll();
+    d->getContentSize(base + "/png?w=4&h=2", [&](long s, const std::string& w) { size = s; why = w; });
+    ASSERT_TRUE(nettest::pumpUntil([&] { return why != "unanswered"; }));
+    EXPECT_GT(size, 0);
+    EXPECT_EQ(why, "");
 }
 
 } // namespace

@@ -29,6 +29,14 @@ void commonOptions(CURL* curl, const std::string& url, int connectTimeout) {
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(Downloader::MAX_DOWNLOAD_SIZE));
 }
 
+const char* const kNotHttp = "only http and https addresses are fetched";
+
+std::string curlFailure(CURLcode rc, const std::string& curlError) {
+    return curlError.empty() ? std::string(curl_easy_strerror(rc)) : curlError;
+}
+
+std::string httpStatus(long status) { return "the server answered HTTP " + std::to_string(status); }
+
 // The network's main-thread queue delivers the outcomes; its exit hook
 // stops the HTTP service before the TLS library's own cleanup.
 void prepareNetwork() {
@@ -144,8 +152,15 @@ bool Downloader::Job::setUp(CURL* curl, std::string* why) {
 void Downloader::Job::finished(CURL* curl, CURLcode rc, const std::string& curlError) {
     if (curl) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curlCode = int(rc);
-    if (rc != CURLE_OK) error = curlError.empty() ? curl_easy_strerror(rc) : curlError;
-    if (tooLarge) error = "response larger than allowed";
+    if (rc == CURLE_HTTP_RETURNED_ERROR && status > 0)
+        error = httpStatus(status);
+    else if (rc == CURLE_FILESIZE_EXCEEDED)
+        tooLarge = true;
+    else if (rc != CURLE_OK)
+        error = curlFailure(rc, curlError);
+    if (tooLarge)
+        error = toBuffer ? "the body is longer than the " + std::to_string(size) + " bytes expected"
+                         : "the body is longer than allowed (" + std::to_string(MAX_DOWNLOAD_SIZE) + " bytes)";
     if (fileError && error.empty()) error = "cannot write " + partial;
     bool opened = file != nullptr;
     closeFile(false);
@@ -158,7 +173,8 @@ void Downloader::Job::finished(CURL* curl, CURLcode rc, const std::string& curlE
         }
         if (!error.empty() || cancelled) std::remove(partial.c_str());
     }
-    if (toBuffer && error.empty() && written != size) error = "response shorter than its announced size";
+    if (toBuffer && error.empty() && written != size)
+        error = "the body has " + std::to_string(written) + " bytes, not the " + std::to_string(size) + " expected";
     if (!cancelled) post(shared_from_this());
 }
 
@@ -172,23 +188,34 @@ namespace {
 struct SizeQuery : network::HttpTransfer {
     std::string url;
     int connectTimeout = 10;
-    std::function<void(long)> post;
+    std::function<void(long, const std::string&)> post;
 
     bool setUp(CURL* curl, std::string*) override {
         commonOptions(curl, url, connectTimeout);
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        // The length is checked here, so that a refusal can say what it was.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(connectTimeout) * 2);
         return true;
     }
-    void finished(CURL* curl, CURLcode rc, const std::string&) override {
+    void finished(CURL* curl, CURLcode rc, const std::string& curlError) override {
         long status = 0;
         curl_off_t got = -1;
         if (curl) {
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
             curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &got);
         }
-        bool known = rc == CURLE_OK && status >= 200 && status <= 299 && got >= 0 && got <= Downloader::MAX_DOWNLOAD_SIZE;
-        post(known ? long(got) : -1);
+        if (rc != CURLE_OK)
+            post(-1, curlFailure(rc, curlError));
+        else if (status < 200 || status > 299)
+            post(-1, httpStatus(status));
+        else if (got < 0)
+            post(-1, "the answer gives no length");
+        else if (got > Downloader::MAX_DOWNLOAD_SIZE)
+            post(-1, "the length, " + std::to_string(got) + " bytes, passes the limit of " +
+                         std::to_string(Downloader::MAX_DOWNLOAD_SIZE));
+        else
+            post(long(got), std::string());
     }
 };
 
@@ -196,7 +223,7 @@ struct SizeQuery : network::HttpTransfer {
 
 void Downloader::getContentSize(const std::string& url, const SizeCallback& done) {
     if (!network::HttpClient::isAllowedUrl(url)) {
-        done(-1);
+        done(-1, kNotHttp);
         return;
     }
     prepareNetwork();
@@ -204,12 +231,21 @@ void Downloader::getContentSize(const std::string& url, const SizeCallback& done
     query->url = url;
     query->connectTimeout = _connectionTimeout;
     std::weak_ptr<Downloader> weak = weak_from_this();
-    query->post = [weak, done](long size) {
-        network::postToMainThread([weak, done, size] {
-            if (weak.lock()) done(size);
+    std::shared_ptr<Cancel> cancel = _cancel;
+    auto id = std::make_shared<uint64_t>(0);
+    query->post = [weak, done, cancel, id](long size, const std::string& why) {
+        network::postToMainThread([weak, done, cancel, id, size, why] {
+            // An answer posted before a cancel waits in the queue: unseen.
+            if (cancel->cancelled.load()) return;
+            auto self = weak.lock();  // `done` may end the downloader's holder
+            if (!self) return;
+            auto& ids = cancel->transfers;
+            ids.erase(std::remove(ids.begin(), ids.end(), *id), ids.end());
+            done(size, why);
         });
     };
-    network::HttpService::start(query);
+    *id = network::HttpService::start(query);
+    _cancel->transfers.push_back(*id);
 }
 
 void Downloader::downloadToBufferAsync(const std::string& url, unsigned char* buffer, long size,
@@ -243,7 +279,7 @@ void Downloader::start(std::shared_ptr<Job> job) {
     };
     if (!network::HttpClient::isAllowedUrl(job->url)) {
         // Refused before any connection; still reported asynchronously.
-        job->error = "unsupported protocol (only http and https are fetched)";
+        job->error = kNotHttp;
         job->curlCode = CURLE_UNSUPPORTED_PROTOCOL;
         job->post(job);
         return;

@@ -57,14 +57,18 @@ public:
 
     // Asks the server the size of the address (a HEAD request, within twice
     // the connection time-out) and hands it to `done` on the main thread,
-    // while this downloader lives: -1 when the address is not http(s), the
-    // exchange fails, the status is not 2xx, no length is given, or the
-    // length passes MAX_DOWNLOAD_SIZE. The main thread never waits for the
-    // server; an address that is not http(s) is answered before this returns.
-    typedef std::function<void(long)> SizeCallback;
+    // while this downloader lives and unless cancelAll ends the request
+    // first: -1 with why (the address is not http(s), the exchange fails,
+    // the status is not 2xx, no length is given, or the length passes
+    // MAX_DOWNLOAD_SIZE), else the size and "". The main thread never waits
+    // for the server; an address that is not http(s) is answered before this
+    // returns.
+    typedef std::function<void(long size, const std::string& why)> SizeCallback;
     void getContentSize(const std::string& url, const SizeCallback& done);
 
     // Fetches url into buffer (size bytes): a body of another length fails.
+    // An error's message says why: the server's status ("the server answered
+    // HTTP 404"), the length that did not match, or libcurl's own text.
     void downloadToBufferAsync(const std::string& url, unsigned char* buffer, long size,
                                const std::string& customId);
     // Fetches url into the file storagePath (a full path whose directory
@@ -72,11 +76,11 @@ public:
     // end, so a failed download leaves no partial file in place.
     void downloadAsync(const std::string& url, const std::string& storagePath, const std::string& customId);
 
-    // Ends the transfers started so far: each is taken off the network at
-    // once (its connection closed, its partial file removed), nothing is
-    // moved into place and no outcome is delivered. Once this returns no
-    // file of theirs is moved into place any more. Transfers started later
-    // are not affected.
+    // Ends the transfers and size requests started so far: each is taken
+    // off the network at once (its connection closed, its partial file
+    // removed), nothing is moved into place and no outcome or size is
+    // delivered. Once this returns no file of theirs is moved into place any
+    // more. Those started later are not affected.
     void cancelAll();
 
     // Stops every transfer in flight (the network's HTTP service); their

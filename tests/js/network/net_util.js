@@ -70,6 +70,20 @@ async function storePut(path, text) {
   assertEq(status, 201, 'stored ' + path);
 }
 
+// What the HTTP peer logged of the requests under `prefix` (its /seen/
+// route), in arrival order: the store's reads of /store/<prefix>... as
+// "GET /store/<path>", or the requests of /png tagged t ("png/t") as
+// "HEAD /png" and "GET /png".
+async function peerSeen(prefix) {
+  let list = null;
+  const x = new XMLHttpRequest();
+  x.open('GET', NET.http + '/seen/' + prefix);
+  x.onreadystatechange = function () { list = JSON.parse(x.responseText); };
+  x.send();
+  await waitFor(() => list, 10, 'the peer\'s log of ' + prefix);
+  return list;
+}
+
 // What the holding peer saw of the connections tagged `tag`: {stream,
 // streamClosed, stall, stallClosed, streamBytes} (see hold_server.py).
 async function holdStats(tag) {

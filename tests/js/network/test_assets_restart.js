@@ -15,7 +15,7 @@ const CASES = [
   { name: 'updating', assets: 120, assetMs: 15, manifestMs: 0,
     ready: async (row) => row.updated >= 5 },
   { name: 'manifest_arriving', assets: 40, assetMs: 0, manifestMs: 400,
-    ready: async (row) => (await seen(pkg(row, 2) + 'project.manifest')).length > 0 },
+    ready: async (row) => (await peerSeen(pkg(row, 2) + 'project.manifest')).length > 0 },
 ];
 const NEW_ASSETS = 3;
 
@@ -25,16 +25,6 @@ const prefix = __test.phase === 0 ? 'amrestart' + Date.now() + '/' : __test.read
 const pkg = (row, v) => prefix + row.name + '/v' + v + '/';
 const storage = (row) => writable + prefix + row.name + '/';
 const key = (i) => 'a' + i + '.txt';
-
-async function seen(path) {
-  let list = null;
-  const x = new XMLHttpRequest();
-  x.open('GET', NET.http + '/seen/' + path);
-  x.onreadystatechange = () => { list = JSON.parse(x.responseText); };
-  x.send();
-  await waitFor(() => list, 10, 'the peer\'s log of ' + path);
-  return list;
-}
 
 // Serves version `v` of a row's package: `count` assets, each `assetMs` late.
 async function publish(row, v, count, assetMs, manifestMs) {
@@ -109,7 +99,7 @@ if (__test.phase === 0) {
     await settle(1.0);
     const before = [];
     for (const row of CASES) {
-      before.push({ requests: await seen(pkg(row, 2)), files: oldFiles(row) });
+      before.push({ requests: await peerSeen(pkg(row, 2)), files: oldFiles(row) });
       assert(before[before.length - 1].requests.length < row.assets, row.name + ': the old update did not complete');
     }
     assertEq(before[1].requests, ['GET /store/' + pkg(CASES[1], 2) + 'project.manifest'],
@@ -122,7 +112,7 @@ if (__test.phase === 0) {
     await settle(3.0);
     for (let i = 0; i < CASES.length; i++) {
       const row = CASES[i];
-      assertEq((await seen(pkg(row, 2))).slice(before[i].requests.length), [],
+      assertEq((await peerSeen(pkg(row, 2))).slice(before[i].requests.length), [],
                row.name + ': no request of the old update after the restart');
       const saved = JSON.parse(__test.readFile(storage(row) + 'project.manifest'));
       assertEq(saved.version, '3.0', row.name + ': the installed version is the new game\'s');
