@@ -80,11 +80,9 @@ var bench = {
 };
 )JS";
 
-bool benchCollect(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::PrepareForFullGC(cx);
-    JS::NonIncrementalGC(cx, JS::GCOptions::Normal, JS::GCReason::API);
-    args.rval().setUndefined();
+bool benchCollect(JSContext*, unsigned argc, JS::Value* vp) {
+    bench_collect(ScriptingCore::getInstance());
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     return true;
 }
 
