@@ -4,7 +4,8 @@
 // against the same scene without scripts and against calling the same empty
 // function from C++ through a held function value. Then the time per target
 // of scheduling, unscheduling and dropping many targets, which must not grow
-// with their number. Frames run from C++ with a fixed delta, outside any
+// with their number, and frames after ten thousand schedules ran out
+// against the first ones. Frames run from C++ with a fixed delta, outside any
 // realm, as the application's loop runs them. Times are the thread's CPU
 // time. Nothing here is a test.
 #include <algorithm>
@@ -205,7 +206,8 @@ int main(int argc, char** argv) {
     int status = bench::parseArgs(argc, argv, "bench_frame_loop",
                                   "Prints the per-node cost of script updates, schedules and CallFunc actions in a "
                                   "frame of 10000 nodes, against a held-function call; and the time per target of "
-                                  "scheduling, unscheduling and dropping 10000 and 100000 targets.",
+                                  "scheduling, unscheduling and dropping 10000 and 100000 targets; and frames after 10000 "
+                                  "schedules ran out against the first.",
                                   numbers);
     if (status >= 0) return status;
     int runs = int(numbers[0].value);
@@ -314,6 +316,40 @@ int main(int argc, char** argv) {
     printf("%-12d %16.1f\n%-12d %16.1f\n", 10000, dropSmall, 100000, dropLarge);
     printf("target: dropping targets with actions costs each the same at 10000 and 100000: %s\n",
            flat(dropSmall, dropLarge) ? "met" : "not met");
+
+    // Frames after many schedules ran out: twenty one-shot and repeat-count
+    // schedules a frame on a node, a long-lived object and fresh objects,
+    // for FRAMES frames; the median frame of the first and the last hundred.
+    // (tests/js/core/test_schedule_runout_reentry counts the entries those
+    // frames walk.)
+    {
+        const int runoutFrames = 500;
+        bench_eval(sc, "var __ranOut = 0; var __runNode = new cc.Node();"
+                       "cc.Director.getInstance().getRunningScene().addChild(__runNode); var __keeper = {};"
+                       "var __scheduleMore = function (f) { var s = cc.Director.getInstance().getScheduler();"
+                       " for (var k = 0; k < 20; ++k) switch (k % 4) {"
+                       "  case 0: __runNode.scheduleOnce(function () { ++__ranOut; }, 0); break;"
+                       "  case 1: __runNode.schedule(function () { ++__ranOut; }, 0, 1, 0); break;"
+                       "  case 2: s.scheduleCallbackForTarget(__keeper, function () { ++__ranOut; }, 0, 0, 0, false); break;"
+                       "  case 3: s.scheduleCallbackForTarget({ f: f }, function () { ++__ranOut; }, 0, 1, 0, false); break;"
+                       " } };");
+        std::vector<double> frameTimes;
+        for (int f = 0; f < runoutFrames; ++f) {
+            auto t0 = Clock::now();
+            bench_eval(sc, "__scheduleMore(" + std::to_string(f) + ");");
+            director->mainLoop();
+            frameTimes.push_back(since(t0));
+        }
+        double firstRunout = bench::median(std::vector<double>(frameTimes.begin(), frameTimes.begin() + 100));
+        double lastRunout = bench::median(std::vector<double>(frameTimes.end() - 100, frameTimes.end()));
+        printf("\n%d frames of 20 new schedules each, which run out (median ms of a frame)\n", runoutFrames);
+        printf("%-52s %12.3f\n%-52s %12.3f\n%-52s %12.2f\n", "first hundred frames", firstRunout / 1e6,
+               "last hundred frames", lastRunout / 1e6, "ratio", lastRunout / firstRunout);
+        printf("target: the last hundred frames at most 1.2 x the first: %s\n",
+               lastRunout <= 1.2 * firstRunout ? "met" : "not met");
+        bench_eval(sc, "__runNode.removeFromParent(true); __runNode = null; __keeper = null;");
+        director->mainLoop();
+    }
 
     bench_eval(sc, "cc.Director.getInstance().getRunningScene().removeAllChildren(true); __benchThis = null;");
     director->mainLoop();

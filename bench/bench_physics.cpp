@@ -1,6 +1,7 @@
 // Physics figures: steps of a space with N circles on a floor, driven from
 // script through the host, against the same space stepped from C++ with no
-// script in the loop; and the cost of a collision-handler call into script.
+// script in the loop; the cost of a collision-handler call into script; and
+// the frees of bodies collected inside a step against outside one.
 // Prints minimum and median over repeated runs; nothing here is a test.
 //
 //   bench_physics [N circles = 1000] [steps per run = 60] [runs = 7]
@@ -63,9 +64,27 @@ var bench = {
     var space = bench.space;
     for (var i = 0; i < k; i++) space.step(1 / 60);
   },
-  drop: function () { bench.space = null; }
+  drop: function () { bench.space = null; },
+  dropBodies: function (n) {
+    var kept = [];
+    for (var i = 0; i < n; i++) kept.push(new cp.Body(1, 1));
+    kept = null;
+  },
+  // A step whose post-step callback collects: the frees of what it collects
+  // wait for the step's end.
+  collectInsideStep: function () {
+    var space = new cp.Space();
+    space.addPostStepCallback(function () { __benchCollect(); });
+    space.step(1 / 60);
+  }
 };
 )JS";
+
+bool benchCollect(JSContext*, unsigned argc, JS::Value* vp) {
+    bench_collect(ScriptingCore::getInstance());
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
 
 struct NativeWorld {
     cpSpace* space = cpSpaceNew();
@@ -168,6 +187,33 @@ int main(int argc, char** argv) {
                i == 1 ? "handler cost (object form)" : "handler cost (handle form)", calls,
                calls > 0 ? extra / calls : 0.0);
     }
+
+    // 100 000 bodies freed by a collection outside any physics call, and as
+    // many by one inside a step, whose frees wait for the step's end
+    // (tests/js/physics/test_physics_native_memory checks they all happen).
+    {
+        JSAutoRealm realm(sc->context, sc->globalObject);
+        JS::RootedObject global(sc->context, sc->globalObject);
+        if (!JS_DefineFunction(sc->context, global, "__benchCollect", benchCollect, 0, 0)) return 1;
+    }
+    const int bodies = 100000;
+    Figures outside, inside;
+    for (int r = 0; r < runs; r++) {
+        bench_collect(sc);
+        if (!bench_eval(sc, "bench.dropBodies(" + std::to_string(bodies) + ")")) return 1;
+        auto t0 = Clock::now();
+        bench_collect(sc);
+        outside.add(since(t0) / 1000);
+        if (!bench_eval(sc, "bench.dropBodies(" + std::to_string(bodies) + ")")) return 1;
+        t0 = Clock::now();
+        if (!bench_eval(sc, "bench.collectInsideStep()")) return 1;
+        inside.add(since(t0) / 1000);
+    }
+    printf("\n%d bodies collected\n", bodies);
+    outside.print("outside physics calls", "ms", 46);
+    inside.print("inside a step (freed at its end)", "ms", 46);
+    printf("target: inside a step at most 8 x outside (or 160 ms): %s\n",
+           inside.median() <= 8 * std::max(outside.median(), 20.0) ? "met" : "not met");
     sc->teardownVM();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/lv_display.h"
 
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <poll.h>
 #include <unistd.h>
@@ -91,8 +92,22 @@ struct PasteRead {
     bool incremental = false;  // the owner hands the text over in pieces
     std::string text;
     Clock::time_point deadline;
+    // Why the paste gave nothing, for its log line: the least size the
+    // owner's text is known to have when that is past the most a paste
+    // takes, and whether it is the whole text's size or only a bound.
+    size_t tooLarge = 0;
+    bool sizeExact = false;
+    bool unreadable = false;
 };
 PasteRead s_paste;
+
+// A paste refused for its size: `bytes` is what the text is known to hold
+// (at least, unless `exact`).
+bool refuseTooLarge(size_t bytes, bool exact) {
+    s_paste.tooLarge = bytes;
+    s_paste.sizeExact = exact;
+    return false;
+}
 
 // Reads (and deletes) the property the owner wrote: its type and, for
 // 8-bit data, the bytes appended to `out`, which may not pass `most`.
@@ -103,8 +118,10 @@ bool takeProperty(Display* display, Window w, Atom property, Atom* type, std::st
     unsigned char* data = nullptr;
     // The size first: the owner's data sizes nothing until checked.
     if (XGetWindowProperty(display, w, property, 0, 0, False, AnyPropertyType, &actualType, &format, &count,
-                           &after, &data) != Success)
+                           &after, &data) != Success) {
+        s_paste.unreadable = true;
         return false;
+    }
     if (data) XFree(data);
     data = nullptr;
     *type = actualType;
@@ -121,7 +138,7 @@ bool takeProperty(Display* display, Window w, Atom property, Atom* type, std::st
             claim = reinterpret_cast<unsigned long*>(data)[0] & 0xFFFFFFFFul;
         if (data) XFree(data);
         XDeleteProperty(display, w, property);
-        return claim <= most - out->size();
+        return claim <= most - out->size() || refuseTooLarge(out->size() + claim, false);
     }
     if (format != 8) {
         XDeleteProperty(display, w, property);
@@ -129,17 +146,20 @@ bool takeProperty(Display* display, Window w, Atom property, Atom* type, std::st
     }
     if (after > most - out->size()) {
         XDeleteProperty(display, w, property);
-        return false;
+        // A text handed over at once is as long as its one property.
+        return refuseTooLarge(out->size() + after, !s_paste.incremental);
     }
     if (XGetWindowProperty(display, w, property, 0, long((after + 3) / 4), True, AnyPropertyType, &actualType, &format,
-                           &count, &after, &data) != Success)
+                           &count, &after, &data) != Success) {
+        s_paste.unreadable = true;
         return false;
+    }
     // The property may have grown since its size was read: more than the
     // room left refuses the paste rather than leaving a piece out of it.
     bool fits = count <= most - out->size();
     if (data && fits) out->append(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
-    return fits;
+    return fits || refuseTooLarge(out->size() + count, false);
 }
 
 void latin1ToUtf8(std::string* text) {
@@ -215,6 +235,9 @@ void dropClipboardRead() {
     s_paste.requestor = 0;
     s_paste.incremental = false;
     std::string().swap(s_paste.text);
+    s_paste.tooLarge = 0;
+    s_paste.sizeExact = false;
+    s_paste.unreadable = false;
 }
 
 bool startClipboardRead(GLFWwindow* window) {
@@ -248,8 +271,37 @@ bool startClipboardRead(GLFWwindow* window) {
     return true;
 }
 
-ClipboardRead advanceClipboardRead(std::string* text) {
+namespace {
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
+}
+
+std::string refusedForSize(size_t bytes, bool exact, const char* form) {
+    return formatted("paste refused: the clipboard's text is %s%zu bytes%s, more than the %zu (%zu MiB) a paste takes",
+                     exact ? "" : "at least ", bytes, form, kMostPastedBytes, kMostPastedBytes >> 20);
+}
+
+// Why the paste under way gave nothing (it failed, or ran out of time).
+std::string pasteProblem(bool timedOut) {
+    if (s_paste.tooLarge > 0) return refusedForSize(s_paste.tooLarge, s_paste.sizeExact, "");
+    if (timedOut)
+        return formatted("paste given up: the clipboard's owner had not handed its whole text over %g s after Ctrl+V "
+                         "(%zu bytes had come)",
+                         kPasteSeconds, s_paste.text.size());
+    if (s_paste.unreadable) return "paste given up: the clipboard's text could not be read";
+    return "paste refused: the clipboard's owner offers no text";
+}
+} // namespace
+
+ClipboardRead advanceClipboardRead(std::string* text, std::string* why) {
     text->clear();
+    why->clear();
     if (!s_paste.display) return ClipboardRead::idle;
     Display* display = s_paste.display;
     // Only what has come already is read: XPending reads the connection
@@ -267,10 +319,13 @@ ClipboardRead advanceClipboardRead(std::string* text) {
         if (s_paste.target == XA_STRING) latin1ToUtf8(text);
         dropClipboardRead();
         if (text->size() <= kMostPastedBytes) return ClipboardRead::text;
+        // Latin-1 grows as UTF-8: the text the field would get is too long.
+        *why = refusedForSize(text->size(), true, " as UTF-8");
         std::string().swap(*text);
         return ClipboardRead::nothing;
     }
     if (step == Step::failed || Clock::now() >= s_paste.deadline) {
+        *why = pasteProblem(step != Step::failed);
         dropClipboardRead();
         return ClipboardRead::nothing;
     }

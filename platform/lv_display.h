@@ -23,8 +23,11 @@ void waitForWindowEvents(double seconds);
 // close is pending); advanceClipboardRead, called as the loop goes on, takes
 // what the owner has handed over so far and says whether the text is whole.
 // A paste not whole within kPasteSeconds of its start is given up, and so is
-// one of more than kMostPastedBytes, or one whose owner refuses both forms;
-// dropClipboardRead gives one up at once (a quit, a close, a restart).
+// one of more than kMostPastedBytes, or one whose owner refuses both forms:
+// advanceClipboardRead then says why in `why`, one line for the game's log
+// (the text's size against the most, the bytes that came in time, ...).
+// dropClipboardRead gives one up at once, silently (a quit, a close, a
+// restart: the game has moved on).
 // waitForWindowEvents wakes for the owner's answers and at the deadline.
 // The most a paste gives: what a text field takes within a few frames and a
 // few hundred MiB (bench/bench_long_text measures it); a larger one is
@@ -35,10 +38,10 @@ enum class ClipboardRead {
     idle,     // no paste under way
     pending,  // the owner has not handed the whole text over yet
     text,     // the whole text, in `text`; the paste is over
-    nothing,  // given up (refused, too long, too slow); the paste is over
+    nothing,  // given up (refused, too long, too slow; `why` says which); the paste is over
 };
 bool startClipboardRead(GLFWwindow* window);
-ClipboardRead advanceClipboardRead(std::string* text);
+ClipboardRead advanceClipboardRead(std::string* text, std::string* why);
 void dropClipboardRead();
 bool clipboardReadPending();
 // Seconds left before the paste under way is given up (-1: none).

@@ -24,3 +24,6 @@ lv_gl_js_test(js/pixels/gl_text_fields ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/
 # What of their text fields show: sideways within a width given them, up and
 # down the line being typed whole; all of it without a size.
 lv_gl_js_test(js/pixels/gl_text_field_lines ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/text_field_lines.js)
+# A list view of wrapped text lines: each line drawn in rows of its own, and
+# the last one at the bottom after a jump made right after it was added.
+lv_gl_js_test(js/pixels/gl_wrapped_list ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/wrapped_list.js)

@@ -478,6 +478,12 @@ size_t Scheduler::timerCount() const {
 
 size_t Scheduler::updateCount() const { return _updateByTarget.size(); }
 
+size_t Scheduler::entryCount() const {
+    size_t n = _updates.size() + _pendingUpdates.size() + _timerTargets.size();
+    for (auto& element : _timerTargets) n += element->timers.size();
+    return n;
+}
+
 // Removed entries are dropped when they outnumber the live ones, so that
 // removing n targets one by one costs n, not n squared.
 void Scheduler::compactIfSparse() {

@@ -146,6 +146,9 @@ public:
     // Counts for diagnostics and tests.
     size_t timerCount() const;
     size_t updateCount() const;
+    // The entries a tick walks: per-frame updates, timer targets and their
+    // timers, live ones and those removed but not yet swept away.
+    size_t entryCount() const;
 
     struct Timer;
     struct UpdateEntry;

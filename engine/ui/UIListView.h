@@ -77,6 +77,9 @@ protected:
     void copySpecialProperties(Widget* model) override;
     void copyClonedWidgetChildren(Widget* model) override;
     void onSizeChanged() override;
+    // Items are placed anew before every jump and scroll: one added, removed
+    // or resized since the last frame counts where the move goes.
+    void updateContentLayout() override { refreshView(); }
     // An item that left the container by any way is no longer an item.
     void onContentLeft(Node* child) override;
 

@@ -266,29 +266,39 @@ void ScrollView::startBounceBack() {
 
 // --- the calls
 
+// Each call lays the content out first: where it goes (an edge, a share of
+// the way) is read from the content as it is now, items just added,
+// removed or resized included, not as the last frame left it.
+void ScrollView::scrollTowards(const std::function<Vec2()>& target, float time, bool attenuated) {
+    updateContentLayout();
+    startAutoScroll(target(), time, attenuated);
+}
+
+Vec2 ScrollView::innerPosition() const { return _innerContainer ? _innerContainer->getPosition() : Vec2::ZERO; }
+
 void ScrollView::scrollToBottom(float time, bool attenuated) {
-    startAutoScroll(Vec2(_innerContainer ? _innerContainer->getPositionX() : 0, 0), time, attenuated);
+    scrollTowards([this] { return Vec2(innerPosition().x, 0); }, time, attenuated);
 }
 void ScrollView::scrollToTop(float time, bool attenuated) {
-    startAutoScroll(Vec2(_innerContainer ? _innerContainer->getPositionX() : 0, minPosition().y), time, attenuated);
+    scrollTowards([this] { return Vec2(innerPosition().x, minPosition().y); }, time, attenuated);
 }
 void ScrollView::scrollToLeft(float time, bool attenuated) {
-    startAutoScroll(Vec2(0, _innerContainer ? _innerContainer->getPositionY() : 0), time, attenuated);
+    scrollTowards([this] { return Vec2(0, innerPosition().y); }, time, attenuated);
 }
 void ScrollView::scrollToRight(float time, bool attenuated) {
-    startAutoScroll(Vec2(minPosition().x, _innerContainer ? _innerContainer->getPositionY() : 0), time, attenuated);
+    scrollTowards([this] { return Vec2(minPosition().x, innerPosition().y); }, time, attenuated);
 }
 void ScrollView::scrollToTopLeft(float time, bool attenuated) {
-    startAutoScroll(Vec2(0, minPosition().y), time, attenuated);
+    scrollTowards([this] { return Vec2(0, minPosition().y); }, time, attenuated);
 }
 void ScrollView::scrollToTopRight(float time, bool attenuated) {
-    startAutoScroll(minPosition(), time, attenuated);
+    scrollTowards([this] { return minPosition(); }, time, attenuated);
 }
 void ScrollView::scrollToBottomLeft(float time, bool attenuated) {
-    startAutoScroll(Vec2::ZERO, time, attenuated);
+    scrollTowards([] { return Vec2::ZERO; }, time, attenuated);
 }
 void ScrollView::scrollToBottomRight(float time, bool attenuated) {
-    startAutoScroll(Vec2(minPosition().x, 0), time, attenuated);
+    scrollTowards([this] { return Vec2(minPosition().x, 0); }, time, attenuated);
 }
 
 namespace {
@@ -299,17 +309,21 @@ float percentOf(float percent) {
 } // namespace
 
 void ScrollView::scrollToPercentVertical(float percent, float time, bool attenuated) {
-    float y = minPosition().y * (1 - percentOf(percent));
-    startAutoScroll(Vec2(_innerContainer ? _innerContainer->getPositionX() : 0, y), time, attenuated);
+    scrollTowards([this, percent] { return Vec2(innerPosition().x, minPosition().y * (1 - percentOf(percent))); },
+                  time, attenuated);
 }
 void ScrollView::scrollToPercentHorizontal(float percent, float time, bool attenuated) {
-    float x = minPosition().x * percentOf(percent);
-    startAutoScroll(Vec2(x, _innerContainer ? _innerContainer->getPositionY() : 0), time, attenuated);
+    scrollTowards([this, percent] { return Vec2(minPosition().x * percentOf(percent), innerPosition().y); }, time,
+                  attenuated);
 }
 void ScrollView::scrollToPercentBothDirection(const Vec2& percent, float time, bool attenuated) {
     if (_direction != Direction::BOTH) return;
-    Vec2 lo = minPosition();
-    startAutoScroll(Vec2(lo.x * percentOf(percent.x), lo.y * (1 - percentOf(percent.y))), time, attenuated);
+    scrollTowards(
+        [this, percent] {
+            Vec2 lo = minPosition();
+            return Vec2(lo.x * percentOf(percent.x), lo.y * (1 - percentOf(percent.y)));
+        },
+        time, attenuated);
 }
 
 void ScrollView::jumpToBottom() { scrollToBottom(0, false); }

@@ -119,6 +119,12 @@ protected:
 
     // The container's lowest position on each axis (its highest is 0).
     Vec2 minPosition() const;
+    Vec2 innerPosition() const;
+    // Brings the container's size and its children's places up to date
+    // before a jump or a scroll reads them (a list places its items).
+    virtual void updateContentLayout() {}
+    // Lays the content out, then scrolls to the place `target` reads.
+    void scrollTowards(const std::function<Vec2()>& target, float time, bool attenuated);
     // Moves the container by `delta` along the view's direction; without
     // bounce (or when `clamp`) it stays within its range. Reports the move.
     void moveInner(const Vec2& delta, bool clamp);

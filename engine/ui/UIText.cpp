@@ -131,14 +131,18 @@ void Text::disableEffect() {
     if (Label* l = renderer()) l->disableEffect();
 }
 
-// The text takes its label's size unless it has an area of its own.
+// The text is as large as its label, which measures the text area: a side
+// of the area left 0 follows the text, so an area 300 wide and 0 high is as
+// tall as the lines its text wraps into, and a container stacks it at that
+// height.
 void Text::labelScaleChangedWithSize() {
     if (!_labelRenderer) return;
-    Size size = _labelRenderer->getContentSize();
-    if (!_ignoreSize && _textAreaSize.width > 0) size = _textAreaSize;
+    const Size size = _labelRenderer->getContentSize();
+    const bool resized = !size.equals(_contentSize);
     ProtectedNode::setContentSize(size);
     _customSize = size;
     _labelRenderer->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    if (resized) onSizeChanged();
 }
 
 void Text::onPressStateChangedToNormal() {

@@ -316,6 +316,9 @@ void Widget::onSizeChanged() {
         if (Widget* w = dynamic_cast<Widget*>(child)) w->updateSizeAndPosition(getContentSize());
     }
     adaptRenderers();
+    // A layout places its children by their sizes: it does so again at its
+    // next visit (a text that wrapped into more lines pushes those below).
+    if (Layout* layout = dynamic_cast<Layout*>(getParent())) layout->requestDoLayout();
 }
 
 float Widget::getLeftBoundary() const {

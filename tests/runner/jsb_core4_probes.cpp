@@ -2,7 +2,6 @@
 // itself (clicking a menu item, delivering touches, keys and mouse events
 // through the director's event dispatcher) and counts of the core bindings'
 // tables. Registered by the runner for every VM.
-#include <chrono>
 #include "jsb_probes.h"
 #include <vector>
 
@@ -164,6 +163,16 @@ bool P_tables(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// The entries the director's scheduler walks in a tick (live, or removed
+// and waiting for their sweep): a count of its work that a loaded machine
+// does not change.
+bool P_schedulerEntries(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Scheduler* s = Director::getInstance()->getScheduler();
+    args.rval().setNumber(double(s ? s->entryCount() : 0));
+    return true;
+}
+
 bool P_wrapperCount(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!args.get(0).isObject()) {
@@ -189,18 +198,7 @@ bool P_calledFromScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// A steady clock in milliseconds with fractions (Date.now() counts whole
-// milliseconds, coarser than one frame of the runner): for tests that
-// compare two stretches of one run.
-bool P_clockMs(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto since = std::chrono::steady_clock::now().time_since_epoch();
-    args.rval().setNumber(std::chrono::duration<double, std::milli>(since).count());
-    return true;
-}
-
 const JSFunctionSpec probe_functions[] = {
-    JS_FN("clockMs", P_clockMs, 0, 0),
     JS_FN("activate", P_activate, 1, 0),
     JS_FN("touch", P_touch, 2, 0),
     JS_FN("key", P_key, 2, 0),
@@ -210,6 +208,7 @@ const JSFunctionSpec probe_functions[] = {
     JS_FN("listenerCount", P_listenerCount, 0, 0),
     JS_FN("slot", P_slot, 2, 0),
     JS_FN("tables", P_tables, 0, 0),
+    JS_FN("schedulerEntries", P_schedulerEntries, 0, 0),
     JS_FN("wrapperCount", P_wrapperCount, 1, 0),
     JS_FN("refCount", P_refCount, 1, 0),
     JS_FN("calledFromScript", P_calledFromScript, 0, 0),

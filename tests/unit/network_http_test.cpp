@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -152,15 +151,13 @@ TEST(HttpClient, UnreachablePortFailsWithCodeZero) {
     EXPECT_EQ(r.code, 0);
 }
 
-TEST(HttpClient, TimeoutEndsASlowExchange) {
-    NET_REQUIRE_HTTP(port);
-    auto start = std::chrono::steady_clock::now();
-    Result r = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/slow?ms=4000", "", {}, 300);
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// A peer that never answers: only the time-out can end the exchange.
+TEST(HttpClient, TimeoutEndsAnExchangeNeverAnswered) {
+    NET_REQUIRE_HOLD(port);
+    Result r = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/stall/http-timeout", "", {}, 300);
     ASSERT_TRUE(r.done);
     EXPECT_EQ(r.code, 0);
     EXPECT_FALSE(r.succeed);
-    EXPECT_LT(took, 3.0);
 }
 
 class Target : public Ref {

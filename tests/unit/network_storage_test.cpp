@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -148,15 +149,18 @@ TEST_F(LocalStorageTest, KeptInWriteAheadLogMode) {
 TEST_F(LocalStorageTest, AWriteWaitsForAnotherWritersLock) {
     OtherConnection other(path);
     ASSERT_EQ(other.exec("BEGIN IMMEDIATE; REPLACE INTO data VALUES ('theirs', '1')"), SQLITE_OK);
+    // The other writer lets go a while after the write has started; the
+    // flag goes up before it does, so a write that returns with the flag
+    // down did not wait for the lock.
+    std::atomic<bool> letGo{false};
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        letGo = true;
         other.exec("COMMIT");
     });
-    auto t0 = std::chrono::steady_clock::now();
     EXPECT_TRUE(localStorageSetItem("mine", "2")) << localStorageLastError();
-    auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_TRUE(letGo.load()) << "the write landed while another writer held the lock";
     release.join();
-    EXPECT_GE(waited, std::chrono::milliseconds(250));
     std::string v;
     EXPECT_TRUE(localStorageGetItem("theirs", &v));
     EXPECT_TRUE(localStorageGetItem("mine", &v));

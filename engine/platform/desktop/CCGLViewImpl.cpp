@@ -264,10 +264,13 @@ void GLViewImpl::takePaste() {
         dropPaste();
         return;
     }
-    std::string text;
-    lv::platform::ClipboardRead got = lv::platform::advanceClipboardRead(&text);
+    std::string text, why;
+    lv::platform::ClipboardRead got = lv::platform::advanceClipboardRead(&text, &why);
     if (got == lv::platform::ClipboardRead::pending) return;
     _pasting = false;
+    // A paste that gives nothing says why: refused (too large, no text) and
+    // broken look the same in the field.
+    if (!why.empty()) cocos2d::log("%s", why.c_str());
     // The text goes to the field Ctrl+V was pressed in, if it is still the
     // one attached (and has stayed so all along).
     IMEDispatcher* ime = IMEDispatcher::sharedDispatcher();

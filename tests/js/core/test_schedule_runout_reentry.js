@@ -2,7 +2,8 @@
 // that are ended, or whose target goes: their wrappers and roots go with
 // them, also when the callback schedules again or ends other schedules from
 // inside. Then ten thousand of them over five hundred frames: the roots come
-// back to the baseline and the last frames cost what the first did.
+// back to the baseline, and the last frames walk no more entries than the
+// first did.
 const director = cc.Director.getInstance();
 const scheduler = director.getScheduler();
 const REPEAT_FOREVER = 0xfffffffe;
@@ -100,18 +101,31 @@ async function runRows(scene) {
 
 // Ten thousand one-shot and repeat-count schedules, twenty a frame, on one
 // long-lived node, one long-lived plain object and fresh plain objects. The
-// cost of a frame does not grow with the schedules that ended before it.
+// work of a frame does not grow with the schedules that ended before it: the
+// entries the scheduler walks in a tick, the live entries of the script's
+// schedule tables and the wrappers kept for each long-lived target stay
+// within what the schedules still running need, from the first frames to
+// the last. (bench_frame_loop times such frames.)
 async function runMany(scene) {
   const node = new cc.Node();
   scene.addChild(node);
   const keeper = { name: 'long-lived target' };
   await settle();
   const base = counts();
+  const baseWalked = __core4.schedulerEntries();
   let ran = 0;
   const FRAMES = 500, PER_FRAME = 20;
-  const frameMs = [];
+  // What a frame's work is counted by, and the most each reached in the
+  // first and the last hundred frames.
+  const measures = {
+    'entries the scheduler walks': () => __core4.schedulerEntries() - baseWalked,
+    'script timers': () => counts().timers - base.timers,
+    'schedule table callbacks': () => counts().callbacks - base.callbacks,
+    'wrappers of the node': () => Math.max(0, __core4.wrapperCount(node)),
+    'wrappers of the long-lived object': () => Math.max(0, __core4.wrapperCount(keeper)),
+  };
+  const first = {}, last = {};
   for (let f = 0; f < FRAMES; ++f) {
-    const t0 = __core4.clockMs();
     for (let k = 0; k < PER_FRAME; ++k) {
       switch (k % 4) {
         case 0: node.scheduleOnce(function () { ++ran; }, 0); break;
@@ -121,20 +135,23 @@ async function runMany(scene) {
       }
     }
     await runFrames(1);
-    frameMs.push(__core4.clockMs() - t0);
+    const stretch = f < 100 ? first : f >= FRAMES - 100 ? last : null;
+    if (!stretch) continue;
+    for (const [what, read] of Object.entries(measures)) stretch[what] = Math.max(stretch[what] || 0, read());
   }
   await settle();
   assertEq(ran, FRAMES * PER_FRAME / 4 * (1 + 2 + 1 + 2), 'every schedule ran its course');
   assertEq(counts(), base, 'ten thousand ended schedules: back at the baseline');
-  // The medians of the first and the last hundred frames of this run: a
-  // frame slowed by the collector or a loaded machine does not decide, and
-  // the margin (1.2 times, and 20 microseconds) stays well below
-  // what searching thousands of ended schedules costs every frame.
-  const median = (a) => { const s = a.slice().sort((x, y) => x - y); return s[s.length >> 1]; };
-  const first = median(frameMs.slice(0, 100)), last = median(frameMs.slice(-100));
-  console.log('schedule frames (median ms): first hundred ' + first.toFixed(3) + ', last hundred ' + last.toFixed(3) +
-              ', ratio ' + (last / first).toFixed(2));
-  assert(last <= first * 1.2 + 0.02, 'frames stay as cheap: first ' + first + ' ms, last ' + last + ' ms');
+  // At the end of a frame the schedules made in it wait for their first run
+  // and half of those of the frame before for their second: a timer each,
+  // and at most a target each, whatever ran out before.
+  const live = PER_FRAME + PER_FRAME / 2;
+  for (const what of Object.keys(measures)) {
+    assert(last[what] <= first[what], what + ': ' + last[what] + ' in the last hundred frames, ' + first[what] +
+           ' in the first');
+    assert(last[what] <= 2 * live, what + ': ' + last[what] + ' at most in the last frames, for ' + live +
+           ' schedules still running');
+  }
   node.removeFromParent(true);
 }
 

@@ -133,10 +133,9 @@ runTest(async function () {
   // --- a server that never answers: the call returns at once (the main
   // thread never waits for the server), the callback comes later
   const tag = uniqueTag('remote');
-  const t0 = Date.now();
+  // (A call that waited would end only once the peer, which never answers,
+  // was given up: with its callback already made.)
   const stalled = load(NET.hold + '/stall/' + tag);
-  const took = Date.now() - t0;
-  assert(took < 1000, 'loadRemoteImg returned after ' + took + ' ms');
   assertEq(stalled.syncCalls, 0, 'nothing is called before the server answers');
   await waitForHold(tag, (s) => s.stall === 1, 10, 'the size asked');
 });

@@ -33,7 +33,7 @@ async function exchange(method, path, setup) {
 
 // Starts an exchange that must fail below HTTP: the callback runs once, at
 // readyState 4 with status 0, an empty statusText and no body (the web's
-// network error); resolves with how long it took.
+// network error).
 async function expectFailure(url, setup, seconds) {
   const x = new XMLHttpRequest();
   const calls = [];
@@ -47,13 +47,10 @@ async function expectFailure(url, setup, seconds) {
   if (setup) setup(x);
   x.send();
   assertEq(x.readyState, 1);
-  const t0 = Date.now();
   await waitFor(() => calls.length > 0, seconds || 10, 'the failed exchange of ' + url);
-  const took = Date.now() - t0;
   await settle(0.05);
   assertEq(calls, [[4, 0, '', '', null, '']], 'one callback, a network error, for ' + url);
   assertEq([x.readyState, x.status], [4, 0], 'the request stays readable after its exchange');
-  return took;
 }
 
 runTest(async function () {
@@ -193,8 +190,8 @@ runTest(async function () {
   await expectFailure('ftp://127.0.0.1:' + NET.refused + '/');
   await expectFailure(NET.http + '/redirect?to=file:///etc/passwd');
   await expectFailure(NET.http + '/echo', (x) => x.open('HEAD', NET.http + '/echo'));
-  const took = await expectFailure(NET.http + '/slow?ms=4000', (x) => { x.timeout = 300; });
-  assert(took < 3000, 'the time-out ended the exchange early (' + took + ' ms)');
+  // A peer that never answers: only the time-out can end the exchange.
+  await expectFailure(NET.hold + '/stall/' + uniqueTag('xhr-timeout'), (x) => { x.timeout = 300; });
 
   // --- abort: a late completion is ignored, also after a new open
   const a = new XMLHttpRequest();

@@ -9,9 +9,14 @@
 #                                         saying it has CLAIM bytes (BYTES by
 #                                         default); PIECE 0: all at once, no
 #                                         incremental transfer.
-#   clipboard_owner.py latin1 TEXT       TEXT in Latin-1, at once, and only
-#                                         as STRING (as an old program that
-#                                         knows no UTF8_STRING);
+#   clipboard_owner.py latin1 TEXT [TIMES]
+#                                         TEXT (TIMES times over) in Latin-1,
+#                                         at once, and only as STRING (as an
+#                                         old program that knows no
+#                                         UTF8_STRING);
+#   clipboard_owner.py refuse            answers every request, and refuses
+#                                         it (a program whose selection is
+#                                         no text);
 #   clipboard_owner.py silent [SECONDS]  never answers a request (a program
 #                                         that hangs while it owns the
 #                                         clipboard), and lets go after
@@ -84,11 +89,11 @@ x.XSetErrorHandler.argtypes = [ErrorHandler]
 mode = sys.argv[1]
 XA_STRING = 31
 if mode == "latin1":
-    data = sys.argv[2].encode("latin-1")
+    data = sys.argv[2].encode("latin-1") * (int(sys.argv[3]) if len(sys.argv) > 3 else 1)
     piece = 0
     claim = len(data)
     interval = 0
-elif mode == "silent":
+elif mode in ("silent", "refuse"):
     data, piece, claim, interval = b"", 0, 0, 0
 elif mode == "drip":
     data = sys.argv[2].encode()
@@ -123,7 +128,7 @@ if mode == "silent":
     time.sleep(float(sys.argv[2]) if len(sys.argv) > 2 else 60)
     sys.exit(0)
 
-pieces = [data[i:i + piece] for i in range(0, len(data), piece or len(data))] + [b""]
+pieces = [data[i:i + piece] for i in range(0, len(data), piece or len(data) or 1)] + [b""]
 # Transfers under way: requestor window -> (property, next piece, when due).
 transfers = {}
 asked_at = 0.0
@@ -160,7 +165,7 @@ while time.time() < end:
         answer.notify.time = r.time
         answer.notify.property = 0
         offered = XA_STRING if mode == "latin1" else utf8
-        if r.target != offered:
+        if r.target != offered or mode == "refuse":
             pass
         elif r.property and piece == 0:
             buf = ctypes.create_string_buffer(data, len(data))

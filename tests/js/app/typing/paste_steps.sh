@@ -51,6 +51,21 @@ start_with_owner() {  # owner-args...
   start_clipboard_owner "$OWNER_OUT" "$HERE/clipboard_owner.py" "$@"
 }
 
+# The lines the game logged about pastes after its log's line MARK.
+paste_lines() {  # mark
+  tail -n +"$(($1 + 1))" "$LOG" | grep '^paste ' || true
+}
+
+# Waits up to STEPS twentieths of a second for the game's log after line
+# MARK to say, of pastes, exactly LINE; fails saying WHAT otherwise.
+expect_paste_line() {  # what mark line steps
+  for _ in $(seq 1 "$4"); do
+    [ -n "$(paste_lines "$2")" ] && break
+    sleep 0.05
+  done
+  [ "$(paste_lines "$2")" = "$3" ] || fail "$1: the log said of the paste \"$(paste_lines "$2")\", not \"$3\""
+}
+
 # Ends the game and the owner.
 end_game() {
   kill $pid $owner 2>/dev/null

@@ -5,12 +5,16 @@
 # - an owner that drips one byte every half second: frames go on, a key
 #   typed during the drip reaches the listener and the field while the drip
 #   goes on, and the paste is given up about a second after Ctrl+V (the owner
-#   is asked for no more) with nothing of it in the field;
+#   is asked for no more) with nothing of it in the field, and one log line
+#   that says so;
 # - an owner that takes a third of a second: the text goes in once whole, after a
 #   key typed meanwhile, and not into a field detached meanwhile;
 # - owners of the most a paste gives (4 MiB), and of more: the field gets
-#   the whole text or, past the most, none of it, no frame stalls long, and
-#   a key typed after them arrives;
+#   the whole text or, past the most, none of it and a log line with its
+#   size against the most, no frame stalls long, and a key typed after them
+#   arrives;
+# - an owner with no text, and one of Latin-1 text too long once UTF-8: one
+#   log line each says why nothing was pasted;
 # - a restart while a paste comes ends it, and the new game gets nothing;
 # - SIGTERM at points of a big paste (being read, just read): the program
 #   ends with status 0 and its closing line, soon.
@@ -61,6 +65,9 @@ gone=$(sed -n 's/^gone \([0-9.]*\) s after the request$/\1/p' "$OWNER_OUT")
 [ -n "$gone" ] || fail "the paste was never given up"
 within "$gone" 1.5 || fail "the paste was given up $gone s after Ctrl+V"
 last_state | grep -qF '"field":"x"' || fail "something of the drip reached the field: $(last_state)"
+said=$(paste_lines "$mark")
+echo "$said" | grep -qxE "paste given up: the clipboard's owner had not handed its whole text over 1 s after Ctrl\+V \([1-4] bytes had come\)" ||
+  fail "the log did not say once why the drip was given up: \"$said\""
 stall=$(longest_stall "$mark")
 [ "$stall" -le 900 ] || fail "a frame came $stall ms after the one before during the drip"
 last_state | grep -qF '"keys":3' || fail "the keyboard listener did not get Ctrl, V and x: $(last_state)"
@@ -70,6 +77,7 @@ end_game
 # --- A restart while a paste comes ends the paste at once (before the
 # second a paste may take), and the new game's field gets nothing.
 start_pasting_game drip "drip-drip-drip-drip-drip-drip-drip-drip-" 0.5
+mark=$(wc -l <"$LOG")
 xdotool key --window "$window" ctrl+v
 sleep 0.2
 xdotool key --window "$window" F5
@@ -80,6 +88,7 @@ gone=$(sed -n 's/^gone \([0-9.]*\) s after the request$/\1/p' "$OWNER_OUT")
 [ -n "$gone" ] || fail "the paste did not end after the restart"
 within "$gone" 0.9 || fail "the paste ended $gone s after Ctrl+V, not at the restart"
 last_state | grep -qF '"field":""' || fail "the new game's field got something: $(last_state)"
+[ -z "$(paste_lines "$mark")" ] || fail "a paste ended by a restart was logged as refused: $(paste_lines "$mark")"
 echo "ok: a restart ended the paste $gone s after Ctrl+V, the new game's field got nothing"
 end_game
 
@@ -95,6 +104,7 @@ for row in "nothing|abc" "type x|xabc" "detach and attach again|" "nothing, from
     *Latin-1*) start_pasting_game latin1 "café" ;;
     *) start_pasting_game drip abc 0.1 ;;
   esac
+  mark=$(wc -l <"$LOG")
   xdotool key --window "$window" ctrl+v
   case $what in
     "type x") xdotool key --window "$window" x ;;
@@ -108,23 +118,26 @@ for row in "nothing|abc" "type x|xabc" "detach and attach again|" "nothing, from
   case $what in *Latin-1*) want=1 ;; *) want=4 ;; esac
   [ "$(pieces)" = $want ] || fail "$what: the owner handed over $(pieces) pieces of $want"
   last_state | grep -qF "\"field\":\"$expected\"" || fail "$what: the field holds $(last_state | cut -c1-120)"
+  [ -z "$(paste_lines "$mark")" ] || fail "$what: a paste that came whole was logged: $(paste_lines "$mark")"
   echo "ok: Ctrl+V, then $what: the field holds \"$expected\""
   end_game
 done
 
 # --- Big owners, one after the other into the field, in pieces (an
 # incremental transfer) or at once: rows of the owner's bytes, its pieces
-# (0: at once), what it says it has, and what the field then holds. A
-# paste of the most a paste gives (4 MiB) arrives whole; a larger one is
-# refused, as soon as the owner says its size or once its pieces pass the
-# most, and nothing of it goes in.
+# (0: at once), what it says it has, and, past the most, the size the
+# refusal names ("at least" when only the pieces or the owner's word tell
+# it). A paste of the most a paste gives (4 MiB) arrives whole; a larger
+# one is refused, as soon as the owner says its size or once its pieces pass
+# the most, nothing of it goes in, and one log line says why.
 most=$((4 << 20))
 start_pasting_game big 1 0
 held=0
 ending=""
-for row in "$most $((256 << 10)) $most" "$most 0 $most" "$((most + 1)) $((256 << 10)) $((most + 1))" \
-           "$((most + 1)) 0 $((most + 1))" "$((8 << 20)) $((3 << 20)) 1024"; do
-  read -r bytes piece claim <<<"$row"
+for row in "$most $((256 << 10)) $most" "$most 0 $most" \
+           "$((most + 1)) $((256 << 10)) $((most + 1)) at least $((most + 1))" \
+           "$((most + 1)) 0 $((most + 1)) $((most + 1))" "$((8 << 20)) $((3 << 20)) 1024 at least $((6 << 20))"; do
+  read -r bytes piece claim size <<<"$row"
   kill $owner 2>/dev/null
   wait $owner 2>/dev/null
   start_clipboard_owner "$OWNER_OUT" "$HERE/clipboard_owner.py" big "$bytes" "$piece" "$claim"
@@ -147,8 +160,10 @@ for row in "$most $((256 << 10)) $most" "$most 0 $most" "$((most + 1)) $((256 <<
     [ "$asked" -le 3 ] || fail "$row: the owner wrote $asked pieces before the paste was refused"
     last_state | grep -qF "\"field\":\"[$held characters ending $ending]\"" ||
       fail "$row: something of a paste over the most went in: $(last_state | cut -c1-200)"
+    expect_paste_line "$row" "$mark" "paste refused: the clipboard's text is $size bytes, more than the $most (4 MiB) a paste takes" 1
     took="refused after $asked pieces"
   fi
+  [ "$bytes" -gt "$most" ] || [ -z "$(paste_lines "$mark")" ] || fail "$row: a whole paste was logged: $(paste_lines "$mark")"
   stall=$(longest_stall "$mark")
   [ "$stall" -le 1500 ] || fail "$row: a frame came $stall ms after the one before around the paste"
   echo "ok: $bytes bytes in pieces of $piece, said to be $claim: $took (longest pause $stall ms)"
@@ -158,6 +173,22 @@ expected="\"field\":\"[$((held + 1)) characters ending ${ending:1}k]\""
 wait_for_state "$expected" 60 || fail "a key typed after the big pastes did not arrive"
 echo "ok: a key typed after them arrived"
 end_game
+
+# --- Owners whose clipboard gives the field nothing, each saying why in one
+# line: rows of the owner's arguments and the line.
+for row in "refuse|paste refused: the clipboard's owner offers no text" \
+           "latin1 é 2200000|paste refused: the clipboard's text is 4400000 bytes as UTF-8, more than the $most (4 MiB) a paste takes"; do
+  args=${row%%|*}
+  line=${row#*|}
+  # shellcheck disable=SC2086
+  start_pasting_game $args
+  mark=$(wc -l <"$LOG")
+  xdotool key --window "$window" ctrl+v
+  expect_paste_line "$args" "$mark" "$line" 100
+  last_state | grep -qF '"field":""' || fail "$args: something was pasted: $(last_state | cut -c1-120)"
+  echo "ok: an owner \"$args\": nothing pasted, and the log says \"$line\""
+  end_game
+done
 
 # --- SIGTERM while a paste of the most is read, or right after: rows of
 # the delay after Ctrl+V.

@@ -15,6 +15,7 @@ LOG="$WORK/program.log"
 # A paste gives up: a key typed right after Ctrl+V arrives within 2.5 s
 # (the paste's second of waiting, and the frames around it).
 start_with_owner silent 30
+mark=$(wc -l <"$LOG")
 started=$(now)
 xdotool key --window "$window" ctrl+v
 xdotool key --window "$window" x
@@ -22,7 +23,9 @@ wait_for_state '"field":"x"' 120
 took=$(since "$started")
 last_state | grep -qF '"field":"x"' || fail "the key typed after the paste did not arrive in $took s"
 within "$took" 2.5 || fail "the key typed after the paste arrived after $took s"
-echo "ok: the paste gave up and a key typed after it arrived in $took s"
+expect_paste_line "a silent owner" "$mark" \
+  "paste given up: the clipboard's owner had not handed its whole text over 1 s after Ctrl+V (0 bytes had come)" 60
+echo "ok: the paste gave up, said why, and a key typed after it arrived in $took s"
 end_game
 
 # A stop while pastes wait (three of them: about three seconds of waiting
