@@ -113,3 +113,29 @@ if(TARGET jsb_test_runner)
     TIMEOUT 300 FIXTURES_REQUIRED lv_net_servers
     ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
 endif()
+
+# WebSocket host names looked up at the tests' own name server, in a network
+# of their own (tests/with_name_server.sh; skipped where unshare is refused):
+# slow and dead names hold only their own sockets, and the lookups of closed
+# sockets are dropped.
+if(TARGET jsb_test_runner)
+  set(LV_SLOW_NAMES_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/slow_names)
+  add_test(NAME js/network/slow_names
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --net-servers ${LV_NODE_ROOT} ${LV_SLOW_NAMES_WORK}
+                   $<TARGET_FILE:jsb_test_runner> --workdir ${LV_SLOW_NAMES_WORK}/run --max-frames 1000000
+                   --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/network/slow_names.js)
+  set_tests_properties(js/network/slow_names PROPERTIES
+    TIMEOUT 240 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules ENVIRONMENT "ALSOFT_DRIVERS=none")
+endif()
+
+# WebSockets made while the process has no descriptor left fail and say why;
+# once descriptors are back, the next socket opens.
+if(TARGET jsb_test_runner)
+  set(LV_SPENT_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/spent_descriptors)
+  add_test(NAME js/network/spent_descriptors
+           COMMAND sh -c "ulimit -n 128 && exec \"$0\" --workdir '${LV_SPENT_WORK}' --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/spent_descriptors.js'"
+                   $<TARGET_FILE:jsb_test_runner>)
+  set_tests_properties(js/network/spent_descriptors PROPERTIES
+    TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers
+    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;ALSOFT_DRIVERS=none")
+endif()

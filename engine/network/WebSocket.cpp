@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unordered_set>
 
@@ -239,21 +240,28 @@ void WebSocket::serviceStart(struct lws_context* context) {
     lws_sul_schedule(context, 0, &_connectTimer->sul, &DeadlineTimer::callback,
                      static_cast<lws_usec_t>(_connectTimeoutSecs) * LWS_USEC_PER_SEC);
     if (isIpAddress(_host)) {
-        serviceResolved({_host});
+        HostLookups::Result literal;
+        literal.addresses.push_back(_host);
+        serviceResolved(literal);
         return;
     }
-    WebSocketService::get().lookUp(_id, _host);
+    WebSocketService::get().lookUp(this);
 }
 
-void WebSocket::serviceResolved(const std::vector<std::string>& addresses) {
+void WebSocket::serviceResolved(const HostLookups::Result& result) {
+    _lookingUp = false;
     if (_finished || _wsi || _connected) return;
-    if (addresses.empty()) {
-        log("WebSocket: cannot connect to \"%s\": the host name \"%s\" is not found", _url.c_str(), _host.c_str());
+    if (result.addresses.empty()) {
+        if (result.notFound)
+            log("WebSocket: cannot connect to \"%s\": the host name \"%s\" is not found", _url.c_str(), _host.c_str());
+        else
+            log("WebSocket: cannot connect to \"%s\": the host name \"%s\" cannot be looked up (%s)", _url.c_str(),
+                _host.c_str(), result.error.c_str());
         _errorSeen = true;
         markFinished();
         return;
     }
-    _addresses = addresses;
+    _addresses = result.addresses;
     _nextAddress = 0;
     connectNext();
 }
@@ -262,6 +270,7 @@ void WebSocket::serviceResolved(const std::vector<std::string>& addresses) {
 // socket: TLS and the WebSocket protocol on top are ours.
 void WebSocket::connectNext() {
     _connectFailed = false;
+    int outOfDescriptors = 0;  // EMFILE or ENFILE when no socket could be made
     while (!_finished && _nextAddress < _addresses.size()) {
         if (_closeRequested.load()) {
             markFinished();
@@ -278,12 +287,17 @@ void WebSocket::connectNext() {
         ci.local_protocol_name = kWebSocketProtocolName;
         ci.userdata = this;
         ci.pwsi = &_wsi;
+        errno = 0;
         if (lws_client_connect_via_info(&ci) && !_connectFailed) return;
         // Refused at once: the next address.
+        if (errno == EMFILE || errno == ENFILE) outOfDescriptors = errno;
         _connectFailed = false;
         _wsi = nullptr;
     }
     if (_finished) return;
+    // Said for each socket: the failures of a socket that could not be made
+    // look like a refusal to the game.
+    if (outOfDescriptors) log("WebSocket: cannot connect to \"%s\": %s", _url.c_str(), strerror(outOfDescriptors));
     _errorSeen = true;
     markFinished();
 }
@@ -332,6 +346,9 @@ void WebSocket::serviceEnd() {
         lws_set_timeout(wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_SYNC);
         _wsi = nullptr;
     }
+    // A lookup still running is dropped: a dead name server keeps nothing
+    // of a socket that is over.
+    WebSocketService::get().dropLookup(this);
     lws_sul_cancel(&_connectTimer->sul);
     lws_sul_cancel(&_closeTimer->sul);
     lws_sul_cancel(&_receiveTimer->sul);

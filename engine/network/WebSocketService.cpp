@@ -1,15 +1,10 @@
 // The WebSocket service: the one thread and libwebsockets context that run
-// every socket's connection, and the lookups of host names.
+// every socket's connection (its lookups of host names are HostLookups').
 #include "network/WebSocketService.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <deque>
 
 #include "base/CCConsole.h"
 
@@ -33,104 +28,25 @@ const struct lws_protocols s_protocols[] = {
 
 } // namespace
 
-// Looks host names up one after another on a thread of its own, so that
-// the service never waits on a name server. Heap state only: at process
-// exit a lookup still running is left to end by itself.
-struct WebSocketService::Resolver {
-    std::mutex lock;
-    std::condition_variable wake;
-    std::deque<std::pair<uint64_t, std::string>> queue;
-    bool stopping = false;
-    bool busy = false;
-    std::thread thread;
-
-    void run(WebSocketService* service) {
-        std::unique_lock<std::mutex> guard(lock);
-        for (;;) {
-            wake.wait(guard, [this] { return stopping || !queue.empty(); });
-            if (stopping) return;
-            std::pair<uint64_t, std::string> job = std::move(queue.front());
-            queue.pop_front();
-            busy = true;
-            guard.unlock();
-            std::vector<std::string> addresses;
-            try {
-                struct addrinfo hints;
-                memset(&hints, 0, sizeof hints);
-                hints.ai_family = AF_UNSPEC;
-                hints.ai_socktype = SOCK_STREAM;
-                struct addrinfo* found = nullptr;
-                if (getaddrinfo(job.second.c_str(), nullptr, &hints, &found) == 0) {
-                    for (struct addrinfo* a = found; a; a = a->ai_next) {
-                        char text[INET6_ADDRSTRLEN] = {0};
-                        const void* where = a->ai_family == AF_INET
-                                                ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
-                                                : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
-                        if ((a->ai_family == AF_INET || a->ai_family == AF_INET6) &&
-                            inet_ntop(a->ai_family, where, text, sizeof text) &&
-                            std::find(addresses.begin(), addresses.end(), text) == addresses.end())
-                            addresses.push_back(text);
-                    }
-                    freeaddrinfo(found);
-                }
-            } catch (const std::bad_alloc&) {
-                addresses.clear();
-            }
-            service->resolved(job.first, std::move(addresses));
-            guard.lock();
-            busy = false;
-        }
-    }
-
-    void lookup(uint64_t id, const std::string& host) {
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            queue.emplace_back(id, host);
-        }
-        wake.notify_one();
-    }
-
-    void stop() {
-        std::unique_lock<std::mutex> guard(lock);
-        stopping = true;
-        bool idle = !busy;
-        guard.unlock();
-        wake.notify_one();
-        if (!thread.joinable()) return;
-        if (idle)
-            thread.join();
-        else
-            thread.detach();  // ends once its lookup returns; it touches only heap state
-    }
-};
-
-bool WebSocketService::launchLocked() {
-    if (_launched) return !_unusable;
-    _launched = true;
-    try {
-        auto* resolver = new Resolver();
-        resolver->thread = std::thread(&Resolver::run, resolver, this);
-        _resolver = resolver;
-        _thread = std::thread(&WebSocketService::run, this);
-    } catch (const std::exception& e) {
-        log("WebSocket: the network thread cannot start (%s); sockets fail", e.what());
-        _unusable = true;
-        if (_resolver) {
-            std::lock_guard<std::mutex> guard(_resolver->lock);
-            _resolver->stopping = true;
-        }
-        if (_resolver) {
-            _resolver->wake.notify_one();
-            _resolver->thread.join();
-        }
-    }
-    return !_unusable;
-}
+WebSocketService::WebSocketService()
+    : _lookups([this](uint64_t id, HostLookups::Result result) { resolved(id, std::move(result)); }) {}
 
 bool WebSocketService::attach(WebSocket* ws) {
     std::lock_guard<std::mutex> guard(_lock);
+    if (_stopRequested) return false;
+    if (!_launched) {
+        try {
+            _thread = std::thread(&WebSocketService::run, this);
+        } catch (const std::exception& e) {
+            // Tried again at the next socket; said once until it starts.
+            if (!_launchFailed) log("WebSocket: the network thread cannot start (%s); sockets fail until it can", e.what());
+            _launchFailed = true;
+            return false;
+        }
+        _launched = true;
+        _launchFailed = false;
+    }
     try {
-        if (!launchLocked()) return false;
         _toAttach.push_back(ws);
     } catch (const std::bad_alloc&) {
         return false;
@@ -177,10 +93,10 @@ void WebSocketService::unpokeLocked(WebSocket* ws) {
     ws->_poked = false;
 }
 
-void WebSocketService::resolved(uint64_t id, std::vector<std::string> addresses) {
+void WebSocketService::resolved(uint64_t id, HostLookups::Result result) {
     std::lock_guard<std::mutex> guard(_lock);
     try {
-        _resolved.emplace_back(id, std::move(addresses));
+        _resolved.emplace_back(id, std::move(result));
     } catch (const std::bad_alloc&) {
         return;  // the socket's connection deadline ends it
     }
@@ -188,17 +104,17 @@ void WebSocketService::resolved(uint64_t id, std::vector<std::string> addresses)
 }
 
 void WebSocketService::stop() {
+    bool launched;
     {
         std::lock_guard<std::mutex> guard(_lock);
-        if (!_launched || _stopRequested) {
-            _launched = _unusable = _stopRequested = true;
-            return;
-        }
-        _unusable = _stopRequested = true;
+        if (_stopRequested) return;
+        _stopRequested = true;
+        launched = _launched;
         wakeLocked();
     }
-    if (_thread.joinable()) _thread.join();
-    if (_resolver) _resolver->stop();
+    // Neither thread waits on a peer or a name server: both end at once.
+    if (launched && _thread.joinable()) _thread.join();
+    _lookups.stop();
 }
 
 void WebSocketService::finishing(WebSocket* ws) {
@@ -215,16 +131,69 @@ void WebSocketService::finishing(WebSocket* ws) {
     wakeFromService();
 }
 
-void WebSocketService::lookUp(uint64_t id, const std::string& host) {
-    try {
-        _resolver->lookup(id, host);
-    } catch (const std::bad_alloc&) {
-        resolved(id, {});
+void WebSocketService::lookUp(WebSocket* ws) {
+    std::string why;
+    if (_lookups.start(ws->_id, ws->_host, &why)) {
+        _lookupsFailed = false;
+        ws->_lookingUp = true;
+        return;
     }
+    if (!_lookupsFailed)
+        log("WebSocket: host names cannot be looked up (%s); sockets to host names fail until they can", why.c_str());
+    _lookupsFailed = true;
+    ws->_errorSeen = true;
+    ws->markFinished();
+}
+
+void WebSocketService::dropLookup(WebSocket* ws) {
+    if (!ws->_lookingUp) return;
+    ws->_lookingUp = false;
+    _lookups.cancel(ws->_id);
 }
 
 void WebSocketService::run() {
     lws_set_log_level(LLL_ERR, nullptr);
+    for (;;) {
+        bool stopping = takeRequests();
+        sweep();
+        if (stopping) break;
+        if (!_context) {
+            // No socket is attached: wait for the next one.
+            std::unique_lock<std::mutex> guard(_lock);
+            _wake.wait(guard, [this] {
+                return _stopRequested || !_toAttach.empty() || _poked || _toDetach || !_resolved.empty();
+            });
+            continue;
+        }
+        if (lws_service(_context, 0) < 0) {
+            // Its sockets fail; the next socket makes a new context.
+            log("WebSocket: the network loop failed; its sockets fail");
+            endAll(false);
+            struct lws_context* ctx = _context;
+            {
+                std::lock_guard<std::mutex> guard(_lock);
+                _context = nullptr;
+            }
+            lws_context_destroy(ctx);
+            continue;
+        }
+        sweep();
+    }
+    // Every socket left ends, unreported: the process ends.
+    endAll(true);
+    struct lws_context* ctx = _context;
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _context = nullptr;
+    }
+    if (ctx) lws_context_destroy(ctx);
+}
+
+// Makes the context the sockets connect on. When it cannot be made (no
+// descriptor left for its wake-up pipe, no memory), the sockets starting now
+// fail and the next one tries again; the first failure of a run of them says
+// why.
+void WebSocketService::makeContext() {
     struct lws_context_creation_info info;
     memset(&info, 0, sizeof info);
     info.port = CONTEXT_PORT_NO_LISTEN;
@@ -235,53 +204,39 @@ void WebSocketService::run() {
     // the library's are set beyond any it takes.
     info.timeout_secs = 24 * 3600;
     info.connect_timeout_secs = 24 * 3600;
+    errno = 0;
     struct lws_context* ctx = lws_create_context(&info);
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        if (!ctx) {
-            log("WebSocket: the network context cannot be made; sockets fail");
-            _unusable = true;
-        }
-        _context = ctx;
+    if (!ctx) {
+        int err = errno;
+        if (!_contextFailed)
+            log("WebSocket: the network context cannot be made (%s); sockets fail until it can",
+                err ? strerror(err) : "libwebsockets refused it");
+        _contextFailed = true;
+        return;
     }
-    for (;;) {
-        bool stopping = takeRequests();
-        sweep();
-        if (stopping) break;
-        if (lws_service(ctx, 0) < 0) {
-            log("WebSocket: the network loop failed; sockets fail");
-            std::lock_guard<std::mutex> guard(_lock);
-            _unusable = true;
-        }
-        sweep();
-    }
-    // Every socket left ends: unreported at process exit, else as a failure
-    // (a socket started later fails at once: the service is unusable).
-    bool exiting;
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        exiting = _stopRequested;
-    }
-    std::vector<WebSocket*> left;
-    for (auto& kv : _links) left.push_back(kv.second);
-    for (WebSocket* ws : left) {
+    _contextFailed = false;
+    std::lock_guard<std::mutex> guard(_lock);
+    _context = ctx;
+}
+
+// Ends every socket the service holds: unreported at process exit, else as
+// a failure.
+void WebSocketService::endAll(bool exiting) {
+    // Marking changes no link: the sweep forgets them.
+    for (auto& kv : _links) {
+        WebSocket* ws = kv.second;
         if (exiting) ws->_detached.store(true);
         ws->_errorSeen = true;
         ws->markFinished();
     }
     sweep();
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        _context = nullptr;
-    }
-    if (ctx) lws_context_destroy(ctx);
 }
 
 // Takes what the other threads asked for; true once the service stops.
 bool WebSocketService::takeRequests() {
     std::vector<WebSocket*> attach, poked;
     WebSocket* detach;
-    std::vector<std::pair<uint64_t, std::vector<std::string>>> resolved;
+    std::vector<std::pair<uint64_t, HostLookups::Result>> resolved;
     bool stopping;
     {
         std::lock_guard<std::mutex> guard(_lock);
@@ -299,8 +254,9 @@ bool WebSocketService::takeRequests() {
         detach = _toDetach;
         _toDetach = nullptr;
         for (WebSocket* ws : attach) ws->_link = WebSocket::Link::ATTACHED;
-        stopping = _unusable;
+        stopping = _stopRequested;
     }
+    if (!attach.empty() && !_context && !stopping) makeContext();
     // A socket poked or deleted is attached until the service lets go of it
     // below: each is still there.
     for (WebSocket* ws : attach) {

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/HostLookups.h"
 #include "network/WebSocket.h"
 
 namespace cocos2d {
@@ -36,11 +37,16 @@ bool isIpAddress(const std::string& host);
 
 // The thread every WebSocket's connection runs on: one libwebsockets context
 // (lws_service), woken by lws_cancel_service when the main thread or the
-// resolver has something for it. Between two turns of the context's loop it
+// lookups have something for it. Between two turns of the context's loop it
 // takes what was asked for (sockets to start, names resolved, sockets the
 // main thread poked, sockets being deleted) and ends the connections that
 // finished. A socket belongs to the service from its start until its end
 // (Link::ATTACHED); only then may the service touch it.
+//
+// What it needs is made when a socket needs it and made again at the next
+// socket when it could not be (no thread or descriptor left then): the
+// thread at the first socket, the context when a socket starts and there is
+// none, the lookups' thread at the first host name.
 struct WebSocketService {
     static WebSocketService& get() {
         static auto* service = new WebSocketService();  // never destroyed: sockets die during exit too
@@ -51,36 +57,46 @@ struct WebSocketService {
     bool attach(WebSocket* ws);
     void poke(WebSocket* ws);
     void detach(WebSocket* ws);
+    // Process exit: ends every connection (nothing reported) and the threads,
+    // at once whatever they wait for.
     void stop();
-
-    // Any thread (the resolver).
-    void resolved(uint64_t id, std::vector<std::string> addresses);
 
     // Service thread.
     void finishing(WebSocket* ws);
-    void lookUp(uint64_t id, const std::string& host);
+    // Looks the socket's host up (serviceResolved follows), or fails it.
+    void lookUp(WebSocket* ws);
+    // The socket no longer waits for its lookup.
+    void dropLookup(WebSocket* ws);
 
 private:
-    struct Resolver;
-    bool launchLocked();
+    WebSocketService();
+    // The lookups' thread.
+    void resolved(uint64_t id, HostLookups::Result result);
+
     void wakeLocked() {
-        if (_context) lws_cancel_service(_context);
+        if (_context)
+            lws_cancel_service(_context);
+        else
+            _wake.notify_one();
     }
     void wakeFromService() {
         if (_context) lws_cancel_service(_context);
     }
     void run();
     bool takeRequests();
+    void makeContext();
+    void endAll(bool exiting);
     void sweep();
     void forget(WebSocket* ws);
     void unpokeLocked(WebSocket* ws);
 
     std::mutex _lock;
     std::condition_variable _forgotten;  // a socket's link became DONE
-    bool _launched = false;
-    bool _unusable = false;  // it could not start, or it has stopped
+    std::condition_variable _wake;       // something was asked while there is no context
+    bool _launched = false;              // the thread runs
+    bool _launchFailed = false;          // the last try to start it failed (logged)
     std::thread _thread;
-    struct lws_context* _context = nullptr;  // while the loop runs
+    struct lws_context* _context = nullptr;  // made and dropped by the service thread
     uint64_t _nextId = 1;
     bool _stopRequested = false;  // the process ends
     std::vector<WebSocket*> _toAttach;
@@ -88,12 +104,14 @@ private:
     // poke or a destructor never needs memory.
     WebSocket* _poked = nullptr;
     WebSocket* _toDetach = nullptr;
-    std::vector<std::pair<uint64_t, std::vector<std::string>>> _resolved;
-    Resolver* _resolver = nullptr;
+    std::vector<std::pair<uint64_t, HostLookups::Result>> _resolved;
+    HostLookups _lookups;
 
     // Service thread.
     std::unordered_map<uint64_t, WebSocket*> _links;
     std::vector<WebSocket*> _finishing;
+    bool _contextFailed = false;  // the last try to make the context failed (logged)
+    bool _lookupsFailed = false;  // the last lookup could not start (logged)
 };
 
 struct WebSocket::DeadlineTimer {
