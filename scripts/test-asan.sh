@@ -3,7 +3,8 @@
 # runs under them the fuzz tests (every bound native called with random
 # arguments and receivers, arguments that call back destructively included;
 # file readers fed mutated files), the re-entry and re-entrancy tests, the
-# exit-with-roots test, the exit-mid-exchange test, the network restarts
+# exit-with-roots test, the exit-mid-exchange test, sockets ended in every
+# phase of their life while they drop themselves, the network restarts
 # (transfers, sockets and asset managers cut off by a VM reset) and the real
 # program with text typed into its window (emoji included), looping
 # one-frame tracks as music (the stream thread reads outside its lock, and
@@ -25,4 +26,4 @@ ninja -C "$BUILD" -j"${ASAN_JOBS:-$(nproc)}" jsb_test_runner readers_fuzz runtim
 # The program tests start the game through stdbuf, whose preloaded library
 # comes before the sanitizer's runtime: that order is harmless here.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:verify_asan_link_order=0
-ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak|mainloop)|restart_hand_ons' --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/socket_phases|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak|mainloop)|restart_hand_ons' --timeout 600

@@ -114,18 +114,28 @@ if(TARGET jsb_test_runner)
     ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
 endif()
 
-# WebSocket host names looked up at the tests' own name server, in a network
-# of their own (tests/with_name_server.sh; skipped where unshare is refused):
-# slow and dead names hold only their own sockets, and the lookups of closed
-# sockets are dropped.
+# A script test js/network/NAME.js run in a network of its own whose host
+# names are looked up at the tests' own name server, with the test peers
+# started inside it (tests/with_name_server.sh; skipped where unshare is
+# refused).
+function(lv_name_server_test name)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/${name})
+  add_test(NAME js/network/${name}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --net-servers ${LV_NODE_ROOT} ${work}
+                   $<TARGET_FILE:jsb_test_runner> --workdir ${work}/run --max-frames 1000000
+                   --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/network/${name}.js)
+  set_tests_properties(js/network/${name} PROPERTIES
+    TIMEOUT 240 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules
+    ENVIRONMENT "SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+endfunction()
+
 if(TARGET jsb_test_runner)
-  set(LV_SLOW_NAMES_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/slow_names)
-  add_test(NAME js/network/slow_names
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --net-servers ${LV_NODE_ROOT} ${LV_SLOW_NAMES_WORK}
-                   $<TARGET_FILE:jsb_test_runner> --workdir ${LV_SLOW_NAMES_WORK}/run --max-frames 1000000
-                   --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/network/slow_names.js)
-  set_tests_properties(js/network/slow_names PROPERTIES
-    TIMEOUT 240 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules ENVIRONMENT "ALSOFT_DRIVERS=none")
+  # Slow and dead names hold only their own sockets, and the lookups of
+  # closed sockets are dropped.
+  lv_name_server_test(slow_names)
+  # Sockets ended in every phase, many at once, dropping themselves in their
+  # onclose (also run under AddressSanitizer).
+  lv_name_server_test(socket_phases)
 endif()
 
 # WebSockets made while the process has no descriptor left fail and say why;

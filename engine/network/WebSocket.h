@@ -178,6 +178,7 @@ private:
     bool _poked = false;
     WebSocket* _nextPoked = nullptr;
     WebSocket* _nextDetach = nullptr;
+    bool _detachQueued = false;  // on the service's chain of deleted sockets
     uint64_t _id = 0;
     // The queue overflowed: the service thread fails the connection.
     std::atomic<bool> _failRequested{false};

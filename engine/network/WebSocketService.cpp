@@ -73,8 +73,11 @@ void WebSocketService::detach(WebSocket* ws) {
         ws->_link = WebSocket::Link::DONE;
     } else if (ws->_link == WebSocket::Link::ATTACHED) {
         ws->_nextDetach = _toDetach;
+        ws->_detachQueued = true;
         _toDetach = ws;
         wakeLocked();
+        // The service may let go of the socket on its own before it takes
+        // the chain: forget() then takes it off the chain.
         _forgotten.wait(guard, [ws] { return ws->_link == WebSocket::Link::DONE; });
     }
     unpokeLocked(ws);
@@ -91,6 +94,19 @@ void WebSocketService::unpokeLocked(WebSocket* ws) {
         }
     }
     ws->_poked = false;
+}
+
+// The same for the chain of deleted sockets: one the service forgot while
+// it waited there would be freed by its destructor and still be walked.
+void WebSocketService::undetachLocked(WebSocket* ws) {
+    if (!ws->_detachQueued) return;
+    for (WebSocket** at = &_toDetach; *at; at = &(*at)->_nextDetach) {
+        if (*at == ws) {
+            *at = ws->_nextDetach;
+            break;
+        }
+    }
+    ws->_detachQueued = false;
 }
 
 void WebSocketService::resolved(uint64_t id, HostLookups::Result result) {
@@ -250,9 +266,11 @@ bool WebSocketService::takeRequests() {
         } catch (const std::bad_alloc&) {
             poked.clear();  // taken at the next turn
         }
-        // The main thread waits for each of these: the chain holds still.
+        // The main thread waits for each of these until the service forgets
+        // it, which only this thread does: the chain holds still.
         detach = _toDetach;
         _toDetach = nullptr;
+        for (WebSocket* ws = detach; ws; ws = ws->_nextDetach) ws->_detachQueued = false;
         for (WebSocket* ws : attach) ws->_link = WebSocket::Link::ATTACHED;
         stopping = _stopRequested;
     }
@@ -308,6 +326,7 @@ void WebSocketService::forget(WebSocket* ws) {
         std::lock_guard<std::mutex> guard(_lock);
         ws->_link = WebSocket::Link::DONE;
         unpokeLocked(ws);
+        undetachLocked(ws);
     }
     // The socket may be gone from here on.
     _forgotten.notify_all();

@@ -89,6 +89,7 @@ private:
     void sweep();
     void forget(WebSocket* ws);
     void unpokeLocked(WebSocket* ws);
+    void undetachLocked(WebSocket* ws);
 
     std::mutex _lock;
     std::condition_variable _forgotten;  // a socket's link became DONE
