@@ -83,16 +83,21 @@ void WebSocketService::detach(WebSocket* ws) {
     unpokeLocked(ws);
 }
 
+// Takes the socket off a chain linked through its member `next`.
+void WebSocketService::unlinkLocked(WebSocket** head, WebSocket* ws, WebSocket* WebSocket::*next) {
+    for (WebSocket** at = head; *at; at = &((*at)->*next)) {
+        if (*at == ws) {
+            *at = ws->*next;
+            return;
+        }
+    }
+}
+
 // A socket the service lets go of leaves the poked chain, so the service
 // never takes one the main thread may free.
 void WebSocketService::unpokeLocked(WebSocket* ws) {
     if (!ws->_poked) return;
-    for (WebSocket** at = &_poked; *at; at = &(*at)->_nextPoked) {
-        if (*at == ws) {
-            *at = ws->_nextPoked;
-            break;
-        }
-    }
+    unlinkLocked(&_poked, ws, &WebSocket::_nextPoked);
     ws->_poked = false;
 }
 
@@ -100,12 +105,7 @@ void WebSocketService::unpokeLocked(WebSocket* ws) {
 // it waited there would be freed by its destructor and still be walked.
 void WebSocketService::undetachLocked(WebSocket* ws) {
     if (!ws->_detachQueued) return;
-    for (WebSocket** at = &_toDetach; *at; at = &(*at)->_nextDetach) {
-        if (*at == ws) {
-            *at = ws->_nextDetach;
-            break;
-        }
-    }
+    unlinkLocked(&_toDetach, ws, &WebSocket::_nextDetach);
     ws->_detachQueued = false;
 }
 

@@ -88,6 +88,7 @@ private:
     void endAll(bool exiting);
     void sweep();
     void forget(WebSocket* ws);
+    static void unlinkLocked(WebSocket** head, WebSocket* ws, WebSocket* WebSocket::*next);
     void unpokeLocked(WebSocket* ws);
     void undetachLocked(WebSocket* ws);
 
