@@ -295,8 +295,7 @@ void WebSocket::connectNext() {
         _wsi = nullptr;
     }
     if (_finished) return;
-    // Said for each socket: the failures of a socket that could not be made
-    // look like a refusal to the game.
+    // Logged for each such socket: to the game it looks refused.
     if (outOfDescriptors) log("WebSocket: cannot connect to \"%s\": %s", _url.c_str(), strerror(outOfDescriptors));
     _errorSeen = true;
     markFinished();
