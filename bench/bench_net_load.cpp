@@ -5,8 +5,9 @@
 // of one HTTP exchange (the main loop turning every 0.1 ms, so the frame
 // adds next to nothing). The peer is a child process of one thread (epoll)
 // that stalls plain requests, answers "/quick" at once and echoes WebSocket
-// messages; its counts are shared through an anonymous mapping. Nothing here
-// is a test.
+// messages; its counts are shared through an anonymous mapping. The sockets
+// connect to "localhost" (looked up, as a game's host names are). Nothing
+// here is a test.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/sha.h>
@@ -276,7 +277,8 @@ int main(int argc, char** argv) {
     }
     while (!counts->port) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::string base = "http://127.0.0.1:" + std::to_string(counts->port.load());
-    const std::string wsBase = "ws://127.0.0.1:" + std::to_string(counts->port.load());
+    // Sockets go by host name, so that their lookups run too (all at once).
+    const std::string wsBase = "ws://localhost:" + std::to_string(counts->port.load());
 
     frame();
     report("idle");

@@ -3,7 +3,9 @@
 # runs under them the fuzz tests (every bound native called with random
 # arguments and receivers, arguments that call back destructively included;
 # file readers fed mutated files), the re-entry and re-entrancy tests, the
-# exit-with-roots test, the exit-mid-exchange test, the network restarts
+# exit-with-roots test, the exit-mid-exchange test, sockets ended in every
+# phase of their life while they drop themselves (and, in the unit tests,
+# sockets deleted while their connections end), the network restarts
 # (transfers, sockets, asset managers and remote images cut off by a VM
 # reset: network/test_remote_image_restart among the *_restart) and the real
 # program with text typed into its window (emoji included), looping
@@ -21,9 +23,9 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=address -fno-omit-frame-pointer" \
   -DCMAKE_C_FLAGS="-fsanitize=address -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
-ninja -C "$BUILD" -j"${ASAN_JOBS:-$(nproc)}" jsb_test_runner readers_fuzz runtime_upload_fuzz lumiverk
+ninja -C "$BUILD" -j"${ASAN_JOBS:-$(nproc)}" jsb_test_runner readers_fuzz runtime_upload_fuzz lumiverk unit_tests
 # The engine library is not instrumented; leaks at exit are its own business.
 # The program tests start the game through stdbuf, whose preloaded library
 # comes before the sanitizer's runtime: that order is harmless here.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:verify_asan_link_order=0
-ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak|mainloop)|restart_hand_ons' --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/socket_phases|WebSocketClient\.SocketsDeletedWhileTheirConnectionsEnd|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak|mainloop)|restart_hand_ons' --timeout 600

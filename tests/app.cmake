@@ -55,3 +55,15 @@ if(TARGET lumiverk)
   # destroyed by another client), SIGTERM, SIGINT or director.end().
   lv_program_test(app/stop COMMAND bash ${app}/stop/run_stop_test.sh)
 endif()
+
+# A restart and SIGTERM while WebSocket host names are looked up at a name
+# server that never answers (tests/with_name_server.sh; skipped where unshare
+# is refused): neither waits for the lookups.
+if(TARGET lumiverk)
+  add_test(NAME app/stop_lookups
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh ${CMAKE_CURRENT_BINARY_DIR}/work/app/stop_lookups_net
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh 640x480
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/stop/run_stop_lookups_test.sh
+                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/stop_lookups)
+  set_tests_properties(app/stop_lookups PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 ENVIRONMENT "ALSOFT_DRIVERS=none")
+endif()

@@ -113,3 +113,39 @@ if(TARGET jsb_test_runner)
     TIMEOUT 300 FIXTURES_REQUIRED lv_net_servers
     ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
 endif()
+
+# A script test js/network/NAME.js run in a network of its own whose host
+# names are looked up at the tests' own name server, with the test peers
+# started inside it (tests/with_name_server.sh; skipped where unshare is
+# refused).
+function(lv_name_server_test name)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/${name})
+  add_test(NAME js/network/${name}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --net-servers ${LV_NODE_ROOT} ${work}
+                   $<TARGET_FILE:jsb_test_runner> --workdir ${work}/run --max-frames 1000000
+                   --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/network/${name}.js)
+  set_tests_properties(js/network/${name} PROPERTIES
+    TIMEOUT 240 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules
+    ENVIRONMENT "SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+endfunction()
+
+if(TARGET jsb_test_runner)
+  # Slow and dead names hold only their own sockets, and the lookups of
+  # closed sockets are dropped.
+  lv_name_server_test(slow_names)
+  # Sockets ended in every phase, many at once, dropping themselves in their
+  # onclose (also run under AddressSanitizer).
+  lv_name_server_test(socket_phases)
+endif()
+
+# WebSockets made while the process has no descriptor left fail and say why;
+# once descriptors are back, the next socket opens.
+if(TARGET jsb_test_runner)
+  set(LV_SPENT_WORK ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/spent_descriptors)
+  add_test(NAME js/network/spent_descriptors
+           COMMAND sh -c "ulimit -n 128 && exec \"$0\" --workdir '${LV_SPENT_WORK}' --search-path '${CMAKE_CURRENT_SOURCE_DIR}/js' '${CMAKE_CURRENT_SOURCE_DIR}/js/network/spent_descriptors.js'"
+                   $<TARGET_FILE:jsb_test_runner>)
+  set_tests_properties(js/network/spent_descriptors PROPERTIES
+    TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers
+    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;ALSOFT_DRIVERS=none")
+endif()

@@ -41,13 +41,6 @@ WebSocket* socketOf(JSObject* obj) {
     return rec ? static_cast<WebSocket*>(rec->native) : nullptr;
 }
 
-// The socket send and close act on: none once it is closed (readyState 3,
-// from its onerror on), so they answer alike in its last handlers and after.
-WebSocket* openSocketOf(JSObject* obj) {
-    WebSocket* ws = socketOf(obj);
-    return ws && ws->getReadyState() != WebSocket::State::CLOSED ? ws : nullptr;
-}
-
 } // namespace
 
 // --------------------------------------------------------------- delegate
@@ -147,19 +140,22 @@ void JSB_WebSocketDelegate::onError(WebSocket* ws, const WebSocket::ErrorCode& e
 
 void JSB_WebSocketDelegate::onClose(WebSocket* ws) {
     withScript(ws, [&](JSContext* cx) {
-        // The socket has ended before its script hears of it: its script
-        // object becomes an ordinary object, which reads as closed (and whose
-        // send and close throw) inside onclose as afterwards.
+        // onclose runs while the socket is still paired: it reads closed
+        // there, and its close and send do nothing. Only then does the pair
+        // go: the script object becomes an ordinary object, which still reads
+        // as closed, and whose send and close throw.
         JS::RootedObject obj(cx);
+        if (!pairedObject(ws, &obj)) return;
+        JS::RootedObject event(cx, makeEvent(cx, "close"));
+        if (event) callHandler(cx, obj, "onclose", event);
+        jsb_net_report_failed_call(cx);
+        // The handler may have torn its VM down (the pair is gone then).
         if (!pairedObject(ws, &obj)) return;
         JS::SetReservedSlot(obj, kEndedStateSlot, JS::Int32Value(int32_t(WebSocket::State::CLOSED)));
         JSProxyRecord* jsRec = find_proxy_by_js(obj);
         JSProxyRecord* natRec = find_proxy_by_native(ws);
         if (jsRec) js_remove_object_root(cx, &jsRec->jsObject);
         delete_proxy_pair(natRec, jsRec);
-        JS::RootedObject event(cx, makeEvent(cx, "close"));
-        if (event) callHandler(cx, obj, "onclose", event);
-        jsb_net_report_failed_call(cx);
     });
     // Also when its VM is gone: the engine socket and this delegate end here.
     delete ws;
@@ -235,7 +231,9 @@ bool js_cocos2dx_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Valu
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
     if (!args.computeThis(cx, &thisObj)) return false;
-    WebSocket* ws = openSocketOf(thisObj);
+    // A closed socket (readyState 3: in its onerror and onclose) sends
+    // nothing.
+    WebSocket* ws = socketOf(thisObj);
     JSB_PRECONDITION2(ws, cx, false, "Invalid Native Object");
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);
@@ -283,7 +281,8 @@ bool js_cocos2dx_extension_WebSocket_close(JSContext* cx, unsigned argc, JS::Val
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
     if (!args.computeThis(cx, &thisObj)) return false;
-    WebSocket* ws = openSocketOf(thisObj);
+    // Closing a closed socket does nothing.
+    WebSocket* ws = socketOf(thisObj);
     JSB_PRECONDITION2(ws, cx, false, "Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 0);

@@ -4,9 +4,9 @@
 // the opening handshake and the frames are its own, so that every rule of
 // the protocol is checked here. Every socket's connection is served by one
 // service thread on one libwebsockets context (and host names are looked up
-// on one resolver thread, so a slow name server holds no other socket);
-// every event reaches the delegate on the main thread through the
-// director's loop. The delegate may delete the socket inside onClose, which
+// side by side on one more, HostLookups, so a slow or dead name holds no
+// other socket); every event reaches the delegate on the main thread through
+// the director's loop. The delegate may delete the socket inside onClose, which
 // is always the last event.
 // A server's protocol error (a masked frame, reserved bits, an unknown
 // opcode, a control frame too long or fragmented, a close code or close
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "network/HostLookups.h"
 #include "network/NetService.h"
 
 struct lws;
@@ -107,8 +108,8 @@ public:
 
     // Total sockets alive in the process (for leak checks in tests).
     static int liveCount();
-    // Process exit: stops the service and resolver threads (no delegate
-    // call follows).
+    // Process exit: stops the service and lookup threads at once, whatever
+    // they wait for (no delegate call follows).
     static void stopAllForExit();
 
     // Internal: the libwebsockets callback.
@@ -135,7 +136,7 @@ private:
     // Service thread: the socket joins the loop, its name is resolved, the
     // main thread asked for something, its connection ends.
     void serviceStart(struct lws_context* context);
-    void serviceResolved(const std::vector<std::string>& addresses);
+    void serviceResolved(const HostLookups::Result& result);
     void servicePoke();
     void serviceEnd();
     void connectNext();
@@ -177,6 +178,7 @@ private:
     bool _poked = false;
     WebSocket* _nextPoked = nullptr;
     WebSocket* _nextDetach = nullptr;
+    bool _detachQueued = false;  // on the service's chain of deleted sockets
     uint64_t _id = 0;
     // The queue overflowed: the service thread fails the connection.
     std::atomic<bool> _failRequested{false};
@@ -187,6 +189,7 @@ private:
 
     // Service-thread state.
     struct lws* _wsi = nullptr;
+    bool _lookingUp = false;              // its host's lookup runs
     std::vector<std::string> _addresses;  // of the host, tried in order
     size_t _nextAddress = 0;
     bool _connectFailed = false;  // the last address tried failed: try the next

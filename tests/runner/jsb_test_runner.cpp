@@ -7,6 +7,7 @@
 //
 // Exit status 0 when every file ran, no error reached the host's reporter, no
 // assertion failed and no promise rejection was left unhandled; 1 otherwise.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -392,6 +393,33 @@ bool T_writeFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// spendDescriptors(): opens /dev/null until the process has no file
+// descriptor left (its `ulimit -n`), and keeps them; returns how many it took.
+// returnDescriptors(): closes them again. For tests of what runs out of
+// descriptors and what comes back once they are free.
+std::vector<int> s_spentDescriptors;
+
+bool T_spendDescriptors(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int taken = 0;
+    for (;;) {
+        int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) break;
+        s_spentDescriptors.push_back(fd);
+        ++taken;
+    }
+    args.rval().setInt32(taken);
+    return true;
+}
+
+bool T_returnDescriptors(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    for (int fd : s_spentDescriptors) close(fd);
+    args.rval().setInt32(int(s_spentDescriptors.size()));
+    s_spentDescriptors.clear();
+    return true;
+}
+
 // openView(width, height): gives the director a view without a window of that
 // frame size (the runner has none of its own); true when it was made.
 bool T_openView(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -513,6 +541,8 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("encodeScript", T_encodeScript, 2, 0),
     JS_FN("parseConfigByScript", T_parseConfigByScript, 2, 0),
     JS_FN("openView", T_openView, 2, 0),
+    JS_FN("spendDescriptors", T_spendDescriptors, 0, 0),
+    JS_FN("returnDescriptors", T_returnDescriptors, 0, 0),
     JS_FS_END};
 
 // Assertions and waiting helpers every test file can use.

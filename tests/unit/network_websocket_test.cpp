@@ -1,6 +1,9 @@
 // The engine's WebSocket client against the npm "ws" echo server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -168,6 +171,35 @@ TEST(WebSocketClient, DeletingAnOpenSocketStopsEveryCallback) {
     nettest::pumpFor(0.3);
     EXPECT_EQ(rec.events.size(), seen) << "no delegate call after the socket is gone";
     EXPECT_EQ(WebSocket::liveCount(), live);
+}
+
+// Sockets deleted by their owner while the server closes them: each
+// destructor waits for the service to let go of its socket, and the service
+// often lets go of it on its own (its connection just ended) before it takes
+// the deletion. Every socket is let go of once and nothing of it is touched
+// afterwards (this matters most under AddressSanitizer).
+TEST(WebSocketClient, SocketsDeletedWhileTheirConnectionsEnd) {
+    NET_REQUIRE_WS(port);
+    int live = WebSocket::liveCount();
+    for (int round = 0; round < 20; ++round) {
+        Recorder rec;
+        std::vector<WebSocket*> sockets;
+        for (int i = 0; i < 48; ++i) {
+            sockets.push_back(new WebSocket());
+            sockets.back()->init(rec, wsUrl(port));
+        }
+        ASSERT_TRUE(nettest::pumpUntil(
+            [&] { return std::count(rec.events.begin(), rec.events.end(), "open") == long(sockets.size()); }, 30));
+        for (WebSocket* ws : sockets) ws->send("close:1000");
+        // Staggered: some go before their close arrives, some as it does,
+        // some after.
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 100));
+        for (WebSocket* ws : sockets) delete ws;
+        EXPECT_EQ(WebSocket::liveCount(), live);
+        size_t seen = rec.events.size();
+        nettest::pumpFor(0.05);
+        EXPECT_EQ(rec.events.size(), seen) << "no delegate call after the sockets are gone";
+    }
 }
 
 TEST(WebSocketClient, SendAfterCloseIsDropped) {

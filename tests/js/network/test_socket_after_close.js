@@ -14,13 +14,13 @@ const SOCKETS = [
   ['rejected at the handshake', () => NET.ws + '/reject', () => {}],
   ['ended by a protocol error', () => NET.ws + '/raw/badutf8', () => {}],
   ['closed while connecting', () => NET.ws, (ws) => ws.close()],
-  ['its onclose sends, closes (both refused) and collects', () => NET.ws, (ws, events) => {
+  ['its onclose sends, closes (both do nothing) and collects', () => NET.ws, (ws, events) => {
     ws.onopen = () => ws.close();
     ws.onclose = function () {
       events.push('close');
       events.push('state in onclose:' + ws.readyState);
-      assertThrows(() => ws.send('from onclose'), 'Invalid Native Object');
-      assertThrows(() => ws.close(), 'Invalid Native Object');
+      ws.send('from onclose');
+      ws.close();
       __test.gc();
       events.push('state after:' + this.readyState);
     };

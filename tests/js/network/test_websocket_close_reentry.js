@@ -1,7 +1,7 @@
 // Handlers that end their own connection and collect at once: close() inside
 // onmessage with more messages on their way, a send past the sending bound
 // inside onmessage, close() and send() inside onerror of a protocol error
-// (refused: the socket is closed there),
+// (they do nothing: the socket is closed there),
 // and a Socket.IO client disconnected inside the error of a protocol error.
 // Nothing runs after its socket is gone and nothing is reached after it is
 // freed (this file also runs under AddressSanitizer).
@@ -15,12 +15,8 @@ runTest(async function () {
      (ws) => { ws.close(); __test.gc(); ws.close(); }, null],
     ['send past the bound in onmessage', NET.ws, (ws) => ws.send('flood:50'),
      (ws) => { ws.send('y'.repeat(9 << 20)); __test.gc(); ws.send('after'); }, null],
-    ['close and send (both refused) in onerror of bad text', NET.ws + '/raw/badutf8', null, null,
-     (ws) => {
-       assertThrows(() => ws.close(), 'Invalid Native Object');
-       assertThrows(() => ws.send('late'), 'Invalid Native Object');
-       __test.gc();
-     }],
+    ['close and send (both do nothing) in onerror of bad text', NET.ws + '/raw/badutf8', null, null,
+     (ws) => { ws.close(); ws.send('late'); __test.gc(); ws.close(); }],
     ['close in onmessage before the server closes', NET.ws + '/raw/afterclose', null,
      (ws) => { ws.close(); __test.gc(); }, null],
   ];
