@@ -14,7 +14,10 @@
 // damaged (frame headers with noise after them, which decode to noise):
 // each preloaded as an effect, played
 // as one and played as music TIMES times, as a game does on every click:
-// the first call and the median and longest of the others.
+// the first call and the median and longest of the others. Then a good
+// WAV asked for TIMES times (playEffect, preloadEffect, playMusic) while the
+// process has no file descriptor left: the first call and the median and
+// longest of the others, and whether it plays once they are given back.
 // Plays on OpenAL Soft's silent device unless ALSOFT_DRIVERS says otherwise.
 // Nothing here is a test.
 #include <fcntl.h>
@@ -37,6 +40,7 @@
 
 #include "audio/SimpleAudioEngine.h"
 #include "../tests/audio/flac_header.h"
+#include "../tests/audio/spent_descriptors.h"
 #include "bench_args.h"
 #include "bench_figures.h"
 
@@ -97,11 +101,11 @@ double maxOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_el
 
 int main(int argc, char** argv) {
     std::vector<bench::Number> numbers = {{"SECONDS", "seconds each looped track plays", 3},
-                                          {"TIMES", "calls of each kind on each damaged MP3", 100},
+                                          {"TIMES", "calls of each kind on each damaged MP3, and without descriptors", 100},
                                           {"GARBAGE", "KiB of the garbage MP3", 128}};
     int status = bench::parseArgs(argc, argv, "bench_audio_hostile",
-                                  "Times the audio engine on a FLAC that lies about its length, a WAV too long for an effect and on one-frame "
-                                  "tracks looped as music.",
+                                  "Times the audio engine on a FLAC that lies about its length, a WAV too long for an effect, one-frame "
+                                  "tracks looped as music, damaged MP3 files and a sound asked for while no file descriptor is left.",
                                   numbers);
     if (status >= 0) return status;
     int seconds = int(numbers[0].value);
@@ -225,6 +229,50 @@ int main(int argc, char** argv) {
         }
         audio->stopBackgroundMusic(true);
         audio->unloadEffect(path.c_str());
+    }
+    printf("a 0.1 s WAV asked for while no file descriptor is left, %d calls of each kind:\n", times);
+    {
+        std::string good = dir + "/unopened.wav";
+        if (!writeSound(good, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 4410)) return 1;
+        struct Kind {
+            const char* what;
+            std::function<void()> call;
+            std::function<bool()> plays;
+        } kinds[] = {{"playEffect", [&] { audio->stopEffect(audio->playEffect(good.c_str())); },
+                      [&] {
+                          unsigned id = audio->playEffect(good.c_str());
+                          bool on = audio->getEffectState(id) != 0;
+                          audio->stopEffect(id);
+                          return on;
+                      }},
+                     {"preloadEffect", [&] { audio->preloadEffect(good.c_str()); },
+                      [&] {
+                          audio->preloadEffect(good.c_str());
+                          return audio->getCachedEffectCount() > 0;
+                      }},
+                     {"playMusic", [&] { audio->playBackgroundMusic(good.c_str()); },
+                      [&] {
+                          audio->playBackgroundMusic(good.c_str());
+                          bool on = audio->isBackgroundMusicPlaying();
+                          audio->stopBackgroundMusic(true);
+                          return on;
+                      }}};
+        for (auto& k : kinds) {
+            audio->unloadEffect(good.c_str());
+            SpentDescriptors spent;
+            if (!spent.spend()) {
+                fprintf(stderr, "cannot spend the file descriptors\n");
+                return 1;
+            }
+            std::vector<double> rest;
+            double first = bench::timeMs(k.call);
+            for (int i = 1; i < times; ++i) rest.push_back(bench::timeMs(k.call));
+            spent.giveBack();
+            printf("  %-13s first %8.3f ms, then median %8.4f ms, max %8.3f ms; once descriptors are back: %s\n", k.what, first,
+                   bench::median(rest), maxOf(rest), k.plays() ? "plays" : "SILENT");
+        }
+        audio->stopBackgroundMusic(true);
+        audio->unloadEffect(good.c_str());
     }
     SimpleAudioEngine::end();
     return 0;

@@ -12,9 +12,12 @@
 // engine's work interrupt between blocks (and libsndfile's every read from
 // the disk goes through the engine, which asks it too): stopped, the effect
 // is not kept and the next call decodes it afresh. A file refused (no sound,
-// no samples, too long) is remembered with its size and modification time,
-// beside the decoded effects, and is not read again to be refused again
-// until it changes or the effect is unloaded; music asks the same memory.
+// no samples, too long) is remembered for the file that was read (device,
+// inode, size, modification and change times), beside the decoded effects,
+// and is not read again to be refused again until it changes or the effect
+// is unloaded; music asks the same memory. A file the system would not open
+// (out of descriptors, out of memory) is named with that cause and not
+// remembered: nothing was learned of it.
 //
 // The music track is streamed: a few small buffers queued on its own
 // source, refilled by a thread of the engine's own that reads the file a
@@ -60,6 +63,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -209,9 +213,10 @@ struct EffectSamples {
 
 // Why an effect was refused, when it was. Unreadable, NoSamples and TooLong
 // are facts of the file as it is, remembered until it changes (see
-// SimpleAudioEngine::Refused); memory may yet be found, and a stop of the
+// SimpleAudioEngine::Refused); memory may yet be found, a file the system
+// would not open (NotOpened) may open at the next call, and a stop of the
 // work is no refusal at all.
-enum class EffectRefusal { None, Unreadable, NoSamples, TooLong, NoMemory, Stopped };
+enum class EffectRefusal { None, Unreadable, NoSamples, TooLong, NoMemory, NotOpened, Stopped };
 
 // When reading a sound file gives up. On the main thread: when the
 // application stops the engine's work (a quit signal, a time limit), asked
@@ -245,14 +250,25 @@ struct SoundFile {
 
     // Opens the file (false after naming it in the log, or quietly when a
     // stop came first). Only a regular file is read: opening a FIFO, or
-    // reading one, would wait for whoever writes it.
+    // reading one, would wait for whoever writes it. The file is opened
+    // here, not by libsndfile, so that a failure of the system's (out of
+    // descriptors or memory) is told from a file that is no sound: the
+    // first leaves `openError` set and says nothing of the file.
     bool open(const char* filePath, const std::string& full) {
-        fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat st {};
-        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            size = sf_count_t(st.st_size);
+        do fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        while (fd < 0 && errno == EINTR && !stopNow());
+        if (fd < 0 || fstat(fd, &opened) != 0) {
+            openError = errno;
+            return failToOpen(filePath, full, systemCause(openError).c_str());
+        }
+        if (S_ISREG(opened.st_mode)) {
+            size = sf_count_t(opened.st_size);
             static SF_VIRTUAL_IO calls{fileLength, seekTo, readAt, noWrite, tell};
             file = sf_open_virtual(&calls, SFM_READ, &info, this);
+            if (!file && decoderHadNoMemory()) {
+                openError = ENOMEM;
+                return failToOpen(filePath, full, systemCause(openError).c_str());
+            }
         }
         if (file && (info.channels == 1 || info.channels == 2) && info.samplerate > 0) {
             format = info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
@@ -263,6 +279,10 @@ struct SoundFile {
         if (!stopped) cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why);
         return false;
     }
+    // After a failed open: whether what it found holds for the file as it
+    // is (it was read, and is no sound), not for the moment (a stop, or a
+    // failure of the system's).
+    bool refusedAsItIs() const { return !stopped && !openError; }
     void close() {
         if (file) sf_close(file);
         file = nullptr;
@@ -322,7 +342,7 @@ struct SoundFile {
     // to its end, and room is made as the samples come.
     sf_count_t decodeEffect(const char* filePath, const std::string& full, EffectSamples* pcm, EffectRefusal& refusal) {
         if (!open(filePath, full)) {
-            refusal = stopped ? EffectRefusal::Stopped : EffectRefusal::Unreadable;
+            refusal = stopped ? EffectRefusal::Stopped : openError ? EffectRefusal::NotOpened : EffectRefusal::Unreadable;
             return 0;
         }
         sf_count_t frames;
@@ -354,6 +374,10 @@ struct SoundFile {
         if (why) cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why);
         return 0;
     }
+
+    // The file as it was opened (once the system opened it).
+    struct stat opened {};
+    int openError{0};  // why the system would not open it (errno), or 0
 
 private:
     int fd{-1};
@@ -387,6 +411,33 @@ private:
     }
     static sf_count_t noWrite(const void*, sf_count_t, void*) { return 0; }
     static sf_count_t tell(void* self) { return static_cast<SoundFile*>(self)->at; }
+
+    // False, after naming the file and the system's cause (unless a stop
+    // came first).
+    bool failToOpen(const char* filePath, const std::string& full, const char* cause) {
+        close();
+        if (stopped) return false;
+        std::string why = std::string("cannot be opened (") + cause + ")";
+        cocos2d::FileUtils::getInstance()->reportUnreadableFile(filePath, full, "sound", why.c_str());
+        return false;
+    }
+
+    // Whether libsndfile gave up on the file for want of memory: its code
+    // for that is no public one, so it is known by its message.
+    static bool decoderHadNoMemory() {
+        const char* message = sf_error_number(sf_error(nullptr));
+        return message && std::strstr(message, "malloc");
+    }
+
+    // A cause of the system's, as the log names it.
+    static std::string systemCause(int error) {
+        if (error == EMFILE) return "too many open files";
+        if (error == ENFILE) return "too many open files in the system";
+        if (error == ENOMEM) return "out of memory";
+        std::string text = std::strerror(error);
+        if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+        return text;
+    }
 
     // The frames from here to the end of the file (kClaimsTooLong when the
     // header tells a length past kMaxEffectBytes, kTooLong when the samples
@@ -597,44 +648,37 @@ struct SimpleAudioEngine::LengthCounter {
     }
 };
 
-namespace {
-bool stampOf(const std::string& full, long long& size, long long& changed) {
-    struct stat st {};
-    if (::stat(full.c_str(), &st) != 0) return false;
-    size = (long long)st.st_size;
-    changed = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-    return true;
-}
-} // namespace
-
-const SimpleAudioEngine::Refused* SimpleAudioEngine::refusalOf(const std::string& full) {
-    auto it = _refused.find(full);
-    if (it == _refused.end()) return nullptr;
-    FileStamp now;
-    if (stampOf(full, now.size, now.changed) && now == it->second.stamp) return &it->second.why;
-    _refused.erase(it);  // changed since: read again
-    return nullptr;
-}
-
-void SimpleAudioEngine::refuse(const std::string& full, const FileStamp& stamp, Refused why) {
-    if (stamp.size >= 0) _refused[full] = Refusal{stamp, why};
-}
-
 // Reading sound files for the engine: the decode of an effect and the
 // opening of a track, each with the memory of refused files.
 struct SimpleAudioEngine::Sounds {
+    static FileStamp stampOf(const struct stat& st) {
+        FileStamp stamp;
+        stamp.device = (unsigned long long)st.st_dev;
+        stamp.inode = (unsigned long long)st.st_ino;
+        stamp.size = (long long)st.st_size;
+        stamp.modified = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+        stamp.changed = (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+        return stamp;
+    }
+    static bool stampOf(const std::string& full, FileStamp& stamp) {
+        struct stat st {};
+        if (::stat(full.c_str(), &st) != 0) return false;
+        stamp = stampOf(st);
+        return true;
+    }
+
     // An effect's file decoded (its frames; its samples too into `pcm`
     // when given), unless it is refused: 0 when it cannot be played. A
     // refusal of the file as it is (no sound, no samples, too long) is
-    // remembered; one already remembered reads nothing and logs nothing.
+    // remembered for the file that was read; one already remembered reads
+    // nothing and logs nothing.
     static sf_count_t decodeEffect(SimpleAudioEngine& engine, const char* filePath, const std::string& full, SoundFile& file,
                                    EffectSamples* pcm) {
         if (engine.refusalOf(full)) return 0;
-        FileStamp stamp;
-        stampOf(full, stamp.size, stamp.changed);
         file.stop.work = &engine;
         EffectRefusal why;
         sf_count_t frames = file.decodeEffect(filePath, full, pcm, why);
+        const FileStamp stamp = stampOf(file.opened);
         if (why == EffectRefusal::Unreadable) engine.refuse(full, stamp, Refused::NoSound);
         if (why == EffectRefusal::NoSamples) engine.refuse(full, stamp, Refused::NoSamples);
         if (why == EffectRefusal::TooLong) engine.refuse(full, stamp, Refused::TooLong);
@@ -652,21 +696,30 @@ struct SimpleAudioEngine::Sounds {
             if (*why == Refused::NoSound) return NoSound;
             if (*why == Refused::NoSamples) return NoFrame;
         }
-        FileStamp stamp;
-        stampOf(full, stamp.size, stamp.changed);
         file.stop.work = &engine;
         if (!file.open(filePath, full)) {
             if (file.stopped) return Stopped;
-            engine.refuse(full, stamp, Refused::NoSound);
+            if (file.refusedAsItIs()) engine.refuse(full, stampOf(file.opened), Refused::NoSound);
             return NoSound;
         }
         short frame[8];  // one frame is read (the buffer as large as a conversion of four samples)
         if (file.read(frame, 1) > 0) return Heard;
         if (file.stopNow()) return Stopped;
-        engine.refuse(full, stamp, Refused::NoSamples);
+        engine.refuse(full, stampOf(file.opened), Refused::NoSamples);
         return NoFrame;
     }
 };
+
+const SimpleAudioEngine::Refused* SimpleAudioEngine::refusalOf(const std::string& full) {
+    auto it = _refused.find(full);
+    if (it == _refused.end()) return nullptr;
+    FileStamp now;
+    if (Sounds::stampOf(full, now) && now == it->second.stamp) return &it->second.why;
+    _refused.erase(it);  // changed since: read again
+    return nullptr;
+}
+
+void SimpleAudioEngine::refuse(const std::string& full, const FileStamp& stamp, Refused why) { _refused[full] = Refusal{stamp, why}; }
 
 struct SimpleAudioEngine::Player {
     ALCdevice* device{nullptr};
@@ -1042,8 +1095,7 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
             _musicLength = double(told) / rate;
             return;
         }
-        FileStamp stamp;
-        stampOf(full, stamp.size, stamp.changed);
+        const FileStamp stamp = Sounds::stampOf(file->opened);
         auto learned = _learnedLengths.find(full);
         if (learned != _learnedLengths.end() && learned->second.stamp == stamp) {
             _musicLength = learned->second.seconds;
@@ -1078,11 +1130,9 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
     if (why && *why != Refused::TooLong) {
         opens = *why == Refused::NoSamples;
     } else if (!full.empty()) {
-        FileStamp stamp;
-        stampOf(full, stamp.size, stamp.changed);
         next = std::make_shared<MusicTrack>();
         opens = next->open(filePath, full, loop, this);
-        if (!opens && !next->file.stopped) refuse(full, stamp, Refused::NoSound);
+        if (!opens && next->file.refusedAsItIs()) refuse(full, Sounds::stampOf(next->file.opened), Refused::NoSound);
     }
     Player& p = *_player;
     std::lock_guard<std::mutex> lock(p.mutex);

@@ -11,9 +11,11 @@
 // effect's decode (the one wait a call has on purpose) gives up between its
 // blocks when the application stops the engine's work (base/CCWorkInterrupt.h);
 // the effect is then not kept. A file refused as no sound, a sound without
-// samples or one too long for an effect is remembered with its size and the
-// time it last changed, and is not read again until it changes or the
-// effect is unloaded.
+// samples or one too long for an effect is remembered for the file as it is
+// (its device and inode, size, modification and change times), and is not
+// read again until one of them changes or the effect is unloaded. A file
+// that could not be opened at all (out of descriptors or memory) tells
+// nothing of itself: the failure is named with its cause and not kept.
 #include "base/lv_core_forward.h"
 #include <string>
 #include <unordered_map>
@@ -86,19 +88,25 @@ protected:
     struct Sounds;         // reading sound files, with the refusals
     LengthCounter* _lengthCounter{nullptr};
 
-    // What a sound file was when it was read: its size and when it last
-    // changed (nanoseconds). A refusal or a learned length holds for it
-    // while the file is still so.
+    // What a sound file was when it was read: which file (device and inode),
+    // its size, and when its contents and its inode last changed
+    // (nanoseconds). A refusal or a learned length holds for it while the
+    // file is still so: a copy that keeps the modification time (cp -p, tar,
+    // unzip) still changes the change time, or the inode.
     struct FileStamp {
+        unsigned long long device{0}, inode{0};
         long long size{-1};
-        long long changed{0};
-        bool operator==(const FileStamp& o) const { return size == o.size && changed == o.changed; }
+        long long modified{0}, changed{0};
+        bool operator==(const FileStamp& o) const {
+            return device == o.device && inode == o.inode && size == o.size && modified == o.modified && changed == o.changed;
+        }
     };
     // Files refused as sounds, by full path: none can be played (it does not
     // open as a sound of one or two channels), it holds no sample (music of
     // it ends at once), or it is too long for an effect (as music it plays).
     // Forgotten when the file changes and at unloadEffect; a restart keeps
-    // them, as it keeps the decoded effects.
+    // them, as it keeps the decoded effects. Only what the file's bytes
+    // say is kept: a file the system would not open is never here.
     enum class Refused : unsigned char { NoSound, NoSamples, TooLong };
     struct Refusal {
         FileStamp stamp;

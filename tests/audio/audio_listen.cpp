@@ -16,6 +16,8 @@
 
 #include "flac_header.h"
 #include "long_wav.h"
+#include "replace_keeping_time.h"
+#include "spent_descriptors.h"
 
 #include <sndfile.h>
 #include <sys/resource.h>
@@ -325,6 +327,47 @@ std::vector<Case> cases() {
              expect(a->getEffectState(id) == 1, "fixed, the file is read again");
              sleepMs(500);
          }},
+        // Sounds asked for while no file descriptor is left: nothing is
+        // heard and nothing is kept, so an effect, a preloaded effect and a
+        // track are each heard once descriptors are back (0.3 s apiece).
+        {"descriptors_spent",
+         [](SimpleAudioEngine* a) {
+             const std::string effect = file("tone440.wav"), preloaded = file("tone440.ogg");
+             SpentDescriptors spent;
+             expect(spent.spend(), "every descriptor spent");
+             unsigned id = a->playEffect(effect.c_str());
+             a->preloadEffect(preloaded.c_str());
+             a->playBackgroundMusic(file("tone440.flac").c_str());
+             const bool music = a->isBackgroundMusicPlaying();
+             spent.giveBack();
+             expect(a->getEffectState(id) == 0 && a->getCachedEffectCount() == 0 && !music, "nothing plays without a descriptor");
+             for (const std::string& path : {effect, preloaded}) {
+                 expect(a->getEffectState(a->playEffect(path.c_str())) == 1, path + ": heard once descriptors are back");
+                 sleepMs(500);
+             }
+             playMusic(a, "tone440.flac", 600);
+         }},
+        // Files refused as no sound, then replaced by sounds of the same
+        // size with their modification times kept: the effect's written
+        // over in place, the track's a new file renamed over it. Both are
+        // read again and heard (0.3 s apiece).
+        {"replaced_same_size",
+         [](SimpleAudioEngine* a) {
+             const std::string effect = file("replaced.wav"), track = file("replaced.flac");
+             unsigned id = a->playEffect(effect.c_str());
+             a->playBackgroundMusic(track.c_str());
+             expect(a->getEffectState(id) == 0 && !a->isBackgroundMusicPlaying(), "files of no sound are refused");
+             auto bytesOf = [](const std::string& path) {
+                 std::ifstream in(path, std::ios::binary);
+                 return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             };
+             expect(replaceKeepingTime(effect, bytesOf(file("tone440.wav")), false) &&
+                        replaceKeepingTime(track, bytesOf(file("tone440.flac")), true),
+                    "the sounds written over the refused files, their size and modification time kept");
+             expect(a->getEffectState(a->playEffect(effect.c_str())) == 1, "the effect written over in place plays");
+             sleepMs(500);
+             playMusic(a, "replaced.flac", 600);
+         }},
         {"tiny_loop_768k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame768k.wav"); }},
         {"tiny_loop_48k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame48k.wav"); }},
         {"cache",
@@ -510,6 +553,12 @@ int runAll(const char* self) {
         !writeLevel(file("frame48k.wav"), 48000, 1, 0.25f) || !writeSparseWav(file("too_long.wav"), 2, (uint64_t(2) << 30) / 4))
         return 1;
     { std::ofstream(file("bad.wav")) << "RIFF, but not a sound"; }
+    // No sound, as large as the sounds that will replace them.
+    for (const char* name : {"wav", "flac"}) {
+        const std::string tone = file((std::string("tone440.") + name).c_str());
+        std::ofstream(file((std::string("replaced.") + name).c_str()), std::ios::binary)
+            << std::string(size_t(std::filesystem::file_size(tone)), 'x');
+    }
 
     // Every case at once, each with its own recording.
     std::vector<std::pair<std::string, pid_t>> children;
@@ -672,6 +721,25 @@ int runAll(const char* self) {
                               expect(near(gap, 0.3, 0.15) && first + second > 0.6,
                                      std::string(name) + fmt(": heard 0.6 s, paused 0.3 s, heard 0.6 s: %.3f, %.3f, %.3f", first, gap, second));
                               expect(silent < 0.001, std::string(name) + fmt(": the loop never runs dry (silent for %.4f s)", silent));
+                          }});
+    // Sounds that could not be opened, or were replaced after a refusal:
+    // each tone is heard once, whole.
+    struct Tones {
+        const char* name;
+        size_t count;
+    };
+    for (Tones tones : {Tones{"descriptors_spent", 3}, Tones{"replaced_same_size", 2}})
+        checks.push_back({tones.name, [&, tones](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+                              if (runs.size() != tones.count)
+                                  return fail(std::string(tones.name) + ": " + std::to_string(tones.count) +
+                                              " stretches of sound expected, got " + std::to_string(runs.size()));
+                              for (auto& run : runs) {
+                                  Measure m = measure(r, run.first, run.second);
+                                  double heard = seconds(run.second - run.first);
+                                  std::printf("%-15s %.3f s at %.1f Hz\n", tones.name, heard, m.hz);
+                                  expect(near(heard, 0.3, 0.04) && near(m.hz, 440, 5),
+                                         std::string(tones.name) + fmt(": each tone heard for its 0.3 s at 440 Hz: %.3f s at %.1f Hz", heard, m.hz));
+                              }
                           }});
     // Float files are as loud as the same 16-bit file, as effect and as music.
     for (const char* name : {"float_effect", "float_music"})

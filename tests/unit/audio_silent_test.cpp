@@ -17,6 +17,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +34,26 @@ namespace {
 void frames(double seconds) {
     cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
     for (int i = 0, n = int(std::lround(seconds * 60)); i < n; ++i) scheduler->update(1.0f / 60);
+}
+
+// The read calls the process makes while `call` runs (the kernel's count,
+// which takes in every read of every file): 0 when the call reads nothing.
+long readCalls() {
+    char text[1024];
+    int fd = ::open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+    ssize_t n = fd >= 0 ? ::read(fd, text, sizeof text - 1) : -1;
+    if (fd >= 0) ::close(fd);
+    EXPECT_GT(n, 0) << "the kernel's count of read calls (/proc/self/io) cannot be read";
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    const char* at = std::strstr(text, "syscr: ");
+    return at ? std::atol(at + 7) : -1;
+}
+long readCallsDuring(const std::function<void()>& call) {
+    const long before = readCalls();
+    call();
+    // (The second count's own read is the one between them.)
+    return readCalls() - before - 1;
 }
 
 struct SilentAudio : testing::Test {
@@ -169,10 +191,10 @@ TEST_F(SilentAudio, MusicPlaysWhenItsFileCanBePlayed) {
 
 // A header that tells a length past what an effect may hold (512 MiB of
 // 16-bit samples) is refused without reading the file, and the refusal is
-// kept for that file as it is: it is not read again (here it holds a short
-// tone of the same size by then, written within the same instant) until the
-// effect is unloaded, while a file that has changed since (a fixed one) is
-// read again at once. Up to the limit the header is not believed: the file
+// kept for that file as it is: it is not read again, while a file that has
+// changed since is read again at once, whether it was fixed by a copy over
+// it or rewritten in place with a short tone of the same size, keeping its
+// modification time. Up to the limit the header is not believed: the file
 // is read to its end.
 TEST_F(SilentAudio, EffectsTooLongByTheirHeaderAreRefusedAndRemembered) {
     const uint64_t monoLimit = (uint64_t(512) << 20) / 2;  // frames
@@ -183,7 +205,7 @@ TEST_F(SilentAudio, EffectsTooLongByTheirHeaderAreRefusedAndRemembered) {
         std::string path;
         bool made;
         bool refused;
-        bool sameSizeTone;  // the held FLAC is as long as the file: it is rewritten in place
+        bool sameSizeTone;  // the held FLAC is as long as the file: it is written over it, keeping its times
     } rows[] = {
         {"a mono WAV that tells a frame past the limit", base + "_past_mono.wav", writeSparseWav(base + "_past_mono.wav", 1, monoLimit + 1), true,
          false},
@@ -207,13 +229,16 @@ TEST_F(SilentAudio, EffectsTooLongByTheirHeaderAreRefusedAndRemembered) {
         }
         EXPECT_EQ(audio->getEffectState(id), 0) << row.what << ": refused";
         EXPECT_EQ(audio->getCachedEffectCount(), cached) << row.what << ": a refusal is not a cached effect";
+        EXPECT_EQ(readCallsDuring([&] {
+                      audio->preloadEffect(row.path.c_str());
+                      audio->playEffect(row.path.c_str());
+                  }),
+                  0)
+            << row.what << ": the refusal is kept, the file not read again";
         if (row.sameSizeTone) {
-            ASSERT_TRUE(rewriteKeepingTime(row.path, fileBytes(held))) << row.what;
-            audio->preloadEffect(row.path.c_str());
-            EXPECT_EQ(audio->getEffectState(audio->playEffect(row.path.c_str())), 0) << row.what << ": the refusal is kept";
-            audio->unloadEffect(row.path.c_str());
+            ASSERT_TRUE(replaceKeepingTime(row.path, fileBytes(held), false)) << row.what;
             id = audio->playEffect(row.path.c_str());
-            EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": once unloaded, the file is read again";
+            EXPECT_EQ(audio->getEffectState(id), 1) << row.what << ": rewritten with its size and modification time kept, it is read again";
         } else {
             std::filesystem::copy_file(tone, row.path, std::filesystem::copy_options::overwrite_existing);
             id = audio->playEffect(row.path.c_str());
@@ -335,10 +360,11 @@ double secondsOf(const std::function<void()>& call) {
 } // namespace
 
 // A file refused as a sound is not read again while it is the same file
-// (its size and the time it last changed): here it is rewritten with a
-// playable tone of the same size within the same instant, and effects and
-// music still take it for what it was, also after a restart. Changed (a
-// fixed file), or unloaded as an effect, it is read again and plays.
+// (the same inode with the same size, modification and change times):
+// effects and music take it for what it was without a read from it, also
+// after a restart. Written over with a playable sound of the same size,
+// its modification time kept (as cp -p leaves it), or unloaded as an
+// effect, it is read again.
 TEST_F(SilentAudio, ARefusedFileIsNotReadAgainWhileItIsTheSame) {
     const std::string playable = fileBytes(tone);
     const std::string held = writeTestTone("silent_refused_held.flac", 1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
@@ -350,7 +376,7 @@ TEST_F(SilentAudio, ARefusedFileIsNotReadAgainWhileItIsTheSame) {
         const char* name;
         std::string bytes, fixed;
         bool musicOpens;  // as music: the track is kept (willPlay)
-        bool musicPlays;
+        bool musicPlays;  // (and then it is read: only an effect is refused)
     } rows[] = {
         {"garbage named .mp3", "garbage.mp3", garbage(playable.size()), playable, false, false},
         {"a WAV without a sample", "empty.wav", emptyWav(playable.size()), playable, true, false},
@@ -364,22 +390,30 @@ TEST_F(SilentAudio, ARefusedFileIsNotReadAgainWhileItIsTheSame) {
             { std::ofstream(path, std::ios::binary) << row.bytes; }
             audio->preloadEffect(path.c_str());
             const size_t cached = audio->getCachedEffectCount();
-            ASSERT_TRUE(rewriteKeepingTime(path, row.fixed)) << row.what;
-            EXPECT_EQ(audio->getEffectState(audio->playEffect(path.c_str())), 0) << row.what << ": the refusal holds";
-            audio->preloadEffect(path.c_str());
-            director->restart();
-            director->mainLoop();
-            EXPECT_EQ(audio->getEffectState(audio->playEffect(path.c_str())), 0) << row.what << ": the refusal outlives a restart";
-            audio->playBackgroundMusic(path.c_str());
+            EXPECT_EQ(readCallsDuring([&] {
+                          EXPECT_EQ(audio->getEffectState(audio->playEffect(path.c_str())), 0) << row.what << ": the refusal holds";
+                          audio->preloadEffect(path.c_str());
+                          director->restart();
+                          director->mainLoop();
+                          EXPECT_EQ(audio->getEffectState(audio->playEffect(path.c_str())), 0)
+                              << row.what << ": the refusal outlives a restart";
+                      }),
+                      0)
+                << row.what << ": as an effect, the refused file is not read again";
+            const long musicReads = readCallsDuring([&] { audio->playBackgroundMusic(path.c_str()); });
             EXPECT_EQ(audio->willPlayBackgroundMusic(), row.musicOpens) << row.what << ": as music";
             EXPECT_EQ(audio->isBackgroundMusicPlaying(), row.musicPlays) << row.what << ": as music";
+            if (!row.musicPlays) {
+                EXPECT_EQ(musicReads, 0) << row.what << ": as music, the refused file is not read again";
+            }
             audio->stopBackgroundMusic(true);
             EXPECT_EQ(audio->getCachedEffectCount(), cached) << row.what;
-            if (unload)
+            if (unload) {
                 audio->unloadEffect(path.c_str());
-            else
-                ASSERT_TRUE(touchLater(path)) << row.what;
-            const char* how = unload ? ": once unloaded" : ": once changed";
+                EXPECT_GT(readCallsDuring([&] { audio->playEffect(path.c_str()); }), 0) << row.what << ": once unloaded, it is read again";
+            }
+            ASSERT_TRUE(replaceKeepingTime(path, row.fixed, false)) << row.what;
+            const char* how = ": written over with its size and modification time kept";
             EXPECT_EQ(audio->getEffectState(audio->playEffect(path.c_str())), 1) << row.what << how << ", it is read again";
             audio->playBackgroundMusic(path.c_str());
             EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << row.what << how << ", it plays as music";

@@ -1,6 +1,6 @@
 #pragma once
 // Sound files for the audio tests, written where the tests keep their files,
-// and the means to change one as a game developer would (or not quite).
+// and the means to change one as a game developer would.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sndfile.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../audio/flac_header.h"
+#include "../audio/replace_keeping_time.h"
 
 // A quiet tone of the given length (mono unless told otherwise), in the
 // given libsndfile format; its full path. Each test process writes its own
@@ -38,31 +39,8 @@ inline std::string writeTestTone(const char* name, double seconds, int format = 
     return path;
 }
 
-// Writes `bytes` over the file at `path` keeping the time it last changed,
-// as a file rewritten within the same instant would be: the engine's memory
-// of a file goes by its size and that time. False when it cannot.
-inline bool rewriteKeepingTime(const std::string& path, const std::string& bytes) {
-    struct stat before {};
-    if (stat(path.c_str(), &before) != 0) return false;
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (fclose(f) != 0 || !ok) return false;
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
-}
-
 // The bytes of a file ("" when it cannot be read).
 inline std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Moves the time a file last changed one second on (its bytes stay).
-inline bool touchLater(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return false;
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    times[1].tv_sec += 1;
-    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
