@@ -113,3 +113,13 @@ if(TARGET jsb_test_runner)
     TIMEOUT 300 FIXTURES_REQUIRED lv_net_servers
     ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
 endif()
+
+# Requests dropped while their names are looked up at a name server that
+# never answers (abort, a new open, their own time-out, a restart) hold no
+# other exchange, in a network of the test's own (skipped where the machine
+# allows none).
+if(TARGET jsb_test_runner)
+  lv_network_sh_test(lookup_cancel ${LV_NODE_ROOT})
+  set_tests_properties(js/network/lookup_cancel PROPERTIES
+    TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules)
+endif()

@@ -330,6 +330,11 @@ void Service::add(uint64_t id, std::shared_ptr<HttpTransfer> transfer) {
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, entry.error.get());
             curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            // A transfer that ends during its name lookup (a cancel, its
+            // time-out, the process's exit) leaves the lookup to finish on
+            // its own thread: by default libcurl would wait for it here, and
+            // every other transfer with it.
+            curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
             if (transfer->setUp(easy, &why)) {
                 entry.transfer = transfer;
                 entry.easy = easy;
