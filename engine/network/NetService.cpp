@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <mutex>
 #include <new>
@@ -94,7 +95,8 @@ public:
     size_t active() const { return _active.load(); }
 
 private:
-    bool launchLocked();
+    bool launchLocked(std::string* why);
+    void closeLaunchedLocked();
     void wake();
     void run();
     bool takeCommands();
@@ -107,8 +109,10 @@ private:
 
     std::mutex _lock;
     std::vector<Command> _commands;
-    bool _launched = false;
-    bool _unusable = false;  // it could not start, or it has stopped
+    bool _running = false;   // its thread runs
+    bool _stopped = false;   // process exit: it runs no more
+    bool _curlReady = false;
+    bool _failing = false;   // the last start failed (and said why)
     std::thread _thread;
     std::atomic<uint64_t> _nextId{1};
     std::atomic<size_t> _active{0};
@@ -127,21 +131,33 @@ Service& service() {
     return *s;
 }
 
-bool Service::launchLocked() {
-    if (_launched) return !_unusable;
-    _launched = true;
-    static bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    _epoll = epoll_create1(EPOLL_CLOEXEC);
-    _wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    _multi = curlReady ? curl_multi_init() : nullptr;
-    bool ok = _epoll >= 0 && _wake >= 0 && _multi;
-    if (ok) {
+// Each piece is made again at the next transfer while one could not be had
+// (descriptors or threads spent, for a while): the service starts once
+// they are back. Only the first failure in a row is logged.
+bool Service::launchLocked(std::string* why) {
+    if (_running) return true;
+    if (!_curlReady) {
+        CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
+        _curlReady = rc == CURLE_OK;
+        if (!_curlReady) *why = std::string("libcurl cannot start: ") + curl_easy_strerror(rc);
+    }
+    if (_curlReady) {
+        _epoll = epoll_create1(EPOLL_CLOEXEC);
+        if (_epoll < 0) *why = std::string("no epoll instance: ") + strerror(errno);
+    }
+    if (_epoll >= 0) {
+        _wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (_wake < 0) *why = std::string("no event descriptor: ") + strerror(errno);
+    }
+    if (_wake >= 0) {
         epoll_event ev{};
         ev.events = EPOLLIN;
         ev.data.fd = _wake;
-        ok = epoll_ctl(_epoll, EPOLL_CTL_ADD, _wake, &ev) == 0;
+        if (epoll_ctl(_epoll, EPOLL_CTL_ADD, _wake, &ev) == 0)
+            _multi = curl_multi_init();
+        if (!_multi) *why = "libcurl cannot make a multi handle";
     }
-    if (ok) {
+    if (_multi) {
         curl_multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &Service::onSocket);
         curl_multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
         curl_multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &Service::onTimer);
@@ -150,26 +166,40 @@ bool Service::launchLocked() {
         curl_multi_setopt(_multi, CURLMOPT_MAXCONNECTS, 32L);
         try {
             _thread = std::thread(&Service::run, this);
+            _running = true;
         } catch (const std::exception& e) {
-            log("HttpService: the network thread cannot start (%s); HTTP transfers fail", e.what());
-            ok = false;
+            *why = std::string("no thread: ") + e.what();
         }
     }
-    if (!ok) {
-        _unusable = true;
-        if (_multi) curl_multi_cleanup(_multi);
-        _multi = nullptr;
+    if (_running) {
+        if (_failing) log("HttpService: the HTTP service started");
+        _failing = false;
+        return true;
     }
-    return ok;
+    closeLaunchedLocked();
+    if (!_failing) log("HttpService: the HTTP service cannot start (%s); HTTP transfers fail until it can", why->c_str());
+    _failing = true;
+    return false;
+}
+
+void Service::closeLaunchedLocked() {
+    if (_multi) curl_multi_cleanup(_multi);
+    _multi = nullptr;
+    if (_wake >= 0) close(_wake);
+    if (_epoll >= 0) close(_epoll);
+    _wake = _epoll = -1;
 }
 
 uint64_t Service::start(std::shared_ptr<HttpTransfer> transfer) {
     uint64_t id = _nextId++;
-    const char* refusal = nullptr;
+    std::string refusal;
     try {
         std::lock_guard<std::mutex> guard(_lock);
-        if (!launchLocked()) {
-            refusal = "the network service cannot run";
+        std::string why;
+        if (_stopped) {
+            refusal = "the network service has stopped";
+        } else if (!launchLocked(&why)) {
+            refusal = "the network service cannot start: " + why;
         } else {
             _commands.push_back(Command{id, transfer});
             ++_active;
@@ -177,7 +207,7 @@ uint64_t Service::start(std::shared_ptr<HttpTransfer> transfer) {
     } catch (const std::bad_alloc&) {
         refusal = "out of memory";
     }
-    if (refusal)
+    if (!refusal.empty())
         tellFinished(*transfer, nullptr, CURLE_FAILED_INIT, refusal);
     else
         wake();
@@ -188,7 +218,7 @@ void Service::cancel(uint64_t id) {
     std::shared_ptr<HttpTransfer> unstarted;  // ends outside the lock
     {
         std::lock_guard<std::mutex> guard(_lock);
-        if (!_launched || _unusable) return;
+        if (!_running || _stopped) return;
         for (auto it = _commands.begin(); it != _commands.end(); ++it) {
             if (it->id == id && it->start) {
                 unstarted = std::move(it->start);
@@ -209,11 +239,9 @@ void Service::cancel(uint64_t id) {
 void Service::stop() {
     {
         std::lock_guard<std::mutex> guard(_lock);
-        if (!_launched || _unusable) {
-            _launched = _unusable = true;
-            return;
-        }
-        _unusable = true;
+        if (_stopped) return;
+        _stopped = true;
+        if (!_running) return;
     }
     wake();
     if (_thread.joinable()) _thread.join();
@@ -301,7 +329,7 @@ bool Service::takeCommands() {
     {
         std::lock_guard<std::mutex> guard(_lock);
         commands.swap(_commands);
-        stopping = _unusable;
+        stopping = _stopped;
     }
     for (Command& c : commands) {
         if (c.start) {

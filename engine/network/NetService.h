@@ -7,7 +7,8 @@
 // A transfer is handed to the service from any thread; its callbacks run on
 // the service thread, which never blocks on a peer nor on a name lookup (a
 // transfer ended during its lookup leaves the lookup's thread to finish
-// alone). Cancelling one removes
+// alone). The service's pieces (its thread, its descriptors) are made at the
+// first transfer, and again at the next one as long as they could not be. Cancelling one removes
 // it from the multi handle at once: its connection closes, its buffers are
 // freed and it reports nothing. A transfer that cannot start (no memory, no
 // file descriptor, libcurl refusing) ends as a failure like any network
