@@ -2,12 +2,15 @@
 
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -25,10 +28,10 @@ namespace {
 std::atomic<size_t> s_heldBytes{0};
 } // namespace
 
-bool NetMemory::take(size_t bytes) {
+bool NetMemory::take(size_t bytes, size_t ceiling) {
     size_t held = s_heldBytes.load();
     do {
-        if (bytes > kMaxHeldBytes - held) return false;
+        if (held > ceiling || bytes > ceiling - held) return false;
     } while (!s_heldBytes.compare_exchange_weak(held, held + bytes));
     return true;
 }
@@ -48,12 +51,94 @@ HeldBytes& HeldBytes::operator=(HeldBytes&& other) noexcept {
 
 bool HeldBytes::holdTotal(size_t total) {
     if (total > _bytes) {
-        if (!NetMemory::take(total - _bytes)) return false;
+        size_t ceiling = total > NetMemory::kSmallHolding ? NetMemory::kMaxHeldBytes - NetMemory::kKeptForSmall
+                                                          : NetMemory::kMaxHeldBytes;
+        if (!NetMemory::take(total - _bytes, ceiling)) return false;
     } else if (total < _bytes) {
         NetMemory::give(_bytes - total);
     }
     _bytes = total;
     return true;
+}
+
+// ------------------------------------------------------- received bytes
+
+namespace {
+constexpr size_t kFirstBlock = 16 * 1024;
+constexpr size_t kLargestBlock = 4 * 1024 * 1024;
+} // namespace
+
+ReceivedBytes::Refusal ReceivedBytes::append(const char* bytes, size_t len) {
+    size_t room = _blocks.empty() ? 0 : _blocks.back().capacity - _blocks.back().used;
+    size_t fresh = 0;
+    if (len > room) {
+        fresh = std::min(kLargestBlock, std::max(kFirstBlock, _held.bytes()));
+        fresh = std::max(fresh, (len - room + 4095) & ~size_t(4095));
+        if (!_held.holdTotal(_held.bytes() + fresh)) return Refusal::NETWORK_MEMORY;
+        void* mapped = mmap(nullptr, fresh, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        bool placed = false;
+        if (mapped != MAP_FAILED) {
+            try {
+                _blocks.push_back(Block{static_cast<char*>(mapped), fresh, 0});
+                placed = true;
+            } catch (const std::bad_alloc&) {
+                munmap(mapped, fresh);
+            }
+        }
+        if (!placed) {
+            _held.holdTotal(_held.bytes() - fresh);
+            return Refusal::SYSTEM_MEMORY;
+        }
+    }
+    // What the last block had room for, then the fresh one.
+    size_t first = std::min(len, room);
+    if (first) {
+        Block& last = _blocks[_blocks.size() - (fresh ? 2 : 1)];
+        memcpy(last.bytes + last.used, bytes, first);
+        last.used += first;
+    }
+    if (len > first) {
+        Block& block = _blocks.back();
+        memcpy(block.bytes, bytes + first, len - first);
+        block.used = len - first;
+    }
+    _size += len;
+    return Refusal::NONE;
+}
+
+void ReceivedBytes::clear() {
+    for (Block& b : _blocks) munmap(b.bytes, b.capacity);
+    _blocks.clear();
+    _size = 0;
+    _held.reset();
+}
+
+ReceivedBytes::Refusal ReceivedBytes::moveTo(std::vector<char>* out, HeldBytes* holder) {
+    const size_t start = holder->bytes();
+    Refusal refusal = Refusal::NONE;
+    std::vector<char> whole;
+    try {
+        whole.reserve(_size);
+    } catch (const std::bad_alloc&) {
+        refusal = Refusal::SYSTEM_MEMORY;
+    }
+    // Block by block, each given back once it is copied: the body is in
+    // memory about once, not twice.
+    for (Block& b : _blocks) {
+        if (refusal == Refusal::NONE && !holder->holdTotal(holder->bytes() + b.used))
+            refusal = Refusal::NETWORK_MEMORY;
+        if (refusal == Refusal::NONE) whole.insert(whole.end(), b.bytes, b.bytes + b.used);
+        munmap(b.bytes, b.capacity);
+        _held.holdTotal(_held.bytes() - b.capacity);
+    }
+    _blocks.clear();
+    _size = 0;
+    if (refusal != Refusal::NONE) {
+        holder->holdTotal(start);
+        return refusal;
+    }
+    out->swap(whole);
+    return Refusal::NONE;
 }
 
 // ------------------------------------------------------------ HTTP service
@@ -62,11 +147,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// What one transfer may take in one turn of the service loop (bytes read
+// from its peer, or made by decoding them): past it the transfer pauses until
+// the next turn, so that a peer that sends without end, or a body that
+// decodes to gigabytes, keeps no other transfer waiting.
+constexpr size_t kTurnShare = 64 * 1024;
+
 // A transfer on the multi handle.
 struct Entry {
     std::shared_ptr<HttpTransfer> transfer;
     CURL* easy = nullptr;
     std::unique_ptr<char[]> error;  // libcurl's error text (CURLOPT_ERRORBUFFER)
+    // Its share of the turn `turn`: what it took, and whether it waits for
+    // the next turn.
+    uint64_t turn = 0;
+    size_t spent = 0;
+    bool paused = false;
 };
 
 struct Command {
@@ -93,6 +189,9 @@ public:
     void cancel(uint64_t id);
     void stop();
     size_t active() const { return _active.load(); }
+    // Service thread.
+    void spend(CURL* easy, size_t bytes);
+    bool pauseIfTurnSpent(CURL* easy);
 
 private:
     bool launchLocked(std::string* why);
@@ -103,6 +202,10 @@ private:
     void add(uint64_t id, std::shared_ptr<HttpTransfer> transfer);
     void remove(Entry& entry);
     void readFinished();
+    void resumePaused();
+    void endNow(uint64_t id, CURLcode code);
+    Entry* entryOf(CURL* easy, uint64_t* id = nullptr);
+    Entry* turnOf(CURL* easy, uint64_t* id = nullptr);
     void action(curl_socket_t fd, int events);
     static int onSocket(CURL* easy, curl_socket_t fd, int what, void* self, void* socketData);
     static int onTimer(CURLM* multi, long ms, void* self);
@@ -124,6 +227,8 @@ private:
     std::unordered_map<uint64_t, Entry> _entries;
     bool _timerSet = false;
     Clock::time_point _timer;
+    uint64_t _turn = 1;
+    std::deque<uint64_t> _paused;  // transfers waiting for a turn, in order
 };
 
 Service& service() {
@@ -281,18 +386,35 @@ void Service::action(curl_socket_t fd, int events) {
 }
 
 void Service::run() {
-    epoll_event events[128];
+    epoll_event events[512];
+    // The transfers that had their share go on at the next turn. Between two
+    // turns the loop serves what else is ready (for up to kTurnGap, or until
+    // nothing is), so that an exchange that takes little runs its few steps
+    // (connect, request, answer) while the heavy ones wait, not one step a
+    // turn behind all of them.
+    const auto kTurnGap = std::chrono::milliseconds(2);
+    Clock::time_point lightSince = Clock::now();
+    bool idle = false, turned = false;
     for (;;) {
+        if (turned) lightSince = Clock::now();  // the turn's work is done: the others' time begins
+        turned = !_paused.empty() && (idle || Clock::now() - lightSince >= kTurnGap);
+        if (turned) {
+            ++_turn;
+            resumePaused();
+        }
         int waitMs = -1;
-        if (_timerSet) {
+        if (!_paused.empty()) {
+            waitMs = 0;
+        } else if (_timerSet) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(_timer - Clock::now()).count();
             waitMs = left < 0 ? 0 : left > 60000 ? 60000 : static_cast<int>(left);
         }
-        int n = epoll_wait(_epoll, events, 128, waitMs);
+        int n = epoll_wait(_epoll, events, 512, waitMs);
         if (n < 0) {
             if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             n = 0;
         }
+        idle = n == 0;
         for (int i = 0; i < n; ++i) {
             int fd = events[i].data.fd;
             if (fd == _wake) {
@@ -306,11 +428,14 @@ void Service::run() {
                         (e & (EPOLLERR | EPOLLHUP) ? CURL_CSELECT_ERR : 0);
             action(fd, flags);
         }
+        // New transfers first: their first step (a lookup, a connect) is
+        // due at once, and runs with the timer's.
+        bool stopping = takeCommands();
         if (_timerSet && Clock::now() >= _timer) {
             _timerSet = false;
+            idle = false;
             action(CURL_SOCKET_TIMEOUT, 0);
         }
-        bool stopping = takeCommands();
         readFinished();
         if (stopping) break;
     }
@@ -320,6 +445,79 @@ void Service::run() {
     _entries.clear();
     curl_multi_cleanup(_multi);
     _multi = nullptr;
+}
+
+// The transfers that had their share go on, first paused first, for up to
+// kResumeTime (at least one): the others wait for the next turn, so that a
+// turn behind hundreds of fast peers stays short. Resuming one hands it what
+// libcurl kept of it at once (which may pause it again, at the back).
+void Service::resumePaused() {
+    const auto kResumeTime = std::chrono::milliseconds(2);
+    auto start = Clock::now();
+    for (size_t n = _paused.size(); n > 0 && !_paused.empty(); --n) {
+        uint64_t id = _paused.front();
+        _paused.pop_front();
+        auto it = _entries.find(id);
+        if (it == _entries.end() || !it->second.easy) continue;
+        it->second.paused = false;
+        CURLcode rc = curl_easy_pause(it->second.easy, CURLPAUSE_CONT);
+        // What it was handed failed it (a body over its limit, say): libcurl
+        // would otherwise go on as if it had been taken.
+        if (rc != CURLE_OK) endNow(id, rc);
+        if (Clock::now() - start >= kResumeTime) break;
+    }
+}
+
+// Ends the transfer with `code` now, reporting it.
+void Service::endNow(uint64_t id, CURLcode code) {
+    auto it = _entries.find(id);
+    if (it == _entries.end()) return;
+    Entry entry = std::move(it->second);
+    _entries.erase(it);
+    --_active;
+    curl_multi_remove_handle(_multi, entry.easy);
+    std::string error;
+    if (code != CURLE_OK) error = entry.error[0] ? entry.error.get() : curl_easy_strerror(code);
+    tellFinished(*entry.transfer, entry.easy, code, error);
+    curl_easy_cleanup(entry.easy);
+}
+
+Entry* Service::entryOf(CURL* easy, uint64_t* id) {
+    void* priv = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
+    uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(priv));
+    if (id) *id = key;
+    auto it = _entries.find(key);
+    return it == _entries.end() ? nullptr : &it->second;
+}
+
+// The entry with its share counted from this turn on.
+Entry* Service::turnOf(CURL* easy, uint64_t* id) {
+    Entry* entry = entryOf(easy, id);
+    if (entry && entry->turn != _turn) {
+        entry->turn = _turn;
+        entry->spent = 0;
+    }
+    return entry;
+}
+
+void Service::spend(CURL* easy, size_t bytes) {
+    if (Entry* entry = turnOf(easy)) entry->spent += bytes;
+}
+
+bool Service::pauseIfTurnSpent(CURL* easy) {
+    uint64_t id = 0;
+    Entry* entry = turnOf(easy, &id);
+    if (!entry || entry->spent < kTurnShare) return false;
+    if (!entry->paused) {
+        try {
+            _paused.push_back(id);
+        } catch (const std::bad_alloc&) {
+            return false;  // it goes on without a pause
+        }
+        entry->paused = true;
+    }
+    return true;
 }
 
 // Starts and cancels what was asked for; true once the service is to stop.
@@ -397,21 +595,11 @@ void Service::readFinished() {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         CURLcode code = msg->data.result;
-        void* priv = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
-        auto it = _entries.find(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(priv)));
-        if (it == _entries.end()) {
+        uint64_t id = 0;
+        if (entryOf(easy, &id))
+            endNow(id, code);
+        else
             curl_multi_remove_handle(_multi, easy);
-            continue;
-        }
-        Entry entry = std::move(it->second);
-        _entries.erase(it);
-        --_active;
-        curl_multi_remove_handle(_multi, easy);
-        std::string error;
-        if (code != CURLE_OK) error = entry.error[0] ? entry.error.get() : curl_easy_strerror(code);
-        tellFinished(*entry.transfer, easy, code, error);
-        curl_easy_cleanup(easy);
     }
 }
 
@@ -422,6 +610,10 @@ uint64_t HttpService::start(std::shared_ptr<HttpTransfer> transfer) { return ser
 void HttpService::cancel(uint64_t id) { service().cancel(id); }
 
 size_t HttpService::activeCount() { return service().active(); }
+
+void HttpService::spend(CURL* easy, size_t bytes) { service().spend(easy, bytes); }
+
+bool HttpService::pauseIfTurnSpent(CURL* easy) { return service().pauseIfTurnSpent(easy); }
 
 void HttpService::stopForExit() { service().stop(); }
 
