@@ -116,6 +116,12 @@ if(TARGET jsb_test_runner)
     ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
 endif()
 
+# The tests' name server ends with its run (skipped where the machine allows
+# no network of a test's own).
+add_test(NAME servers/name_server_ends
+         COMMAND bash ${LV_SERVERS_SRC}/check_name_server_ends.sh ${CMAKE_CURRENT_BINARY_DIR}/work/servers/name_server_ends)
+set_tests_properties(servers/name_server_ends PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+
 # Requests dropped while their names are looked up at a name server that
 # never answers (abort, a new open, their own time-out, a restart) hold no
 # other exchange, in a network of the test's own (skipped where the machine
