@@ -2,6 +2,7 @@
 // Loopback peers the network benchmarks start themselves.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,6 +30,30 @@ inline int listenOnLoopback(int backlog, int* port, int flags = 0) {
     }
     *port = ntohs(a.sin_port);
     return fd;
+}
+
+// An epoll set watching `lfd` for input (a listener: its connections).
+inline int epollWatching(int lfd) {
+    int ep = epoll_create1(0);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = lfd;
+    epoll_ctl(ep, EPOLL_CTL_ADD, lfd, &ev);
+    return ep;
+}
+
+// Accepts every connection waiting on `lfd` (non-blocking, watched for input
+// in `ep`), calling added(fd) for each.
+template <class F>
+void acceptAll(int lfd, int ep, F added) {
+    int c;
+    while ((c = accept4(lfd, nullptr, nullptr, SOCK_NONBLOCK)) >= 0) {
+        epoll_event ce{};
+        ce.events = EPOLLIN;
+        ce.data.fd = c;
+        epoll_ctl(ep, EPOLL_CTL_ADD, c, &ce);
+        added(c);
+    }
 }
 
 // A loopback listener; serve(fd, stop) runs for its first connection on a

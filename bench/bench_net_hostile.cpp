@@ -6,9 +6,12 @@
 // WebSocket server floods the client with small text messages; the peak
 // memory while a Socket.IO server sends pings (1 MiB, and small ones as fast
 // as it can) and never reads the answers; the longest frame while
-// XMLHttpRequest responses with many header fields are delivered. Each
-// scenario runs in a child process of its own so that its peak memory is
-// its own.
+// XMLHttpRequest responses with many header fields are delivered; and the
+// peak resident memory while many endless bodies are read at once, in one
+// round and in several rounds one after another (what the network's memory
+// bound holds, as the process's resident memory shows it, and whether it is
+// given back as the transfers end). Each scenario runs in a child process of
+// its own so that its peak memory is its own.
 // Frames are the scheduler's update as the director's loop runs it, driven
 // here from C++ with a fixed delta; nothing draws. Nothing here is a test.
 #include <arpa/inet.h>
@@ -34,6 +37,7 @@
 
 #include "bench_args.h"
 #include "bench_figures.h"
+#include "bench_hostile_peer.h"
 #include "bench_loopback.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCDirector.h"
@@ -101,24 +105,7 @@ int endlessBody(long limitMiB, long timeoutMs) {
 }
 
 int gzipBomb(long limitMiB, long bombMiB) {
-    std::string bomb;
-    {
-        z_stream zs{};
-        deflateInit2(&zs, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
-        std::vector<unsigned char> zeros(1 << 20), out(1 << 16);
-        for (long i = 0; i <= bombMiB; ++i) {
-            zs.next_in = zeros.data();
-            zs.avail_in = i < bombMiB ? unsigned(zeros.size()) : 0;
-            int flush = i < bombMiB ? Z_NO_FLUSH : Z_FINISH;
-            do {
-                zs.next_out = out.data();
-                zs.avail_out = unsigned(out.size());
-                deflate(&zs, flush);
-                bomb.append(reinterpret_cast<char*>(out.data()), out.size() - zs.avail_out);
-            } while (zs.avail_out == 0);
-        }
-        deflateEnd(&zs);
-    }
+    const std::string bomb = bench::gzipOfZeros(bombMiB, 9);
     Peer peer([&bomb](int fd, std::atomic<bool>&) {
         readRequest(fd);
         std::string head = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
@@ -325,6 +312,48 @@ int headerFields(long fields) {
     return 0;
 }
 
+// COUNT endless bodies read at once, ROUNDS times one after another: the
+// process's peak resident memory above what it was before the first round,
+// and what is resident after each round has ended.
+int endlessAtOnce(long count, long rounds) {
+    bench::HostilePeer peer;
+    peer.start();
+    if (!peer.port) return 1;
+    double s = 0;
+    exchange(peer.url("quick", 0), &s);  // the network's own start is not counted
+    long start = bench::residentNowKiB();
+    bench::resetPeak();
+    for (long r = 0; r < rounds; ++r) {
+        int ended = 0;
+        std::string firstError;
+        auto t0 = Clock::now();
+        for (long i = 0; i < count; ++i) {
+            auto* req = new HttpRequest();
+            req->setRequestType(HttpRequest::Type::GET);
+            req->setUrl(peer.url("endless", int(r * count + i)));
+            req->setResponseCallback([&](HttpClient*, HttpResponse* resp) {
+                if (firstError.empty()) firstError = resp->getErrorBuffer();
+                ++ended;
+            });
+            HttpClient::getInstance()->send(req);
+            req->release();
+        }
+        while (ended < count && Clock::now() - t0 < std::chrono::seconds(300)) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int f = 0; f < 10; ++f) frame();
+        printf("%ld endless bodies at once, round %ld of %ld: %d ended in %.1f s (first: \"%s\"); peak resident "
+               "%+.0f MiB, resident after %+.0f MiB (from %.0f MiB)\n",
+               count, r + 1, rounds, ended, std::chrono::duration<double>(Clock::now() - t0).count(),
+               firstError.c_str(), (bench::peakKiB() - start) / 1024.0, (bench::residentNowKiB() - start) / 1024.0,
+               start / 1024.0);
+        fflush(stdout);
+    }
+    peer.stop();
+    return 0;
+}
+
 template <class F>
 void inChild(F run) {
     fflush(stdout);
@@ -364,5 +393,7 @@ int main(int argc, char** argv) {
     inChild([&] { return sioPings(pingSeconds, 60); });
     inChild([&] { return headerFields(long(HttpClient::kMaxResponseHeaderFields) - 1); });
     inChild([&] { return headerFields(fields); });
+    for (long count : {100L, 300L, 1000L}) inChild([&] { return endlessAtOnce(count, 1); });
+    inChild([&] { return endlessAtOnce(100, 6); });
     return 0;
 }

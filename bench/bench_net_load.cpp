@@ -3,11 +3,14 @@
 // address space (VmSize) and resident memory (VmRSS) of the process at each
 // step, and, while they all run, the round trip of one WebSocket message and
 // of one HTTP exchange (the main loop turning every 0.1 ms, so the frame
-// adds next to nothing). The peer is a child process of one thread (epoll)
-// that stalls plain requests, answers "/quick" at once and echoes WebSocket
-// messages; its counts are shared through an anonymous mapping. The sockets
-// connect to "localhost" (looked up, as a game's host names are). Nothing
-// here is a test.
+// adds next to nothing). Then HOSTILE more transfers to a hostile server
+// (bench_hostile_peer.h: endless bodies, gzip bombs, drips, held answers,
+// ... in equal numbers, each started again as it ends) and the round trip of
+// one exchange with the healthy peer beside them. The peer is a child
+// process of one thread (epoll) that stalls plain requests, answers "/quick"
+// at once and echoes WebSocket messages; its counts are shared through an
+// anonymous mapping. The sockets connect to "localhost" (looked up, as a
+// game's host names are). Nothing here is a test.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/sha.h>
@@ -32,6 +35,7 @@
 
 #include "bench_args.h"
 #include "bench_figures.h"
+#include "bench_hostile_peer.h"
 #include "bench_loopback.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCDirector.h"
@@ -130,11 +134,7 @@ void runPeer(PeerCounts* counts) {
     int port = 0;
     int lfd = bench::listenOnLoopback(4096, &port, SOCK_NONBLOCK);
     if (lfd < 0) return;
-    int ep = epoll_create1(0);
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = lfd;
-    epoll_ctl(ep, EPOLL_CTL_ADD, lfd, &ev);
+    int ep = bench::epollWatching(lfd);
     counts->port = port;
     std::unordered_map<int, PeerConn> conns;
     epoll_event events[256];
@@ -144,14 +144,7 @@ void runPeer(PeerCounts* counts) {
         for (int i = 0; i < n; ++i) {
             int fd = events[i].data.fd;
             if (fd == lfd) {
-                int c;
-                while ((c = accept4(lfd, nullptr, nullptr, SOCK_NONBLOCK)) >= 0) {
-                    epoll_event ce{};
-                    ce.events = EPOLLIN;
-                    ce.data.fd = c;
-                    epoll_ctl(ep, EPOLL_CTL_ADD, c, &ce);
-                    conns[c];
-                }
+                bench::acceptAll(lfd, ep, [&](int c) { conns[c]; });
                 continue;
             }
             PeerConn& pc = conns[fd];
@@ -236,6 +229,30 @@ struct Sockets : WebSocket::Delegate {
     void onError(WebSocket*, const WebSocket::ErrorCode&) override { ++errors; }
 };
 
+// HOSTILE transfers to the hostile peer, each kind in turn, each started
+// again when it ends, for as long as the caller keeps them.
+struct HostileLoad {
+    bench::HostilePeer peer;
+    int ended = 0;
+    bool running = true;
+    void start(int count) {
+        peer.start();
+        for (int i = 0; i < count; ++i) send(i);
+    }
+    void send(int i) {
+        auto* req = new HttpRequest();
+        req->setRequestType(HttpRequest::Type::GET);
+        const size_t kinds = sizeof bench::kHostileKinds / sizeof bench::kHostileKinds[0];
+        req->setUrl(peer.url(bench::kHostileKinds[size_t(i) % kinds], i));
+        req->setResponseCallback([this, i](HttpClient*, HttpResponse*) {
+            ++ended;
+            if (running) send(i);
+        });
+        HttpClient::getInstance()->send(req);
+        req->release();
+    }
+};
+
 void printRoundTrips(const char* what, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     if (ms.empty()) {
@@ -252,6 +269,7 @@ int main(int argc, char** argv) {
         {"REQUESTS", "HTTP requests held in flight", 2000},
         {"SOCKETS", "WebSockets held open", 1000},
         {"ROUNDS", "round trips measured", 50},
+        {"HOSTILE", "transfers to a hostile server beside the last round trips", 500},
     };
     int rc = bench::parseArgs(argc, argv, "bench_net_load",
                               "Threads, address space and resident memory with many HTTP requests in flight and "
@@ -259,6 +277,7 @@ int main(int argc, char** argv) {
                               numbers);
     if (rc >= 0) return rc;
     const int requests = int(numbers[0].value), sockets = int(numbers[1].value), rounds = int(numbers[2].value);
+    const int hostile = int(numbers[3].value);
 
     // Every transfer is a socket: room for all of them.
     rlimit nofile;
@@ -320,21 +339,50 @@ int main(int argc, char** argv) {
         if (!pumpUntil([&] { return delegate.messages > before; }, 10)) break;
         wsTrips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s0).count());
     }
-    for (int r = 0; r < rounds; ++r) {
-        bool done = false;
-        auto* req = new HttpRequest();
-        req->setRequestType(HttpRequest::Type::GET);
-        req->setUrl(base + "/quick");
-        req->setResponseCallback([&done](HttpClient*, HttpResponse* resp) { done = resp->getResponseCode() == 200; });
-        auto s0 = Clock::now();
-        HttpClient::getInstance()->send(req);
-        req->release();
-        if (!pumpUntil([&] { return done; }, 10)) break;
-        httpTrips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s0).count());
-    }
+    // One healthy exchange at a time; a failed one (status other than 200)
+    // counts as not arrived.
+    auto healthyTrips = [&](std::vector<double>& trips, int* failed, double pause) {
+        for (int r = 0; r < rounds; ++r) {
+            int code = -1;
+            auto* req = new HttpRequest();
+            req->setRequestType(HttpRequest::Type::GET);
+            req->setUrl(base + "/quick");
+            req->setResponseCallback([&code](HttpClient*, HttpResponse* resp) { code = int(resp->getResponseCode()); });
+            auto s0 = Clock::now();
+            HttpClient::getInstance()->send(req);
+            req->release();
+            if (!pumpUntil([&] { return code >= 0; }, 30)) break;
+            if (code == 200)
+                trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s0).count());
+            else
+                ++*failed;
+            pumpUntil([] { return false; }, pause);
+        }
+    };
+    int httpFailed = 0;
+    healthyTrips(httpTrips, &httpFailed, 0);
     printRoundTrips("round trip of one WebSocket message", wsTrips);
     printRoundTrips("round trip of one HTTP exchange", httpTrips);
     report("after the round trips");
+
+    // The same exchange beside transfers to a hostile server, one every
+    // 0.2 s, from when the hostile ones are under way.
+    long peakBefore = bench::peakKiB();
+    HostileLoad load;
+    load.start(hostile);
+    pumpUntil([] { return false; }, 1);
+    std::vector<double> besideTrips;
+    int besideFailed = 0;
+    healthyTrips(besideTrips, &besideFailed, 0.2);
+    char what[96];
+    snprintf(what, sizeof what, "... beside %d hostile transfers", hostile);
+    printRoundTrips(what, besideTrips);
+    printf("  healthy exchanges that failed: %d; hostile transfers ended (and started again): %d\n", besideFailed,
+           load.ended);
+    report("beside the hostile transfers");
+    printf("  peak resident %.1f MiB (%.1f MiB before them)\n", bench::peakKiB() / 1024.0, peakBefore / 1024.0);
+    load.running = false;
+    load.peer.stop();
     printf("stalled requests answered meanwhile: %d (none expected)\n", answered);
     fflush(stdout);
     // The peer goes first, so that nothing waits on its connections at exit.

@@ -54,6 +54,17 @@ if(TARGET lumiverk)
   # The closing line names what ended the run: the window closed (or
   # destroyed by another client), SIGTERM, SIGINT or director.end().
   lv_program_test(app/stop COMMAND bash ${app}/stop/run_stop_test.sh)
+
+  # SIGTERM while the game's requests wait on a name server that never
+  # answers: the program ends while the lookups run (in a network of the
+  # test's own; skipped where the machine allows none).
+  add_test(NAME app/exit_lookups
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --resolver-options "timeout:20 attempts:2"
+                   ${CMAKE_CURRENT_BINARY_DIR}/work/app/exit_lookups_net
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh 640x480
+                   bash ${app}/lookups/run_exit_lookups_test.sh
+                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/exit_lookups)
+  set_tests_properties(app/exit_lookups PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 endif()
 
 # A restart and SIGTERM while WebSocket host names are looked up at a name

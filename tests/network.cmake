@@ -9,6 +9,8 @@
 # - The unit tests start the peers they need themselves (child processes that
 #   end with the test process).
 set(LV_NODE_ROOT ${CMAKE_BINARY_DIR}/node_servers)
+# __fdProbe: spends the process's file descriptors and gives them back.
+target_sources(jsb_test_runner PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/runner/jsb_descriptor_probes.cpp)
 set(LV_NET_SERVERS_DIR ${CMAKE_BINARY_DIR}/net_servers)
 set(LV_SERVERS_SRC ${CMAKE_CURRENT_SOURCE_DIR}/servers)
 
@@ -148,4 +150,20 @@ if(TARGET jsb_test_runner)
   set_tests_properties(js/network/spent_descriptors PROPERTIES
     TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers
     ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;ALSOFT_DRIVERS=none")
+endif()
+
+# The tests' name server ends with its run (skipped where the machine allows
+# no network of a test's own).
+add_test(NAME servers/name_server_ends
+         COMMAND bash ${LV_SERVERS_SRC}/check_name_server_ends.sh ${CMAKE_CURRENT_BINARY_DIR}/work/servers/name_server_ends)
+set_tests_properties(servers/name_server_ends PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+
+# Requests dropped while their names are looked up at a name server that
+# never answers (abort, a new open, their own time-out, a restart) hold no
+# other exchange, in a network of the test's own (skipped where the machine
+# allows none).
+if(TARGET jsb_test_runner)
+  lv_network_sh_test(lookup_cancel ${LV_NODE_ROOT})
+  set_tests_properties(js/network/lookup_cancel PROPERTIES
+    TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules)
 endif()

@@ -61,8 +61,20 @@ export LV_DNS_LOG=$work/queries.log
 fifo=$work/name_server.ready
 rm -f "$fifo"
 mkfifo "$fifo"
-# The name server ends when its standard input (held open by us) closes.
 exec 4> >(exec python3 "$here/servers/name_server.py" --log "$LV_DNS_LOG" >"$fifo" 2>"$work/name_server.err")
+name_server=$!
+# It ends as its standard input closes; one that does not (a child of
+# COMMAND holding that pipe) is not left behind.
+end_name_server() {
+  exec 4>&-
+  for i in $(seq 1 100); do
+    kill -0 "$name_server" 2>/dev/null || return 0
+    [ $i = 50 ] && kill "$name_server" 2>/dev/null
+    sleep 0.1
+  done
+  kill -KILL "$name_server" 2>/dev/null
+}
+trap end_name_server EXIT
 if ! timeout 30 head -n1 "$fifo" | grep -q READY; then
   echo "with_name_server.sh: the name server did not start:" >&2
   cat "$work/name_server.err" >&2
@@ -80,5 +92,4 @@ fi
 "$@"
 status=$?
 stop_net
-exec 4>&-
 exit $status

@@ -46,11 +46,15 @@ struct Exchange : HttpTransfer, std::enable_shared_from_this<Exchange> {
     // The blank line after the current response's header has been seen:
     // lines now are trailers (after a chunked body), not response headers.
     bool headerEnded = false;
-    // Header fields of the current response, continuation lines not counted.
+    // Header fields of the current response, and its continuation lines.
     size_t fieldCount = 0;
+    size_t foldedCount = 0;
     std::vector<char> header;
+    // The body as it comes (decoded), then as it is delivered.
+    ReceivedBytes received;
     std::vector<char> data;
-    // The share of the network's memory the body and header lines take.
+    // The share of the network's memory the header lines take, and the body
+    // once it has been received whole (`received` holds its own before).
     HeldBytes held;
     std::string error;
     // Why a callback of ours stopped the transfer ("" when none did).
@@ -63,6 +67,12 @@ struct Exchange : HttpTransfer, std::enable_shared_from_this<Exchange> {
     bool zReady = false;
     bool zEnded = false;
     std::string zHead; // the first bytes of a deflate body, until its kind is known
+
+    // Service thread: the transfer's handle, and where the piece of body
+    // that libcurl hands again after a pause goes on (what came before was
+    // taken already).
+    CURL* easy = nullptr;
+    size_t resumeAt = 0;
 
     // Main thread: the request it completes (retained until then), its
     // transfer, and whether the client ended it before its completion.
@@ -80,13 +90,28 @@ struct Exchange : HttpTransfer, std::enable_shared_from_this<Exchange> {
         zReady = zEnded = false;
         zHead.clear();
     }
-    // Holds the memory for `capacity` body bytes and the header lines; false
-    // (the failure said) when the network's share is spent.
-    bool hold(size_t capacity) {
-        if (held.holdTotal(capacity + headerBytes)) return true;
-        failure = "the network's transfers hold more than " +
-                  std::to_string(static_cast<unsigned long long>(NetMemory::kMaxHeldBytes)) + " bytes";
+    // Holds the memory for the header lines; false (the failure said) when
+    // the network's share is spent.
+    bool holdHeaders() {
+        if (held.holdTotal(headerBytes)) return true;
+        failure = heldTooMuch();
         return false;
+    }
+    static std::string heldTooMuch() {
+        return "the network's transfers hold more than " +
+               std::to_string(static_cast<unsigned long long>(NetMemory::kMaxHeldBytes)) + " bytes";
+    }
+    // Why the body could not be kept ("" when it was).
+    static std::string refusalText(ReceivedBytes::Refusal refusal) {
+        switch (refusal) {
+        case ReceivedBytes::Refusal::NONE:
+            return "";
+        case ReceivedBytes::Refusal::NETWORK_MEMORY:
+            return heldTooMuch();
+        case ReceivedBytes::Refusal::SYSTEM_MEMORY:
+            break;
+        }
+        return "out of memory";
     }
 
     bool appendHeader(const char* line) {
@@ -109,85 +134,119 @@ std::string tooLargeMessage(uint64_t limit) {
 
 // Keeps decoded body bytes, up to the exchange's limit.
 bool appendBody(Exchange* ex, const char* bytes, size_t len) {
-    uint64_t need = uint64_t(ex->data.size()) + len;
-    if (need > ex->maxResponseSize) {
+    if (uint64_t(ex->received.size()) + len > ex->maxResponseSize) {
         ex->failure = tooLargeMessage(ex->maxResponseSize);
         return false;
     }
-    // Grown by doubling through the sizes limit / 2^k: the last growth goes
-    // from half the limit to the limit, so a body near the limit costs at
-    // most one and a half times the limit while it grows, never more.
-    if (need > ex->data.capacity()) {
-        uint64_t want = std::max<uint64_t>(need, uint64_t(ex->data.capacity()) * 2);
-        uint64_t size = ex->maxResponseSize;
-        while (size / 2 >= want) size /= 2;
-        if (!ex->hold(static_cast<size_t>(size))) return false;
-        ex->data.reserve(static_cast<size_t>(size));
-    }
-    ex->data.insert(ex->data.end(), bytes, bytes + len);
-    return true;
+    ex->failure = Exchange::refusalText(ex->received.append(bytes, len));
+    return ex->failure.empty();
 }
 
-bool inflateBody(Exchange* ex, const unsigned char* in, size_t len) {
-    if (!ex->zReady) {
-        int windowBits = 15 + 16; // gzip
-        if (ex->coding == Exchange::Coding::DEFLATE) {
-            // "deflate" comes zlib-wrapped as the rules say, or raw as some
-            // servers send it: a zlib header is two bytes that say so.
-            ex->zHead.append(reinterpret_cast<const char*>(in), len);
-            if (ex->zHead.size() < 2) return true;
-            auto b0 = static_cast<unsigned char>(ex->zHead[0]), b1 = static_cast<unsigned char>(ex->zHead[1]);
-            bool zlibWrapped = (b0 & 0x0f) == 8 && ((b0 << 8) | b1) % 31 == 0;
-            windowBits = zlibWrapped ? 15 : -15;
-        }
-        if (inflateInit2(&ex->zs, windowBits) != Z_OK) {
-            ex->failure = "cannot decode the response body";
-            return false;
-        }
-        ex->zReady = true;
-        if (!ex->zHead.empty()) {
-            std::string head;
-            head.swap(ex->zHead);
-            return inflateBody(ex, reinterpret_cast<const unsigned char*>(head.data()), head.size());
-        }
-    }
+enum class Step { TAKEN, FAILED, PAUSED };
+
+// Decodes `len` bytes (`used` says how many were), keeping what they decode
+// to; with `mayPause`, stops once the transfer has had its share of the
+// service's turn (a few bytes of a bomb decode to megabytes).
+Step decode(Exchange* ex, const unsigned char* in, size_t len, size_t* used, bool mayPause) {
     z_stream& zs = ex->zs;
     zs.next_in = const_cast<Bytef*>(in);
     zs.avail_in = static_cast<uInt>(len);
     unsigned char out[32768];
-    for (;;) {
+    Step step = Step::TAKEN;
+    for (bool first = true;; first = false) {
         if (ex->zEnded) {
             // gzip allows members one after another; anything else after
             // the end of the stream is ignored.
-            if (zs.avail_in == 0 || ex->coding != Exchange::Coding::GZIP) return true;
+            if (zs.avail_in == 0 || ex->coding != Exchange::Coding::GZIP) break;
             inflateReset(&zs);
             ex->zEnded = false;
+        }
+        if (mayPause && !first && HttpService::pauseIfTurnSpent(ex->easy)) {
+            step = Step::PAUSED;
+            break;
         }
         zs.next_out = out;
         zs.avail_out = sizeof out;
         int rc = inflate(&zs, Z_NO_FLUSH);
         size_t got = sizeof out - zs.avail_out;
-        if (got && !appendBody(ex, reinterpret_cast<const char*>(out), got)) return false;
+        HttpService::spend(ex->easy, got);
+        if (got && !appendBody(ex, reinterpret_cast<const char*>(out), got)) {
+            step = Step::FAILED;
+            break;
+        }
         if (rc == Z_STREAM_END) {
             ex->zEnded = true;
             continue;
         }
         if (rc != Z_OK && rc != Z_BUF_ERROR) {
             ex->failure = "corrupt compressed response body";
-            return false;
+            step = Step::FAILED;
+            break;
         }
-        if (zs.avail_in == 0 && zs.avail_out != 0) return true;
+        if (zs.avail_in == 0 && zs.avail_out != 0) break;
     }
+    *used = len - zs.avail_in;
+    return step;
+}
+
+Step inflateBody(Exchange* ex, const unsigned char* in, size_t len, size_t* used) {
+    *used = 0;
+    if (!ex->zReady) {
+        int windowBits = 15 + 16; // gzip
+        if (ex->coding == Exchange::Coding::DEFLATE) {
+            // "deflate" comes zlib-wrapped as the rules say, or raw as some
+            // servers send it: a zlib header is two bytes that say so.
+            if (ex->zHead.size() + len < 2) {
+                ex->zHead.append(reinterpret_cast<const char*>(in), len);
+                *used = len;
+                return Step::TAKEN;
+            }
+            unsigned b0 = ex->zHead.empty() ? in[0] : static_cast<unsigned char>(ex->zHead[0]);
+            unsigned b1 = ex->zHead.empty() ? in[1] : in[0];
+            bool zlibWrapped = (b0 & 0x0f) == 8 && ((b0 << 8) | b1) % 31 == 0;
+            windowBits = zlibWrapped ? 15 : -15;
+        }
+        if (inflateInit2(&ex->zs, windowBits) != Z_OK) {
+            ex->failure = "cannot decode the response body";
+            return Step::FAILED;
+        }
+        ex->zReady = true;
+        if (!ex->zHead.empty()) {
+            // The one byte kept: it decodes to next to nothing.
+            std::string head;
+            head.swap(ex->zHead);
+            size_t headUsed = 0;
+            if (decode(ex, reinterpret_cast<const unsigned char*>(head.data()), head.size(), &headUsed, false) ==
+                Step::FAILED)
+                return Step::FAILED;
+        }
+    }
+    return decode(ex, in, len, used, true);
 }
 
 size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
     auto* ex = static_cast<Exchange*>(userdata);
     size_t len = size * nmemb;
+    size_t skip = std::min(ex->resumeAt, len);
+    ex->resumeAt = 0;
+    if (HttpService::pauseIfTurnSpent(ex->easy)) {
+        ex->resumeAt = skip;
+        return CURL_WRITEFUNC_PAUSE;  // handed again, whole, at the next turn
+    }
     try {
-        bool ok = ex->coding == Exchange::Coding::IDENTITY
-                      ? appendBody(ex, ptr, len)
-                      : inflateBody(ex, reinterpret_cast<const unsigned char*>(ptr), len);
-        return ok ? len : 0; // 0 stops the transfer
+        if (ex->coding == Exchange::Coding::IDENTITY) {
+            if (!appendBody(ex, ptr + skip, len - skip)) return 0;  // 0 stops the transfer
+            HttpService::spend(ex->easy, len - skip);
+            return len;
+        }
+        size_t used = 0;
+        Step step = inflateBody(ex, reinterpret_cast<const unsigned char*>(ptr) + skip, len - skip, &used);
+        if (step == Step::FAILED) return 0;
+        if (step == Step::PAUSED) {
+            ex->resumeAt = skip + used;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        return len;
     } catch (const std::bad_alloc&) {
         ex->failure = "out of memory";
         return 0;
@@ -232,15 +291,17 @@ size_t readHeader(Exchange* ex, const char* ptr, size_t len) {
         // Only the first line of a response is its status line; the lines
         // of an earlier response go with it, and so does its body.
         ex->headerLines.clear();
-        ex->headerBytes = line.size();
-        if (!ex->hold(ex->data.capacity())) return 0;
+        ex->headerBytes = line.size() + 1;  // as delivered: each line ends with a line feed
+        if (!ex->holdHeaders()) return 0;
         ex->headerLines.push_back(line);
         ex->expectStatusLine = false;
         ex->headerEnded = false;
         ex->fieldCount = 0;
+        ex->foldedCount = 0;
         ex->coding = Exchange::Coding::IDENTITY;
         ex->resetDecoder();
-        ex->data.clear();
+        ex->received.clear();
+        ex->resumeAt = 0;
         return len;
     }
     ex->expectStatusLine = false;
@@ -249,10 +310,17 @@ size_t readHeader(Exchange* ex, const char* ptr, size_t len) {
     if (folded) {
         // A continuation line belongs to the header above it: one blank
         // stands for the fold. One after the status line continues nothing.
+        // libcurl joins each one to its field by reading the field whole
+        // again: without a bound, a header of folds costs seconds.
+        if (++ex->foldedCount > HttpClient::kMaxResponseFoldedLines) {
+            ex->failure = "more than " + std::to_string(HttpClient::kMaxResponseFoldedLines) +
+                          " folded response header lines";
+            return 0;
+        }
         size_t text = line.find_first_not_of(" \t");
         if (ex->headerLines.size() > 1 && text != std::string::npos) {
             ex->headerBytes += line.size() - text + 1;
-            if (!ex->hold(ex->data.capacity())) return 0;
+            if (!ex->holdHeaders()) return 0;
             ex->headerLines.back() += " " + line.substr(text);
         }
         return len;
@@ -261,8 +329,8 @@ size_t readHeader(Exchange* ex, const char* ptr, size_t len) {
         ex->failure = "more than " + std::to_string(HttpClient::kMaxResponseHeaderFields) + " response header fields";
         return 0;
     }
-    ex->headerBytes += line.size();
-    if (!ex->hold(ex->data.capacity())) return 0;
+    ex->headerBytes += line.size() + 1;
+    if (!ex->holdHeaders()) return 0;
     ex->headerLines.push_back(line);
     if (strncasecmp(line.c_str(), "Content-Encoding:", 17) == 0) {
         bool several = false;
@@ -340,6 +408,7 @@ void deliver(const std::shared_ptr<Exchange>& ex) {
 } // namespace
 
 bool Exchange::setUp(CURL* curl, std::string* why) {
+    easy = curl;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -393,6 +462,10 @@ bool Exchange::setUp(CURL* curl, std::string* why) {
 
 void Exchange::finished(CURL* curl, CURLcode rc, const std::string& curlError) {
     if (curl) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    easy = nullptr;
+    // A callback of ours refused what libcurl was handing over when it could
+    // not stop the transfer at once (resuming it after a pause).
+    if (rc == CURLE_OK && !failure.empty()) rc = CURLE_WRITE_ERROR;
     if (rc == CURLE_OK && coding != Coding::IDENTITY && (!zHead.empty() || (zReady && !zEnded))) {
         failure = "truncated compressed response body";
         rc = CURLE_PARTIAL_FILE;
@@ -404,8 +477,13 @@ void Exchange::finished(CURL* curl, CURLcode rc, const std::string& curlError) {
         rc = CURLE_PARTIAL_FILE;
     }
     if (rc == CURLE_FILESIZE_EXCEEDED) failure = tooLargeMessage(maxResponseSize);
+    if (rc == CURLE_OK) {
+        failure = refusalText(received.moveTo(&data, &held));
+        if (!failure.empty()) rc = CURLE_OUT_OF_MEMORY;
+    }
     if (rc != CURLE_OK) {
         error = !failure.empty() ? failure : !curlError.empty() ? curlError : curl_easy_strerror(rc);
+        received.clear();
         std::vector<char>().swap(data);
         // A transfer cut short (time-out, stop) has no usable status.
         code = 0;

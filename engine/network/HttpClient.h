@@ -10,8 +10,9 @@
 // than the size limit, or than what the network may still hold (NetMemory),
 // fails the exchange as soon as it passes it. Header lines
 // folded onto a continuation line arrive joined; trailers are dropped. A
-// response cut inside its header, or with more header fields than the bound,
-// fails the exchange.
+// response cut inside its header, or with more header fields or continuation
+// lines than the bounds, fails the exchange. No exchange keeps the others
+// waiting: each takes a share of the service's turns (NetService.h).
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -55,6 +56,9 @@ public:
     // counted) fails like a network error, as does one whose header never
     // ended.
     static constexpr size_t kMaxResponseHeaderFields = 1000;
+    // A response with more continuation lines (folded onto the field above)
+    // fails the same way.
+    static constexpr size_t kMaxResponseFoldedLines = 100;
 
     // Number of exchanges started and neither delivered nor cancelled.
     int pendingCount() const;

@@ -5,7 +5,10 @@
 // The WebSockets share one service thread of their own (WebSocket.cpp).
 //
 // A transfer is handed to the service from any thread; its callbacks run on
-// the service thread, which never blocks on a peer. Cancelling one removes
+// the service thread, which never blocks on a peer nor on a name lookup (a
+// transfer ended during its lookup leaves the lookup's thread to finish
+// alone). The service's pieces (its thread, its descriptors) are made at the
+// first transfer, and again at the next one as long as they could not be. Cancelling one removes
 // it from the multi handle at once: its connection closes, its buffers are
 // freed and it reports nothing. A transfer that cannot start (no memory, no
 // file descriptor, libcurl refusing) ends as a failure like any network
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cocos2d {
 namespace network {
@@ -25,8 +29,14 @@ namespace network {
 // the main thread, WebSocket messages being read or waiting for it.
 namespace NetMemory {
 constexpr size_t kMaxHeldBytes = size_t(1) << 30;  // 1 GiB
-// Takes `bytes` from what is left; false (nothing taken) when they do not fit.
-bool take(size_t bytes);
+// The last 64 MiB of it go only to holders (HeldBytes) of at most 1 MiB
+// each: however much large bodies and messages take, a small exchange still
+// finds room.
+constexpr size_t kSmallHolding = size_t(1) << 20;
+constexpr size_t kKeptForSmall = size_t(64) << 20;
+// Takes `bytes` from what is left, while what all hold stays within
+// `ceiling`; false (nothing taken) when they do not fit.
+bool take(size_t bytes, size_t ceiling = kMaxHeldBytes);
 void give(size_t bytes);
 size_t held();
 } // namespace NetMemory
@@ -42,13 +52,53 @@ public:
     ~HeldBytes() { reset(); }
 
     // Holds `total` bytes from now on (more or less than before); false, with
-    // what was held kept, when the growth does not fit.
+    // what was held kept, when the growth does not fit (a total over
+    // kSmallHolding fits below kMaxHeldBytes - kKeptForSmall only).
     bool holdTotal(size_t total);
     void reset() { holdTotal(0); }
     size_t bytes() const { return _bytes; }
 
 private:
     size_t _bytes = 0;
+};
+
+// The bytes of a body being received, in blocks mapped from the system for
+// this body alone (16 KiB at first, each as large as all before it, at most
+// 4 MiB): growing copies nothing, and the memory goes back to the system the
+// moment the blocks are freed, whatever else the process allocates. What the
+// blocks reserve (not what they hold) is held in NetMemory; it is resident
+// from the start (a block is filled in with pages when it is mapped, which
+// costs less than a fault for each). One thread at a time.
+class ReceivedBytes {
+public:
+    enum class Refusal { NONE, NETWORK_MEMORY, SYSTEM_MEMORY };
+
+    ReceivedBytes() = default;
+    ReceivedBytes(const ReceivedBytes&) = delete;
+    ReceivedBytes& operator=(const ReceivedBytes&) = delete;
+    ~ReceivedBytes() { clear(); }
+
+    // Appends every byte, or none: NETWORK_MEMORY when NetMemory cannot
+    // hold another block, SYSTEM_MEMORY when the system gives none.
+    Refusal append(const char* bytes, size_t len);
+    size_t size() const { return _size; }
+    size_t reserved() const { return _held.bytes(); }
+    void clear();
+    // Moves the bytes into `out` (its capacity exactly size()), each block
+    // given back as soon as it is copied; `holder` holds what `out` takes
+    // of NetMemory, on top of what it held. Empty afterwards, whatever the
+    // outcome; on a refusal the bytes are lost and `out` is left as it was.
+    Refusal moveTo(std::vector<char>* out, HeldBytes* holder);
+
+private:
+    struct Block {
+        char* bytes;
+        size_t capacity;
+        size_t used;
+    };
+    std::vector<Block> _blocks;
+    size_t _size = 0;
+    HeldBytes _held;
 };
 
 // One HTTP transfer. Its virtuals run on the service thread.
@@ -74,6 +124,15 @@ uint64_t start(std::shared_ptr<HttpTransfer> transfer);
 void cancel(uint64_t id);
 // Transfers started and not yet ended (for tests and benchmarks).
 size_t activeCount();
+// Each turn of the service loop gives every transfer a share of the work it
+// may do (64 KiB of body read or decoded): one that has had it pauses until
+// the next turn, so that a fast peer keeps none of the others waiting. A
+// transfer's body callback counts its work with `spend`, and returns
+// CURL_WRITEFUNC_PAUSE, without taking the bytes it was handed, when
+// `pauseIfTurnSpent` says so; libcurl hands them again when the service
+// resumes it. Service thread, inside the callbacks of the transfer on `easy`.
+void spend(CURL* easy, size_t bytes);
+bool pauseIfTurnSpent(CURL* easy);
 // Process exit: ends every transfer (nothing reported) and joins the thread.
 void stopForExit();
 } // namespace HttpService

@@ -11,7 +11,8 @@ Routes (every method):
   /echo            200 JSON {method, path, body, headers: [[name, value], ...]}
   /slow?ms=<n>     waits n ms, then 200 "slow"
   /redirect?to=<url>  302 to the url
-  /gzip, /deflate, /rawdeflate  200, a long text (see COMPRESSIBLE) compressed
+  /gzip, /deflate, /rawdeflate[?n=<n>]  200, a long text (see COMPRESSIBLE;
+                   its line repeated n times) compressed
                    with gzip, zlib-wrapped deflate or raw deflate and sent with
                    that Content-Encoding whatever the request asked for; the
                    header X-Accept-Encoding echoes what the request asked for
@@ -60,7 +61,8 @@ Hostile routes (what a server the game does not control can send):
                    after every field but before the blank line
   /cutbody         Content-Length 100, then 10 bytes and the close
   /manyheaders?n=<n>  200 with n distinct fields X-Field-<i> (and Server, Date,
-                   Content-Type, Content-Length)
+                   Content-Type, Content-Length); with &folded=1, one field
+                   X-Field-0 continued on n folded lines
 Prints "PORT <n>" once listening on 127.0.0.1 when run as a program.
 """
 import gzip
@@ -184,13 +186,17 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(int(query.get("ms", ["1000"])[0]) / 1000.0)
             self._send(200, "slow")
         elif path in ("/gzip", "/deflate", "/rawdeflate"):
+            # ?n=N: the text repeated N times (4000 by default) before "end".
+            plain = COMPRESSIBLE
+            if "n" in query:
+                plain = ("lumiverk \u2713 " * int(query["n"][0]) + "end").encode("utf-8")
             if path == "/gzip":
-                data, coding = gzip.compress(COMPRESSIBLE), "gzip"
+                data, coding = gzip.compress(plain), "gzip"
             elif path == "/deflate":
-                data, coding = zlib.compress(COMPRESSIBLE), "deflate"
+                data, coding = zlib.compress(plain), "deflate"
             else:
                 raw = zlib.compressobj(9, zlib.DEFLATED, -15)
-                data, coding = raw.compress(COMPRESSIBLE) + raw.flush(), "deflate"
+                data, coding = raw.compress(plain) + raw.flush(), "deflate"
             self._send(200, data, extra=[("Content-Encoding", coding),
                                          ("X-Accept-Encoding", self.headers.get("Accept-Encoding", "(none)"))])
         elif path == "/folded":
@@ -299,6 +305,10 @@ class Handler(BaseHTTPRequestHandler):
         elif path == "/cutbody":
             self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789")
             self.close_connection = True
+        elif path == "/manyheaders" and query.get("folded"):
+            n = int(query.get("n", ["10"])[0])
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Field-0: start\r\n" + b" fold\r\n" * n +
+                             b"Content-Length: 4\r\n\r\nmany")
         elif path == "/manyheaders":
             n = int(query.get("n", ["10"])[0])
             self._send(200, "many", extra=[("X-Field-%d" % i, "v") for i in range(n)])

@@ -113,10 +113,15 @@ def main():
         timer.daemon = True
         timer.start()
 
+    # A stop from the stdin watcher closes the socket, which does not wake a
+    # receive already waiting on it: the loop looks at `stopping` this often.
+    sock.settimeout(0.2)
     print("READY", flush=True)
     while not stopping.is_set():
         try:
             packet, peer = sock.recvfrom(4096)
+        except socket.timeout:
+            continue
         except OSError:
             break
         question = parse_question(packet)

@@ -332,4 +332,22 @@ TEST(HttpClient, WhatTransfersHoldTogetherIsBounded) {
     EXPECT_EQ(r.body.size(), size_t(2097152));
 }
 
+// However much large bodies and messages take, a small exchange finds room:
+// a holder that takes all the bound lets it, it keeps a slice for small
+// holdings, while a body of megabytes fails.
+TEST(HttpClient, LargeHoldersLeaveRoomForSmallExchanges) {
+    NET_REQUIRE_HTTP(port);
+    HeldBytes large;
+    size_t want = NetMemory::kMaxHeldBytes - NetMemory::held();
+    while (!large.holdTotal(want)) want -= size_t(1) << 20;
+    ASSERT_GT(large.bytes(), NetMemory::kMaxHeldBytes / 2);
+    Result small = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/sized?n=524288");
+    EXPECT_EQ(small.code, 200) << small.error;
+    EXPECT_EQ(small.body.size(), size_t(524288));
+    Result big = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/sized?n=4194304");
+    EXPECT_EQ(big.code, 0);
+    EXPECT_EQ(big.error, "the network's transfers hold more than 1073741824 bytes");
+    EXPECT_EQ(NetMemory::held(), large.bytes()) << "both exchanges gave back what they took";
+}
+
 } // namespace

@@ -52,6 +52,23 @@ runTest(async function () {
     assert(/gzip/.test(sent) && /deflate/.test(sent), what + ': asked for ' + sent);
     assert(sent.indexOf('identity') < 0 && sent.indexOf('compress') < 0, what + ': the script\'s list was replaced: ' + sent);
   }
+  // Bodies of megabytes, read and decoded over many turns of the network's
+  // loop (each transfer takes a share of a turn, then waits: a piece of
+  // input that decodes to megabytes is left half decoded and taken up again).
+  const repeated = (n) => 'lumiverk \u2713 '.repeat(n) + 'end';
+  const large = [
+    ['/gzip?n=400000', repeated(400000)],
+    ['/deflate?n=400000', repeated(400000)],
+    ['/rawdeflate?n=400000', repeated(400000)],
+    ['/sized?n=3000000', 'x'.repeat(3000000)],
+    ['/sized?n=3000000&chunked=1', 'x'.repeat(3000000)],
+  ];
+  for (const [path, expected] of large) {
+    const r = await exchange('GET', path);
+    assertEq([r.status, r.text.length], [200, expected.length], path);
+    assert(r.text === expected, path + ': every byte, in order');
+  }
+
   // A body that was not compressed is passed on as it came.
   const plain = await exchange('GET', '/text', (x) => x.setRequestHeader('Accept-Encoding', 'gzip'));
   assertEq([plain.text, plain.headers['Content-Encoding']], ['hello world', null]);

@@ -1,7 +1,7 @@
 // XMLHttpRequest against a server that lies: bodies past the size limit
 // (sized, chunked, endless, decompressing to far more), compressed streams
 // cut short or corrupt, responses cut inside their header or body, too many
-// header fields, doubled status lines, header bytes that are not UTF-8,
+// header fields or continuation lines, doubled status lines, header bytes that are not UTF-8,
 // repeated fields and trailers. Each failure reaches the script as one
 // callback at readyState 4 with status 0.
 require('network/net_util.js');
@@ -126,6 +126,9 @@ runTest(async function () {
     ['/manyheaders?n=996', 996],       // 1000 fields with Server, Date, Content-Type and -Length
     ['/manyheaders?n=997', null],      // one past the bound
     ['/manyheaders?n=40000', null],
+    ['/manyheaders?n=100&folded=1', 1],  // one field on 100 continuation lines
+    ['/manyheaders?n=101&folded=1', null],
+    ['/manyheaders?n=15000&folded=1', null],
   ];
   for (const [path, fields] of cuts) {
     const r = await fetch(path);
