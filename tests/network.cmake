@@ -121,13 +121,21 @@ endif()
 # started inside it (tests/with_name_server.sh; skipped where unshare is
 # refused).
 function(lv_name_server_test name)
+  cmake_parse_arguments(T "" "RESOLVER_OPTIONS;TIMEOUT" "" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 240)
+  endif()
+  set(options)
+  if(T_RESOLVER_OPTIONS)
+    set(options --resolver-options ${T_RESOLVER_OPTIONS})
+  endif()
   set(work ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/${name})
   add_test(NAME js/network/${name}
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --net-servers ${LV_NODE_ROOT} ${work}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --net-servers ${LV_NODE_ROOT} ${options} ${work}
                    $<TARGET_FILE:jsb_test_runner> --workdir ${work}/run --max-frames 1000000
                    --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/network/${name}.js)
   set_tests_properties(js/network/${name} PROPERTIES
-    TIMEOUT 240 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules
+    TIMEOUT ${T_TIMEOUT} SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules
     ENVIRONMENT "SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
 endfunction()
 
@@ -163,7 +171,7 @@ set_tests_properties(servers/name_server_ends PROPERTIES TIMEOUT 120 SKIP_RETURN
 # other exchange, in a network of the test's own (skipped where the machine
 # allows none).
 if(TARGET jsb_test_runner)
-  lv_network_sh_test(lookup_cancel ${LV_NODE_ROOT})
-  set_tests_properties(js/network/lookup_cancel PROPERTIES
-    TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules)
+  # The resolver waits 20 s for each of two attempts, so a healthy exchange
+  # that ends before the dropped name's second attempt did not wait for it.
+  lv_name_server_test(lookup_cancel RESOLVER_OPTIONS "timeout:20 attempts:2" TIMEOUT 300)
 endif()

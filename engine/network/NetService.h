@@ -2,7 +2,7 @@
 // What every network transfer of the process shares: the memory all of them
 // may hold together, and the one thread that runs every HTTP transfer (the
 // HTTP client's, the downloader's, remote images) on a libcurl multi handle.
-// The WebSockets share one service thread of their own (WebSocket.cpp).
+// The WebSockets share one service thread of their own (WebSocketService.cpp).
 //
 // A transfer is handed to the service from any thread; its callbacks run on
 // the service thread, which never blocks on a peer nor on a name lookup (a

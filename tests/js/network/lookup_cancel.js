@@ -1,4 +1,4 @@
-// Run by lookup_cancel.sh inside tests/with_name_server.sh, whose resolver
+// Run inside tests/with_name_server.sh (tests/network.cmake), whose resolver
 // waits 20 s for an answer and asks twice: never*.test names are never
 // answered, so their lookups run 40 s. A request dropped while its name is
 // being looked up (abort(), a new open, its own time-out, a restart) ends at
