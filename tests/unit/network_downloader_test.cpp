@@ -1,4 +1,4 @@
-// The asset downloader's cancel against the Python test server: a cancelled
+// The asset downloader against the Python test server. A cancelled
 // transfer or size request leaves no file (partial or whole) and delivers no
 // outcome, wherever it was when cancelled; those started afterwards are not
 // affected.
@@ -7,12 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <curl/curl.h>
+
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "extensions/assets-manager/Downloader.h"
 #include "network/NetService.h"
@@ -145,3 +151,61 @@ TEST(Downloader, CancelAllEndsSizeRequests) {
 }
 
 } // namespace
+
+namespace {
+
+// Stores `body` on the peer under /store/KEY (a blocking PUT; test only).
+bool storeOnPeer(const std::string& base, const std::string& key, const std::string& body) {
+    CURL* curl = curl_easy_init();
+    if (!curl) return false;
+    std::string url = base + "/store/" + key;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t s, size_t n, void*) { return s * n; });
+    CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    return rc == CURLE_OK && status == 201;
+}
+
+} // namespace
+
+// A download takes its turn's share of the service and waits for its next
+// turn with the rest of what came: bodies many shares long arrive byte for
+// byte, to a file and to a buffer, whatever the pauses between.
+TEST(Downloader, BodiesManyTurnsLongArriveWhole) {
+    NET_REQUIRE_HTTP(port);
+    std::string dir = scratchDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string base = nettest::httpBase(port);
+    std::string body(5 * 1024 * 1024 + 123, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : body) {  // xorshift: no period a lost or repeated piece could hide in
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    ASSERT_TRUE(storeOnPeer(base, "turns", body));
+
+    Outcomes out;
+    auto d = watched(&out);
+    d->downloadAsync(base + "/store/turns", dir + "turns", "id");
+    std::vector<unsigned char> buffer(body.size());
+    d->downloadToBufferAsync(base + "/store/turns", buffer.data(), long(buffer.size()), "buffer");
+    ASSERT_TRUE(nettest::pumpUntil([&] { return out.successes + out.errors >= 2; }, 60));
+    EXPECT_EQ(out.successes, 2);
+    FILE* f = std::fopen((dir + "turns").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string onDisk(body.size() + 1, '\0');
+    size_t got = std::fread(&onDisk[0], 1, onDisk.size(), f);
+    std::fclose(f);
+    onDisk.resize(got);
+    EXPECT_TRUE(onDisk == body) << "the file has " << got << " bytes of " << body.size();
+    EXPECT_TRUE(std::memcmp(buffer.data(), body.data(), body.size()) == 0) << "the buffer differs";
+    int rc = std::system(("rm -rf '" + dir + "'").c_str());
+    (void)rc;
+}

@@ -70,6 +70,7 @@ struct Downloader::Job : network::HttpTransfer, std::enable_shared_from_this<Dow
     FILE* file = nullptr;
 
     int connectTimeout = 10;
+    CURL* easy = nullptr;  // while the service runs the transfer
     std::vector<unsigned char> data;
     network::HeldBytes held;  // data's share of the network's memory
     long written = 0;
@@ -102,6 +103,9 @@ namespace {
 size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
     auto* job = static_cast<Downloader::Job*>(userdata);
     size_t len = size * nmemb;
+    // A fast peer writes its turn's share, then waits for the next turn with
+    // the rest handed again, so it keeps no other transfer waiting.
+    if (network::HttpService::pauseIfTurnSpent(job->easy)) return CURL_WRITEFUNC_PAUSE;
     long limit = job->toBuffer ? job->size : Downloader::MAX_DOWNLOAD_SIZE;
     if (len > size_t(limit - job->written)) {
         job->tooLarge = true;
@@ -114,6 +118,7 @@ size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
         return 0;
     }
     job->written += long(len);
+    network::HttpService::spend(job->easy, len);
     return len;
 }
 
@@ -140,6 +145,7 @@ bool Downloader::Job::setUp(CURL* curl, std::string* why) {
         }
     }
     commonOptions(curl, url, connectTimeout);
+    easy = curl;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     // A stalled peer ends the transfer.
