@@ -329,6 +329,8 @@ public:
 
 protected:
     FiniteTimeAction* _action{nullptr};
+    // The inner action is instant and has been made this run.
+    bool _made{false};
 
 public:
     virtual Node* getForcedTarget() const { return _forcedTarget; }
@@ -490,6 +492,8 @@ public:
 
 protected:
     FiniteTimeAction* _other{nullptr};
+    // The run has begun: the inner action has been taken to its end.
+    bool _entered{false};
 };
 
 // Scales the target by factors of its scale when it starts.
@@ -559,7 +563,9 @@ protected:
     int _reached{-1};
     // Where the sequence stood when it stopped, for a resume.
     int _stoppedAt{-1};
-    bool _stoppedEnded{false};
+
+private:
+    void takeUpAgain(FiniteTimeAction* action);
 
 public:
 };
