@@ -127,36 +127,17 @@ function buildOne(t, b, call, num) {
 // --- the eases: every class, the rate and period variants, a Bezier curve
 // that dips and overshoots, and an ease over an ease.
 const bezier = (p) => (a) => { const e = cc.EaseBezierAction.create(a); e.setBezierParamer(...p); return e; };
+const plainEase = (name) => [name, (a) => cc[name].create(a)];
 const EASES = [
   ['EaseIn 2', (a) => cc.EaseIn.create(a, 2)], ['EaseIn 0.5', (a) => cc.EaseIn.create(a, 0.5)],
   ['EaseOut 3', (a) => cc.EaseOut.create(a, 3)], ['EaseOut 0.4', (a) => cc.EaseOut.create(a, 0.4)],
   ['EaseInOut 2', (a) => cc.EaseInOut.create(a, 2)], ['EaseInOut 5', (a) => cc.EaseInOut.create(a, 5)],
-  ['EaseExponentialIn', (a) => cc.EaseExponentialIn.create(a)], ['EaseExponentialOut', (a) => cc.EaseExponentialOut.create(a)],
-  ['EaseExponentialInOut', (a) => cc.EaseExponentialInOut.create(a)],
-  ['EaseSineIn', (a) => cc.EaseSineIn.create(a)], ['EaseSineOut', (a) => cc.EaseSineOut.create(a)],
-  ['EaseSineInOut', (a) => cc.EaseSineInOut.create(a)],
-  ['EaseElasticIn', (a) => cc.EaseElasticIn.create(a)], ['EaseElasticOut', (a) => cc.EaseElasticOut.create(a)],
-  ['EaseElasticInOut', (a) => cc.EaseElasticInOut.create(a)],
   ['EaseElasticIn 0.2', (a) => cc.EaseElasticIn.create(a, 0.2)], ['EaseElasticOut 0.6', (a) => cc.EaseElasticOut.create(a, 0.6)],
   ['EaseElasticInOut 0.45', (a) => cc.EaseElasticInOut.create(a, 0.45)],
-  ['EaseBounceIn', (a) => cc.EaseBounceIn.create(a)], ['EaseBounceOut', (a) => cc.EaseBounceOut.create(a)],
-  ['EaseBounceInOut', (a) => cc.EaseBounceInOut.create(a)],
-  ['EaseBackIn', (a) => cc.EaseBackIn.create(a)], ['EaseBackOut', (a) => cc.EaseBackOut.create(a)],
-  ['EaseBackInOut', (a) => cc.EaseBackInOut.create(a)],
-  ['EaseQuadraticActionIn', (a) => cc.EaseQuadraticActionIn.create(a)],
-  ['EaseQuadraticActionOut', (a) => cc.EaseQuadraticActionOut.create(a)],
-  ['EaseQuadraticActionInOut', (a) => cc.EaseQuadraticActionInOut.create(a)],
-  ['EaseQuarticActionIn', (a) => cc.EaseQuarticActionIn.create(a)], ['EaseQuarticActionOut', (a) => cc.EaseQuarticActionOut.create(a)],
-  ['EaseQuarticActionInOut', (a) => cc.EaseQuarticActionInOut.create(a)],
-  ['EaseQuinticActionIn', (a) => cc.EaseQuinticActionIn.create(a)], ['EaseQuinticActionOut', (a) => cc.EaseQuinticActionOut.create(a)],
-  ['EaseQuinticActionInOut', (a) => cc.EaseQuinticActionInOut.create(a)],
-  ['EaseCircleActionIn', (a) => cc.EaseCircleActionIn.create(a)], ['EaseCircleActionOut', (a) => cc.EaseCircleActionOut.create(a)],
-  ['EaseCircleActionInOut', (a) => cc.EaseCircleActionInOut.create(a)],
-  ['EaseCubicActionIn', (a) => cc.EaseCubicActionIn.create(a)], ['EaseCubicActionOut', (a) => cc.EaseCubicActionOut.create(a)],
-  ['EaseCubicActionInOut', (a) => cc.EaseCubicActionInOut.create(a)],
   ['EaseBezierAction 0 -0.6 1.6 1', bezier([0, -0.6, 1.6, 1])], ['EaseBezierAction 0 0.9 0.1 1', bezier([0, 0.9, 0.1, 1])],
   ['EaseElasticOut over EaseBackIn', (a) => cc.EaseElasticOut.create(cc.EaseBackIn.create(a))],
-];
+].concat(['Exponential', 'Sine', 'Elastic', 'Bounce', 'Back'].flatMap((k) => ['In', 'Out', 'InOut'].map((w) => plainEase('Ease' + k + w))),
+  ['Quadratic', 'Quartic', 'Quintic', 'Circle', 'Cubic'].flatMap((k) => ['In', 'Out', 'InOut'].map((w) => plainEase('Ease' + k + 'Action' + w))));
 
 // --- running a tree
 
