@@ -558,8 +558,9 @@ protected:
     // The action in progress is of no length and has run: later steps that
     // fall in it leave it alone.
     bool _currentEnded{false};
-    // The furthest action this run has started: an action of no length is
-    // made once, however often the time passes back and forth over it.
+    // The furthest action this run has started: one up to it is taken up
+    // again, never started again, however often the time passes back and
+    // forth over it (an instant action is made once).
     int _reached{-1};
     // Where the sequence stood when it stopped, for a resume.
     int _stoppedAt{-1};
