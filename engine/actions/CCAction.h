@@ -65,6 +65,9 @@ public:
     // What it made that takes no time (an instant action inside) is not
     // made again.
     virtual void resumeWithTarget(Node* target) { setTarget(target); }
+    // An instant action: each update makes it (calls back, toggles), so
+    // an action that holds one gives it one update a run.
+    virtual bool isInstant() const { return false; }
 
 protected:
     float _duration{0.0f};

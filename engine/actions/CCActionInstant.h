@@ -14,6 +14,7 @@ public:
     ActionInstant() {}
     ~ActionInstant() override;
     bool isDone() const override { return _done; }
+    bool isInstant() const override { return true; }
     void step(float dt) override;
     void startWithTarget(Node* target) override { Action::startWithTarget(target); _done = false; }
 

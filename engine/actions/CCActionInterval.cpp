@@ -497,7 +497,7 @@ void Repeat::update(float t) {
     if (!_innerAction || _times == 0) return;
     // An instant action has no length: every run of it is due at once (the
     // repeat's first step makes them all), and each run is made once.
-    const bool instant = dynamic_cast<ActionInstant*>(_innerAction) != nullptr;
+    const bool instant = _innerAction->isInstant();
     // Which run the time falls in. An ease may give a time past either end
     // (back, elastic): it falls in the first or the last run, which swings
     // past its own end as it would alone, and the count of runs stays
@@ -547,7 +547,7 @@ void Repeat::update(float t) {
 // has made all its runs).
 void Repeat::resumeWithTarget(Node* target) {
     ActionInterval::resumeWithTarget(target);
-    if (!_innerAction || _loop >= _times || dynamic_cast<ActionInstant*>(_innerAction)) return;
+    if (!_innerAction || _loop >= _times || _innerAction->isInstant()) return;
     _innerAction->resumeWithTarget(target);
     _innerRunning = true;
 }
@@ -729,13 +729,15 @@ void Spawn::startWithTarget(Node* target) {
     for (auto* a : _actions) a->startWithTarget(target);
 }
 
-// Every action with a length goes on; one of no length has been made.
+// Every action goes on from the start it took, and one of no length is made
+// again from it on the next update (what it sets may have been set since);
+// an instant action has been made.
 void Spawn::resumeWithTarget(Node* target) {
     ActionInterval::resumeWithTarget(target);
     _finished.assign(size_t(_actions.size()), true);
     size_t i = 0;
     for (auto* a : _actions) {
-        if (a->takesTime()) {
+        if (!a->isInstant()) {
             a->resumeWithTarget(target);
             _finished[i] = false;
         }
@@ -744,17 +746,27 @@ void Spawn::resumeWithTarget(Node* target) {
 }
 
 void Spawn::update(float t) {
+    // A stopped spawn moves nothing (and has nothing to take up again on).
+    if (!_target) return;
     // A callback inside may re-initialise, stop or drop this spawn: it is
     // held with the action in use, and the list is read again after each.
     RefHold<Spawn> self(this);
     float elapsed = t * _duration;
     for (size_t i = 0; i < _finished.size() && i < size_t(_actions.size()); ++i) {
-        if (_finished[i]) continue;
         if (WorkInterrupt::requested(this)) return;
         FiniteTimeAction* a = _actions.at(ssize_t(i));
+        // An action of no length is made when the spawn starts, as an
+        // instant action is.
+        float local = (a->takesTime() && t < 1.0f) ? clamp01(elapsed / a->getDuration()) : 1.0f;
+        if (_finished[i]) {
+            // A time that falls back (an ease that swings, a reversed spawn)
+            // takes an action with a length back from its end, from the
+            // start it took; one of no length stays made.
+            if (local >= 1.0f) continue;
+            a->resumeWithTarget(_target);
+            _finished[i] = false;
+        }
         RefHold<FiniteTimeAction> hold(a);
-        float d = a->getDuration();
-        float local = (d > 0.0f && t < 1.0f) ? clamp01(elapsed / d) : 1.0f;
         a->update(local);
         if (i >= size_t(_actions.size()) || _actions.at(ssize_t(i)) != a || !_target || i >= _finished.size()) return;
         if (local >= 1.0f) {
@@ -1022,9 +1034,7 @@ void Sequence::update(float t) {
             a->stop();
         }
         --_current;
-        FiniteTimeAction* before = _actions.at(_current);
-        _currentEnded = !before->takesTime();
-        if (!_currentEnded) before->resumeWithTarget(_target);
+        takeUpAgain(_actions.at(_current));
     }
     // On: finish the action in progress and pass through those skipped.
     while (_current < k) {
@@ -1041,10 +1051,13 @@ void Sequence::update(float t) {
         }
         ++_current;
         FiniteTimeAction* next = _actions.at(_current);
-        _currentEnded = _current <= _reached && !next->takesTime();
-        if (_currentEnded) continue;
-        _reached = std::max(_reached, _current);
-        next->startWithTarget(_target);
+        if (_current <= _reached) {
+            takeUpAgain(next);
+        } else {
+            _reached = _current;
+            _currentEnded = false;
+            next->startWithTarget(_target);
+        }
     }
     if (WorkInterrupt::requested(this) || _currentEnded) return;
     FiniteTimeAction* a = _actions.at(k);
@@ -1068,17 +1081,26 @@ void Sequence::update(float t) {
     if (!timed && !moved(k, a)) _currentEnded = true;
 }
 
+// An action this run has started before (the time fell back over it, or
+// the sequence stopped and goes on) goes on from the start it took then:
+// started again, a relative action would take its end for a new start and
+// apply twice. An instant action has been made and is left alone; any other
+// action of no length is made again when the time reaches it, from that same
+// start (an action before it that went back may have set what it sets).
+void Sequence::takeUpAgain(FiniteTimeAction* action) {
+    _currentEnded = action->isInstant();
+    if (!_currentEnded) action->resumeWithTarget(_target);
+}
+
 void Sequence::resumeWithTarget(Node* target) {
     ActionInterval::resumeWithTarget(target);
     if (_stoppedAt < 0 || _stoppedAt >= int(_actions.size())) return;
     _current = _stoppedAt;
-    _currentEnded = _stoppedEnded;
-    if (!_currentEnded) _actions.at(_current)->resumeWithTarget(target);
+    takeUpAgain(_actions.at(_current));
 }
 
 void Sequence::stop() {
     _stoppedAt = _current;
-    _stoppedEnded = _currentEnded;
     if (_current >= 0 && _current < int(_actions.size())) {
         FiniteTimeAction* a = _actions.at(_current);
         if (a->getTarget()) a->stop();

@@ -329,6 +329,8 @@ public:
 
 protected:
     FiniteTimeAction* _action{nullptr};
+    // The inner action is instant and has been made this run.
+    bool _made{false};
 
 public:
     virtual Node* getForcedTarget() const { return _forcedTarget; }
@@ -490,6 +492,8 @@ public:
 
 protected:
     FiniteTimeAction* _other{nullptr};
+    // The run has begun: the inner action has been taken to its end.
+    bool _entered{false};
 };
 
 // Scales the target by factors of its scale when it starts.
@@ -554,12 +558,15 @@ protected:
     // The action in progress is of no length and has run: later steps that
     // fall in it leave it alone.
     bool _currentEnded{false};
-    // The furthest action this run has started: an action of no length is
-    // made once, however often the time passes back and forth over it.
+    // The furthest action this run has started: one up to it is taken up
+    // again, never started again, however often the time passes back and
+    // forth over it (an instant action is made once).
     int _reached{-1};
     // Where the sequence stood when it stopped, for a resume.
     int _stoppedAt{-1};
-    bool _stoppedEnded{false};
+
+private:
+    void takeUpAgain(FiniteTimeAction* action);
 
 public:
 };

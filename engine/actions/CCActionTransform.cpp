@@ -360,7 +360,10 @@ bool ReverseTime::initWithAction(FiniteTimeAction* action) {
     action->retain();
     _other = action;
     if (old) old->release();
-    if (_target && old != action) _other->startWithTarget(_target);
+    if (_target && old != action) {
+        _entered = false;
+        _other->startWithTarget(_target);
+    }
     return true;
 }
 
@@ -374,6 +377,7 @@ ReverseTime* ReverseTime::reverse() const { return clone(); }
 
 void ReverseTime::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    _entered = false;
     if (_other) _other->startWithTarget(target);
 }
 
@@ -387,7 +391,18 @@ void ReverseTime::update(float t) {
     // A callback inside may re-initialise or drop this action.
     RefHold<ReverseTime> self(this);
     RefHold<FiniteTimeAction> other(_other);
-    _other->update(1.0f - t);
+    // Its run begins at the inner action's end, whatever time it is first
+    // given (a coarse step, an ease's jump): what the inner action makes on
+    // the way there (a callback) is made once, as a run that began at 0
+    // makes it, and never depends on the step. An inner action of no length
+    // has no time to run back through: it is only made (an instant action
+    // once a run).
+    if (!_entered) {
+        _entered = true;
+        _other->update(1.0f);
+        if (_other != other.get() || !_target) return;
+    }
+    if (!_other->isInstant()) _other->update(_other->takesTime() ? 1.0f - t : 1.0f);
 }
 
 void ReverseTime::stop() {
@@ -414,7 +429,10 @@ bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {
     action->retain();
     _action = action;
     if (old) old->release();
-    if (_target && _forcedTarget && old != action) _action->startWithTarget(_forcedTarget);
+    if (_target && _forcedTarget && old != action) {
+        _made = false;
+        _action->startWithTarget(_forcedTarget);
+    }
     return true;
 }
 
@@ -432,6 +450,7 @@ TargetedAction* TargetedAction::reverse() const {
 
 void TargetedAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    _made = false;
     if (_action && _forcedTarget) _action->startWithTarget(_forcedTarget);
 }
 
@@ -446,6 +465,12 @@ void TargetedAction::update(float t) {
     RefHold<TargetedAction> self(this);
     RefHold<FiniteTimeAction> action(_action);
     RefHold<Node> target(_forcedTarget);
+    // An instant action (a callback) is made once a run, however often the
+    // time is given.
+    if (_action->isInstant()) {
+        if (_made) return;
+        _made = true;
+    }
     _action->update(t);
 }
 
