@@ -1,17 +1,22 @@
 // Labels as a game's script makes and feeds them, in a window as the program
-// runs them (its heap settings included): what one label costs to make, for
-// each kind a game uses (cc.LabelTTF, cc.Label, ccui.Text, cc.LabelBMFont,
-// ccui.TextField, a rich text line), in a font and size already in use and in
-// a new one; then a log that grows, a ccui.Text in a ccui.ScrollView anchored
-// at its bottom getting a line a stroke (setString of the whole text, then
-// setInnerContainerSize), timed with its frame at 2 500 to 20 000 lines, and
-// a wrapped chat label appended every frame at 2 500 to 20 000 lines; and the
-// script-string conversion alone (setString of a 1.5 M-character text that
-// did not change). Needs an X display: run it as
+// runs them (its heap settings included): a scene of many short labels
+// ("Item 123", SHORT of each kind: system font, TrueType, TrueType with an
+// outline, made 1 500 at a time), its peak resident memory, the time to make
+// each kind's labels and the frame that first draws them; what one label
+// costs to make, for each kind a game uses (cc.LabelTTF, cc.Label, ccui.Text,
+// cc.LabelBMFont, ccui.TextField, a rich text line), in a font and size
+// already in use and in a new one; then a log that grows, a ccui.Text in a
+// ccui.ScrollView anchored at its bottom getting a line a stroke (setString
+// of the whole text, then setInnerContainerSize), timed with its frame at
+// 2 500 to 20 000 lines, and a wrapped chat label appended every frame at
+// 2 500 to 20 000 lines; and the script-string conversion alone (setString
+// of a 1.5 M-character text that did not change). Needs an X display: run it
+// as
 //     xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_label_making
 // Nothing here is a test.
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -65,6 +70,70 @@ const Kind kKinds[] = {
                          "ccui.RichElementText.create(1, { r: 255, g: 0, b: 0, a: 255 }, 255, text, 'Arial', size));"
                          " r.formatText(); return r; })()"},
 };
+
+// The kinds of a scene of short labels, each as statements making `l` of
+// `text`.
+const Kind kShortKinds[] = {
+    {"system font", "var l = cc.Label.createWithSystemFont(text, 'Arial', 16);"},
+    {"TrueType", "var l = cc.Label.prototype.createWithTTF(__ttf, text);"},
+    {"TrueType with an outline", "var l = cc.Label.prototype.createWithTTF(__ttf, text);"
+                                 " l.enableOutline({ r: 0, g: 0, b: 0, a: 255 }, 2);"},
+};
+
+// `perKind` labels of each short kind ("Item 0", "Item 1", ...) added to one
+// scene in batches of at most 1 500 (a script call each), spread over the
+// window so that every one is drawn: the time to make each kind's labels and
+// the frame that first draws them and what each adds to the resident
+// memory, then the frames of the whole scene, and the resident memory at its
+// peak (the process's, from just before the labels) and per label, before
+// and after a full collection.
+void shortLabelsCase(ScriptingCore* sc, Director* director, const std::string& ttf, int perKind, int frames) {
+    bench_eval(sc, "__ttf = { fontFilePath: '" + ttf + "', fontSize: 16, glyphs: 0, customGlyphs: '',"
+                   " distanceFieldEnable: false };"
+                   " __short = { scene: new cc.Scene(), n: 0 }; cc.Director.getInstance().replaceScene(__short.scene);");
+    for (int i = 0; i < 3; ++i) frame(director);
+    bench::resetPeak();
+    const long before = bench::residentNowKiB();
+    const int batch = std::min(perKind, 1500);
+    printf("%d short labels ('Item 123') of each kind on one scene, made %d at a time (TrueType: %s):\n", perKind,
+           batch, ttf.c_str());
+    auto grownMiB = [](long& from) {
+        const long now = bench::residentNowKiB();
+        const double grown = double(now - from) / 1024;
+        from = now;
+        return grown;
+    };
+    long resident = before;
+    for (const Kind& kind : kShortKinds) {
+        double making = 0;
+        for (int made = 0; made < perKind; made += batch) {
+            const int n = std::min(batch, perKind - made);
+            making += scriptMs(sc, "(function () { var s = __short; for (var k = 0; k < " + std::to_string(n) +
+                                       "; ++k, ++s.n) { var text = 'Item ' + s.n; " + kind.make +
+                                       " l.setPosition(30 + (s.n % 59) * 16, 8 + ((s.n / 59 | 0) % 39) * 16);"
+                                       " s.scene.addChild(l); } })()");
+        }
+        const double made = grownMiB(resident);
+        const double first = frame(director);
+        printf("  %-26s %d made in %7.2f ms (%+6.1f MiB resident), their first frame %7.2f ms (%+6.1f MiB)\n",
+               kind.name, perKind, making, made, first, grownMiB(resident));
+    }
+    bench::Figures f;
+    for (int i = 0; i < frames; ++i) f.add(frame(director));
+    const long peak = bench::peakKiB(), now = bench::residentNowKiB();
+    // What the labels hold, the script's garbage apart (when the collector
+    // runs decides much of the peak).
+    bench_collect(sc);
+    const long held = bench::residentNowKiB();
+    const int labels = perKind * int(sizeof(kShortKinds) / sizeof(kShortKinds[0]));
+    printf("  then a frame of all %d: %7.2f ms (median of %d; min %.2f)\n", labels, f.median(), frames, f.min());
+    printf("  peak resident %7.1f MiB (%.1f MiB above the %.1f MiB before them); resident after them %.2f KiB a "
+           "label, %.2f KiB after a full collection\n",
+           double(peak) / 1024, double(peak - before) / 1024, double(before) / 1024, double(now - before) / labels,
+           double(held - before) / labels);
+    bench_eval(sc, "__short = null; cc.Director.getInstance().replaceScene(new cc.Scene());");
+    for (int i = 0; i < 3; ++i) frame(director);
+}
 
 void makingCase(ScriptingCore* sc, Director* director, const Kind& kind, int count) {
     // Made on a running scene and kept, as a menu or a score list keeps them.
@@ -163,13 +232,14 @@ void sameTextCase(ScriptingCore* sc, int characters, int runs) {
 
 int main(int argc, char** argv) {
     std::vector<bench::Number> numbers = {{"COUNT", "labels of each kind made a round", 200},
-                                          {"FRAMES", "frames or strokes timed per log case", 30}};
+                                          {"FRAMES", "frames or strokes timed per log case", 30},
+                                          {"SHORT", "short labels of each kind on the scene of them", 3000}};
     int status = bench::parseArgs(argc, argv, "bench_label_making",
                                   "Prints what a label costs to make, and what a growing log costs a line and a "
                                   "frame (needs an X display, e.g. under xvfb-run).",
                                   numbers);
     if (status >= 0) return status;
-    const int count = int(numbers[0].value), frames = int(numbers[1].value);
+    const int count = int(numbers[0].value), frames = int(numbers[1].value), shortLabels = int(numbers[2].value);
     LogSink previous = setLogSink([](const std::string&) {});
 
     Director* director = bench::openWindow("bench_label_making");
@@ -186,6 +256,8 @@ int main(int argc, char** argv) {
                    " cc.Director.getInstance().runWithScene(s); })()");
     frame(director);
     printf("bench_label_making: 960x640 window (GL: %s)\n", bench::glRenderer());
+    // First, while the process holds little else: its peak is theirs.
+    shortLabelsCase(sc, director, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", shortLabels, frames);
     printf("making labels of 'stroke 12: 340 points, red' in Arial at 13 px, kept on a running scene:\n");
     for (const Kind& kind : kKinds) makingCase(sc, director, kind, count);
     printf("a growing log:\n");

@@ -5,7 +5,8 @@
 // field holds the text, and 100 one-character keys typed after it (each key
 // in a frame of its own), then 100 Backspaces; and a paste of the most the
 // clipboard gives (kMostPastedBytes) and one of 8 MiB, past it: the longest
-// frame and the memory each takes. A frame is the director's
+// frame and the memory each takes (and what the field's label keeps for the
+// text, with its room to grow). A frame is the director's
 // whole loop iteration, finished with glFinish. The labels are in the
 // default font at 20 px in a 960x640 window, at its top left. Needs an X
 // display: run it as
@@ -168,6 +169,10 @@ void bigPasteCase(Director* director, size_t bytes, int frames) {
     printf("    resident memory above before the paste: %6.1f MiB at the peak, %6.1f MiB after (the text given "
            "was %.1f MiB)\n",
            double(peak - idle) / 1024, double(after - idle) / 1024, double(bytes) / (1 << 20));
+    // Its room to grow is reserved, not resident until typed into.
+    if (auto* label = dynamic_cast<Label*>(field->getVirtualRenderer()))
+        printf("    the field's label keeps %.1f MiB for its text, room for more included\n",
+               double(label->textBytes()) / (1 << 20));
     field->didNotSelectSelf();
     field->removeFromParent();
     frame(director);

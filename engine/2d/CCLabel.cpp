@@ -224,7 +224,13 @@ void Label::setString(const std::string& text) {
     while (same + kBlock <= n && std::memcmp(old.data() + same, text.data() + same, kBlock) == 0) same += kBlock;
     while (same < n && old[same] == text[same]) ++same;
     _unchangedBytes = std::min(_unchangedBytes, same);
-    if (same != old.size() || same != text.size()) _originalUTF8String = text;
+    if (same != old.size() || same != text.size()) {
+        // A text much shorter than the last does not keep the last one's room.
+        if (text.size() < old.capacity() / 4)
+            std::string(text).swap(_originalUTF8String);
+        else
+            _originalUTF8String = text;
+    }
     updateContent();
 }
 

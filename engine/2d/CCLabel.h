@@ -169,6 +169,10 @@ public:
     void collectEffectGlyphs(std::vector<GlyphQuad>& quads, std::vector<Texture2D*>& textures);
     // The text as laid out: each letter's line, place and advance.
     const LabelLayout& getTextLayout() const { return _layout; }
+    // The bytes the label keeps for its text: the text, its layout and the
+    // glyphs drawn, with the room reserved for more (the font's pages and
+    // the textures apart, which labels share).
+    size_t textBytes() const;
     // Draws the shadow (when enabled), the outline or glow, then the glyphs
     // in the text colour: those of them that can be seen, when the label
     // draws with the engine's own program (a program of the game's may
@@ -232,6 +236,7 @@ protected:
         PlacedGlyph& add(uint32_t letter, int page);
         // Makes the chunks of the glyphs not yet in a whole one.
         void rechunk(const Label& label);
+        size_t bytes() const;
     };
 
     Texture2D* pageTexture(size_t page);

@@ -119,12 +119,23 @@ void Label::GlyphSet::cut(size_t letter) {
     if (blocks.size() > chunks.size() / kChunksPerBlock) blocks.resize(chunks.size() / kChunksPerBlock);
 }
 
-void Label::GlyphSet::reserveFor(size_t more) {
-    // Room grows by half at least, and with some to spare, so that glyphs
-    // added a few at a time (typing, after a paste too) do not copy the
-    // whole set each time.
-    size_t needed = glyphs.size() + more;
-    if (needed > glyphs.capacity()) glyphs.reserve(std::max(needed + 4096, glyphs.capacity() * 3 / 2));
+void Label::GlyphSet::reserveFor(size_t more) { fitRoom(glyphs, glyphs.size() + more); }
+
+namespace {
+template <class T>
+size_t roomBytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+} // namespace
+
+size_t Label::GlyphSet::bytes() const {
+    return roomBytes(glyphs) + roomBytes(pages) + roomBytes(uses) + roomBytes(textures) + roomBytes(chunks) +
+           roomBytes(blocks);
+}
+
+size_t Label::textBytes() const {
+    return _originalUTF8String.capacity() + roomBytes(_layout.letters) + roomBytes(_layout.lineWidths) +
+           _glyphSet.bytes() + _effectSet.bytes();
 }
 
 int Label::GlyphSet::textureOf(int page) {
@@ -150,6 +161,9 @@ Label::PlacedGlyph& Label::GlyphSet::add(uint32_t letter, int page) {
 void Label::GlyphSet::rechunk(const Label& label) {
     const GlyphPlacing placing = label.glyphPlacing();
     const std::vector<LabelLetter>& letters = label._layout.letters;
+    const size_t wholeChunks = glyphs.size() / kGlyphsPerChunk;
+    fitRoom(chunks, (glyphs.size() + kGlyphsPerChunk - 1) / kGlyphsPerChunk);
+    fitRoom(blocks, wholeChunks / kChunksPerBlock);
     for (size_t first = chunks.size() * kGlyphsPerChunk; first < glyphs.size(); first += kGlyphsPerChunk) {
         const size_t end = std::min(glyphs.size(), first + kGlyphsPerChunk);
         const double anchor = letters[glyphs[first].letter].x;
@@ -173,7 +187,6 @@ void Label::GlyphSet::rechunk(const Label& label) {
         chunks.push_back(chunk);
     }
     // Blocks of whole chunks only: a chunk still filling up moves its box.
-    const size_t wholeChunks = glyphs.size() / kGlyphsPerChunk;
     for (size_t b = blocks.size(); (b + 1) * kChunksPerBlock <= wholeChunks; ++b) {
         const size_t first = b * kChunksPerBlock, end = first + kChunksPerBlock;
         GlyphChunk block{chunks[first].firstLine, chunks[end - 1].lastLine, 0, INFINITY, INFINITY, -INFINITY,

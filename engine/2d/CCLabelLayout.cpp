@@ -39,9 +39,6 @@ uint32_t decodeAt(const std::string& text, size_t i, size_t* length) {
     return code;
 }
 
-// Letters' room kept beyond what a layout needs when it grows.
-constexpr size_t kSpareLetters = 4096;
-
 // A character decoded from at most this many bytes: a letter whose first
 // byte lies this far before a change is read as it was.
 constexpr size_t kLongestCharacter = 4;
@@ -143,10 +140,7 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
     // byte also takes one: the vector grows for those).
     size_t estimate = 0;
     for (size_t i = startByte; i < text.size(); ++i) estimate += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    // Some room is left over, so that the first keys typed after a paste do
-    // not copy all its letters.
-    if (from + estimate > letters.capacity())
-        letters.reserve(std::max(from + estimate + kSpareLetters, letters.capacity() * 3 / 2));
+    fitRoom(letters, from + estimate);
     for (size_t i = startByte, length = 0; i < text.size(); i += length) {
         LabelLetter letter;
         letter.code = decodeAt(text, i, &length);
@@ -211,6 +205,7 @@ size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sa
 
     // Lines are as wide as their ink: trailing spaces do not widen them.
     layout.lineWidths.resize(size_t(firstLine));
+    fitRoom(layout.lineWidths, size_t(line) + 1);
     layout.lineWidths.resize(size_t(line) + 1, 0.0f);
     auto ink = [](const LabelLetter& l) { return l.code != ' ' && l.code != '\n'; };
     float& resumed = layout.lineWidths[size_t(firstLine)];

@@ -42,6 +42,27 @@ struct LabelLayout {
     int lineCount() const { return int(lineWidths.size()); }
 };
 
+// Gives `v` (holding at most `needed` elements, which it keeps) room for
+// `needed` in proportion to them, so that a label keeps memory for its text
+// and not for a text it might get: a vector that had no room gets just that
+// much (a label made with a short text keeps no more than it needs); one
+// that runs out gets half as much again, so that a text growing a few
+// letters at a time (typing, a log, the keys after a paste) moves its
+// letters only now and then; one that needs under a quarter of its room
+// gives the rest back.
+template <class T>
+void fitRoom(std::vector<T>& v, size_t needed) {
+    const size_t room = v.capacity();
+    if (needed > room) {
+        v.reserve(room == 0 ? needed : needed + needed / 2);
+    } else if (needed < room / 4) {
+        std::vector<T> fitted;
+        fitted.reserve(needed);
+        fitted.assign(v.begin(), v.end());
+        v.swap(fitted);
+    }
+}
+
 // Lays a text out in lines: '\n' ends a line; a positive maxWidth wraps at
 // spaces (or anywhere when breakWithoutSpace is set, or when a word alone is
 // wider than the line). A kerning function widens a character by the extra

@@ -178,20 +178,20 @@ void expectSameGlyphs(Label* got, Label* want, const std::string& where) {
     }
 }
 
-} // namespace
+// Ways to make a label of a text, with the characters to type into each.
+struct LabelKind {
+    const char* name;
+    std::function<Label*(const std::string&)> make;
+    std::vector<std::string> alphabet;
+};
 
-TEST(EngineLabelRelayout, EditedLabelsDrawTheGlyphsOfFreshOnes) {
-    // Rows: how to make a label of a text, and the characters to type.
-    const std::vector<std::string> latin = {"a", "b", "W", "i", " ", "\n", "\xC3\xA9", "\xE2\x82\xAC", "\xC3",
-                                            "T", "o", "Vo", "wxyz "};
-    const std::vector<std::string> blocks = {"A", "B", "C", " ", "\n", "AB", "x"};
-    const std::vector<std::string> digits = {"0", "1", "9", "\n", "42", "x"};
-    const struct {
-        const char* name;
-        std::function<Label*(const std::string&)> make;
-        const std::vector<std::string>* alphabet;
-    } rows[] = {
-        {"system font", [](const std::string& t) { return Label::createWithSystemFont(t, "", 20); }, &latin},
+const std::vector<LabelKind>& labelKinds() {
+    static const std::vector<std::string> latin = {"a", "b", "W", "i", " ", "\n", "\xC3\xA9", "\xE2\x82\xAC",
+                                                   "\xC3", "T", "o", "Vo", "wxyz "};
+    static const std::vector<std::string> blocks = {"A", "B", "C", " ", "\n", "AB", "x"};
+    static const std::vector<std::string> digits = {"0", "1", "9", "\n", "42", "x"};
+    static const std::vector<LabelKind> kinds = {
+        {"system font", [](const std::string& t) { return Label::createWithSystemFont(t, "", 20); }, latin},
         {"wrapped, centred, clipped",
          [](const std::string& t) {
              Label* l = Label::createWithSystemFont(t, "", 18, Size(90, 60), TextHAlignment::CENTER,
@@ -199,7 +199,7 @@ TEST(EngineLabelRelayout, EditedLabelsDrawTheGlyphsOfFreshOnes) {
              l->setClipMarginEnabled(true);
              return l;
          },
-         &latin},
+         latin},
         {"right, outlined, kerned",
          [](const std::string& t) {
              Label* l = Label::createWithTTF(TTFConfig("no-such.ttf", 16), t, TextHAlignment::RIGHT, 120);
@@ -207,25 +207,31 @@ TEST(EngineLabelRelayout, EditedLabelsDrawTheGlyphsOfFreshOnes) {
              l->setAdditionalKerning(-1.5f);
              return l;
          },
-         &latin},
+         latin},
         {"bitmap font",
          [](const std::string& t) { return Label::createWithBMFont(fixture("glyphs.fnt"), t, TextHAlignment::CENTER, 40); },
-         &blocks},
+         blocks},
         {"character map",
          [](const std::string& t) {
              Label* l = Label::createWithCharMap(fixture("charmap.plist"));
              if (l) l->setString(t);
              return l;
          },
-         &digits},
+         digits},
     };
-    for (const auto& row : rows) {
+    return kinds;
+}
+
+} // namespace
+
+TEST(EngineLabelRelayout, EditedLabelsDrawTheGlyphsOfFreshOnes) {
+    for (const LabelKind& row : labelKinds()) {
         Random rnd{12345u};
         Held edited(row.make(""));
         ASSERT_NE(edited.label, nullptr) << row.name;
         std::string text;
         for (int step = 0; step < 150; ++step) {
-            text = edit(text, rnd, *row.alphabet);
+            text = edit(text, rnd, row.alphabet);
             edited.label->setString(text);
             // Drawn now and then only: changes pile up between draws.
             if (step % 3 != 0) continue;
@@ -253,4 +259,72 @@ TEST(EngineLabelRelayout, TypedFieldsDrawTheGlyphsOfFreshLabels) {
         expectSameGlyphs(field, fresh.label, "step " + std::to_string(step));
         if (HasFatalFailure()) return;
     }
+}
+
+// What a label keeps for its text follows the text: a label made with a
+// short one keeps a few hundred bytes at most, whatever its kind, and one
+// whose text grows and shrinks at random (typing, Backspace, a long text
+// set, then a short one) never keeps more than a small multiple of what a
+// label made afresh with its text keeps, and draws what that label draws.
+TEST(EngineLabelRelayout, LabelsKeepRoomInProportionToTheirText) {
+    auto drawn = [](Label* label) {
+        drawnOf(label, false);
+        drawnOf(label, true);
+        return label->textBytes();
+    };
+    for (const LabelKind& row : labelKinds()) {
+        for (const std::string text : {"x", "Item 123", "Score: 10\nLives: 3", "stroke 12: 340 points, red"}) {
+            Held made(row.make(text));
+            ASSERT_NE(made.label, nullptr) << row.name;
+            const size_t letters = made.label->getTextLayout().letters.size();
+            EXPECT_LE(drawn(made.label), 512 + 128 * letters) << row.name << ", made with \"" << text << "\"";
+        }
+        std::string longText;
+        for (size_t i = 0; longText.size() < 5000; ++i) longText += row.alphabet[i % row.alphabet.size()];
+        Random rnd{4242u};
+        Held edited(row.make(""));
+        std::string text;
+        for (int step = 0; step < 240; ++step) {
+            if (step % 40 == 10)
+                text = longText;
+            else if (step % 40 == 30)
+                text = row.alphabet[0];
+            else
+                text = edit(text, rnd, row.alphabet);
+            edited.label->setString(text);
+            if (step % 2 != 0) continue;
+            Held fresh(row.make(text));
+            const std::string where = std::string(row.name) + " step " + std::to_string(step);
+            const size_t kept = drawn(edited.label), wanted = drawn(fresh.label);
+            ASSERT_LE(kept, 4 * wanted + 256) << where << ": " << text.size() << " bytes of text";
+            // Room given back keeps what it held.
+            expectSameGlyphs(edited.label, fresh.label, where);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// Room grows by half as much again as the text when it runs out: the keys
+// typed one at a time into a field move its letters a few dozen times in
+// thousands, and the keys after a paste do not move the paste's letters.
+TEST(EngineLabelRelayout, TypingMovesTheLettersOnlyNowAndThen) {
+    TextFieldTTF* field = TextFieldTTF::textFieldWithPlaceHolder("type here", "", 20);
+    ASSERT_NE(field, nullptr);
+    Held held(field);
+    auto lettersAt = [&] { return field->getTextLayout().letters.data(); };
+    int moves = 0;
+    for (int key = 0; key < 3000; ++key) {
+        const LabelLetter* before = lettersAt();
+        field->insertText(key % 7 == 6 ? " " : "k", 1);
+        moves += lettersAt() != before;
+    }
+    EXPECT_LE(moves, 30) << "3000 keys";
+    field->setString("");
+    std::string paste;
+    while (paste.size() < 200000) paste += "w" + std::to_string(paste.size() % 997) + ' ';
+    field->insertText(paste.data(), paste.size());
+    const LabelLetter* pasted = lettersAt();
+    for (int key = 0; key < 1000; ++key) field->insertText("k", 1);
+    EXPECT_EQ(lettersAt(), pasted) << "1000 keys after a paste of " << paste.size() << " characters";
+    EXPECT_EQ(field->getCharCount(), int(paste.size()) + 1000);
 }
