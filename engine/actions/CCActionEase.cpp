@@ -179,11 +179,15 @@ void ActionEase::stop() {
 }
 
 void ActionEase::update(float time) {
+    updateInner(time, time);
+}
+
+void ActionEase::updateInner(float eased, float time) {
     if (!_inner) return;
-    // A callback inside may re-initialise or drop this ease.
+    if (!std::isfinite(eased)) eased = time > 1.0f ? 1.0f : time > 0.0f ? time : 0.0f;  // NaN time: 0
     RefHold<ActionEase> self(this);
     RefHold<ActionInterval> inner(_inner);
-    _inner->update(time);
+    inner.get()->update(eased);
 }
 
 EaseRateAction::~EaseRateAction() {
@@ -236,7 +240,7 @@ EaseBezierAction* EaseBezierAction::clone() const {
 }
 
 void EaseBezierAction::update(float time) {
-    if (_inner) _inner->update(tweenfunc::bezieratFunction(_p0, _p1, _p2, _p3, time));
+    updateInner(tweenfunc::bezieratFunction(_p0, _p1, _p2, _p3, time), time);
 }
 
 namespace {
@@ -263,7 +267,7 @@ EaseExponentialIn* EaseExponentialIn::clone() const {
     return inner ? EaseExponentialIn::create(inner) : nullptr;
 }
 void EaseExponentialIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::expoEaseIn(time));
+    updateInner(tweenfunc::expoEaseIn(time), time);
 }
 
 EaseExponentialOut::~EaseExponentialOut() {
@@ -277,7 +281,7 @@ EaseExponentialOut* EaseExponentialOut::clone() const {
     return inner ? EaseExponentialOut::create(inner) : nullptr;
 }
 void EaseExponentialOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::expoEaseOut(time));
+    updateInner(tweenfunc::expoEaseOut(time), time);
 }
 
 EaseExponentialInOut::~EaseExponentialInOut() {
@@ -291,7 +295,7 @@ EaseExponentialInOut* EaseExponentialInOut::clone() const {
     return inner ? EaseExponentialInOut::create(inner) : nullptr;
 }
 void EaseExponentialInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::expoEaseInOut(time));
+    updateInner(tweenfunc::expoEaseInOut(time), time);
 }
 
 EaseSineIn::~EaseSineIn() {
@@ -305,7 +309,7 @@ EaseSineIn* EaseSineIn::clone() const {
     return inner ? EaseSineIn::create(inner) : nullptr;
 }
 void EaseSineIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::sineEaseIn(time));
+    updateInner(tweenfunc::sineEaseIn(time), time);
 }
 
 EaseSineOut::~EaseSineOut() {
@@ -319,7 +323,7 @@ EaseSineOut* EaseSineOut::clone() const {
     return inner ? EaseSineOut::create(inner) : nullptr;
 }
 void EaseSineOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::sineEaseOut(time));
+    updateInner(tweenfunc::sineEaseOut(time), time);
 }
 
 EaseSineInOut::~EaseSineInOut() {
@@ -333,7 +337,7 @@ EaseSineInOut* EaseSineInOut::clone() const {
     return inner ? EaseSineInOut::create(inner) : nullptr;
 }
 void EaseSineInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::sineEaseInOut(time));
+    updateInner(tweenfunc::sineEaseInOut(time), time);
 }
 
 EaseBackIn::~EaseBackIn() {
@@ -347,7 +351,7 @@ EaseBackIn* EaseBackIn::clone() const {
     return inner ? EaseBackIn::create(inner) : nullptr;
 }
 void EaseBackIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::backEaseIn(time));
+    updateInner(tweenfunc::backEaseIn(time), time);
 }
 
 EaseBackOut::~EaseBackOut() {
@@ -361,7 +365,7 @@ EaseBackOut* EaseBackOut::clone() const {
     return inner ? EaseBackOut::create(inner) : nullptr;
 }
 void EaseBackOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::backEaseOut(time));
+    updateInner(tweenfunc::backEaseOut(time), time);
 }
 
 EaseBackInOut::~EaseBackInOut() {
@@ -375,7 +379,7 @@ EaseBackInOut* EaseBackInOut::clone() const {
     return inner ? EaseBackInOut::create(inner) : nullptr;
 }
 void EaseBackInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::backEaseInOut(time));
+    updateInner(tweenfunc::backEaseInOut(time), time);
 }
 
 EaseQuadraticActionIn::~EaseQuadraticActionIn() {
@@ -389,7 +393,7 @@ EaseQuadraticActionIn* EaseQuadraticActionIn::clone() const {
     return inner ? EaseQuadraticActionIn::create(inner) : nullptr;
 }
 void EaseQuadraticActionIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::quadraticIn(time));
+    updateInner(tweenfunc::quadraticIn(time), time);
 }
 
 EaseQuadraticActionOut::~EaseQuadraticActionOut() {
@@ -403,7 +407,7 @@ EaseQuadraticActionOut* EaseQuadraticActionOut::clone() const {
     return inner ? EaseQuadraticActionOut::create(inner) : nullptr;
 }
 void EaseQuadraticActionOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::quadraticOut(time));
+    updateInner(tweenfunc::quadraticOut(time), time);
 }
 
 EaseQuadraticActionInOut::~EaseQuadraticActionInOut() {
@@ -417,7 +421,7 @@ EaseQuadraticActionInOut* EaseQuadraticActionInOut::clone() const {
     return inner ? EaseQuadraticActionInOut::create(inner) : nullptr;
 }
 void EaseQuadraticActionInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::quadraticInOut(time));
+    updateInner(tweenfunc::quadraticInOut(time), time);
 }
 
 EaseQuarticActionIn::~EaseQuarticActionIn() {
@@ -431,7 +435,7 @@ EaseQuarticActionIn* EaseQuarticActionIn::clone() const {
     return inner ? EaseQuarticActionIn::create(inner) : nullptr;
 }
 void EaseQuarticActionIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::quartEaseIn(time));
+    updateInner(tweenfunc::quartEaseIn(time), time);
 }
 
 EaseQuarticActionOut::~EaseQuarticActionOut() {
@@ -445,7 +449,7 @@ EaseQuarticActionOut* EaseQuarticActionOut::clone() const {
     return inner ? EaseQuarticActionOut::create(inner) : nullptr;
 }
 void EaseQuarticActionOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::quartEaseOut(time));
+    updateInner(tweenfunc::quartEaseOut(time), time);
 }
 
 EaseQuarticActionInOut::~EaseQuarticActionInOut() {
@@ -459,7 +463,7 @@ EaseQuarticActionInOut* EaseQuarticActionInOut::clone() const {
     return inner ? EaseQuarticActionInOut::create(inner) : nullptr;
 }
 void EaseQuarticActionInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::quartEaseInOut(time));
+    updateInner(tweenfunc::quartEaseInOut(time), time);
 }
 
 EaseQuinticActionIn::~EaseQuinticActionIn() {
@@ -473,7 +477,7 @@ EaseQuinticActionIn* EaseQuinticActionIn::clone() const {
     return inner ? EaseQuinticActionIn::create(inner) : nullptr;
 }
 void EaseQuinticActionIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::quintEaseIn(time));
+    updateInner(tweenfunc::quintEaseIn(time), time);
 }
 
 EaseQuinticActionOut::~EaseQuinticActionOut() {
@@ -487,7 +491,7 @@ EaseQuinticActionOut* EaseQuinticActionOut::clone() const {
     return inner ? EaseQuinticActionOut::create(inner) : nullptr;
 }
 void EaseQuinticActionOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::quintEaseOut(time));
+    updateInner(tweenfunc::quintEaseOut(time), time);
 }
 
 EaseQuinticActionInOut::~EaseQuinticActionInOut() {
@@ -501,7 +505,7 @@ EaseQuinticActionInOut* EaseQuinticActionInOut::clone() const {
     return inner ? EaseQuinticActionInOut::create(inner) : nullptr;
 }
 void EaseQuinticActionInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::quintEaseInOut(time));
+    updateInner(tweenfunc::quintEaseInOut(time), time);
 }
 
 EaseCircleActionIn::~EaseCircleActionIn() {
@@ -515,7 +519,7 @@ EaseCircleActionIn* EaseCircleActionIn::clone() const {
     return inner ? EaseCircleActionIn::create(inner) : nullptr;
 }
 void EaseCircleActionIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::circEaseIn(time));
+    updateInner(tweenfunc::circEaseIn(time), time);
 }
 
 EaseCircleActionOut::~EaseCircleActionOut() {
@@ -529,7 +533,7 @@ EaseCircleActionOut* EaseCircleActionOut::clone() const {
     return inner ? EaseCircleActionOut::create(inner) : nullptr;
 }
 void EaseCircleActionOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::circEaseOut(time));
+    updateInner(tweenfunc::circEaseOut(time), time);
 }
 
 EaseCircleActionInOut::~EaseCircleActionInOut() {
@@ -543,7 +547,7 @@ EaseCircleActionInOut* EaseCircleActionInOut::clone() const {
     return inner ? EaseCircleActionInOut::create(inner) : nullptr;
 }
 void EaseCircleActionInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::circEaseInOut(time));
+    updateInner(tweenfunc::circEaseInOut(time), time);
 }
 
 EaseCubicActionIn::~EaseCubicActionIn() {
@@ -557,7 +561,7 @@ EaseCubicActionIn* EaseCubicActionIn::clone() const {
     return inner ? EaseCubicActionIn::create(inner) : nullptr;
 }
 void EaseCubicActionIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::cubicEaseIn(time));
+    updateInner(tweenfunc::cubicEaseIn(time), time);
 }
 
 EaseCubicActionOut::~EaseCubicActionOut() {
@@ -571,7 +575,7 @@ EaseCubicActionOut* EaseCubicActionOut::clone() const {
     return inner ? EaseCubicActionOut::create(inner) : nullptr;
 }
 void EaseCubicActionOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::cubicEaseOut(time));
+    updateInner(tweenfunc::cubicEaseOut(time), time);
 }
 
 EaseCubicActionInOut::~EaseCubicActionInOut() {
@@ -585,7 +589,7 @@ EaseCubicActionInOut* EaseCubicActionInOut::clone() const {
     return inner ? EaseCubicActionInOut::create(inner) : nullptr;
 }
 void EaseCubicActionInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::cubicEaseInOut(time));
+    updateInner(tweenfunc::cubicEaseInOut(time), time);
 }
 
 EaseBounceIn::~EaseBounceIn() {
@@ -599,7 +603,7 @@ EaseBounceIn* EaseBounceIn::clone() const {
     return inner ? EaseBounceIn::create(inner) : nullptr;
 }
 void EaseBounceIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::bounceEaseIn(time));
+    updateInner(tweenfunc::bounceEaseIn(time), time);
 }
 
 EaseBounceOut::~EaseBounceOut() {
@@ -613,7 +617,7 @@ EaseBounceOut* EaseBounceOut::clone() const {
     return inner ? EaseBounceOut::create(inner) : nullptr;
 }
 void EaseBounceOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::bounceEaseOut(time));
+    updateInner(tweenfunc::bounceEaseOut(time), time);
 }
 
 EaseBounceInOut::~EaseBounceInOut() {
@@ -627,7 +631,7 @@ EaseBounceInOut* EaseBounceInOut::clone() const {
     return inner ? EaseBounceInOut::create(inner) : nullptr;
 }
 void EaseBounceInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::bounceEaseInOut(time));
+    updateInner(tweenfunc::bounceEaseInOut(time), time);
 }
 
 EaseIn::~EaseIn() {
@@ -641,7 +645,7 @@ EaseIn* EaseIn::clone() const {
     return inner ? EaseIn::create(inner, _rate) : nullptr;
 }
 void EaseIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::easeIn(time, _rate));
+    updateInner(tweenfunc::easeIn(time, _rate), time);
 }
 
 EaseOut::~EaseOut() {
@@ -655,7 +659,7 @@ EaseOut* EaseOut::clone() const {
     return inner ? EaseOut::create(inner, _rate) : nullptr;
 }
 void EaseOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::easeOut(time, _rate));
+    updateInner(tweenfunc::easeOut(time, _rate), time);
 }
 
 EaseInOut::~EaseInOut() {
@@ -669,7 +673,7 @@ EaseInOut* EaseInOut::clone() const {
     return inner ? EaseInOut::create(inner, _rate) : nullptr;
 }
 void EaseInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::easeInOut(time, _rate));
+    updateInner(tweenfunc::easeInOut(time, _rate), time);
 }
 
 EaseElasticIn::~EaseElasticIn() {
@@ -684,7 +688,7 @@ EaseElasticIn* EaseElasticIn::clone() const {
     return inner ? EaseElasticIn::create(inner, _period) : nullptr;
 }
 void EaseElasticIn::update(float time) {
-    if (_inner) _inner->update(tweenfunc::elasticEaseIn(time, _period));
+    updateInner(tweenfunc::elasticEaseIn(time, _period), time);
 }
 
 EaseElasticOut::~EaseElasticOut() {
@@ -699,7 +703,7 @@ EaseElasticOut* EaseElasticOut::clone() const {
     return inner ? EaseElasticOut::create(inner, _period) : nullptr;
 }
 void EaseElasticOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::elasticEaseOut(time, _period));
+    updateInner(tweenfunc::elasticEaseOut(time, _period), time);
 }
 
 EaseElasticInOut::~EaseElasticInOut() {
@@ -714,7 +718,7 @@ EaseElasticInOut* EaseElasticInOut::clone() const {
     return inner ? EaseElasticInOut::create(inner, _period) : nullptr;
 }
 void EaseElasticInOut::update(float time) {
-    if (_inner) _inner->update(tweenfunc::elasticEaseInOut(time, _period));
+    updateInner(tweenfunc::elasticEaseInOut(time, _period), time);
 }
 
 

@@ -63,6 +63,13 @@ public:
     void update(float time) override;
 
 protected:
+    // Moves the inner action to `eased`, the curve's value at `time`, held
+    // through the call (a callback inside may re-initialise or drop this
+    // ease). A value no finite number measures (a rate's power of a time
+    // before the start, which an outer ease's swing hands in) moves it to
+    // the end nearest the time instead, or along the time itself.
+    void updateInner(float eased, float time);
+
     ActionInterval* _inner{nullptr};
 
 public:

@@ -125,7 +125,7 @@ function buildOne(t, b, call, num) {
 }
 
 // --- the eases: every class, the rate and period variants, a Bezier curve
-// that dips and overshoots, and an ease over an ease.
+// that dips and overshoots, and eases over eases.
 const bezier = (p) => (a) => { const e = cc.EaseBezierAction.create(a); e.setBezierParamer(...p); return e; };
 const plainEase = (name) => [name, (a) => cc[name].create(a)];
 const EASES = [
@@ -136,6 +136,11 @@ const EASES = [
   ['EaseElasticInOut 0.45', (a) => cc.EaseElasticInOut.create(a, 0.45)],
   ['EaseBezierAction 0 -0.6 1.6 1', bezier([0, -0.6, 1.6, 1])], ['EaseBezierAction 0 0.9 0.1 1', bezier([0, 0.9, 0.1, 1])],
   ['EaseElasticOut over EaseBackIn', (a) => cc.EaseElasticOut.create(cc.EaseBackIn.create(a))],
+  // Outer eases that swing before the start hand the rate eases inside
+  // times no power of a fraction measures.
+  ['EaseBackIn over EaseIn 0.5', (a) => cc.EaseBackIn.create(cc.EaseIn.create(a, 0.5))],
+  ['EaseElasticIn over EaseOut 0.4', (a) => cc.EaseElasticIn.create(cc.EaseOut.create(a, 0.4))],
+  ['EaseBackInOut over EaseInOut 2.5', (a) => cc.EaseBackInOut.create(cc.EaseInOut.create(a, 2.5))],
 ].concat(['Exponential', 'Sine', 'Elastic', 'Bounce', 'Back'].flatMap((k) => ['In', 'Out', 'InOut'].map((w) => plainEase('Ease' + k + w))),
   ['Quadratic', 'Quartic', 'Quintic', 'Circle', 'Cubic'].flatMap((k) => ['In', 'Out', 'InOut'].map((w) => plainEase('Ease' + k + 'Action' + w))));
 
