@@ -5,9 +5,6 @@ target_link_libraries(audio_listen PRIVATE lumiverk_core)
 add_test(NAME audio/listen COMMAND audio_listen ${CMAKE_CURRENT_BINARY_DIR}/work/audio/listen)
 set_tests_properties(audio/listen PROPERTIES TIMEOUT 120)
 
-# Script tests may spend the runner's file descriptors and give them back.
-target_sources(jsb_test_runner PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/runner/jsb_audio_probes.cpp)
-
 # A script test that ends while music streams, run by the runner once on the
 # wave-file writer and 40 times on the silent device: every run passes,
 # exits with status 0 and has closed the device.

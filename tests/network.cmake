@@ -9,8 +9,6 @@
 # - The unit tests start the peers they need themselves (child processes that
 #   end with the test process).
 set(LV_NODE_ROOT ${CMAKE_BINARY_DIR}/node_servers)
-# __fdProbe: spends the process's file descriptors and gives them back.
-target_sources(jsb_test_runner PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/runner/jsb_descriptor_probes.cpp)
 set(LV_NET_SERVERS_DIR ${CMAKE_BINARY_DIR}/net_servers)
 set(LV_SERVERS_SRC ${CMAKE_CURRENT_SOURCE_DIR}/servers)
 

@@ -1,8 +1,10 @@
 #pragma once
 // The process's file descriptors spent, as by a game that leaks them, and
-// given back: the soft limit is lowered to at most 256 (so spending takes a
-// moment whatever the machine allows), then /dev/null is opened until the
-// system answers EMFILE. Giving back closes them all and sets the limit back.
+// given back: the soft limit is lowered to at most `limit` (256 unless told:
+// so spending takes a moment whatever the machine allows), then /dev/null is
+// opened until the system answers EMFILE. Giving back closes them all and
+// sets the limit back. The audio tests, their bench and the runner's
+// __test.spendDescriptors() share it.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,11 +17,11 @@ public:
     ~SpentDescriptors() { giveBack(); }
 
     // True once no descriptor is left (every open answers EMFILE).
-    bool spend() {
+    bool spend(rlim_t limit = 256) {
         if (!_taken.empty()) return true;
         if (getrlimit(RLIMIT_NOFILE, &_limit) != 0) return false;
         struct rlimit low = _limit;
-        if (low.rlim_cur > 256) low.rlim_cur = 256;
+        if (low.rlim_cur > limit) low.rlim_cur = limit;
         if (setrlimit(RLIMIT_NOFILE, &low) != 0) return false;
         _lowered = true;
         for (;;) {
@@ -32,6 +34,8 @@ public:
             return errno == EMFILE;
         }
     }
+
+    size_t held() const { return _taken.size(); }
 
     void giveBack() {
         for (int fd : _taken) close(fd);

@@ -42,6 +42,7 @@
 #include <js/Promise.h>
 
 #include "jsb_conversion_probes.h"
+#include "../audio/spent_descriptors.h"
 
 using namespace cocos2d;
 
@@ -393,30 +394,28 @@ bool T_writeFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// spendDescriptors(): opens /dev/null until the process has no file
-// descriptor left (its `ulimit -n`), and keeps them; returns how many it took.
-// returnDescriptors(): closes them again. For tests of what runs out of
-// descriptors and what comes back once they are free.
-std::vector<int> s_spentDescriptors;
+// spendDescriptors([limit]): lowers the process's limit of open descriptors
+// to at most `limit` (default 256; never raises it), opens /dev/null until no
+// descriptor is left and keeps them; returns how many it holds (0 when it
+// could not). returnDescriptors(): closes them and puts the limit back;
+// returns how many it held. What is held stays held across a restart. For
+// tests of what runs out of descriptors and what comes back once they are free.
+SpentDescriptors s_spentDescriptors;
 
 bool T_spendDescriptors(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    int taken = 0;
-    for (;;) {
-        int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (fd < 0) break;
-        s_spentDescriptors.push_back(fd);
-        ++taken;
-    }
-    args.rval().setInt32(taken);
+    int32_t limit = 256;
+    if (argc > 0 && !args[0].isUndefined() && !JS::ToInt32(cx, args[0], &limit)) return false;
+    bool spent = limit > 0 && s_spentDescriptors.spend(rlim_t(limit));
+    args.rval().setNumber(spent ? double(s_spentDescriptors.held()) : 0.0);
     return true;
 }
 
 bool T_returnDescriptors(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    for (int fd : s_spentDescriptors) close(fd);
-    args.rval().setInt32(int(s_spentDescriptors.size()));
-    s_spentDescriptors.clear();
+    size_t held = s_spentDescriptors.held();
+    s_spentDescriptors.giveBack();
+    args.rval().setNumber(double(held));
     return true;
 }
 
@@ -541,7 +540,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("encodeScript", T_encodeScript, 2, 0),
     JS_FN("parseConfigByScript", T_parseConfigByScript, 2, 0),
     JS_FN("openView", T_openView, 2, 0),
-    JS_FN("spendDescriptors", T_spendDescriptors, 0, 0),
+    JS_FN("spendDescriptors", T_spendDescriptors, 1, 0),
     JS_FN("returnDescriptors", T_returnDescriptors, 0, 0),
     JS_FS_END};
 

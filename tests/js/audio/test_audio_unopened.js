@@ -23,12 +23,12 @@ const lines = [effect, music].map((p) => 'sound "' + p + '" (' + __test.fullPath
 __test.takeLog();
 let spent, whileSpent;
 try {
-  spent = __descriptors.spend();
+  spent = __test.spendDescriptors() > 0;
   audio.playEffect(effect);
   audio.preloadEffect(effect);
   whileSpent = asks.map(([, ask]) => plays(ask));
 } finally {
-  __descriptors.giveBack();
+  __test.returnDescriptors();
 }
 assert(spent, 'every descriptor spent');
 asks.forEach(([name], i) => assertEq(whileSpent[i], false, name + ' without a descriptor'));

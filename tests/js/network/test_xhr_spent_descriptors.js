@@ -20,11 +20,11 @@ async function calls(url) {
 
 // `body` while every descriptor is spent (given back whatever happens).
 async function withoutDescriptors(body) {
-  assert(__fdProbe.hold(256) > 0, 'descriptors were spent');
+  assert(__test.spendDescriptors(256) > 0, 'descriptors were spent');
   try {
     return await body();
   } finally {
-    __fdProbe.release();
+    __test.returnDescriptors();
   }
 }
 
