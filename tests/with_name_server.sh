@@ -9,6 +9,8 @@
 # only a loopback interface, and /etc/resolv.conf bind-mounted to one that
 # names 127.0.0.1, so the C library's resolver (and whatever uses it: libcurl,
 # the program's own lookups) asks our server and nothing beyond the machine.
+# X servers started inside keep their sockets in a /tmp/.X11-unix of the
+# namespace's own.
 #
 # With --net-servers, the test peers (servers/net_servers.py) start inside the
 # same network first. COMMAND gets:
@@ -54,6 +56,17 @@ ip link set lo up || { echo "with_name_server.sh: cannot bring up loopback" >&2;
 mount --bind "$work/resolv.conf" /etc/resolv.conf || {
   echo "SKIP: with_name_server.sh: cannot bind-mount /etc/resolv.conf in the private namespace" >&2
   exit 77
+}
+# An X server started in here (tests/under_xvfb.sh) finds every display
+# number free, the names of the others' sockets being in their own network;
+# on the shared /tmp/.X11-unix it would replace the socket file of the
+# server outside with its number, and that server, rebuilding the file as it
+# resets between two games, can stop taking new clients. Ours go in a
+# folder of this namespace's own.
+mkdir -p /tmp/.X11-unix 2>/dev/null
+mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix || {
+  echo "with_name_server.sh: cannot give the namespace its own /tmp/.X11-unix" >&2
+  exit 1
 }
 
 export LV_DNS_LOG=$work/queries.log
