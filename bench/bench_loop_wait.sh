@@ -154,7 +154,7 @@ for interval in "${INTERVALS[@]}"; do
         t1=$(date +%s.%N); c1=$(cpu_ticks $pid)
       fi
       cpu=$(echo "scale=1; ($c1 - $c0) * 100 / $(getconf CLK_TCK) / ($t1 - $t0)" | bc)
-      xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
+      focus_window "$window"
       keys=""
       for k in 1 2 3 4 5; do
         keys="$keys $(act "key-$k" "$window" $pid "$game")"

@@ -69,7 +69,7 @@ start() {
   pid=$!
   find_game_window
   wait_for_lines "$LOG" "^ready" 1 || fail "the game did not start"
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
+  focus_window "$window"
   sleep 0.5
 }
 take_owner() {  # owner-args...

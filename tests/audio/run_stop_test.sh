@@ -58,11 +58,15 @@ while IFS='|' read -r name drivers frames claimed first second; do
   game=$WORK/$name
   ALSOFT_DRIVERS=$drivers "$BIN" "$game" >"$WORK/$name.out" 2>"$WORK/$name.err" &
   PID=$!
-  wait_for_mark $PID "$game" second 60 || fail "$name: the game never made its second call"
+  if ! wait_for_mark $PID "$game" second 60; then
+    echo "$name: marks made: $(ls "$game/marks" 2>/dev/null | tr '\n' ' ')"
+    show_stuck $PID
+    fail "$name: the game never made its second call"
+  fi
   sleep 0.3
   from=$(date +%s.%N)
   kill -TERM $PID
-  wait_for_end $PID 3 || fail "$name: still running 3 s after SIGTERM (sent during its second call)"
+  wait_for_end $PID 3 || { show_stuck $PID; fail "$name: still running 3 s after SIGTERM (sent during its second call)"; }
   took=$(echo "$(date +%s.%N) - $from" | bc)
   wait $PID
   status=$?

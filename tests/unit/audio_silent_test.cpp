@@ -351,6 +351,19 @@ int threadsOfProcess() {
     return n;
 }
 
+// The threads of the process once those that have ended are gone from
+// /proc: a joined thread can still be listed for a moment while the kernel
+// lets it go (longer on a loaded machine). Waits up to two seconds for the
+// count to come down to `most`, and returns it.
+int threadsOfProcessSettled(int most) {
+    int n = threadsOfProcess();
+    for (int i = 0; i < 200 && n > most; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        n = threadsOfProcess();
+    }
+    return n;
+}
+
 double secondsOf(const std::function<void()>& call) {
     auto t0 = std::chrono::steady_clock::now();
     call();
@@ -500,7 +513,7 @@ TEST_F(SilentAudio, MusicWithoutALengthHasItCountedOffTheMainThread) {
     frames(1);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << "the length is not known yet: it plays on";
     EXPECT_LT(secondsOf([] { SimpleAudioEngine::end(); }), 1.0) << "end() gives the count up";
-    EXPECT_LE(threadsOfProcess(), threadsBefore) << "the counting thread is gone with the engine";
+    EXPECT_LE(threadsOfProcessSettled(threadsBefore), threadsBefore) << "the counting thread is gone with the engine";
     audio = SimpleAudioEngine::getInstance();
 
     struct Row {

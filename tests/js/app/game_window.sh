@@ -85,12 +85,25 @@ wait_for_window() {  # seconds owner search-args...
   local seconds=$1 owner=$2 found
   shift 2
   for _ in $(seq 1 $((seconds * 10))); do
-    found=$(xdotool search "$@" 2>/dev/null | head -1)
+    found=$(timeout 5 xdotool search "$@" 2>/dev/null | head -1)
     [ -n "$found" ] && { echo "$found"; return 0; }
     kill -0 "$owner" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1
+}
+
+# Gives WINDOW the keyboard focus, as a window manager does when its window
+# is clicked. Each try is bounded: xdotool's --sync waits for ever when the
+# focus moves on before it looks (the window mapped again, a window going
+# away), and a try that fails is made again. True once the window had it.
+focus_window() {  # window
+  local _try
+  for _try in 1 2 3; do
+    timeout 3 xdotool windowfocus --sync "$1" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  xdotool windowactivate "$1" 2>/dev/null
 }
 
 # Sets $window to the game's window, waiting up to twenty seconds for it.
@@ -151,6 +164,22 @@ wait_for_mark() {  # pid dir mark seconds
   return 1
 }
 
+# What process PID is doing, for a failure where it seems stuck: its state,
+# what each thread waits in, and each thread's stack where gdb is at hand
+# (a stop that never came, a frame that never ended, on a machine where it
+# cannot be repeated). Printed to standard output, indented.
+show_stuck() {  # pid
+  local p=$1 t
+  [ -r "/proc/$p/status" ] || { echo "  (process $p has ended)"; return 0; }
+  echo "  process $p: $(sed -n 's/^State:[[:space:]]*//p' "/proc/$p/status"), $(ls "/proc/$p/task" | wc -l) threads"
+  for t in /proc/$p/task/*; do
+    echo "  thread ${t##*/} $(cat "$t/comm" 2>/dev/null): $(sed -n 's/^State:[[:space:]]*//p' "$t/status" 2>/dev/null) in $(cat "$t/wchan" 2>/dev/null)"
+  done
+  command -v gdb >/dev/null || { echo "  (no gdb here for the stacks)"; return 0; }
+  timeout 60 gdb -p "$p" -batch -nx -ex 'set pagination off' -ex 'thread apply all bt 20' 2>/dev/null |
+    grep -E '^(Thread|#)' | sed 's/^/  /' | head -600
+}
+
 # Waits up to SECONDS for process PID to end; false when it still runs.
 wait_for_end() {  # pid seconds
   for _ in $(seq 1 $(($2 * 20))); do
@@ -183,7 +212,7 @@ start_clipboard_owner() {  # out script args...
 # end, and PID to "".
 program_ended() {  # name from seconds
   local status
-  wait_for_end $PID "$3" || { kill -KILL $PID 2>/dev/null; fail "$1: still running $3 s after the stop"; }
+  wait_for_end $PID "$3" || { show_stuck $PID; kill -KILL $PID 2>/dev/null; fail "$1: still running $3 s after the stop"; }
   took=$(since "$2")
   wait $PID
   status=$?
@@ -204,7 +233,7 @@ ended_within() {  # what started seconds closing
   local what=$1 started=$2 seconds=$3 closing=$4 status
   wait_for_end $pid $((${seconds%.*} + 1))
   took=$(since "$started")
-  kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "$what: still running $took s after it"; }
+  kill -0 $pid 2>/dev/null && { show_stuck $pid; kill -KILL $pid; fail "$what: still running $took s after it"; }
   wait $pid
   status=$?
   [ $status = 0 ] || fail "$what: exit status $status"

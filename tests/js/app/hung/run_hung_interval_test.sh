@@ -85,7 +85,7 @@ while IFS='|' read -r name interval readback later typed how; do
   fi
   window=$(wait_for_window 15 $PID --pid $PID --name "^$name\$") || fail "$name: no window"
   if [ "$typed" != no ]; then
-    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
+    focus_window "$window"
     sleep 0.2
     from=$(date +%s.%N)
     xdotool key --window "$window" a

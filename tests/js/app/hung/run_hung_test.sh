@@ -44,6 +44,7 @@ start() {
   "$BIN" "$dir" "$@" >"$name.out" 2>"$name.err" &
   PID=$!
   wait_for_mark $PID "$dir" "$mark" 15 && return 0
+  show_stuck $PID
   kill -KILL $PID
   fail "$name: no mark $mark"
 }
@@ -52,6 +53,7 @@ start() {
 ends() {
   local name=$1 seconds=$2 want=$3
   if ! wait_for_end $PID "$seconds"; then
+    show_stuck $PID
     kill -KILL $PID
     fail "$name: still running $seconds s later"
   fi

@@ -92,7 +92,7 @@ start_game "$WORK/program.log" "$WORK/program.log"
 find_game_window
 wait_for_lines "$WORK/program.log" "keys: ready" 1 || fail "the game did not start"
 sleep 0.5
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
+focus_window "$window"
 
 # The lines the game has written after the first $1 lines.
 since() { tail -n +$(($1 + 1)) "$WORK/program.log" | grep '^keys: \(down\|up\) ' | tr '\n' ' ' | sed 's/ $//'; }

@@ -57,7 +57,7 @@ await() {  # launch text
   wait_for_lines "$LOG" "^fresh: launch $1 $2" 1 || fail "launch $1 did not say \"$2\""
 }
 
-focus() { xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null; }
+focus() { focus_window "$window"; }
 
 # SIGTERM: status 0, the closing line names it, and nothing comes after it.
 end_with_sigterm() {

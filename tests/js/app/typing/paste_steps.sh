@@ -43,7 +43,7 @@ start_with_owner() {  # owner-args...
   start_game "$LOG" "$LOG"
   find_game_window
   wait_for_lines "$LOG" "typing: ready" 1 || fail "the game did not start"
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
+  focus_window "$window"
   local size
   size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   height=${size#*x}

@@ -160,7 +160,7 @@ for row in "$most $((256 << 10)) $most" "$most 0 $most" \
     [ "$asked" -le 3 ] || fail "$row: the owner wrote $asked pieces before the paste was refused"
     last_state | grep -qF "\"field\":\"[$held characters ending $ending]\"" ||
       fail "$row: something of a paste over the most went in: $(last_state | cut -c1-200)"
-    expect_paste_line "$row" "$mark" "paste refused: the clipboard's text is $size bytes, more than the $most (4 MiB) a paste takes" 1
+    expect_paste_line "$row" "$mark" "paste refused: the clipboard's text is $size bytes, more than the $most (4 MiB) a paste takes" 100
     took="refused after $asked pieces"
   fi
   [ "$bytes" -gt "$most" ] || [ -z "$(paste_lines "$mark")" ] || fail "$row: a whole paste was logged: $(paste_lines "$mark")"

@@ -48,7 +48,7 @@ type_text() {
     sleep 0.2
 }
 key() { xdotool key --window "$window" "$@"; sleep 0.3; }
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
+focus_window "$window"
 
 # The text field.
 click 320 400
