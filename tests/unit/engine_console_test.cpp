@@ -50,9 +50,12 @@ std::string readUntil(int s, const std::string& marker) {
     return text;
 }
 
+// Whether pred() comes true within 20 s: the console's thread may wait long
+// for its turn on a loaded machine (a deaf client's 2 MB of commands to
+// answer first); what is checked is that it comes, not how soon.
 template <class Pred>
 bool eventually(Pred pred) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         if (pred()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
