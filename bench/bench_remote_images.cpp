@@ -6,7 +6,8 @@
 //   closing it (each image then fails: its body is shorter than its claim);
 // - and, for comparison, healthy images: PNGs of 256 x 256 pixels, sent
 //   whole at once.
-// Each scene runs in a child process of its own, so its peak is its own.
+// Each scene runs in a child process of its own, so its peak and its threads
+// are its own (the server runs in the parent).
 // Frames are the director's work without drawing: the scheduler's update
 // (which runs the network's deliveries and the callbacks) and the texture
 // cache's completed loads, at 60 a second. Nothing here is a test.
@@ -141,16 +142,9 @@ int threadCount() {
     return n;
 }
 
-// One scene: `count` images from `path` on the server; prints its figures.
-int scene(const char* what, const char* path, long count, long claimMiB, long afterMs) {
-    Server server;
-    server.claim = claimMiB << 20;
-    server.afterMs = afterMs;
-    server.png = makePng(256, 256);
-    if (!server.start()) {
-        fprintf(stderr, "no loopback port\n");
-        return 1;
-    }
+// One scene: `count` images from `path` on the server at `port`; prints
+// its figures.
+int scene(const char* what, int port, const char* path, long count) {
     ScriptingCore* sc = start_bench_vm();
     if (!sc) return 1;
     if (!bench_eval(sc, "var done = 0, loaded = 0; function imageDone(ok) { ++done; if (ok) ++loaded; }")) return 1;
@@ -158,7 +152,7 @@ int scene(const char* what, const char* path, long count, long claimMiB, long af
     bench_collect(sc);
     bench::resetPeak();
     const long startKiB = bench::residentNowKiB();
-    const std::string base = "http://127.0.0.1:" + std::to_string(server.port) + path;
+    const std::string base = "http://127.0.0.1:" + std::to_string(port) + path;
     for (long i = 0; i < count; ++i)
         if (!bench_eval(sc, "jsb.loadRemoteImg('" + base + "?i=" + std::to_string(i) + "', imageDone)")) return 1;
     bench::Figures frames;
@@ -191,19 +185,6 @@ int scene(const char* what, const char* path, long count, long claimMiB, long af
     return 0;
 }
 
-template <class F>
-void inChild(F run) {
-    fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int rc = run();
-        fflush(stdout);
-        _exit(rc);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -221,7 +202,17 @@ int main(int argc, char** argv) {
     const long count = numbers[0].value, claim = numbers[1].value, afterMs = numbers[2].value;
     const std::string claimed = "images claiming " + std::to_string(claim) + " MiB, 1 KiB sent after " +
                                 std::to_string(afterMs) + " ms";
-    inChild([&] { return scene(claimed.c_str(), "/claim", count, claim, afterMs); });
-    inChild([&] { return scene("healthy 256 x 256 PNGs", "/png", count, claim, afterMs); });
+    // The server runs here, each scene in a child: their threads and memory
+    // are not the scene's.
+    Server server;
+    server.claim = claim << 20;
+    server.afterMs = afterMs;
+    server.png = makePng(256, 256);
+    if (!server.start()) {
+        fprintf(stderr, "no loopback port\n");
+        return 1;
+    }
+    bench::inChild([&] { return scene(claimed.c_str(), server.port, "/claim", count); });
+    bench::inChild([&] { return scene("healthy 256 x 256 PNGs", server.port, "/png", count); });
     return 0;
 }
