@@ -1,6 +1,9 @@
 #pragma once
 // Repeated measurements of one thing, shown as their minimum and median, and
 // the clocks and memory figures the benchmarks read.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,6 +52,21 @@ inline double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// Runs run() in a child process of its own, so that its peak memory and
+// its threads are its own, and waits for it.
+template <class F>
+void inChild(F run) {
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int rc = run();
+        fflush(stdout);
+        _exit(rc);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
 }
 
 struct Figures {

@@ -354,19 +354,6 @@ int endlessAtOnce(long count, long rounds) {
     return 0;
 }
 
-template <class F>
-void inChild(F run) {
-    fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int rc = run();
-        fflush(stdout);
-        _exit(rc);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -384,16 +371,16 @@ int main(int argc, char** argv) {
     if (rc >= 0) return rc;
     long limit = numbers[0].value, bombMiB = numbers[1].value, seconds = numbers[2].value;
     long pingSeconds = numbers[3].value, fields = numbers[4].value;
-    inChild([&] { return endlessBody(limit, 0); });
+    bench::inChild([&] { return endlessBody(limit, 0); });
     // The largest limit a game can set: the time-out ends the exchange.
-    inChild([&] { return endlessBody(2047, 2000); });
-    inChild([&] { return gzipBomb(limit, bombMiB); });
-    inChild([&] { return flood(seconds); });
-    inChild([&] { return sioPings(pingSeconds, 1u << 20); });
-    inChild([&] { return sioPings(pingSeconds, 60); });
-    inChild([&] { return headerFields(long(HttpClient::kMaxResponseHeaderFields) - 1); });
-    inChild([&] { return headerFields(fields); });
-    for (long count : {100L, 300L, 1000L}) inChild([&] { return endlessAtOnce(count, 1); });
-    inChild([&] { return endlessAtOnce(100, 6); });
+    bench::inChild([&] { return endlessBody(2047, 2000); });
+    bench::inChild([&] { return gzipBomb(limit, bombMiB); });
+    bench::inChild([&] { return flood(seconds); });
+    bench::inChild([&] { return sioPings(pingSeconds, 1u << 20); });
+    bench::inChild([&] { return sioPings(pingSeconds, 60); });
+    bench::inChild([&] { return headerFields(long(HttpClient::kMaxResponseHeaderFields) - 1); });
+    bench::inChild([&] { return headerFields(fields); });
+    for (long count : {100L, 300L, 1000L}) bench::inChild([&] { return endlessAtOnce(count, 1); });
+    bench::inChild([&] { return endlessAtOnce(100, 6); });
     return 0;
 }

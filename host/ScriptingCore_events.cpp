@@ -34,6 +34,7 @@
 #include "base/CCScheduler.h"
 #include "base/CCScriptSupport.h"
 #include "base/CCTouch.h"
+#include "base/lv_threads.h"
 #include "deprecated/CCArray.h"
 #include "2d/CCNode.h"
 #include "base/CCEvent.h"
@@ -916,9 +917,15 @@ void ScriptingCore::enableDebugger(unsigned int port) {
     DebuggerState& d = dbg();
     if (!d.serverStarted) {
         // One server for the process: a debugger started again after a reset
-        // keeps the server (and its client) of the first start.
-        d.serverStarted = true;
-        std::thread(debuggerServerThread, jsb_debugger_address(), port).detach();
+        // keeps the server (and its client) of the first start. One whose
+        // thread cannot start is tried again at the next start.
+        std::thread server;
+        std::string why;
+        d.serverStarted = cocos2d::startThread(&server, &why, debuggerServerThread, jsb_debugger_address(), port);
+        if (d.serverStarted)
+            server.detach();
+        else
+            cocos2d::log("Debugger: cannot serve port %u: its thread cannot start (%s)", port, why.c_str());
     }
     if (Scheduler* scheduler = Director::getInstance()->getScheduler()) {
         scheduler->schedulePerFrame([](float dt) {

@@ -24,7 +24,9 @@
 #include "actions/CCAction.h"
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInterval.h"
+#include "base/CCConsole.h"
 #include "base/CCWorkInterrupt.h"
+#include "base/lv_threads.h"
 #include "js_type_registry.h"
 
 namespace jsb {
@@ -118,6 +120,10 @@ struct ScriptWatchdog::State {
     std::atomic<unsigned> stopped{0};
     std::string lastReport;
     std::thread thread;
+    // Main thread only: whether the thread runs, and whether its last start
+    // failed (and said why).
+    bool running = false;
+    bool failing = false;
 };
 
 ScriptWatchdog& ScriptWatchdog::instance() {
@@ -125,68 +131,88 @@ ScriptWatchdog& ScriptWatchdog::instance() {
     return *watchdog;
 }
 
-ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
-    State* s = _s;
-    s->thread = std::thread([s]() {
-        std::unique_lock<std::mutex> lock(s->mutex);
-        for (;;) {
-            s->wake.wait_for(lock, kTick);
-            Clock::time_point now = Clock::now();
-            int sig = g_quitSignal.load();
-            if ((sig || g_windowClosed.load()) && !s->quitSeen) {
-                s->quitSeen = true;
-                long long at = g_quitTime.load();
-                s->quitAt = at ? Clock::time_point(Clock::duration(at)) : now;
-                s->quitReason = !sig               ? "the window was closed"
-                                : sig == SIGINT  ? "SIGINT"
-                                : sig == SIGTERM ? "SIGTERM"
-                                                 : "signal " + std::to_string(sig);
-            }
-            if (!s->cx || !s->pending.empty() || s->stopHolds) continue;
-            std::string reason;
-            bool wholeCall = true;
-            // The grace is one for all the script after the quit, not one per
-            // call: a teardown whose exit handlers each never return ends
-            // once, not once per handler. Until script starts after the quit
-            // (the engine's work that the quit cut short, a long native the
-            // stopped frame was in) none of it is used; work outside every
-            // watched call (a script entered some way the host does not
-            // watch) is stopped all the same once a whole grace has passed.
-            const bool graceOver =
-                s->quitSeen && secondsBetween(s->graceStarted ? s->graceFrom : s->quitAt, now) > kExitGrace;
-            if (s->stretches.empty()) {
-                if (graceOver) reason = s->quitReason;
-            } else {
-                const Stretch& top = s->stretches.back();
-                double age = secondsBetween(top.start, now);
-                double limit = top.limit < 0 ? 0 : top.limit > 0 ? top.limit : s->limit;
-                if (s->quitSeen && (s->stretches.front().start < s->quitAt || graceOver)) {
-                    reason = s->quitReason;
-                } else if (limit > 0 && age > limit) {
-                    wholeCall = false;
-                    reason = std::string(top.what ? top.what : "the script") + " ran longer than " +
-                             formatSeconds(limit) + " s";
-                } else if (!s->probeAsked && !s->quitSeen && top.limit >= 0 && age > kProbeAfter &&
-                           secondsBetween(s->lastProbe, now) > kProbeEvery) {
-                    // The probe runs on the main thread, inside the callback;
-                    // once a quit is seen its answer is known (the teardown's
-                    // script has its grace).
-                    s->probeAsked = true;
-                    s->lastProbe = now;
-                    JS_RequestInterruptCallback(s->cx);
-                    cocos2d::WorkInterrupt::raise();
-                }
-            }
-            if (!reason.empty()) {
-                s->pending = reason;
-                s->pendingWholeCall = wholeCall;
-                s->pendingFinal = graceOver;
+namespace {
+
+// The watchdog's thread: never ends (the watchdog is never destroyed).
+void watch(ScriptWatchdog::State* s) {
+    std::unique_lock<std::mutex> lock(s->mutex);
+    for (;;) {
+        s->wake.wait_for(lock, kTick);
+        Clock::time_point now = Clock::now();
+        int sig = g_quitSignal.load();
+        if ((sig || g_windowClosed.load()) && !s->quitSeen) {
+            s->quitSeen = true;
+            long long at = g_quitTime.load();
+            s->quitAt = at ? Clock::time_point(Clock::duration(at)) : now;
+            s->quitReason = !sig               ? "the window was closed"
+                            : sig == SIGINT  ? "SIGINT"
+                            : sig == SIGTERM ? "SIGTERM"
+                                             : "signal " + std::to_string(sig);
+        }
+        if (!s->cx || !s->pending.empty() || s->stopHolds) continue;
+        std::string reason;
+        bool wholeCall = true;
+        // The grace is one for all the script after the quit, not one per
+        // call: a teardown whose exit handlers each never return ends
+        // once, not once per handler. Until script starts after the quit
+        // (the engine's work that the quit cut short, a long native the
+        // stopped frame was in) none of it is used; work outside every
+        // watched call (a script entered some way the host does not
+        // watch) is stopped all the same once a whole grace has passed.
+        const bool graceOver =
+            s->quitSeen && secondsBetween(s->graceStarted ? s->graceFrom : s->quitAt, now) > kExitGrace;
+        if (s->stretches.empty()) {
+            if (graceOver) reason = s->quitReason;
+        } else {
+            const Stretch& top = s->stretches.back();
+            double age = secondsBetween(top.start, now);
+            double limit = top.limit < 0 ? 0 : top.limit > 0 ? top.limit : s->limit;
+            if (s->quitSeen && (s->stretches.front().start < s->quitAt || graceOver)) {
+                reason = s->quitReason;
+            } else if (limit > 0 && age > limit) {
+                wholeCall = false;
+                reason = std::string(top.what ? top.what : "the script") + " ran longer than " +
+                         formatSeconds(limit) + " s";
+            } else if (!s->probeAsked && !s->quitSeen && top.limit >= 0 && age > kProbeAfter &&
+                       secondsBetween(s->lastProbe, now) > kProbeEvery) {
+                // The probe runs on the main thread, inside the callback;
+                // once a quit is seen its answer is known (the teardown's
+                // script has its grace).
+                s->probeAsked = true;
+                s->lastProbe = now;
                 JS_RequestInterruptCallback(s->cx);
                 cocos2d::WorkInterrupt::raise();
             }
         }
-    });
+        if (!reason.empty()) {
+            s->pending = reason;
+            s->pendingWholeCall = wholeCall;
+            s->pendingFinal = graceOver;
+            JS_RequestInterruptCallback(s->cx);
+            cocos2d::WorkInterrupt::raise();
+        }
+    }
+}
+
+} // namespace
+
+ScriptWatchdog::ScriptWatchdog() : _s(new State()) {}
+
+void ScriptWatchdog::startThread() {
+    State* s = _s;
+    if (s->running) return;
+    std::string why;
+    if (!cocos2d::startThread(&s->thread, &why, watch, s)) {
+        if (!s->failing)
+            cocos2d::log("script watchdog: its thread cannot start (%s); until it can, no script is stopped (a time "
+                         "limit, a quit signal, a closed window)",
+                         why.c_str());
+        s->failing = true;
+        return;
+    }
     s->thread.detach();
+    s->running = true;
+    s->failing = false;
 }
 
 namespace {
@@ -355,6 +381,7 @@ bool engineWorkCheck(const cocos2d::Ref* work) {
 }
 
 void ScriptWatchdog::attach(JSContext* cx) {
+    startThread();
     JS_AddInterruptCallback(cx, interruptCallback);
     cocos2d::WorkInterrupt::setCheck(engineWorkCheck);
     std::lock_guard<std::mutex> lock(_s->mutex);
@@ -456,8 +483,12 @@ void popStretch(ScriptWatchdog::State* s) {
 } // namespace
 
 ScriptWatchdog::CallWatch::CallWatch() {
-    State* s = instance()._s;
-    if (s->callDepth++ == 0) pushStretch(s, 0, "the script");
+    ScriptWatchdog& watchdog = instance();
+    State* s = watchdog._s;
+    if (s->callDepth++ == 0) {
+        if (!s->running) watchdog.startThread();
+        pushStretch(s, 0, "the script");
+    }
 }
 
 ScriptWatchdog::CallWatch::~CallWatch() {

@@ -132,6 +132,11 @@ public:
 
 private:
     ScriptWatchdog();
+    // Starts the watchdog's thread unless it runs: at each VM start, and
+    // while it could not, at each outermost call into script (main thread).
+    // Until it runs no script is stopped; the first failure of a run of them
+    // is logged with its cause.
+    void startThread();
     State* _s;
     friend bool interruptCallback(JSContext* cx);
     friend bool engineWorkCheck(const cocos2d::Ref* work);

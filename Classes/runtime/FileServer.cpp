@@ -21,6 +21,7 @@
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
+#include "base/lv_threads.h"
 #include "platform/CCFileUtils.h"
 
 namespace runtime {
@@ -78,9 +79,15 @@ bool FileServer::listenOnPort(int port) {
     _listenSocket = s;
     _port = boundPort(s);
     _receiveEnd = _writeEnd = _replyEnd = false;
-    _receiveThread = std::thread(&FileServer::receiveLoop, this);
-    _writeThread = std::thread(&FileServer::writeLoop, this);
-    _replyThread = std::thread(&FileServer::replyLoop, this);
+    std::string why;
+    if (!cocos2d::startThread(&_replyThread, &why, &FileServer::replyLoop, this) ||
+        !cocos2d::startThread(&_writeThread, &why, &FileServer::writeLoop, this) ||
+        !cocos2d::startThread(&_receiveThread, &why, &FileServer::receiveLoop, this)) {
+        // Those that started end with the listener; the next listen tries again.
+        cocos2d::log("FileServer: cannot serve port %d: its threads cannot start (%s)", _port, why.c_str());
+        stopThreads();
+        return false;
+    }
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
 #include "js_watchdog.h"
+#include "network/NetService.h"
 
 using namespace cocos2d;
 using cocos2d::extension::AssetsManagerEx;
@@ -137,14 +138,10 @@ void __JSDownloaderDelegator::onContentSize(long size, const std::string& why) {
         fail("cannot be downloaded (its size request gives a length of 0)");
         return;
     }
-    try {
-        _buffer.resize(size_t(size));
-    } catch (const std::bad_alloc&) {
-        fail("cannot be downloaded (no memory for its " + std::to_string(size) + " bytes)");
-        return;
-    }
+    // Nothing is set aside for the size told: the bytes take memory as
+    // they come.
     _size = size;
-    _downloader->downloadToBufferAsync(_url, _buffer.data(), _size, "");
+    _downloader->downloadToBufferAsync(_url, &_bytes, _size, "");
 }
 
 void __JSDownloaderDelegator::onDownloadError(const Downloader::Error& error) {
@@ -161,14 +158,29 @@ void __JSDownloaderDelegator::onDownloadSuccess(const std::string&, const std::s
     // request, and the image then goes nowhere.
     retain();
     std::shared_ptr<__JSDownloaderDelegator> hold(this, [](__JSDownloaderDelegator* d) { d->release(); });
-    cache->decodeImageDataAsync(std::move(_buffer), [hold](Image* image) { hold->onDecoded(image); });
+    // The decode holds the bytes alone, and lets them go once decoded.
+    Downloader::Bytes bytes = std::move(_bytes);
+    if (!bytes) {
+        fail("cannot be decoded (its bytes were not kept)");
+        return;
+    }
+    const size_t size = bytes->size();
+    std::shared_ptr<const unsigned char> data(bytes, bytes->data());
+    bytes.reset();
+    cache->decodeImageDataAsync(std::move(data), size,
+                                [hold](Image* image, const std::string& failure) { hold->onDecoded(image, failure); });
 }
 
-void __JSDownloaderDelegator::onDecoded(Image* image) {
+void __JSDownloaderDelegator::onDecoded(Image* image, const std::string& failure) {
     if (_ended) return;
+    // Not decoded at all (no loading thread): a failure before decoding.
+    if (!image) {
+        fail("cannot be decoded (" + failure + ")");
+        return;
+    }
     // An image that did not decode is left empty.
-    if (!image || image->getData().empty()) {
-        const std::string refusal = image ? image->getRefusal() : "the texture cache's loading thread has stopped";
+    if (image->getData().empty()) {
+        const std::string& refusal = image->getRefusal();
         fail("cannot be decoded (" + (refusal.empty() ? std::string("PNG and JPEG are read") : refusal) + ")", true);
         return;
     }

@@ -50,7 +50,9 @@ public:
     static void dropAll();
 
 private:
-    void onDecoded(cocos2d::Image* image);
+    // The decoded image (empty when the bytes did not decode), or null with
+    // why no decode ran.
+    void onDecoded(cocos2d::Image* image, const std::string& failure);
     // Logs `remote image "URL" <what>`, then calls back with false (and
     // null when the bytes came but did not decode).
     void fail(const std::string& what, bool decoding = false);
@@ -59,7 +61,7 @@ private:
     void end();
 
     JS::Heap<JS::Value> _callback;
-    std::vector<unsigned char> _buffer;
+    cocos2d::extension::Downloader::Bytes _bytes;  // the download's, until decoded
     long _size = 0;
     std::shared_ptr<cocos2d::extension::Downloader> _downloader;
     std::string _url;

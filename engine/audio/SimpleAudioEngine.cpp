@@ -46,6 +46,7 @@
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
 #include "base/CCWorkInterrupt.h"
+#include "base/lv_threads.h"
 #include "platform/CCFileUtils.h"
 
 #include <AL/al.h>
@@ -598,14 +599,17 @@ struct SimpleAudioEngine::LengthCounter {
         if (thread.joinable()) thread.join();
     }
 
-    void count(std::unique_ptr<SoundFile> file, sf_count_t already) {
+    // False, with why, when the thread cannot start (the file is closed;
+    // the next count tries again).
+    bool count(std::unique_ptr<SoundFile> file, sf_count_t already, std::string* why) {
         std::lock_guard<std::mutex> lock(mutex);
         const unsigned asked = ++job;
+        if (!thread.joinable() && !cocos2d::startThread(&thread, why, [this] { run(); })) return false;
         file->stop = ReadStop{nullptr, &job, asked};
         next = std::move(file);
         counted = already;
-        if (!thread.joinable()) thread = std::thread([this] { run(); });
         wake.notify_one();
+        return true;
     }
 
     // The count in progress gives up; the file waiting for one is closed.
@@ -651,6 +655,13 @@ struct SimpleAudioEngine::LengthCounter {
 // Reading sound files for the engine: the decode of an effect and the
 // opening of a track, each with the memory of refused files.
 struct SimpleAudioEngine::Sounds {
+    // A file as the log names it: "res/a.ogg" (FULL PATH), or the path
+    // alone when the game gave it whole.
+    static std::string named(const char* filePath, const std::string& full) {
+        std::string name = std::string("\"") + filePath + "\"";
+        return full.empty() || full == filePath ? name : name + " (" + full + ")";
+    }
+
     static FileStamp stampOf(const struct stat& st) {
         FileStamp stamp;
         stamp.device = (unsigned long long)st.st_dev;
@@ -775,7 +786,9 @@ struct SimpleAudioEngine::Player {
     void stopMusic();
     void queuePiece(const MusicTrack& read, sf_count_t frames);
     void startIfReady();
-    // The stream thread.
+    // The stream thread: started with the device, and at the next track
+    // while it could not be; false with why when it cannot start.
+    bool startStreamer(std::string* why);
     void stream();
 };
 
@@ -799,8 +812,13 @@ bool SimpleAudioEngine::Player::open() {
     alSourcei(musicSource, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(musicSource, AL_ROLLOFF_FACTOR, 0.0f);
     spatialize = alIsExtensionPresent("AL_SOFT_source_spatialize") == AL_TRUE;
-    streamer = std::thread([this] { stream(); });
+    // Without its thread, music waits for the next track to try again.
+    startStreamer(nullptr);
     return true;
+}
+
+bool SimpleAudioEngine::Player::startStreamer(std::string* why) {
+    return streamer.joinable() || cocos2d::startThread(&streamer, why, [this] { stream(); });
 }
 
 SimpleAudioEngine::Player::~Player() {
@@ -1119,7 +1137,13 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
         _countedPath = full;
         _countedStamp = stamp;
         if (!_lengthCounter) _lengthCounter = new LengthCounter();
-        _lengthCounter->count(std::move(file), frames);
+        std::string why;
+        if (!_lengthCounter->count(std::move(file), frames, &why)) {
+            // Its length unknown, the track plays on until it is stopped.
+            cocos2d::log("sound %s: its length cannot be counted (the counting thread cannot start: %s); it plays "
+                         "until it is stopped",
+                         Sounds::named(filePath, full).c_str(), why.c_str());
+        }
         return;
     }
     // Opened here (the failure is named at once); the stream thread reads it.
@@ -1135,6 +1159,12 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
         if (!opens && next->file.refusedAsItIs()) refuse(full, Sounds::stampOf(next->file.opened), Refused::NoSound);
     }
     Player& p = *_player;
+    std::string cause;
+    if (opens && next && !p.startStreamer(&cause)) {
+        cocos2d::log("sound %s cannot be played (the music's streaming thread cannot start: %s)",
+                     Sounds::named(filePath, full).c_str(), cause.c_str());
+        opens = false;
+    }
     std::lock_guard<std::mutex> lock(p.mutex);
     p.stopMusic();
     if (!opens) {

@@ -61,6 +61,7 @@ void log(const char* format, ...) {
 #include <cstring>
 #include <algorithm>
 #include "base/CCDirector.h"
+#include "base/lv_threads.h"
 
 namespace cocos2d {
 
@@ -148,11 +149,21 @@ bool Console::listenOnTCP(int port) {
     struct sockaddr_in bound;
     socklen_t len = sizeof bound;
     _port = getsockname(fd, reinterpret_cast<struct sockaddr*>(&bound), &len) == 0 ? ntohs(bound.sin_port) : port;
-    log("Console: listening on  %s : %d", host ? host : "0.0.0.0", _port);
     _listenFd = fd;
     _endThread = false;
+    std::string why;
+    if (!startThread(&_thread, &why, &Console::loop, this)) {
+        // Tried again at the next listen.
+        log("Console: cannot listen on %s:%d: its thread cannot start (%s)", _bindAddress.c_str(), _port, why.c_str());
+        close(fd);
+        close(_wakePipe[0]);
+        close(_wakePipe[1]);
+        _listenFd = _wakePipe[0] = _wakePipe[1] = -1;
+        _port = 0;
+        return false;
+    }
     _running = true;
-    _thread = std::thread(&Console::loop, this);
+    log("Console: listening on  %s : %d", host ? host : "0.0.0.0", _port);
     return true;
 }
 

@@ -141,6 +141,35 @@ ReceivedBytes::Refusal ReceivedBytes::moveTo(std::vector<char>* out, HeldBytes* 
     return Refusal::NONE;
 }
 
+// ----------------------------------------------------- contiguous bytes
+
+ContiguousBytes::~ContiguousBytes() {
+    if (_bytes) munmap(_bytes, _capacity);
+}
+
+ContiguousBytes::Refusal ContiguousBytes::append(const char* bytes, size_t len) {
+    if (len > _most - _size) return Refusal::NETWORK_MEMORY;
+    if (len > _capacity - _size) {
+        const size_t page = 4096;
+        const size_t ceiling = (_most + page - 1) & ~(page - 1);
+        size_t grown = std::max(kFirstBlock, _capacity + std::min(_capacity, kLargestBlock));
+        grown = std::max(grown, (_size + len + page - 1) & ~(page - 1));
+        grown = std::min(grown, ceiling);
+        if (!_held.holdTotal(grown)) return Refusal::NETWORK_MEMORY;
+        void* mapped = _bytes ? mremap(_bytes, _capacity, grown, MREMAP_MAYMOVE)
+                              : mmap(nullptr, grown, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            _held.holdTotal(_capacity);
+            return Refusal::SYSTEM_MEMORY;
+        }
+        _bytes = static_cast<unsigned char*>(mapped);
+        _capacity = grown;
+    }
+    if (len) memcpy(_bytes + _size, bytes, len);
+    _size += len;
+    return Refusal::NONE;
+}
+
 // ------------------------------------------------------------ HTTP service
 
 namespace {

@@ -101,6 +101,41 @@ private:
     HeldBytes _held;
 };
 
+// The bytes of a body whose length was told before it came (a remote
+// image's size request), held whole in one piece for its decoder: one
+// mapping of its own, 16 KiB at first, grown as the bytes come (doubling, by
+// at most 4 MiB at a time, never past the length told) and moved rather
+// than copied as it grows (mremap). Memory follows what came, not what was
+// claimed: a server that announces 64 MiB and sends 1 KiB costs 16 KiB. What
+// the mapping reserves is held in NetMemory; its pages are filled in as the
+// bytes are written. One thread at a time; a whole body may be handed to
+// another thread.
+class ContiguousBytes {
+public:
+    using Refusal = ReceivedBytes::Refusal;
+
+    // `most`: the length told; append never takes more.
+    explicit ContiguousBytes(size_t most) : _most(most) {}
+    ContiguousBytes(const ContiguousBytes&) = delete;
+    ContiguousBytes& operator=(const ContiguousBytes&) = delete;
+    ~ContiguousBytes();
+
+    // Appends every byte, or none: NETWORK_MEMORY when NetMemory cannot hold
+    // the growth, or when the bytes would pass `most`; SYSTEM_MEMORY when the
+    // system gives none.
+    Refusal append(const char* bytes, size_t len);
+    const unsigned char* data() const { return _bytes; }
+    size_t size() const { return _size; }
+    size_t reserved() const { return _held.bytes(); }
+
+private:
+    unsigned char* _bytes = nullptr;
+    size_t _capacity = 0;
+    size_t _size = 0;
+    size_t _most;
+    HeldBytes _held;
+};
+
 // One HTTP transfer. Its virtuals run on the service thread.
 class HttpTransfer {
 public:

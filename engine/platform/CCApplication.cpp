@@ -7,9 +7,12 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <future>
 #include <thread>
 #include "base/CCDirector.h"
+#include "base/CCConsole.h"
 #include "base/CCRefHold.h"
+#include "base/lv_threads.h"
 #include "platform/CCGLView.h"
 
 extern char** environ;
@@ -151,12 +154,27 @@ std::string Application::getVersion() {
 bool Application::openURL(const std::string& url) {
     // Web addresses only, handed to the desktop's opener without a shell.
     if (url.compare(0, 7, "http://") != 0 && url.compare(0, 8, "https://") != 0) return false;
+    // The opener is reaped in the background so no zombie is left: the
+    // thread that waits for it is made first, so that when none can be made
+    // nothing is started.
+    std::promise<pid_t> opener;
+    std::thread reaper;
+    std::string why;
+    if (!startThread(&reaper, &why, [](std::future<pid_t> child) {
+            pid_t pid = child.get();
+            int status;
+            if (pid > 0) waitpid(pid, &status, 0);
+        }, opener.get_future())) {
+        log("Application: \"%s\" is not opened (the thread that waits for its opener cannot start: %s)", url.c_str(),
+            why.c_str());
+        return false;
+    }
+    reaper.detach();
     pid_t pid;
     char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    // Reap it in the background so no zombie is left.
-    std::thread([pid]() { int status; waitpid(pid, &status, 0); }).detach();
-    return true;
+    bool spawned = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0;
+    opener.set_value(spawned ? pid : -1);
+    return spawned;
 }
 
 void Application::setResourceRootPath(const std::string& rootResDir) {

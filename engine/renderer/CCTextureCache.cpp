@@ -2,7 +2,9 @@
 // decodes images; textures, the cache map and the callbacks stay on the main
 // thread.
 #include "renderer/CCTextureCache.h"
+#include "base/CCConsole.h"
 #include "base/lv_core_shells.h"
+#include "base/lv_threads.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 
@@ -117,30 +119,49 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     unsigned long id = _nextId++;
     // The key is the path the script gave: unbinding names it the same way.
     if (callback) _callbacks.emplace(id, std::make_pair(path, callback));
+    Request r{id, _tick, full, nullptr, false, nullptr, 0, std::string()};
     std::lock_guard<std::mutex> lock(_mutex);
-    if (!_worker.joinable() && !_quit) _worker = std::thread(&TextureCache::workerLoop, this);
-    Request r{id, _tick, full, nullptr, false, nullptr};
-    if (_quit || full.empty() || _textures.at(full)) {
-        _done.push_back(r);  // nothing to read: completes on the next frame
-    } else {
-        _requests.push_back(r);
-        _cv.notify_one();
-    }
+    queueLocked(std::move(r), full.empty() || _textures.at(full));
 }
 
-void TextureCache::decodeImageDataAsync(std::vector<unsigned char> data, const DecodeCallback& callback) {
+void TextureCache::decodeImageDataAsync(std::shared_ptr<const unsigned char> data, size_t size,
+                                        const DecodeCallback& callback) {
     unsigned long id = _nextId++;
     _decodeCallbacks.emplace(id, callback);
-    auto bytes = std::make_shared<std::vector<unsigned char>>(std::move(data));
+    Request r{id, _tick, std::string(), nullptr, false, std::move(data), size, std::string()};
     std::lock_guard<std::mutex> lock(_mutex);
-    if (!_worker.joinable() && !_quit) _worker = std::thread(&TextureCache::workerLoop, this);
-    Request r{id, _tick, std::string(), nullptr, false, std::move(bytes)};
-    if (_quit) {
-        _done.push_back(r);
-    } else {
-        _requests.push_back(r);
-        _cv.notify_one();
+    queueLocked(std::move(r), false);
+}
+
+bool TextureCache::startWorkerLocked(std::string* why) {
+    if (_worker.joinable() || _quit) return true;
+    if (startThread(&_worker, why, &TextureCache::workerLoop, this)) return true;
+    *why = "the texture cache's loading thread cannot start: " + *why;
+    return false;
+}
+
+void TextureCache::queueLocked(Request r, bool nothingToRead) {
+    if (nothingToRead || _quit) {
+        r.data.reset();
+        _done.push_back(std::move(r));  // completes on the next frame
+        return;
     }
+    if (!startWorkerLocked(&r.failure)) {
+        // This load fails; the next one tries the thread again.
+        r.data.reset();
+        if (!r.fullPath.empty()) {
+            auto found = _callbacks.find(r.id);
+            const std::string& asked = found != _callbacks.end() ? found->second.first : r.fullPath;
+            if (asked == r.fullPath)
+                log("image \"%s\" cannot be loaded (%s)", asked.c_str(), r.failure.c_str());
+            else
+                log("image \"%s\" (%s) cannot be loaded (%s)", asked.c_str(), r.fullPath.c_str(), r.failure.c_str());
+        }
+        _done.push_back(std::move(r));
+        return;
+    }
+    _requests.push_back(std::move(r));
+    _cv.notify_one();
 }
 
 void TextureCache::workerLoop() {
@@ -156,7 +177,7 @@ void TextureCache::workerLoop() {
         // the script engine.
         r.image = new (std::nothrow) Image();
         if (r.image && r.data)
-            r.decoded = r.image->initWithImageData(r.data->data(), r.data->size());
+            r.decoded = r.image->initWithImageData(r.data.get(), r.size);
         else
             r.decoded = r.image && r.image->initWithImageFile(r.fullPath);
         r.data.reset();
@@ -224,7 +245,11 @@ void TextureCache::completeDecode(Request& r) {
         callback = std::move(found->second);
         _decodeCallbacks.erase(found);
     }
-    if (callback) callback(r.image);
+    if (callback) {
+        std::string failure = r.failure;
+        if (!r.image && failure.empty()) failure = "the texture cache's loading thread has stopped";
+        callback(r.image, failure);
+    }
     if (r.image) {
         r.image->release();
         r.image = nullptr;

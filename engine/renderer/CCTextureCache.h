@@ -3,7 +3,10 @@
 // at once; addImageAsync reads and decodes on a worker thread and completes
 // on the main thread, in the director's loop, on a frame after the request.
 // Unbinding drops the callbacks of pending loads (the textures still load).
-// decodeImageDataAsync decodes bytes in memory on the same thread.
+// decodeImageDataAsync decodes bytes in memory on the same thread. The
+// thread is started at the first load; when no thread can be made (the
+// process's threads or address space spent) the load fails, with a log line
+// or a reason for its caller, and the next load tries again.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -38,13 +41,16 @@ public:
     // A texture of the image under the key (the cached one when the key is known).
     Texture2D* addImage(Image* image, const std::string& key);
     virtual void addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback);
-    // Decodes an image's bytes (a PNG or JPEG in memory) on the loading
+    // Decodes an image's bytes (a PNG or JPEG in memory, `size` bytes at
+    // `data`, which the request holds until they are decoded) on the loading
     // thread and hands the image to `callback` on the main thread, in order
-    // with the file loads: decoded, or empty with its refusal (getRefusal),
-    // or null when the loading thread has quit. Nothing is cached: the caller
-    // does what it wants with the image. These callbacks are never unbound.
-    typedef std::function<void(Image*)> DecodeCallback;
-    void decodeImageDataAsync(std::vector<unsigned char> data, const DecodeCallback& callback);
+    // with the file loads, in a frame after the call: decoded, or empty with
+    // its refusal (getRefusal), or null with why no decode ran (the loading
+    // thread cannot start, or has quit). Nothing is cached and nothing is
+    // logged: the caller does what it wants with the image. These callbacks
+    // are never unbound.
+    typedef std::function<void(Image* image, const std::string& failure)> DecodeCallback;
+    void decodeImageDataAsync(std::shared_ptr<const unsigned char> data, size_t size, const DecodeCallback& callback);
     virtual void unbindImageAsync(const std::string& filename);
     virtual void unbindAllImageAsync();
     // Reads the file again into the cached texture (or a new one).
@@ -69,8 +75,17 @@ private:
         Image* image;  // made on the worker, released on the main thread
         bool decoded;
         // The bytes of a decodeImageDataAsync, dropped once decoded.
-        std::shared_ptr<std::vector<unsigned char>> data;
+        std::shared_ptr<const unsigned char> data;
+        size_t size;
+        // Why it was not read: the loading thread could not start.
+        std::string failure;
     };
+    // Starts the loading thread unless it runs (or has quit); false with
+    // why when no thread can be made. Under _mutex.
+    bool startWorkerLocked(std::string* why);
+    // Queues a load for the worker, or completes it at the next frame when
+    // there is nothing to read or no worker.
+    void queueLocked(Request request, bool nothingToRead);
     void processAsyncLoads();
     void completeDecode(Request& r);
     void workerLoop();

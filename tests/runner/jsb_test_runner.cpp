@@ -43,6 +43,7 @@
 
 #include "jsb_conversion_probes.h"
 #include "../audio/spent_descriptors.h"
+#include "spent_threads.h"
 
 using namespace cocos2d;
 
@@ -419,6 +420,26 @@ bool T_returnDescriptors(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// spendThreads(): from now on no thread can be made (the stack a new thread
+// asks for no longer fits the address space: std::thread throws "Resource
+// temporarily unavailable"); threads already running go on. Returns whether
+// it could. returnThreads(): threads can be made again. For tests of what
+// needs a thread of its own when none can be had.
+SpentThreads s_spentThreads;
+
+bool T_spendThreads(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setBoolean(s_spentThreads.spend());
+    return true;
+}
+
+bool T_returnThreads(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    s_spentThreads.giveBack();
+    args.rval().setUndefined();
+    return true;
+}
+
 // openView(width, height): gives the director a view without a window of that
 // frame size (the runner has none of its own); true when it was made.
 bool T_openView(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -542,6 +563,8 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("openView", T_openView, 2, 0),
     JS_FN("spendDescriptors", T_spendDescriptors, 1, 0),
     JS_FN("returnDescriptors", T_returnDescriptors, 0, 0),
+    JS_FN("spendThreads", T_spendThreads, 0, 0),
+    JS_FN("returnThreads", T_returnThreads, 0, 0),
     JS_FS_END};
 
 // Assertions and waiting helpers every test file can use.

@@ -60,6 +60,10 @@ Hostile routes (what a server the game does not control can send):
                    after "Content-Le" (default), inside the status line, or
                    after every field but before the blank line
   /cutbody         Content-Length 100, then 10 bytes and the close
+  /claim?n=<n>&send=<k>&after_ms=<a>&hold_ms=<h>  a size it does not keep:
+                   HEAD answers Content-Length n; GET sends the header with
+                   Content-Length n, waits a ms, sends k bytes "c", holds the
+                   connection h ms and closes it
   /manyheaders?n=<n>  200 with n distinct fields X-Field-<i> (and Server, Date,
                    Content-Type, Content-Length); with &folded=1, one field
                    X-Field-0 continued on n folded lines
@@ -302,6 +306,22 @@ class Handler(BaseHTTPRequestHandler):
             else:
                 self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Le")
             self.close_connection = True
+        elif path == "/claim":
+            def arg(name):
+                return int(query.get(name, ["0"])[0])
+            head = b"HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: %d\r\n\r\n" % arg("n")
+            self.close_connection = True
+            try:
+                self.wfile.write(head)
+                self.wfile.flush()
+                if self.command == "HEAD":
+                    return
+                time.sleep(arg("after_ms") / 1000.0)
+                self.wfile.write(b"c" * arg("send"))
+                self.wfile.flush()
+                time.sleep(arg("hold_ms") / 1000.0)
+            except OSError:
+                pass
         elif path == "/cutbody":
             self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789")
             self.close_connection = True

@@ -8,12 +8,15 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "AppConfig.h"
 #include "AppDelegate.h"
 #include "LVGLVIew.h"
 #include "audio/SimpleAudioEngine.h"
 #include "audio_test_support.h"
+#include "../runner/spent_threads.h"
+#include "base/CCConsole.h"
 #include "2d/CCNode.h"
 #include "base/CCDirector.h"
 #include "base/CCEventCustom.h"
@@ -166,3 +169,21 @@ TEST_F(AppDelegateTest, BackgroundStopsAndPausesForegroundResumes) {
 }
 
 } // namespace
+
+// A page to open while no thread can be made (none would wait for the
+// opener): nothing is started, the call returns false and says why, once.
+TEST_F(AppDelegateTest, OpenURLWithoutAThreadStartsNothingAndSaysWhy) {
+    AppDelegate app;
+    std::vector<std::string> log;
+    auto previous = cocos2d::setLogSink([&](const std::string& line) { log.push_back(line); });
+    bool opened;
+    {
+        SpentThreads spent;
+        ASSERT_TRUE(spent.spend());
+        opened = app.openURL("http://127.0.0.1:9/page");
+    }
+    cocos2d::setLogSink(previous);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(log, std::vector<std::string>{"Application: \"http://127.0.0.1:9/page\" is not opened (the thread that "
+                                            "waits for its opener cannot start: Resource temporarily unavailable)"});
+}

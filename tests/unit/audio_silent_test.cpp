@@ -14,6 +14,7 @@
 
 #include "audio_test_support.h"
 #include "../audio/long_wav.h"
+#include "../runner/spent_threads.h"
 
 #include <chrono>
 #include <cmath>
@@ -549,4 +550,35 @@ TEST_F(SilentAudio, MusicWithoutALengthHasItCountedOffTheMainThread) {
         cocos2d::Director::getInstance()->mainLoop();
         EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << row.what << ": after a restart";
     }
+}
+
+// A track whose length must be counted while no thread can be made plays on
+// until it is stopped, with one line naming it and the cause (nothing is
+// thrown); once threads are back, the next track's count starts again and
+// ends it after its length.
+TEST_F(SilentAudio, MusicWhoseCountCannotStartPlaysOnAndTheNextIsCounted) {
+    const std::string path = testing::TempDir() + std::to_string(getpid()) + "_3s_uncounted.flac";
+    ASSERT_TRUE(writeSteadyFlac(path, 44100, 2, uint64_t(3 * 44100), 0));
+    std::vector<std::string> log;
+    auto previous = cocos2d::setLogSink([&](const std::string& line) { log.push_back(line); });
+    {
+        SpentThreads spent;
+        ASSERT_TRUE(spent.spend());
+        EXPECT_NO_THROW(audio->playBackgroundMusic(path.c_str()));
+    }
+    cocos2d::setLogSink(previous);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "sound \"" + path + "\": its length cannot be counted (the counting thread cannot start: "
+                      "Resource temporarily unavailable); it plays until it is stopped");
+    frames(3.5);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << "its length unknown, it plays on";
+
+    audio->playBackgroundMusic(path.c_str());
+    frames(3.1);
+    bool playing = true;
+    for (int i = 0; i < 500 && playing; ++i) {
+        playing = audio->isBackgroundMusicPlaying();
+        if (playing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(playing) << "counted once threads are back";
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/CCConsole.h"
+#include "../runner/spent_threads.h"
 
 using cocos2d::Console;
 
@@ -168,3 +169,27 @@ TEST_F(ConsoleFixture, ClientsPastTheLimitAreRefused) {
 }
 
 } // namespace
+
+// A console whose thread cannot start listens nowhere and says why, in one
+// line; the next listen, once threads can be made, serves.
+TEST(Console, AListenWithoutAThreadFailsAndTheNextServes) {
+    Console console;
+    console.setBindAddress("127.0.0.1");
+    std::vector<std::string> log;
+    auto previous = cocos2d::setLogSink([&](const std::string& line) { log.push_back(line); });
+    bool listened;
+    {
+        SpentThreads spent;
+        ASSERT_TRUE(spent.spend());
+        listened = console.listenOnTCP(0);
+    }
+    cocos2d::setLogSink(previous);
+    EXPECT_FALSE(listened);
+    EXPECT_FALSE(console.isRunning());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("Console: cannot listen on 127.0.0.1:", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find(": its thread cannot start (Resource temporarily unavailable)"), std::string::npos) << log[0];
+    ASSERT_TRUE(console.listenOnTCP(0));
+    EXPECT_TRUE(console.isRunning());
+    EXPECT_GT(console.getListeningPort(), 0);
+}

@@ -9,6 +9,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -196,8 +197,14 @@ TEST(Downloader, BodiesManyTurnsLongArriveWhole) {
     d->downloadAsync(base + "/store/turns", dir + "turns", "id");
     std::vector<unsigned char> buffer(body.size());
     d->downloadToBufferAsync(base + "/store/turns", buffer.data(), long(buffer.size()), "buffer");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return out.successes + out.errors >= 2; }, 60));
-    EXPECT_EQ(out.successes, 2);
+    Downloader::Bytes bytes;
+    d->downloadToBufferAsync(base + "/store/turns", &bytes, long(body.size()), "bytes");
+    ASSERT_TRUE(nettest::pumpUntil([&] { return out.successes + out.errors >= 3; }, 60));
+    EXPECT_EQ(out.successes, 3);
+    ASSERT_TRUE(bytes != nullptr);
+    EXPECT_EQ(bytes->size(), body.size());
+    EXPECT_TRUE(std::memcmp(bytes->data(), body.data(), body.size()) == 0) << "the bytes handed over differ";
+    EXPECT_EQ(bytes->reserved(), (body.size() + 4095) & ~size_t(4095)) << "no more than the body";
     FILE* f = std::fopen((dir + "turns").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::string onDisk(body.size() + 1, '\0');
@@ -208,4 +215,48 @@ TEST(Downloader, BodiesManyTurnsLongArriveWhole) {
     EXPECT_TRUE(std::memcmp(buffer.data(), body.data(), body.size()) == 0) << "the buffer differs";
     int rc = std::system(("rm -rf '" + dir + "'").c_str());
     (void)rc;
+}
+
+// A buffer download takes memory as its bytes come, never for the size it
+// was told: a server that claims 60 MiB and sends 1 KiB holds 16 KiB of the
+// network's memory while it waits, and the body shorter (or longer) than
+// its claim fails with what came.
+TEST(Downloader, BufferMemoryFollowsTheBytesThatCame) {
+    NET_REQUIRE_HTTP(port);
+    const std::string base = nettest::httpBase(port);
+    const long claim = 60L << 20;
+    struct Case {
+        const char* what;
+        long told;  // the size the download is given
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a body shorter than its claim", claim, "/claim?n=62914560&send=1024&after_ms=100&hold_ms=1500",
+         "transfer closed with 62913536 bytes remaining to read"},
+        {"a body longer than it was told", 1000, "/sized?n=70000", "the body is longer than the 1000 bytes expected"},
+    };
+    for (const Case& c : cases) {
+        const size_t before = cocos2d::network::NetMemory::held();
+        std::string error;
+        int outcomes = 0;
+        auto d = std::make_shared<Downloader>();
+        d->setErrorCallback([&](const Downloader::Error& e) {
+            error = e.message;
+            ++outcomes;
+        });
+        d->setSuccessCallback([&](const std::string&, const std::string&, const std::string&) { ++outcomes; });
+        Downloader::Bytes bytes;
+        d->downloadToBufferAsync(base + c.path, &bytes, c.told, "");
+        size_t most = 0;
+        ASSERT_TRUE(nettest::pumpUntil([&] {
+            most = std::max(most, cocos2d::network::NetMemory::held() - before);
+            return outcomes > 0;
+        }, 20)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_EQ(bytes, nullptr) << c.what << ": nothing is handed over";
+        EXPECT_LE(most, size_t(16384)) << c.what << ": the network held " << most << " bytes for it";
+        EXPECT_TRUE(nettest::pumpUntil([&] { return cocos2d::network::NetMemory::held() == before; }, 5))
+            << c.what << ": its memory is given back";
+    }
 }

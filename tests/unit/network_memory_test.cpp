@@ -4,6 +4,7 @@
 // out or dropping it gives every block back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,67 @@ TEST(ReceivedBytes, NothingIsAppendedPastTheBound) {
         body.clear();
     }
     EXPECT_EQ(NetMemory::held(), before + elsewhere) << "dropped: every block given back";
+    NetMemory::give(elsewhere);
+}
+
+// A body whose length was told: one piece, grown as the bytes come, never
+// past the length told, held for what it maps; the bytes stay in order
+// across every growth.
+TEST(ContiguousBytes, GrowsWithWhatCameWithinTheLengthTold) {
+    const size_t before = NetMemory::held();
+    const size_t told = (9 << 20) + 1234;
+    {
+        ContiguousBytes body(told);
+        EXPECT_EQ(body.reserved(), 0u) << "nothing is reserved for the length told";
+        std::string expected;
+        const size_t pieces[] = {1, 1024, 16384, 3, 65536, 100000, 7, 1 << 20, 3 << 20, 5, 16384};
+        for (size_t n : pieces) {
+            std::string piece = pattern(n, expected.size());
+            ASSERT_EQ(body.append(piece.data(), piece.size()), ContiguousBytes::Refusal::NONE) << n;
+            expected += piece;
+            ASSERT_EQ(body.size(), expected.size());
+            EXPECT_EQ(NetMemory::held() - before, body.reserved()) << "what it maps is held";
+            // At most 16 KiB, twice what came, or 4 MiB more than what came.
+            EXPECT_LE(body.reserved(), std::max<size_t>(16384, std::min(2 * body.size() + 4096, body.size() + (4 << 20) + 4096)))
+                << n;
+            EXPECT_TRUE(std::string(reinterpret_cast<const char*>(body.data()), body.size()) == expected)
+                << "the bytes after " << n;
+        }
+        std::string rest = pattern(told - expected.size(), expected.size());
+        ASSERT_EQ(body.append(rest.data(), rest.size()), ContiguousBytes::Refusal::NONE);
+        EXPECT_EQ(body.size(), told);
+        EXPECT_EQ(body.reserved(), (told + 4095) & ~size_t(4095)) << "never more than the length told";
+        EXPECT_EQ(body.append("x", 1), ContiguousBytes::Refusal::NETWORK_MEMORY) << "not a byte past it";
+        EXPECT_EQ(body.size(), told);
+    }
+    EXPECT_EQ(NetMemory::held(), before) << "given back whole";
+
+    // A claim of 60 MiB and 1 KiB sent: 16 KiB.
+    ContiguousBytes claimed(60 << 20);
+    std::string kib(1024, 'c');
+    ASSERT_EQ(claimed.append(kib.data(), kib.size()), ContiguousBytes::Refusal::NONE);
+    EXPECT_EQ(claimed.reserved(), 16384u);
+}
+
+TEST(ContiguousBytes, NothingIsAppendedPastTheBound) {
+    const size_t before = NetMemory::held();
+    const size_t left = 200 * 1024;
+    const size_t elsewhere = NetMemory::kMaxHeldBytes - before - left;
+    ASSERT_TRUE(NetMemory::take(elsewhere));
+    {
+        ContiguousBytes body(size_t(64) << 20);
+        std::string piece = pattern(10000, 0);
+        size_t appended = 0;
+        while (body.append(piece.data(), piece.size()) == ContiguousBytes::Refusal::NONE) appended += piece.size();
+        EXPECT_EQ(body.size(), appended) << "a refused piece leaves nothing of it";
+        EXPECT_LE(body.reserved(), left);
+        EXPECT_GT(body.size() + piece.size(), left / 4) << "the body took what was left";
+        EXPECT_EQ(NetMemory::held(), before + elsewhere + body.reserved());
+        std::string kept(reinterpret_cast<const char*>(body.data()), body.size());
+        for (size_t at = 0; at < appended; at += piece.size())
+            ASSERT_EQ(kept.compare(at, piece.size(), piece), 0) << "the piece at " << at;
+    }
+    EXPECT_EQ(NetMemory::held(), before + elsewhere);
     NetMemory::give(elsewhere);
 }
 

@@ -19,6 +19,7 @@
 #include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCScheduler.h"
+#include "base/lv_threads.h"
 #include "platform/CCFileUtils.h"
 
 namespace cocos2d {
@@ -244,9 +245,9 @@ void stopReadersAtExit() {
     }
 }
 
-// Starts job on a thread of its own; false when no thread can be started
-// (the caller then reads on its own thread).
-bool startReader(const std::shared_ptr<AssetsManagerEx::ReadJob>& job) {
+// Starts job on a thread of its own; false, with why, when no thread can be
+// started (the read then fails; the next one tries again).
+bool startReader(const std::shared_ptr<AssetsManagerEx::ReadJob>& job, std::string* why) {
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -254,7 +255,10 @@ bool startReader(const std::shared_ptr<AssetsManagerEx::ReadJob>& job) {
     }
     Readers& r = readers();
     std::lock_guard<std::mutex> guard(r.lock);
-    if (r.stopping) return false;
+    if (r.stopping) {
+        *why = "the program is ending";
+        return false;
+    }
     // Threads that have ended are joined here.
     for (auto it = r.threads.begin(); it != r.threads.end();) {
         if (it->second->done.load()) {
@@ -265,11 +269,7 @@ bool startReader(const std::shared_ptr<AssetsManagerEx::ReadJob>& job) {
         }
     }
     std::thread thread;
-    try {
-        thread = std::thread([job] { job->run(); });
-    } catch (const std::system_error&) {
-        return false;
-    }
+    if (!startThread(&thread, why, [job] { job->run(); })) return false;
     r.threads.emplace_back(std::move(thread), job);
     return true;
 }
@@ -523,7 +523,15 @@ void AssetsManagerEx::startReading(bool versionOnly) {
     job->writable = writablePath();
     job->localManifestPath = _localManifestPath;
     _reading = job;
-    if (!startReader(job)) job->run();
+    std::string why;
+    if (!startReader(job, &why)) {
+        // Not read on this thread either: the main thread reads no whole
+        // file. The read fails as an unreadable file would.
+        job->logs.push_back(std::string("AssetsManagerEx: the ") +
+                            (versionOnly ? "version file" : "remote manifest") +
+                            " cannot be read (its reading thread cannot start: " + why + ")");
+        job->done.store(true);
+    }
     continueNextFrame(&AssetsManagerEx::pollReading);
 }
 

@@ -59,10 +59,12 @@ struct Downloader::Cancel {
 struct Downloader::Job : network::HttpTransfer, std::enable_shared_from_this<Downloader::Job> {
     std::string url;
     std::string customId;
-    // Buffer downloads: where and how much on the main thread; the service
-    // fills `data` only.
+    // Buffer downloads: where the bytes go on the main thread (a caller's
+    // buffer or its holder of the bytes) and how many; the service fills
+    // `body` only.
     bool toBuffer = false;
     unsigned char* buffer = nullptr;
+    Bytes* into = nullptr;
     long size = 0;
     // File downloads: written under `partial` first.
     std::string storagePath;
@@ -71,10 +73,10 @@ struct Downloader::Job : network::HttpTransfer, std::enable_shared_from_this<Dow
 
     int connectTimeout = 10;
     CURL* easy = nullptr;  // while the service runs the transfer
-    std::vector<unsigned char> data;
-    network::HeldBytes held;  // data's share of the network's memory
+    std::shared_ptr<network::ContiguousBytes> body;
     long written = 0;
     bool tooLarge = false;
+    network::ContiguousBytes::Refusal refusal = network::ContiguousBytes::Refusal::NONE;
     bool fileError = false;
     int curlCode = 0;
     long status = 0;
@@ -112,7 +114,8 @@ size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
         return 0;  // aborts the transfer
     }
     if (job->toBuffer) {
-        job->data.insert(job->data.end(), ptr, ptr + len);  // within the capacity reserved
+        job->refusal = job->body->append(ptr, len);
+        if (job->refusal != network::ContiguousBytes::Refusal::NONE) return 0;
     } else if (std::fwrite(ptr, 1, len, job->file) != len) {
         job->fileError = true;
         return 0;
@@ -126,11 +129,14 @@ size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
 
 bool Downloader::Job::setUp(CURL* curl, std::string* why) {
     if (toBuffer) {
-        if (!held.holdTotal(size_t(size))) {
-            *why = "the network's transfers hold too much memory";
+        // Nothing is reserved for the size told: the memory grows as the
+        // bytes come.
+        try {
+            body = std::make_shared<network::ContiguousBytes>(size_t(size));
+        } catch (const std::bad_alloc&) {
+            *why = "out of memory";
             return false;
         }
-        data.reserve(size_t(size));
     } else {
         // Each transfer writes a part file of its own: a cancelled one may
         // still be removing its part while a new transfer of the same asset
@@ -164,7 +170,11 @@ void Downloader::Job::finished(CURL* curl, CURLcode rc, const std::string& curlE
         tooLarge = true;
     else if (rc != CURLE_OK)
         error = curlFailure(rc, curlError);
-    if (tooLarge)
+    if (refusal == network::ContiguousBytes::Refusal::NETWORK_MEMORY)
+        error = "the network's transfers hold too much memory";
+    else if (refusal == network::ContiguousBytes::Refusal::SYSTEM_MEMORY)
+        error = "out of memory";
+    else if (tooLarge)
         error = toBuffer ? "the body is longer than the " + std::to_string(size) + " bytes expected"
                          : "the body is longer than allowed (" + std::to_string(MAX_DOWNLOAD_SIZE) + " bytes)";
     if (fileError && error.empty()) error = "cannot write " + partial;
@@ -181,6 +191,8 @@ void Downloader::Job::finished(CURL* curl, CURLcode rc, const std::string& curlE
     }
     if (toBuffer && error.empty() && written != size)
         error = "the body has " + std::to_string(written) + " bytes, not the " + std::to_string(size) + " expected";
+    // What came of a failed body goes back here, not on the main thread.
+    if (!error.empty() || cancelled) body.reset();
     if (!cancelled) post(shared_from_this());
 }
 
@@ -259,10 +271,22 @@ void Downloader::downloadToBufferAsync(const std::string& url, unsigned char* bu
     auto job = std::make_shared<Job>();
     job->url = url;
     job->customId = customId;
-    job->toBuffer = true;
     job->buffer = buffer;
-    job->size = buffer && size > 0 ? std::min(size, MAX_DOWNLOAD_SIZE) : 0;
-    start(job);
+    startToBuffer(job, buffer ? size : 0);
+}
+
+void Downloader::downloadToBufferAsync(const std::string& url, Bytes* into, long size, const std::string& customId) {
+    auto job = std::make_shared<Job>();
+    job->url = url;
+    job->customId = customId;
+    job->into = into;
+    startToBuffer(job, into ? size : 0);
+}
+
+void Downloader::startToBuffer(std::shared_ptr<Job> job, long size) {
+    job->toBuffer = true;
+    job->size = size > 0 ? std::min(size, MAX_DOWNLOAD_SIZE) : 0;
+    start(std::move(job));
 }
 
 void Downloader::downloadAsync(const std::string& url, const std::string& storagePath, const std::string& customId) {
@@ -317,10 +341,13 @@ void Downloader::deliver(const std::shared_ptr<Job>& job) {
     if (!ids.empty()) ids.erase(std::remove(ids.begin(), ids.end(), job->transferId), ids.end());
     if (job->error.empty()) {
         if (job->toBuffer) {
-            // Copied here, on the main thread, while the holder (who set the
-            // callback) still owns the buffer.
+            // Handed over here, on the main thread, while the holder (who
+            // set the callback) still owns where they go.
             if (!_onSuccess) return;
-            std::memcpy(job->buffer, job->data.data(), size_t(job->size));
+            if (job->into)
+                *job->into = std::move(job->body);
+            else
+                std::memcpy(job->buffer, job->body->data(), size_t(job->size));
         }
         if (_onProgress) _onProgress(double(job->written), double(job->written), job->url, job->customId);
         if (_onSuccess) {

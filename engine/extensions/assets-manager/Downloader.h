@@ -4,11 +4,13 @@
 // for every transfer of the process), into a buffer or a file, and reports
 // the outcome on the main thread (the director's loop, through the network
 // clients' main-thread queue). Redirects are followed within http and https,
-// TLS peers are verified, bodies are capped (MAX_DOWNLOAD_SIZE) and the
-// writes into a caller's buffer never pass its size. The worker never
-// touches the caller's buffer or engine objects: the bytes are copied on the
-// main thread when the success is delivered. A buffer download's bytes count
-// against the memory the network may hold (NetMemory).
+// TLS peers are verified, bodies are capped (MAX_DOWNLOAD_SIZE) and a
+// buffer download never takes more than its size. A buffer download's bytes
+// are received into memory that grows as they come (never what the size
+// claims before they come) and count against the memory the network may hold
+// (NetMemory) until their last holder lets go. The worker never touches the
+// caller's buffer or engine objects: the bytes are handed over on the main
+// thread when the success is delivered.
 //
 // Callbacks are called only while they are set: a holder that ends clears
 // them, and a download still running then completes unseen. A holder that
@@ -19,6 +21,9 @@
 #include <vector>
 
 namespace cocos2d {
+namespace network {
+class ContiguousBytes;
+}
 namespace extension {
 
 class Downloader : public std::enable_shared_from_this<Downloader> {
@@ -66,11 +71,18 @@ public:
     typedef std::function<void(long size, const std::string& why)> SizeCallback;
     void getContentSize(const std::string& url, const SizeCallback& done);
 
-    // Fetches url into buffer (size bytes): a body of another length fails.
-    // An error's message says why: the server's status ("the server answered
-    // HTTP 404"), the length that did not match, or libcurl's own text.
+    // Fetches url into buffer (size bytes, copied there on the main thread
+    // before the success callback): a body of another length fails. An
+    // error's message says why: the server's status ("the server answered
+    // HTTP 404"), the length that did not match, the network's memory
+    // spent, or libcurl's own text.
     void downloadToBufferAsync(const std::string& url, unsigned char* buffer, long size,
                                const std::string& customId);
+    // The same, with nothing copied: the bytes, whole in one piece, are put
+    // in *into on the main thread before the success callback (the holder
+    // that set the callback keeps `into` alive as long as it is set).
+    typedef std::shared_ptr<const network::ContiguousBytes> Bytes;
+    void downloadToBufferAsync(const std::string& url, Bytes* into, long size, const std::string& customId);
     // Fetches url into the file storagePath (a full path whose directory
     // exists), written under storagePath + ".tmp" first and renamed at the
     // end, so a failed download leaves no partial file in place.
@@ -91,6 +103,7 @@ public:
     struct Cancel;  // what cancelAll ends (Downloader.cpp)
 
 private:
+    void startToBuffer(std::shared_ptr<Job> job, long size);
     void start(std::shared_ptr<Job> job);
     void deliver(const std::shared_ptr<Job>& job);
 
