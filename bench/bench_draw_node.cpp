@@ -13,7 +13,6 @@
 //     xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_draw_node
 // Nothing here is a test.
 #include <GL/glew.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "bench_args.h"
+#include "bench_figures.h"
 #include "bench_window.h"
 #include "2d/CCDrawNode.h"
 #include "2d/CCScene.h"
@@ -71,13 +71,6 @@ struct Figure {
     unsigned int drawCalls;
 };
 
-double cpuMs() {
-    struct rusage ru;
-    getrusage(RUSAGE_SELF, &ru);
-    return (double(ru.ru_utime.tv_sec) + double(ru.ru_stime.tv_sec)) * 1e3 +
-           (double(ru.ru_utime.tv_usec) + double(ru.ru_stime.tv_usec)) / 1e3;
-}
-
 Figure measure(Director* director, const std::function<void(DrawNode*)>& build, int frames) {
     // The empty scene first, so that what it costs is not counted.
     Scene* scene = Scene::create();
@@ -102,7 +95,7 @@ Figure measure(Director* director, const std::function<void(DrawNode*)>& build, 
     std::vector<double> samples;
     unsigned int drawCalls = 0;
     glFinish();
-    const double cpuStart = cpuMs();
+    const double cpuStart = bench::processCpuMs();
     for (int i = 0; i < frames; ++i) {
         glFinish();
         auto start = Clock::now();
@@ -111,7 +104,7 @@ Figure measure(Director* director, const std::function<void(DrawNode*)>& build, 
         samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         drawCalls = director->getRenderer()->getDrawnBatches();
     }
-    const double cpuPerFrame = (cpuMs() - cpuStart) / frames;
+    const double cpuPerFrame = (bench::processCpuMs() - cpuStart) / frames;
     std::sort(samples.begin(), samples.end());
     Figure f{buildMs, firstMs, statusMiB("VmRSS:") - before, statusMiB("VmHWM:") - before, samples.front(),
              samples[samples.size() / 2], cpuPerFrame, drawCalls};

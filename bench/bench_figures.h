@@ -1,6 +1,7 @@
 #pragma once
 // Repeated measurements of one thing, shown as their minimum and median, and
 // the clocks and memory figures the benchmarks read.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,15 @@ double timeMs(F f) {
     auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Processor time the process has spent so far (all its threads: GL's
+// rasteriser threads included), in milliseconds.
+inline double processCpuMs() {
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return (double(ru.ru_utime.tv_sec) + double(ru.ru_stime.tv_sec)) * 1e3 +
+           (double(ru.ru_utime.tv_usec) + double(ru.ru_stime.tv_usec)) / 1e3;
 }
 
 // The process's peak resident memory so far, in KiB (0 where unknown).

@@ -9,3 +9,18 @@ add_test(NAME physics/no_banner_without_a_space
                  -DSCRIPTS=${CMAKE_CURRENT_SOURCE_DIR}/physics
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/physics/no_banner.cmake)
 set_tests_properties(physics/no_banner_without_a_space PROPERTIES TIMEOUT 120)
+
+# The physics debug node as drawn and read back under a virtual X server: the
+# shapes where their bodies are, the draw node's rules, spaces changed, freed
+# or emptied in the middle of a frame, and a restart.
+lv_gl_js_test(js/physics/gl_debug_node_pixels ${CMAKE_CURRENT_SOURCE_DIR}/js/physics/gl/debug_node_pixels.js)
+# The physics sprite's and debug node's natives fuzzed, destructively too, in
+# frames that are drawn.
+lv_gl_js_test(js/physics/gl_nodes_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/js/physics/gl/nodes_fuzz.js TIMEOUT 300)
+
+if(TARGET lumiverk)
+  # The real program showing a falling space with a debug node: screenshots
+  # of its window at two moments.
+  lv_program_test(app/physics_debug SCREEN 640x480
+                  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/physics_debug/run_physics_debug_test.sh)
+endif()

@@ -47,9 +47,7 @@ void installHooks() {
 
 // The live, usable native of the kind that a handle number names.
 template <typename P>
-bool handleArg(JSContext* cx, JS::HandleValue v, P** out) {
-    int32_t id;
-    if (!jsb_cp_value_to_int32(cx, v, &id)) return false;
+bool nativeOfId(int32_t id, P** out) {
     void* p = nullptr;
     if (!jsb_handle_for_id(id, jsbcp::KindOf<P>::k, &p)) return false;
     if (!jsbcp::usable(p, jsbcp::KindOf<P>::k, false)) return false;
@@ -57,12 +55,31 @@ bool handleArg(JSContext* cx, JS::HandleValue v, P** out) {
     return true;
 }
 
-// `this` of an instance method, as the engine object of class T.
+template <typename P>
+bool handleArg(JSContext* cx, JS::HandleValue v, P** out) {
+    int32_t id;
+    return jsb_cp_value_to_int32(cx, v, &id) && nativeOfId(id, out);
+}
+
+// A debug node's space: 0 for none (the node draws nothing), else a live,
+// usable space's handle.
+bool spaceArg(JSContext* cx, JS::HandleValue v, cpSpace** out) {
+    int32_t id;
+    if (!jsb_cp_value_to_int32(cx, v, &id)) return false;
+    if (id == 0) {
+        *out = nullptr;
+        return true;
+    }
+    return nativeOfId(id, out);
+}
+
+// `this` of an instance method, as the engine object of class T, kept alive
+// until the call returns (converting an argument can run script that drops it).
 template <class T>
-bool thisNative(JSContext* cx, const JS::CallArgs& args, T** out) {
+bool thisNative(JSContext* cx, const JS::CallArgs& args, jsb::KeepAlive& keep, T** out) {
     JS::RootedObject self(cx, jsb::this_object(cx, args));
     if (!self) return false;
-    if (jsb::native_of<T>(self, out) != jsb::Native::Ok) {
+    if (jsb::native_of<T>(keep, self, out) != jsb::Native::Ok) {
         JS_ReportErrorUTF8(cx, "%s", kInvalidNative);
         return false;
     }
@@ -134,8 +151,9 @@ bool js_cocos2dx_PhysicsSprite_ctor(JSContext* cx, unsigned argc, JS::Value* vp)
 // script cc.PhysicsSprite#isDirty: () → boolean
 bool js_cocos2dx_PhysicsSprite_isDirty(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::KeepAlive keep;
     PhysicsSprite* sprite = nullptr;
-    if (!thisNative(cx, args, &sprite)) return false;
+    if (!thisNative(cx, args, keep, &sprite)) return false;
     args.rval().setBoolean(sprite->isDirty());
     return true;
 }
@@ -143,8 +161,9 @@ bool js_cocos2dx_PhysicsSprite_isDirty(JSContext* cx, unsigned argc, JS::Value* 
 // script cc.PhysicsSprite#getCPBody: () → cp.Body
 bool js_cocos2dx_PhysicsSprite_getCPBody(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::KeepAlive keep;
     PhysicsSprite* sprite = nullptr;
-    if (!thisNative(cx, args, &sprite)) return false;
+    if (!thisNative(cx, args, keep, &sprite)) return false;
     args.rval().set(jsb_cp_object_for_native(cx, sprite->getCPBody(), CP_CLASS_Body));
     return !JS_IsExceptionPending(cx);
 }
@@ -152,8 +171,9 @@ bool js_cocos2dx_PhysicsSprite_getCPBody(JSContext* cx, unsigned argc, JS::Value
 // script cc.PhysicsSprite#getIgnoreBodyRotation: () → boolean
 bool js_cocos2dx_PhysicsSprite_getIgnoreBodyRotation(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::KeepAlive keep;
     PhysicsSprite* sprite = nullptr;
-    if (!thisNative(cx, args, &sprite)) return false;
+    if (!thisNative(cx, args, keep, &sprite)) return false;
     args.rval().setBoolean(sprite->isIgnoreBodyRotation());
     return true;
 }
@@ -161,8 +181,9 @@ bool js_cocos2dx_PhysicsSprite_getIgnoreBodyRotation(JSContext* cx, unsigned arg
 // script cc.PhysicsSprite#_setCPBody: (bodyHandle: body handle (the integer body.getHandle() gives; a cp.Body itself fails with "Error processing arguments")) → undefined
 bool js_cocos2dx_PhysicsSprite_setCPBody(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::KeepAlive keep;
     PhysicsSprite* sprite = nullptr;
-    if (!thisNative(cx, args, &sprite)) return false;
+    if (!thisNative(cx, args, keep, &sprite)) return false;
     cpBody* body = nullptr;
     JSB_PRECONDITION2(handleArg(cx, args.get(0), &body), cx, false, "Error processing arguments");
     sprite->setCPBody(body);
@@ -173,8 +194,9 @@ bool js_cocos2dx_PhysicsSprite_setCPBody(JSContext* cx, unsigned argc, JS::Value
 // script cc.PhysicsSprite#setIgnoreBodyRotation: (ignore: boolean) → undefined
 bool js_cocos2dx_PhysicsSprite_setIgnoreBodyRotation(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::KeepAlive keep;
     PhysicsSprite* sprite = nullptr;
-    if (!thisNative(cx, args, &sprite)) return false;
+    if (!thisNative(cx, args, keep, &sprite)) return false;
     sprite->setIgnoreBodyRotation(JS::ToBoolean(args.get(0)));
     args.rval().setUndefined();
     return true;
@@ -240,23 +262,24 @@ bool js_cocos2dx_PhysicsDebugNode_constructor(JSContext* cx, unsigned argc, JS::
     return jsb::construct_done(cx, args, recordOf<PhysicsDebugNode>(), jsb::native_key(native), "PhysicsDebugNode");
 }
 
-// script cc.PhysicsDebugNode._create: (space: space handle) → cc.PhysicsDebugNode
+// script cc.PhysicsDebugNode._create: (space: space handle (the integer space.getHandle() gives; 0 for none)) → cc.PhysicsDebugNode
 bool JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_PRECONDITION2(argc == 1, cx, false, "Invalid number of arguments");
     cpSpace* space = nullptr;
-    JSB_PRECONDITION2(handleArg(cx, args[0], &space), cx, false, "Error processing arguments");
+    JSB_PRECONDITION2(spaceArg(cx, args[0], &space), cx, false, "Error processing arguments");
     return newObjectResult(cx, args, PhysicsDebugNode::create(space), "CCDebugNode");
 }
 
-// script cc.PhysicsDebugNode#_setSpace: (space: space handle) → undefined
+// script cc.PhysicsDebugNode#_setSpace: (space: space handle (the integer space.getHandle() gives; 0 for none)) → undefined
 bool JSB_CCPhysicsDebugNode_setSpace_(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::KeepAlive keep;
     PhysicsDebugNode* node = nullptr;
-    if (!thisNative(cx, args, &node)) return false;
+    if (!thisNative(cx, args, keep, &node)) return false;
     JSB_PRECONDITION2(argc == 1, cx, false, "Invalid number of arguments");
     cpSpace* space = nullptr;
-    JSB_PRECONDITION2(handleArg(cx, args[0], &space), cx, false, "Error processing arguments");
+    JSB_PRECONDITION2(spaceArg(cx, args[0], &space), cx, false, "Error processing arguments");
     node->setSpace(space);
     args.rval().setUndefined();
     return true;
@@ -265,8 +288,9 @@ bool JSB_CCPhysicsDebugNode_setSpace_(JSContext* cx, unsigned argc, JS::Value* v
 // script cc.PhysicsDebugNode#getSpace: () → space handle
 bool JSB_CCPhysicsDebugNode_space(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    jsb::KeepAlive keep;
     PhysicsDebugNode* node = nullptr;
-    if (!thisNative(cx, args, &node)) return false;
+    if (!thisNative(cx, args, keep, &node)) return false;
     JSB_PRECONDITION2(argc == 0, cx, false, "Invalid number of arguments");
     args.rval().set(handle_to_jsval(cx, node->getSpace()));
     return true;

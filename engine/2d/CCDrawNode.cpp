@@ -455,6 +455,23 @@ const TriangleMesh* DrawNode::makePolygonMesh() {
     return _polygonMesh.get();
 }
 
+DrawNode::RoundShapes DrawNode::roundShapesFor(const GLProgramState* state) {
+    GLProgram* program = state ? state->getGLProgram() : nullptr;
+    if (!program) return RoundShapes::RIMS;
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    GLProgram* meshProgram = cache ? cache->getGLProgram(GLProgramCache::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR)
+                                   : nullptr;
+    return program == meshProgram ? RoundShapes::RIMS : RoundShapes::POLYGONS;
+}
+
+void DrawNode::queueMesh(Renderer* renderer, const Mat4& transform, GLProgramState* state,
+                         std::shared_ptr<const TriangleMesh> mesh) {
+    MeshCommand command;
+    command.init(_globalZOrder, state, _blendFunc, std::move(mesh), transform, _displayedOpacity / 255.0f,
+                 _blendFunc.src == 1 /* GL_ONE */);
+    renderer->addCommand(command);
+}
+
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
     if (!renderer || !_mesh || _mesh->empty()) return;
     try {
@@ -462,17 +479,11 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
         std::shared_ptr<TriangleMesh> mesh = _mesh;
         // The engine's mesh program (the one drawn without a program state)
         // cuts the rims; any other draws the round shapes as polygons.
-        GLProgram* program = state ? state->getGLProgram() : nullptr;
-        GLProgramCache* cache = program ? GLProgramCache::getInstance() : nullptr;
-        if (program && program != (cache ? cache->getGLProgram(GLProgramCache::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR)
-                                         : nullptr)) {
+        if (roundShapesFor(state) == RoundShapes::POLYGONS) {
             makePolygonMesh();
             mesh = _polygonMesh;
         }
-        MeshCommand command;
-        command.init(_globalZOrder, state, _blendFunc, mesh, transform, _displayedOpacity / 255.0f,
-                     _blendFunc.src == 1 /* GL_ONE */);
-        renderer->addCommand(command);
+        queueMesh(renderer, transform, state, mesh);
     } catch (const std::bad_alloc&) {
         // No program state or polygons could be made: the frame goes on
         // without the node.

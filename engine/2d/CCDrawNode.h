@@ -26,6 +26,7 @@
 
 namespace cocos2d {
 
+class GLProgramState;
 class PointArray;
 class TriangleMesh;
 
@@ -118,6 +119,13 @@ protected:
     // Takes no more primitives until clear(), with one log line.
     void refuse();
     static void buildShape(TriangleMesh& mesh, RoundShapes round, const Primitive& p, const Vec2* v, size_t count);
+    // How round shapes must be made for a program: rims for the engine's
+    // mesh program (and none given), polygons for any other.
+    static RoundShapes roundShapesFor(const GLProgramState* state);
+    // Queues triangles as one of the node's commands: its global z order,
+    // program, blend function and opacity. May throw std::bad_alloc.
+    void queueMesh(Renderer* renderer, const Mat4& transform, GLProgramState* state,
+                   std::shared_ptr<const TriangleMesh> mesh);
     // The polygon triangles of every primitive kept; may throw std::bad_alloc
     // (then there are none).
     const TriangleMesh* makePolygonMesh();

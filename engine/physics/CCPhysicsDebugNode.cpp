@@ -1,9 +1,13 @@
 #include "physics/CCPhysicsDebugNode.h"
 
-#include <cstdint>
+#include <cmath>
+#include <new>
 #include <unordered_set>
 
 #include <chipmunk/chipmunk_structs.h>
+
+#include "renderer/CCRenderer.h"
+#include "renderer/CCTriangleMesh.h"
 
 namespace cocos2d {
 namespace extension {
@@ -17,33 +21,42 @@ std::unordered_set<PhysicsDebugNode*>& liveNodes() {
 
 bool (*g_spaceCheck)(cpSpace*) = nullptr;
 
-const Color4F kOutline(0.8f, 1.0f, 0.8f, 1.0f);
-const Color4F kConstraintColor(0.5f, 1.0f, 0.5f, 1.0f);
-const Color4F kStaticColor(0.5f, 0.5f, 0.5f, 0.5f);
-const Color4F kSleepingColor(0.2f, 0.2f, 0.2f, 0.5f);
-const Color4F kSensorColor(1.0f, 1.0f, 1.0f, 0.1f);
+Color4F bytes(int r, int g, int b) { return Color4F(float(r) / 255, float(g) / 255, float(b) / 255, 1); }
+
 const float kAnchorRadius = 3.0f;
+// Half the width of outlines, angle lines and joint lines.
+const float kLine = 1.0f;
 
 Vec2 toVec2(cpVect v) { return Vec2(float(v.x), float(v.y)); }
 
-// A colour of its own for every dynamic shape, from its address.
-Color4F shapeColor(cpShape* shape, cpBody* body) {
-    if (cpShapeGetSensor(shape)) return kSensorColor;
-    if (cpBodyGetType(body) == CP_BODY_TYPE_STATIC) return kStaticColor;
-    if (cpBodyIsSleeping(body)) return kSleepingColor;
-    uint64_t h = reinterpret_cast<uintptr_t>(shape);
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    float r = float(h & 0xff) / 255.0f, g = float((h >> 8) & 0xff) / 255.0f, b = float((h >> 16) & 0xff) / 255.0f;
-    // light enough to see on a dark background
-    return Color4F(0.3f + 0.7f * r, 0.3f + 0.7f * g, 0.3f + 0.7f * b, 1.0f);
+// A static body kept out of the space (its shapes in it) is one the game
+// moves, like a kinematic body: both are drawn as moving.
+bool movedByTheGame(cpBody* body) {
+    const cpBodyType type = cpBodyGetType(body);
+    return type == CP_BODY_TYPE_KINEMATIC || (type == CP_BODY_TYPE_STATIC && !cpBodyGetSpace(body));
 }
 
-void eachShape(cpShape* shape, void* data) { static_cast<PhysicsDebugNode*>(data)->drawShape(shape); }
-void eachConstraint(cpConstraint* c, void* data) { static_cast<PhysicsDebugNode*>(data)->drawConstraint(c); }
+bool isStatic(cpBody* body) { return cpBodyGetType(body) == CP_BODY_TYPE_STATIC && !movedByTheGame(body); }
+
+const PhysicsDebugNode::Look& lookOf(cpBody* body) {
+    if (movedByTheGame(body)) return PhysicsDebugNode::KINEMATIC_LOOK;
+    if (isStatic(body)) return PhysicsDebugNode::STATIC_LOOK;
+    return cpBodyIsSleeping(body) ? PhysicsDebugNode::SLEEPING_LOOK : PhysicsDebugNode::DYNAMIC_LOOK;
+}
+
+void eachShape(cpShape* shape, void* data) { static_cast<PhysicsDebugNode*>(data)->markShape(shape); }
+void eachConstraint(cpConstraint* c, void* data) { static_cast<PhysicsDebugNode*>(data)->markConstraint(c); }
 
 } // namespace
+
+// Opaque areas in a dark tone of the body's colour, outlines in a light one:
+// readable on any background, and the node's opacity makes all of it
+// translucent at once.
+const PhysicsDebugNode::Look PhysicsDebugNode::STATIC_LOOK{bytes(40, 110, 40), bytes(120, 220, 120)};
+const PhysicsDebugNode::Look PhysicsDebugNode::DYNAMIC_LOOK{bytes(30, 80, 160), bytes(110, 180, 255)};
+const PhysicsDebugNode::Look PhysicsDebugNode::SLEEPING_LOOK{bytes(50, 50, 80), bytes(120, 120, 160)};
+const PhysicsDebugNode::Look PhysicsDebugNode::KINEMATIC_LOOK{bytes(150, 80, 20), bytes(255, 170, 60)};
+const Color4F PhysicsDebugNode::JOINT_COLOR = bytes(230, 200, 60);
 
 PhysicsDebugNode* PhysicsDebugNode::create(cpSpace* space) {
     PhysicsDebugNode* node = new (std::nothrow) PhysicsDebugNode();
@@ -62,7 +75,13 @@ PhysicsDebugNode::~PhysicsDebugNode() { liveNodes().erase(this); }
 
 void PhysicsDebugNode::setSpace(cpSpace* space) {
     _spacePtr = space;
-    if (!space) _primitives.clear();
+    if (!space) forgetShapes();
+}
+
+void PhysicsDebugNode::forgetShapes() {
+    _marks.clear();
+    _markVertices.clear();
+    _shapeMesh.reset();  // a frame still queued keeps drawing its own
 }
 
 PhysicsDebugNode::SpaceCheck PhysicsDebugNode::setSpaceCheck(SpaceCheck check) {
@@ -78,60 +97,190 @@ void PhysicsDebugNode::spaceGone(cpSpace* space) {
     }
 }
 
-void PhysicsDebugNode::draw(Renderer*, const Mat4&, unsigned int) { drawSpace(); }
+std::vector<Vec2> PhysicsDebugNode::getShapeVertices(const ShapeMark& mark) const {
+    const Primitive& p = mark.primitive;
+    if (p.firstVertex > _markVertices.size() || p.vertexCount > _markVertices.size() - p.firstVertex) return {};
+    auto begin = _markVertices.begin() + ptrdiff_t(p.firstVertex);
+    return std::vector<Vec2>(begin, begin + ptrdiff_t(p.vertexCount));
+}
 
-void PhysicsDebugNode::draw() { drawSpace(); }
+void PhysicsDebugNode::draw(Renderer* renderer, const Mat4& transform, unsigned int flags) {
+    if (renderer) {
+        try {
+            GLProgramState* state = Renderer::programStateFor(this);
+            drawSpace(roundShapesFor(state));
+            if (_shapeMesh && !_shapeMesh->empty()) queueMesh(renderer, transform, state, _shapeMesh);
+        } catch (const std::bad_alloc&) {
+            // The frame goes on without the shapes.
+        }
+    }
+    DrawNode::draw(renderer, transform, flags);  // what the game drew on the node, over them
+}
 
-void PhysicsDebugNode::drawSpace() {
-    _primitives.clear();
+void PhysicsDebugNode::drawSpace(RoundShapes round) {
+    forgetShapes();
     cpSpace* space = _spacePtr;
     if (!space || (g_spaceCheck && !g_spaceCheck(space))) return;
-    cpSpaceEachShape(space, eachShape, this);
+    // Reading runs no script: the walk calls only the library's getters. No
+    // exception may cross the library (the space would stay locked): a mark
+    // that finds no memory ends the reading, and the frame has no shapes.
+    _walkFailed = false;
+    for (bool staticPass : {true, false}) {
+        _staticPass = staticPass;
+        cpSpaceEachShape(space, eachShape, this);
+    }
     cpSpaceEachConstraint(space, eachConstraint, this);
+    if (_walkFailed) {
+        forgetShapes();
+        throw std::bad_alloc();
+    }
+    try {
+        auto mesh = std::make_shared<TriangleMesh>();
+        for (const ShapeMark& m : _marks)
+            buildShape(*mesh, round, m.primitive, _markVertices.data() + m.primitive.firstVertex,
+                       m.primitive.vertexCount);
+        _shapeMesh = std::move(mesh);
+    } catch (const std::bad_alloc&) {
+        forgetShapes();
+        throw;
+    }
 }
 
-void PhysicsDebugNode::addDot(const Vec2& c, float r, const Color4F& color, const cpShape* shape) {
-    _primitives.push_back(Primitive{Primitive::Kind::Dot, {c}, r, color, color, shape});
+void PhysicsDebugNode::addMark(PrimitiveKind kind, const Color4F& color, const Color4F& fill, bool filled,
+                               float size, const cpShape* shape, const Vec2* vertices, size_t count) {
+    ShapeMark m;
+    m.primitive.kind = kind;
+    m.primitive.color = color;
+    m.primitive.fillColor = fill;
+    m.primitive.filled = filled;
+    m.primitive.size = size;
+    m.primitive.firstVertex = _markVertices.size();
+    m.primitive.vertexCount = count;
+    m.shape = shape;
+    _markVertices.insert(_markVertices.end(), vertices, vertices + count);
+    _marks.push_back(m);
 }
 
-void PhysicsDebugNode::addSegment(const Vec2& a, const Vec2& b, float r, const Color4F& fill,
-                                  const Color4F& outline, const cpShape* shape) {
-    _primitives.push_back(Primitive{Primitive::Kind::Segment, {a, b}, r, fill, outline, shape});
+void PhysicsDebugNode::markShape(cpShape* shape) noexcept {
+    if (_walkFailed) return;
+    try {
+        drawShape(shape);
+    } catch (const std::bad_alloc&) {
+        _walkFailed = true;
+    }
 }
 
-void PhysicsDebugNode::addPolygon(std::vector<Vec2> verts, float r, const Color4F& fill, const Color4F& outline,
-                                  const cpShape* shape) {
-    _primitives.push_back(Primitive{Primitive::Kind::Polygon, std::move(verts), r, fill, outline, shape});
+void PhysicsDebugNode::markConstraint(cpConstraint* constraint) noexcept {
+    if (_walkFailed) return;
+    try {
+        drawConstraint(constraint);
+    } catch (const std::bad_alloc&) {
+        _walkFailed = true;
+    }
+}
+
+void PhysicsDebugNode::addRound(const Vec2& a, const Vec2& b, float r, const Look& look, bool sensor,
+                                const cpShape* shape) {
+    if (!(r > kLine)) {
+        // too thin for an area: a line (a dot) two units wide
+        const Vec2 ends[] = {a, b};
+        addMark(PrimitiveKind::SEGMENT, look.outline, look.outline, true, kLine, shape, ends, 2);
+        return;
+    }
+    // The area, inside the outline: no pixel is drawn twice, so the node's
+    // opacity shows each colour as it is.
+    if (!sensor) {
+        const Vec2 ends[] = {a, b};
+        if (a == b)
+            addMark(PrimitiveKind::DOT, look.fill, look.fill, true, r - kLine, shape, ends, 1);
+        else
+            addMark(PrimitiveKind::SEGMENT, look.fill, look.fill, true, r - kLine, shape, ends, 2);
+    }
+    // The outline: a closed line one unit wide along the inside of the rim,
+    // half circles around b and a (one circle when they meet) whose sides
+    // stray at most a quarter unit from it.
+    const float ring = r - kLine / 2;
+    const float dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+    float sx = 0, sy = -1;  // from a centre to the rim, starting beside the segment
+    if (length > 0) {
+        sx = dy / length;
+        sy = -dx / length;
+    }
+    float step = 2 * std::acos(1 - 0.25f / ring);
+    if (!(step > 0)) step = float(M_PI) / 2;
+    unsigned half = unsigned(std::ceil(float(M_PI) / step));
+    half = half < 4 ? 4 : half > 128 ? 128 : half;
+    const float turn = float(M_PI) / float(half), cs = std::cos(turn), sn = std::sin(turn);
+    const size_t first = _markVertices.size();
+    auto around = [&](const Vec2& centre, unsigned sides, bool last) {
+        for (unsigned k = 0; k < sides; ++k) {
+            _markVertices.push_back(Vec2(centre.x + sx * ring, centre.y + sy * ring));
+            if (k + 1 < sides || !last) {
+                const float x = sx * cs - sy * sn;
+                sy = sx * sn + sy * cs;
+                sx = x;
+            }
+        }
+    };
+    if (length > 0) {
+        around(b, half + 1, true);  // ends opposite where it began
+        around(a, half + 1, true);
+    } else {
+        around(a, 2 * half, false);
+    }
+    ShapeMark m;
+    m.primitive.kind = PrimitiveKind::POLYGON;
+    m.primitive.color = look.outline;
+    m.primitive.fillColor = Color4F(0, 0, 0, 0);
+    m.primitive.filled = false;
+    m.primitive.size = kLine;
+    m.primitive.firstVertex = first;
+    m.primitive.vertexCount = _markVertices.size() - first;
+    m.shape = shape;
+    _marks.push_back(m);
 }
 
 void PhysicsDebugNode::drawShape(cpShape* shape) {
     cpBody* body = cpShapeGetBody(shape);
     if (!body || !shape->klass) return;  // no place in the world
-    Color4F color = shapeColor(shape, body);
+    if (isStatic(body) != _staticPass) return;
+    const Look& look = lookOf(body);
+    const bool sensor = cpShapeGetSensor(shape);
+    const Color4F none(0, 0, 0, 0);
     switch (shape->klass->type) {
     case CP_CIRCLE_SHAPE: {
-        cpFloat radius = cpCircleShapeGetRadius(shape);
-        cpVect c = cpBodyLocalToWorld(body, cpCircleShapeGetOffset(shape));
-        addDot(toVec2(c), float(radius), color, shape);
-        // a line from the centre along the body's angle
-        cpVect rim = cpvadd(c, cpvmult(cpBodyGetRotation(body), radius));
-        addSegment(toVec2(c), toVec2(rim), 1.0f, kOutline, kOutline, shape);
+        const float r = float(cpCircleShapeGetRadius(shape));
+        const cpVect c = cpBodyLocalToWorld(body, cpCircleShapeGetOffset(shape));
+        const Vec2 centre = toVec2(c);
+        addRound(centre, centre, r, look, sensor, shape);
+        // a line from the centre to the rim along the body's angle
+        const Vec2 line[] = {centre, toVec2(cpvadd(c, cpvmult(cpBodyGetRotation(body), r)))};
+        addMark(PrimitiveKind::SEGMENT, look.outline, look.outline, true, kLine, shape, line, 2);
         break;
     }
-    case CP_SEGMENT_SHAPE: {
-        cpVect a = cpBodyLocalToWorld(body, cpSegmentShapeGetA(shape));
-        cpVect b = cpBodyLocalToWorld(body, cpSegmentShapeGetB(shape));
-        float r = float(cpSegmentShapeGetRadius(shape));
-        addSegment(toVec2(a), toVec2(b), r > 1.0f ? r : 1.0f, color, kOutline, shape);
+    case CP_SEGMENT_SHAPE:
+        addRound(toVec2(cpBodyLocalToWorld(body, cpSegmentShapeGetA(shape))),
+                 toVec2(cpBodyLocalToWorld(body, cpSegmentShapeGetB(shape))), float(cpSegmentShapeGetRadius(shape)),
+                 look, sensor, shape);
         break;
-    }
     case CP_POLY_SHAPE: {
-        int count = cpPolyShapeGetCount(shape);
-        std::vector<Vec2> verts;
-        if (count > 0) verts.reserve(size_t(count));
-        for (int i = 0; i < count; i++) verts.push_back(toVec2(cpBodyLocalToWorld(body, cpPolyShapeGetVert(shape, i))));
-        float r = float(cpPolyShapeGetRadius(shape));
-        addPolygon(std::move(verts), r > 1.0f ? r : 1.0f, color, kOutline, shape);
+        const int count = cpPolyShapeGetCount(shape);
+        if (count < 1) break;
+        const size_t first = _markVertices.size();
+        for (int i = 0; i < count; i++)
+            _markVertices.push_back(toVec2(cpBodyLocalToWorld(body, cpPolyShapeGetVert(shape, i))));
+        // A rounded polygon's outline is as wide as its radius.
+        const float r = float(cpPolyShapeGetRadius(shape));
+        ShapeMark m;
+        m.primitive.kind = PrimitiveKind::POLYGON;
+        m.primitive.color = look.outline;
+        m.primitive.fillColor = sensor ? none : look.fill;
+        m.primitive.filled = !sensor;
+        m.primitive.size = r > kLine / 2 ? r : kLine / 2;
+        m.primitive.firstVertex = first;
+        m.primitive.vertexCount = size_t(count);
+        m.shape = shape;
+        _marks.push_back(m);
         break;
     }
     default:
@@ -143,14 +292,20 @@ void PhysicsDebugNode::drawConstraint(cpConstraint* c) {
     cpBody* a = cpConstraintGetBodyA(c);
     cpBody* b = cpConstraintGetBodyB(c);
     if (!a || !b) return;
-    auto line = [&](cpVect p, cpVect q) { addSegment(toVec2(p), toVec2(q), 1.0f, kConstraintColor, kConstraintColor, nullptr); };
-    auto dot = [&](cpVect p) { addDot(toVec2(p), kAnchorRadius, kConstraintColor, nullptr); };
+    auto line = [&](cpVect p, cpVect q) {
+        const Vec2 v[] = {toVec2(p), toVec2(q)};
+        addMark(PrimitiveKind::SEGMENT, JOINT_COLOR, JOINT_COLOR, true, kLine, nullptr, v, 2);
+    };
+    auto dot = [&](cpVect p) {
+        const Vec2 v = toVec2(p);
+        addMark(PrimitiveKind::DOT, JOINT_COLOR, JOINT_COLOR, true, kAnchorRadius, nullptr, &v, 1);
+    };
     if (cpConstraintIsPinJoint(c)) {
         cpVect p = cpBodyLocalToWorld(a, cpPinJointGetAnchorA(c)), q = cpBodyLocalToWorld(b, cpPinJointGetAnchorB(c));
-        dot(p); dot(q); line(p, q);
+        line(p, q); dot(p); dot(q);
     } else if (cpConstraintIsSlideJoint(c)) {
         cpVect p = cpBodyLocalToWorld(a, cpSlideJointGetAnchorA(c)), q = cpBodyLocalToWorld(b, cpSlideJointGetAnchorB(c));
-        dot(p); dot(q); line(p, q);
+        line(p, q); dot(p); dot(q);
     } else if (cpConstraintIsPivotJoint(c)) {
         dot(cpBodyLocalToWorld(a, cpPivotJointGetAnchorA(c)));
         dot(cpBodyLocalToWorld(b, cpPivotJointGetAnchorB(c)));
@@ -159,7 +314,7 @@ void PhysicsDebugNode::drawConstraint(cpConstraint* c) {
         dot(cpBodyLocalToWorld(b, cpGrooveJointGetAnchorB(c)));
     } else if (cpConstraintIsDampedSpring(c)) {
         cpVect p = cpBodyLocalToWorld(a, cpDampedSpringGetAnchorA(c)), q = cpBodyLocalToWorld(b, cpDampedSpringGetAnchorB(c));
-        dot(p); dot(q); line(p, q);
+        line(p, q); dot(p); dot(q);
     }
     // rotary joints, motors and gears have no place to draw
 }

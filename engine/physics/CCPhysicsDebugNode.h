@@ -1,12 +1,23 @@
 #pragma once
 // A draw node that shows the shapes and joints of a Chipmunk space. Every
-// draw rebuilds its primitives from the space: a dot for a circle (with a
-// line from the centre marking the body's angle), a fat segment for a
-// segment shape, a polygon for a polygon shape, and lines and dots for the
-// anchors of joints. The primitives are kept so that they can be inspected.
+// frame it draws reads the space again, so each shape is drawn where it is
+// now: a circle as a disc with a line from its centre along its body's
+// angle, a segment shape as a segment with round ends of its radius, a
+// polygon filled with its outline, and joints as lines and dots between
+// their anchors. Static shapes are drawn first, moving ones over them. The
+// colour tells the body: static, dynamic, sleeping, or moved by the game (a
+// kinematic body, or a static one kept out of the space); a sensor is its
+// outline only.
+//
+// It draws as any draw node does (visibility, z order, the node's transform
+// and opacity, its blend function, a program the game gives it), and keeps
+// what the game draws on it with the draw node's own calls: that is drawn
+// over the shapes.
 //
 // The node does not own its space. Whoever frees the space tells the node
-// first through PhysicsDebugNode::spaceGone (the physics bindings do this).
+// first through PhysicsDebugNode::spaceGone (the physics bindings do this),
+// and a space that the check set by setSpaceCheck refuses is not read.
+#include <memory>
 #include <vector>
 
 #include <chipmunk/chipmunk.h>
@@ -20,51 +31,72 @@ namespace extension {
 
 class PhysicsDebugNode : public DrawNode {
 public:
-    struct Primitive {
-        enum class Kind { Dot, Segment, Polygon };
-        Kind kind;
-        std::vector<Vec2> points;  // world coordinates: centre, ends, or vertices
-        float radius;              // dot radius, segment half width, polygon outline
-        Color4F fillColor;
-        Color4F outlineColor;
-        const cpShape* shape;      // the shape drawn (null for joint marks)
+    // One shape's (or joint's) part of the last drawing: a draw-node
+    // primitive whose vertices, in the space's coordinates, are
+    // getShapeVertices(mark).
+    struct ShapeMark {
+        Primitive primitive;
+        const cpShape* shape;  // null for a joint's marks
     };
+    // The colours of a kind of body: the area and the outline (with a
+    // circle's angle line, and the whole of a thin segment).
+    struct Look {
+        Color4F fill;
+        Color4F outline;
+    };
+    static const Look STATIC_LOOK, DYNAMIC_LOOK, SLEEPING_LOOK, KINEMATIC_LOOK;
+    static const Color4F JOINT_COLOR;
 
     static PhysicsDebugNode* create(cpSpace* space);
     PhysicsDebugNode();
     ~PhysicsDebugNode() override;
 
     cpSpace* getSpace() const { return _spacePtr; }
+    // Null shows nothing.
     void setSpace(cpSpace* space);
 
-    // Rebuilds the primitives from the space (none without a usable space).
+    // Reads the space and adds its shapes' triangles, then the game's own
+    // drawing, as the node's commands.
     void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
-    void draw() override;
-    void drawSpace();
-    void clear() { _primitives.clear(); }
-    const std::vector<Primitive>& getPrimitives() const { return _primitives; }
+    // Reads the space into the marks and their triangles (the draw does this
+    // first); nothing without a usable space. Round shapes are made as the
+    // node's program needs them.
+    void drawSpace(RoundShapes round = RoundShapes::RIMS);
+    const std::vector<ShapeMark>& getShapeMarks() const { return _marks; }
+    std::vector<Vec2> getShapeVertices(const ShapeMark& mark) const;
+    // The triangles of the last reading (null before the first).
+    const TriangleMesh* getShapeMesh() const { return _shapeMesh.get(); }
 
-    // Set by the physics bindings: whether a space may be walked (not
-    // destroyed). Without a check every non-null space is walked.
+    // Set by the physics bindings: whether a space may be read (not
+    // destroyed). Without a check every non-null space is read.
     // Returns the check it replaces.
     typedef bool (*SpaceCheck)(cpSpace*);
     static SpaceCheck setSpaceCheck(SpaceCheck check);
     // The space is about to be freed: every node that shows it lets go.
     static void spaceGone(cpSpace* space);
 
-    // Add the primitives of one shape or joint (the space walk calls them).
+    // Add the marks of one shape or joint; may throw std::bad_alloc.
     void drawShape(cpShape* shape);
     void drawConstraint(cpConstraint* constraint);
+    // The same for the space walk, which no exception may cross.
+    void markShape(cpShape* shape) noexcept;
+    void markConstraint(cpConstraint* constraint) noexcept;
 
-protected:
-    void addDot(const Vec2& c, float r, const Color4F& color, const cpShape* shape);
-    void addSegment(const Vec2& a, const Vec2& b, float r, const Color4F& fill, const Color4F& outline,
-                    const cpShape* shape);
-    void addPolygon(std::vector<Vec2> verts, float r, const Color4F& fill, const Color4F& outline,
-                    const cpShape* shape);
+private:
+    void addMark(PrimitiveKind kind, const Color4F& color, const Color4F& fill, bool filled, float size,
+                 const cpShape* shape, const Vec2* vertices, size_t count);
+    // A circle (a == b) or a segment with round ends: its area and outline.
+    void addRound(const Vec2& a, const Vec2& b, float r, const Look& look, bool sensor, const cpShape* shape);
+    void forgetShapes();
 
     cpSpace* _spacePtr{nullptr};
-    std::vector<Primitive> _primitives;
+    std::vector<ShapeMark> _marks;
+    std::vector<Vec2> _markVertices;
+    // Shared with the renderer while a frame that drew it is queued.
+    std::shared_ptr<TriangleMesh> _shapeMesh;
+    // The walk's pass: static shapes first, then the others.
+    bool _staticPass{false};
+    bool _walkFailed{false};
 };
 
 } // namespace extension

@@ -1,14 +1,18 @@
 // The physics sprite and debug node on Chipmunk: the sprite shows its body's
 // position and rotation (and moves it), the debug node turns a space's shapes
-// and joints into primitives, and both let go of natives that die.
+// and joints into marks and their triangles, in the colours of their bodies,
+// and both let go of natives that die.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <chipmunk/chipmunk.h>
 
 #include "physics/CCPhysicsDebugNode.h"
 #include "physics/CCPhysicsSprite.h"
+#include "renderer/CCTriangleMesh.h"
 
 using cocos2d::Vec2;
 using cocos2d::extension::PhysicsDebugNode;
@@ -26,7 +30,7 @@ struct World {
     cpConstraint* pin = nullptr;
     World() {
         cpSpaceSetGravity(space, cpv(0, -100));
-        floor = cpSpaceAddShape(space, cpSegmentShapeNew(cpSpaceGetStaticBody(space), cpv(-100, 0), cpv(100, 0), 2));
+        floor = cpSpaceAddShape(space, cpSegmentShapeNew(cpSpaceGetStaticBody(space), cpv(-100, 0), cpv(100, 0), 4));
         ball = cpSpaceAddBody(space, cpBodyNew(1, cpMomentForCircle(1, 0, 5, cpvzero)));
         cpBodySetPosition(ball, cpv(10, 50));
         circle = cpSpaceAddShape(space, cpCircleShapeNew(ball, 5, cpvzero));
@@ -57,11 +61,15 @@ struct NoSpaceCheck {
     ~NoSpaceCheck() { PhysicsDebugNode::setSpaceCheck(saved); }
 };
 
-const PhysicsDebugNode::Primitive* findFor(const PhysicsDebugNode* node, const cpShape* shape,
-                                           PhysicsDebugNode::Primitive::Kind kind) {
-    for (const auto& p : node->getPrimitives())
-        if (p.shape == shape && p.kind == kind) return &p;
-    return nullptr;
+using Kind = cocos2d::DrawNode::PrimitiveKind;
+using Mark = PhysicsDebugNode::ShapeMark;
+
+// The marks of one shape (or of the joints, for null) of the kind, in order.
+std::vector<const Mark*> marksFor(const PhysicsDebugNode* node, const cpShape* shape, Kind kind) {
+    std::vector<const Mark*> found;
+    for (const Mark& m : node->getShapeMarks())
+        if (m.shape == shape && m.primitive.kind == kind) found.push_back(&m);
+    return found;
 }
 
 } // namespace
@@ -122,54 +130,155 @@ TEST(PhysicsDebugNode, DrawsTheShapesAndJointsOfItsSpace) {
     ASSERT_NE(node, nullptr);
     node->retain();
     EXPECT_EQ(node->getSpace(), w.space);
-    EXPECT_TRUE(node->getPrimitives().empty()) << "nothing before the first draw";
+    EXPECT_TRUE(node->getShapeMarks().empty()) << "nothing before the first draw";
+    EXPECT_EQ(node->getShapeMesh(), nullptr);
 
-    node->visit();
-    using Kind = PhysicsDebugNode::Primitive::Kind;
-    const auto* dot = findFor(node, w.circle, Kind::Dot);
-    ASSERT_NE(dot, nullptr) << "a circle is a dot";
-    EXPECT_EQ(dot->points[0], Vec2(10, 50));
-    EXPECT_EQ(dot->radius, 5);
-    const auto* floor = findFor(node, w.floor, Kind::Segment);
-    ASSERT_NE(floor, nullptr) << "a segment shape is a fat segment";
-    EXPECT_EQ(floor->points[0], Vec2(-100, 0));
-    EXPECT_EQ(floor->points[1], Vec2(100, 0));
-    EXPECT_EQ(floor->radius, 2);
-    const auto* box = findFor(node, w.poly, Kind::Polygon);
-    ASSERT_NE(box, nullptr) << "a polygon is a polygon";
-    ASSERT_EQ(box->points.size(), 4u);
+    node->drawSpace();
+    const auto& dyn = PhysicsDebugNode::DYNAMIC_LOOK;
+    const auto& fixed = PhysicsDebugNode::STATIC_LOOK;
+    // A circle: a disc a unit smaller than it in the area's colour, its
+    // outline a closed line along the inside of its rim, and a line from its
+    // centre along the body's angle.
+    auto discs = marksFor(node, w.circle, Kind::DOT);
+    ASSERT_EQ(discs.size(), 1u);
+    EXPECT_EQ(node->getShapeVertices(*discs[0]), std::vector<Vec2>{Vec2(10, 50)});
+    EXPECT_EQ(discs[0]->primitive.size, 4);
+    EXPECT_EQ(discs[0]->primitive.fillColor, dyn.fill);
+    auto rims = marksFor(node, w.circle, Kind::POLYGON);
+    ASSERT_EQ(rims.size(), 1u);
+    EXPECT_FALSE(rims[0]->primitive.filled);
+    EXPECT_EQ(rims[0]->primitive.color, dyn.outline);
+    std::vector<Vec2> ringVertices = node->getShapeVertices(*rims[0]);
+    ASSERT_GE(ringVertices.size(), 8u);
+    for (const Vec2& v : ringVertices) EXPECT_NEAR(v.distance(Vec2(10, 50)), 4.5, 1e-3) << "half a unit inside the rim";
+    auto angle = marksFor(node, w.circle, Kind::SEGMENT);
+    ASSERT_EQ(angle.size(), 1u);
+    EXPECT_EQ(node->getShapeVertices(*angle[0]), (std::vector<Vec2>{Vec2(10, 50), Vec2(15, 50)}));
+    // A segment shape (radius 4): a segment of radius 3 in the area's colour
+    // inside an outline around both ends.
+    auto floor = marksFor(node, w.floor, Kind::SEGMENT);
+    ASSERT_EQ(floor.size(), 1u);
+    EXPECT_EQ(node->getShapeVertices(*floor[0]), (std::vector<Vec2>{Vec2(-100, 0), Vec2(100, 0)}));
+    EXPECT_EQ(floor[0]->primitive.size, 3);
+    EXPECT_EQ(floor[0]->primitive.color, fixed.fill);
+    auto outline = marksFor(node, w.floor, Kind::POLYGON);
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_EQ(outline[0]->primitive.color, fixed.outline);
+    float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+    for (const Vec2& v : node->getShapeVertices(*outline[0])) {
+        left = std::min(left, v.x); right = std::max(right, v.x);
+        low = std::min(low, v.y); high = std::max(high, v.y);
+    }
+    // (its sides stray at most a quarter unit inside)
+    EXPECT_NEAR(left, -103.5 + 0.125, 0.125);
+    EXPECT_NEAR(right, 103.5 - 0.125, 0.125);
+    EXPECT_NEAR(low, -3.5, 1e-3);
+    EXPECT_NEAR(high, 3.5, 1e-3) << "round ends around both ends";
+    // A polygon: filled, with its outline, its vertices in world coordinates.
+    auto box = marksFor(node, w.poly, Kind::POLYGON);
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_TRUE(box[0]->primitive.filled);
+    EXPECT_EQ(box[0]->primitive.fillColor, dyn.fill);
+    EXPECT_EQ(box[0]->primitive.color, dyn.outline);
+    std::vector<Vec2> corners = node->getShapeVertices(*box[0]);
+    ASSERT_EQ(corners.size(), 4u);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    for (const Vec2& v : box->points) {
+    for (const Vec2& v : corners) {
         minX = std::min(minX, v.x); maxX = std::max(maxX, v.x);
         minY = std::min(minY, v.y); maxY = std::max(maxY, v.y);
     }
     EXPECT_EQ(minX, -22); EXPECT_EQ(maxX, -18);
     EXPECT_EQ(minY, 28); EXPECT_EQ(maxY, 32) << "vertices in world coordinates";
-    int jointMarks = 0;
-    for (const auto& p : node->getPrimitives()) jointMarks += p.shape == nullptr;
-    EXPECT_EQ(jointMarks, 3) << "a pin joint is two anchor dots and a line";
-    EXPECT_NE(dot->fillColor, floor->fillColor) << "static shapes look different";
+    // A pin joint: a line between its anchors and a dot on each.
+    EXPECT_EQ(marksFor(node, nullptr, Kind::SEGMENT).size(), 1u);
+    EXPECT_EQ(marksFor(node, nullptr, Kind::DOT).size(), 2u);
+    EXPECT_EQ(node->getShapeMarks().size(), 3u + 2u + 1u + 3u) << "circle, floor, box, joint";
+    // Static shapes first, the moving ones over them.
+    EXPECT_EQ(node->getShapeMarks().front().shape, w.floor);
+    ASSERT_NE(node->getShapeMesh(), nullptr);
+    EXPECT_FALSE(node->getShapeMesh()->empty()) << "the marks became triangles";
 
-    // After steps the primitives follow the bodies.
+    // After steps the marks follow the bodies, and the angle line the turn.
+    cpBodySetAngularVelocity(w.ball, 2);
     for (int i = 0; i < 30; i++) cpSpaceStep(w.space, 1.0 / 60);
-    node->draw();
-    dot = findFor(node, w.circle, Kind::Dot);
-    ASSERT_NE(dot, nullptr);
+    node->drawSpace();
+    discs = marksFor(node, w.circle, Kind::DOT);
+    ASSERT_EQ(discs.size(), 1u);
     cpVect p = cpBodyGetPosition(w.ball);
-    EXPECT_FLOAT_EQ(dot->points[0].x, float(p.x));
-    EXPECT_FLOAT_EQ(dot->points[0].y, float(p.y));
-    EXPECT_EQ(node->getPrimitives().size(), 2u + 1u + 1u + 3u) << "dot and angle line, floor, box, joint";
+    const Vec2 centre = node->getShapeVertices(*discs[0])[0];
+    EXPECT_FLOAT_EQ(centre.x, float(p.x));
+    EXPECT_FLOAT_EQ(centre.y, float(p.y));
+    angle = marksFor(node, w.circle, Kind::SEGMENT);
+    ASSERT_EQ(angle.size(), 1u);
+    const Vec2 rim = node->getShapeVertices(*angle[0])[1];
+    const double turn = cpBodyGetAngle(w.ball);
+    EXPECT_GT(std::fabs(turn), 0.1) << "the ball turned";
+    EXPECT_NEAR(rim.x, p.x + 5 * std::cos(turn), 1e-3);
+    EXPECT_NEAR(rim.y, p.y + 5 * std::sin(turn), 1e-3);
 
-    // A refused or dying space is not walked.
+    // A refused or dying space is not read.
     PhysicsDebugNode::setSpaceCheck([](cpSpace*) { return false; });
-    node->draw();
-    EXPECT_TRUE(node->getPrimitives().empty());
+    node->drawSpace();
+    EXPECT_TRUE(node->getShapeMarks().empty());
     PhysicsDebugNode::setSpaceCheck(nullptr);
-    node->draw();
-    EXPECT_FALSE(node->getPrimitives().empty());
+    node->drawSpace();
+    EXPECT_FALSE(node->getShapeMarks().empty());
     PhysicsDebugNode::spaceGone(w.space);
     EXPECT_EQ(node->getSpace(), nullptr);
-    node->draw();
-    EXPECT_TRUE(node->getPrimitives().empty());
+    EXPECT_TRUE(node->getShapeMarks().empty());
+    node->drawSpace();
+    EXPECT_TRUE(node->getShapeMarks().empty());
     node->release();
+}
+
+// Each kind of body has its colours; a sensor is its outline only.
+TEST(PhysicsDebugNode, ColoursTellTheBody) {
+    NoSpaceCheck noCheck;
+    World w;
+    cpBody* platform = cpSpaceAddBody(w.space, cpBodyNewKinematic());
+    cpShape* moving = cpSpaceAddShape(w.space, cpBoxShapeNew(platform, 10, 2, 0));
+    cpShape* sensor = cpSpaceAddShape(w.space, cpBoxShapeNew(w.box, 8, 8, 0));
+    cpShapeSetSensor(sensor, cpTrue);
+    cpShape* ring = cpSpaceAddShape(w.space, cpCircleShapeNew(cpSpaceGetStaticBody(w.space), 6, cpv(50, 20)));
+    cpShapeSetSensor(ring, cpTrue);
+    cpSpaceSetSleepTimeThreshold(w.space, 0.5);
+    cpBodySleep(w.ball);
+    if (!cpBodyIsSleeping(w.box)) cpBodySleep(w.box);
+    PhysicsDebugNode* node = PhysicsDebugNode::create(w.space);
+    node->retain();
+    node->drawSpace();
+    const struct {
+        const char* what;
+        const cpShape* shape;
+        const PhysicsDebugNode::Look* look;
+        bool filled;
+    } rows[] = {
+        {"static floor", w.floor, &PhysicsDebugNode::STATIC_LOOK, true},
+        {"sleeping box", w.poly, &PhysicsDebugNode::SLEEPING_LOOK, true},
+        {"kinematic platform", moving, &PhysicsDebugNode::KINEMATIC_LOOK, true},
+        {"sensor on the sleeping box", sensor, &PhysicsDebugNode::SLEEPING_LOOK, false},
+        {"static sensor circle", ring, &PhysicsDebugNode::STATIC_LOOK, false},
+    };
+    for (const auto& row : rows) {
+        bool outlined = false, filled = false;
+        for (const Mark& m : node->getShapeMarks()) {
+            if (m.shape != row.shape) continue;
+            outlined = outlined || m.primitive.color == row.look->outline;
+            filled = filled || (m.primitive.filled && m.primitive.fillColor == row.look->fill);
+        }
+        EXPECT_TRUE(outlined) << row.what;
+        EXPECT_EQ(filled, row.filled) << row.what;
+    }
+    auto discs = marksFor(node, w.circle, Kind::DOT);
+    ASSERT_FALSE(discs.empty());
+    EXPECT_EQ(discs[0]->primitive.fillColor, PhysicsDebugNode::SLEEPING_LOOK.fill) << "sleeping ball";
+    node->release();
+    cpBodyActivate(w.ball);
+    cpBodyActivate(w.box);
+    for (cpShape* s : {moving, sensor, ring}) {
+        cpSpaceRemoveShape(w.space, s);
+        cpShapeFree(s);
+    }
+    cpSpaceRemoveBody(w.space, platform);
+    cpBodyFree(platform);
 }
