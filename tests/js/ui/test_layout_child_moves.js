@@ -5,7 +5,7 @@
 // lands in its slot above the button. Then picked cases: the first layout,
 // a script's setPosition, a layout switched to absolute and back, a child
 // taken off and added again, percent positions, relative siblings against a
-// hopping one, list items, and where an absolute move ends.
+// hopping one, list items, pages, and where an absolute move ends.
 const ABSOLUTE = 0, VERTICAL = 1;
 const PARENT_TOP_LEFT = 1, LOCATION_BELOW_LEFTALIGN = 19, LOCATION_RIGHT_OF_TOPALIGN = 16;
 const P = (x, y) => ({ x, y });
@@ -110,6 +110,15 @@ function slotIn(make, index) {
     ['added and set hopping before the first layout: its slot plus its jump',
      (w, layout) => { layout.removeAllChildren(); w.setPosition(-50, 70); layout.addChild(w); w.runAction(cc.JumpBy.create(0.3, P(7, 3), 25, 1)); },
      P(7, 3)],
+    ['added to a hidden layout and set sliding, shown mid-slide: its slot plus the slide',
+     async (w, layout) => {
+       layout.setVisible(false);
+       layout.removeAllChildren();
+       layout.addChild(w);
+       w.runAction(cc.MoveBy.create(0.3, P(30, -6)));
+       await runFrames(9);
+       layout.setVisible(true);
+     }, P(30, -6)],
     ['added and moved by an action shorter than a frame: its slot plus the move',
      (w, layout) => { layout.removeAllChildren(); layout.addChild(w); w.runAction(cc.MoveBy.create(0.001, P(5, -4))); }, P(5, -4)],
     ['moved by the script after a layout: kept off its slot by as much, also when the slot moves',
@@ -125,7 +134,7 @@ function slotIn(make, index) {
     const layout = vertical(200, 200, [box(30, 30), w]);
     scene.addChild(layout);
     await runFrames(1);
-    act(w, layout);
+    await act(w, layout);
     await waitUntil(idle(w), 60);
     await runFrames(1);
     const kids = layout.getChildren();
@@ -204,8 +213,10 @@ function slotIn(make, index) {
     scene.addChild(list);
     await runFrames(1);
     const hopper = lines[2];
+    const rest = at(hopper);
     hopper.runAction(cc.JumpBy.create(0.4, P(0, 0), 30, 1));
     await runFrames(9);
+    assert(at(hopper).y > rest.y + 10, 'the item is in the air: ' + show(at(hopper)) + ' from ' + show(rest));
     lines[0].setString('the first line now wraps into two lines or more of the list');
     await waitUntil(idle(hopper), 60);
     list.jumpToBottom();
@@ -221,6 +232,25 @@ function slotIn(make, index) {
     assertEq(list.getInnerContainer().getPositionY() + bottomOf(lines[lines.length - 1]), 0,
              'the last item shows at the bottom');
     list.removeFromParent();
+  }
+
+  // --- a page view: a page hopping while the view turns lands where the
+  // turn puts it.
+  {
+    const pv = ccui.PageView.create();
+    pv.setContentSize(size(200, 100));
+    const pages = [0, 1, 2].map(() => ccui.Layout.create());
+    for (const p of pages) pv.addPage(p);
+    scene.addChild(pv);
+    await runFrames(1);
+    pages[1].runAction(cc.JumpBy.create(0.5, P(0, 0), 30, 1));
+    await runFrames(6);
+    assert(pages[1].getPositionY() > 10, 'the page is in the air: ' + show(at(pages[1])));
+    pv.scrollToPage(1);
+    await waitUntil(idle(pages[1]), 60);
+    await runFrames(30);
+    assertEq(pages.map(at), [P(-200, 0), P(0, 0), P(200, 0)], 'the pages where the turn puts them');
+    pv.removeFromParent();
   }
 
   // --- absolute moves name a place in the layout's terms: a child a MoveTo

@@ -327,20 +327,22 @@ async function runSeed(scene, seed) {
   }
   await waitUntil(() => comps.every((comp) => comp.actors.every((c) => c.w.getNumberOfRunningActions() === 0)), 600);
   await runFrames(1);
-  let failures = 0;
+  const failures = [];
+  let children = 0;
   for (const comp of comps) {
     const slots = oracle(comp);
     comp.order.forEach((c, i) => {
+      ++children;
       const add = c.trees.map((t) => displacement(t.tree)).reduce((a, b) => P(a.x + b.x, a.y + b.y), P(0, 0));
       const want = P(slots[i].x + add.x, slots[i].y + add.y);
       const got = c.w.getPosition();
-      const ok = Math.abs(got.x - want.x) < TOLERANCE && Math.abs(got.y - want.y) < TOLERANCE;
-      if (!ok && ++failures <= 3)
-        assert(false, describe(seed, comp, c) + '\n  stands at ' + JSON.stringify(got) + ', its slot ' +
-               JSON.stringify(slots[i]) + ' plus ' + JSON.stringify(add) + ' is ' + JSON.stringify(want));
+      if (Math.abs(got.x - want.x) < TOLERANCE && Math.abs(got.y - want.y) < TOLERANCE) return;
+      failures.push(describe(seed, comp, c) + '\n  stands at ' + JSON.stringify(got) + ', its slot ' +
+                    JSON.stringify(slots[i]) + ' plus ' + JSON.stringify(add) + ' is ' + JSON.stringify(want));
     });
   }
-  assert(failures === 0, 'seed ' + seed + ': ' + failures + ' children off their slot plus their moves');
+  assert(failures.length === 0, 'seed ' + seed + ': ' + failures.length + ' of ' + children +
+         ' children off their slot plus their moves; the first:\n' + failures.slice(0, 3).join('\n'));
   host.removeFromParent();
 }
 
