@@ -2,6 +2,9 @@
 // node's event dispatcher, states, sizes and positions by percents, the
 // listener slots and cloning.
 #include "ui/UIWidget.h"
+
+#include <cmath>
+
 #include "base/CCRefHold.h"
 
 #include "base/CCDirector.h"
@@ -308,9 +311,13 @@ void Widget::updateSizeAndPosition(const Size& parentSize) {
 void Widget::placeInSlot(const Vec2& slot) {
     if (_slotState == SlotState::PLACED && slot == _layoutSlot) return;
     // The new slot plus the widget's way off the old one, or since it came
-    // (exactly the slot when it has none).
+    // (exactly the slot when it has none). A way that is no number (a slot
+    // or a place that was none, an infinite one) is dropped: the widget
+    // goes right to its slot and does not stay lost.
     const Vec2 at = getPosition();
-    const Vec2 to = _slotState == SlotState::NONE ? slot : slot + (at - _layoutSlot);
+    const Vec2 way = at - _layoutSlot;
+    const bool kept = _slotState != SlotState::NONE && std::isfinite(way.x) && std::isfinite(way.y);
+    const Vec2 to = kept ? slot + way : slot;
     _slotState = SlotState::PLACED;
     _layoutSlot = slot;
     if (!(to == at)) setPosition(to);

@@ -146,6 +146,21 @@ function slotIn(make, index) {
     w.release();
   }
 
+  // A slot that was no number (a scale of NaN gives the child no box): the
+  // child goes right to its slot once it has one again, not lost with it.
+  {
+    const w = box(40, 20);
+    const layout = vertical(200, 200, [w]);
+    scene.addChild(layout);
+    await runFrames(1);
+    w.setScale(NaN);
+    layout.forceDoLayout();
+    w.setScale(1);
+    layout.forceDoLayout();
+    assertEq(at(w), P(20, 190), 'back in its slot');
+    layout.removeFromParent();
+  }
+
   // A child placed by percent: its layout's placing wins over the percent
   // once it has a slot, and a hop on it survives the layout's resize.
   {
