@@ -123,14 +123,14 @@ public:
     // add it again, or switch the layout to absolute and back.
     // The first time (since it came to the layout, or since the layout went
     // absolute) it goes to its slot plus what its actions moved it by since
-    // it came (a hop started as it was added, before the layout's first
-    // pass, runs on from its slot); a place a script gave it before then,
-    // while no action ran on it, is only where it came from.
+    // it came (a slide started while its layout was hidden, and so not laid
+    // out, runs on from its slot once the layout shows); a place a script
+    // gave it before then, while no action ran on it, is only where it came
+    // from.
     void placeInSlot(const Vec2& slot);
     // Where the layout has the widget: its last slot, or before it has one,
     // where it stands without what its actions added since it came.
     Vec2 getLayoutPlace() const;
-    bool hasLayoutSlot() const { return _slotState == SlotState::PLACED; }
     // The layout takes the widget as coming to it now (Layout calls this
     // when it adds the widget and when it goes absolute).
     void arriveInLayout();
