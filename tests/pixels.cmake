@@ -27,3 +27,6 @@ lv_gl_js_test(js/pixels/gl_text_field_lines ${CMAKE_CURRENT_SOURCE_DIR}/js/pixel
 # A list view of wrapped text lines: each line drawn in rows of its own, and
 # the last one at the bottom after a jump made right after it was added.
 lv_gl_js_test(js/pixels/gl_wrapped_list ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/wrapped_list.js)
+# A HUD of a score text over a button in the frame loop: the score hops while
+# its string grows and lands in its slot above the button.
+lv_gl_js_test(js/pixels/gl_hud_hop ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/hud_hop.js)

@@ -212,7 +212,15 @@ Rect Layout::getClippingRect() {
 
 // --- layout
 
+// A layout switched to absolute lets go of its children's places: each
+// stays where it is, and a later linear or relative layout puts it right in
+// its slot. Between the placing types each child moves by the change of its
+// slot, like at any other new layout.
 void Layout::setLayoutType(Type type) {
+    if (type == Type::ABSOLUTE && _layoutType != Type::ABSOLUTE) {
+        for (Node* node : _children)
+            if (Widget* w = dynamic_cast<Widget*>(node)) w->arriveInLayout();
+    }
     _layoutType = type;
     _doLayoutDirty = true;
 }
@@ -228,7 +236,10 @@ void Layout::addChild(Node* child, int localZOrder) { addChild(child, localZOrde
 void Layout::addChild(Node* child, int localZOrder, int tag) {
     Widget::addChild(child, localZOrder, tag);
     if (Widget* w = dynamic_cast<Widget*>(child)) {
-        if (w->getParent() == this) w->updateSizeAndPosition(_contentSize);
+        if (w->getParent() == this) {
+            w->updateSizeAndPosition(_contentSize);
+            w->arriveInLayout();
+        }
     }
     _doLayoutDirty = true;
 }
@@ -236,7 +247,10 @@ void Layout::addChild(Node* child, int localZOrder, int tag) {
 void Layout::addChild(Node* child, int localZOrder, const std::string& name) {
     Widget::addChild(child, localZOrder, name);
     if (Widget* w = dynamic_cast<Widget*>(child)) {
-        if (w->getParent() == this) w->updateSizeAndPosition(_contentSize);
+        if (w->getParent() == this) {
+            w->updateSizeAndPosition(_contentSize);
+            w->arriveInLayout();
+        }
     }
     _doLayoutDirty = true;
 }
@@ -359,7 +373,7 @@ void Layout::doLinearLayout(bool vertical) {
         }
         x += mg.left;
         y -= mg.top;
-        child->setPosition(Vec2(x, y));
+        child->placeInSlot(Vec2(x, y));
         if (vertical)
             topBoundary = y - ap.y * cs.height - mg.bottom;
         else
@@ -368,11 +382,13 @@ void Layout::doLinearLayout(bool vertical) {
 }
 
 // Relative placing: each child against the layout or, by name, against a
-// sibling (the first child that has that name). A sibling not placed yet is
+// sibling (the first child that has that name), against the sibling's slot
+// rather than where its actions have it now. A sibling not placed yet is
 // placed first: the chain of siblings a child waits for is followed with a
 // loop, not the stack, so it may be as long as the layout has children. A
 // sibling met again on its own chain (a ring) is not waited for: the child
-// that names it is placed against it where it stands.
+// that names it is placed against its last slot (where it stands, before
+// it has one).
 void Layout::doRelativeLayout() {
     using Align = RelativeLayoutParameter::RelativeAlign;
     const Size layoutSize = _contentSize;
@@ -403,14 +419,17 @@ void Layout::doRelativeLayout() {
         Margin mg = param ? param->getMargin() : Margin();
         Vec2 ap = child->getAnchorPoint();
         Size cs = boxOf(child);
-        float x = child->getPosition().x, y = child->getPosition().y;
-        // Edges of the reference: the layout, or the relative widget's box.
+        const Vec2 stays = child->getLayoutPlace();
+        float x = stays.x, y = stays.y;
+        // Edges of the reference: the layout, or the relative widget's box
+        // in its slot (placed in this pass unless it closes a ring).
         float rl = 0, rb = 0, rr = layoutSize.width, rt = layoutSize.height;
         if (relative) {
             Size rs = boxOf(relative);
             Vec2 rap = relative->getAnchorPoint();
-            rl = relative->getPosition().x - rap.x * rs.width;
-            rb = relative->getPosition().y - rap.y * rs.height;
+            const Vec2 at = relative->getLayoutPlace();
+            rl = at.x - rap.x * rs.width;
+            rb = at.y - rap.y * rs.height;
             rr = rl + rs.width;
             rt = rb + rs.height;
         }
@@ -445,7 +464,7 @@ void Layout::doRelativeLayout() {
         case Align::LOCATION_BELOW_RIGHTALIGN: x = rr - right - mg.right; y = rb - top - mg.top; break;
         default: break;  // none, or a value outside the table: the child stays
         }
-        child->setPosition(Vec2(x, y));
+        child->placeInSlot(Vec2(x, y));
     };
 
     std::vector<Widget*> chain;

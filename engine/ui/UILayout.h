@@ -1,7 +1,11 @@
 #pragma once
 // Containers: a layout places its widget children by their layout
 // parameters (absolutely, in a vertical or horizontal line, or relative to
-// the layout and to each other) whenever its layout is requested, and draws
+// the layout and to each other) whenever its layout is requested (a child
+// added, removed or resized, the layout resized, a type or a parameter
+// set). A child laid out again moves by as much as its slot moved and is
+// left alone where its slot did not move, so what its running actions
+// added to its place is kept (see Widget::placeInSlot). It draws
 // a background of one colour, a gradient or an image (nine-sliced to its
 // size when scale9 is on) under them, clipped to
 // its bounds when clipping is on. HBox, VBox and RelativeBox are layouts of

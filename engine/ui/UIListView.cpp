@@ -234,7 +234,8 @@ void ListView::refreshView() {
             else
                 y = box.height / 2 - s.height * (0.5f - a.y);
         }
-        item->setPosition(Vec2(x, y));
+        // Moved by the change of its place: a hop running on it goes on.
+        item->placeInSlot(Vec2(x, y));
     }
 }
 

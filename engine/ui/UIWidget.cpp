@@ -2,6 +2,9 @@
 // node's event dispatcher, states, sizes and positions by percents, the
 // listener slots and cloning.
 #include "ui/UIWidget.h"
+
+#include <cmath>
+
 #include "base/CCRefHold.h"
 
 #include "base/CCDirector.h"
@@ -265,6 +268,7 @@ void Widget::setPosition(const Vec2& pos) {
             _positionPercent = Vec2::ZERO;
     }
     ProtectedNode::setPosition(pos);
+    movedBeforeSlot();
 }
 
 void Widget::setPositionPercent(const Vec2& percent) {
@@ -273,6 +277,7 @@ void Widget::setPositionPercent(const Vec2& percent) {
     if (Node* parent = getParent()) {
         const Size& ps = parent->getContentSize();
         ProtectedNode::setPosition(Vec2(ps.width * percent.x, ps.height * percent.y));
+        movedBeforeSlot();
     }
 }
 
@@ -293,12 +298,44 @@ void Widget::updateSizeAndPosition(const Size& parentSize) {
     } else if (parentSize.width > 0 && parentSize.height > 0) {
         _sizePercent = Vec2(_customSize.width / parentSize.width, _customSize.height / parentSize.height);
     }
-    if (_positionType == PositionType::PERCENT) {
+    // A widget its parent's layout places takes its place from there.
+    if (_positionType == PositionType::PERCENT && _slotState != SlotState::PLACED) {
         ProtectedNode::setPosition(Vec2(parentSize.width * _positionPercent.x, parentSize.height * _positionPercent.y));
+        movedBeforeSlot();
     } else if (parentSize.width > 0 && parentSize.height > 0) {
         const Vec2& p = getPosition();
         _positionPercent = Vec2(p.x / parentSize.width, p.y / parentSize.height);
     }
+}
+
+void Widget::placeInSlot(const Vec2& slot) {
+    if (_slotState == SlotState::PLACED && slot == _layoutSlot) return;
+    // The new slot plus the widget's way off the old one, or since it came
+    // (exactly the slot when it has none). A way that is no number (a slot
+    // or a place that was none, an infinite one) is dropped: the widget
+    // goes right to its slot and does not stay lost.
+    const Vec2 at = getPosition();
+    const Vec2 way = at - _layoutSlot;
+    const bool kept = _slotState != SlotState::NONE && std::isfinite(way.x) && std::isfinite(way.y);
+    const Vec2 to = kept ? slot + way : slot;
+    _slotState = SlotState::PLACED;
+    _layoutSlot = slot;
+    if (!(to == at)) setPosition(to);
+}
+
+Vec2 Widget::getLayoutPlace() const {
+    return _slotState == SlotState::NONE ? getPosition() : _layoutSlot;
+}
+
+void Widget::arriveInLayout() {
+    _slotState = SlotState::ARRIVED;
+    _layoutSlot = getPosition();
+}
+
+void Widget::setParent(Node* parent) {
+    Node* before = getParent();
+    ProtectedNode::setParent(parent);
+    if (getParent() != before) _slotState = SlotState::NONE;
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
