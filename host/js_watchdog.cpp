@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -26,6 +25,7 @@
 #include "actions/CCActionInterval.h"
 #include "base/CCWorkInterrupt.h"
 #include "js_type_registry.h"
+#include "platform/lv_platform.h"
 
 namespace jsb {
 
@@ -137,10 +137,10 @@ ScriptWatchdog::ScriptWatchdog() : _s(new State()) {
                 s->quitSeen = true;
                 long long at = g_quitTime.load();
                 s->quitAt = at ? Clock::time_point(Clock::duration(at)) : now;
-                s->quitReason = !sig               ? "the window was closed"
-                                : sig == SIGINT  ? "SIGINT"
-                                : sig == SIGTERM ? "SIGTERM"
-                                                 : "signal " + std::to_string(sig);
+                const char* name = lv::platform::quitSignalName(sig);
+                s->quitReason = !sig   ? "the window was closed"
+                                : name ? name
+                                       : "signal " + std::to_string(sig);
             }
             if (!s->cx || !s->pending.empty() || s->stopHolds) continue;
             std::string reason;

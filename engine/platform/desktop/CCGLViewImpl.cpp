@@ -1,7 +1,7 @@
 #include "platform/desktop/CCGLViewImpl.h"
 
+#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -154,7 +154,7 @@ void GLViewImpl::end() {
     if (!_window) return;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _openedAt).count();
     cocos2d::log("window \"%s\" %s after %u frames in %.1f s (%.1f frames per second lately)",
-                 getViewName().c_str(), endCause(), _swapCount, seconds, getRecentFrameRate());
+                 getViewName().c_str(), endCause().c_str(), _swapCount, seconds, getRecentFrameRate());
     glfwSetWindowUserPointer(_window, nullptr);
     // A window another client destroyed answers its destruction with an
     // error too: the handler that expects it must be the one in place.
@@ -176,15 +176,13 @@ void GLViewImpl::end() {
     }
 }
 
-const char* GLViewImpl::endCause() const {
+std::string GLViewImpl::endCause() const {
     // A quit signal ends the run through the closing of the window, so it
     // is asked first; a window still open that nobody closed was ended by
     // the director (director.end(), or the last scene popped).
-    switch (lv::platform::quitSignal()) {
-        case SIGTERM: return "ended by SIGTERM";
-        case SIGINT: return "ended by SIGINT";
-        case 0: break;
-        default: return "ended by a signal";
+    if (int signo = lv::platform::quitSignal()) {
+        const char* name = lv::platform::quitSignalName(signo);
+        return std::string("ended by ") + (name ? name : "a signal");
     }
     if (_window && glfwWindowShouldClose(_window)) return "closed";
     return "ended by director.end()";

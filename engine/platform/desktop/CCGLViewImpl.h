@@ -96,8 +96,9 @@ protected:
     static void onChar(GLFWwindow* window, unsigned int codepoint);
 
     // What ended the run, for the closing line: "closed" (the window was
-    // closed), "ended by SIGTERM" / "ended by SIGINT", "ended by director.end()".
-    const char* endCause() const;
+    // closed), "ended by SIGTERM" / "ended by SIGINT" / "ended by SIGHUP",
+    // "ended by director.end()".
+    std::string endCause() const;
 
     GLFWwindow* _window;
     Rect _windowRect;
