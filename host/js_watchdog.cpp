@@ -28,6 +28,7 @@
 #include "base/CCWorkInterrupt.h"
 #include "base/lv_threads.h"
 #include "js_type_registry.h"
+#include "platform/lv_platform.h"
 
 namespace jsb {
 
@@ -144,10 +145,10 @@ void watch(ScriptWatchdog::State* s) {
             s->quitSeen = true;
             long long at = g_quitTime.load();
             s->quitAt = at ? Clock::time_point(Clock::duration(at)) : now;
-            s->quitReason = !sig               ? "the window was closed"
-                            : sig == SIGINT  ? "SIGINT"
-                            : sig == SIGTERM ? "SIGTERM"
-                                             : "signal " + std::to_string(sig);
+            const char* name = lv::platform::quitSignalName(sig);
+            s->quitReason = !sig   ? "the window was closed"
+                            : name ? name
+                                   : "signal " + std::to_string(sig);
         }
         if (!s->cx || !s->pending.empty() || s->stopHolds) continue;
         std::string reason;

@@ -63,7 +63,7 @@ public:
     // handler). A request made while no script runs is dropped.
     void requestInterrupt(const std::string& reason);
 
-    // The quit signals (SIGINT, SIGTERM): the script running when one comes
+    // The quit signals (SIGINT, SIGTERM, SIGHUP): the script running when one comes
     // is stopped at once, so that the program gets back to its loop and
     // ends. The script that starts after it (the teardown's exit handlers)
     // gets two seconds in all, counted from when the first of it starts

@@ -70,6 +70,21 @@ void installQuitSignals() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    // A hang-up (the terminal that started the game closed) ends the game
+    // as SIGTERM does, unless the program was started to outlive its
+    // terminal (nohup, or a parent that ignores it for its children): a
+    // hang-up ignored on entry stays ignored.
+    struct sigaction hangup;
+    if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN) sigaction(SIGHUP, &sa, nullptr);
+}
+
+const char* quitSignalName(int signo) {
+    switch (signo) {
+        case SIGHUP: return "SIGHUP";
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        default: return nullptr;
+    }
 }
 
 bool quitRequested() { return g_quit != 0; }

@@ -25,12 +25,15 @@ long residentKiB();
 void keepFreedHeap(size_t bytes);
 
 // --- ending the program
-// After this, an interrupt or termination signal asks the program to end
-// (quitRequested turns true) instead of killing it.
+// After this, an interrupt, termination or hang-up signal asks the program
+// to end (quitRequested turns true) instead of killing it; a hang-up that
+// was ignored when the program started (nohup) stays ignored.
 void installQuitSignals();
 bool quitRequested();
-// The signal that asked first (SIGINT or SIGTERM), 0 before any.
+// The signal that asked first (SIGHUP, SIGINT or SIGTERM), 0 before any.
 int quitSignal();
+// "SIGHUP", "SIGINT" or "SIGTERM"; null for any other number.
+const char* quitSignalName(int signo);
 // Called from the signal handler with the signal's number (so it must be
 // safe there): lets the script host stop a script that holds the loop up.
 void setQuitSignalListener(void (*listener)(int));

@@ -14,6 +14,11 @@ if(TARGET lumiverk)
   # The sample game under clicks: the movers reverse, the top-left corner restarts.
   lv_program_test(app/touch COMMAND bash ${app}/touch/run_touch_test.sh)
 
+  # Clicks reach the scene point drawn under them whatever the window's size,
+  # the design resolution policy, the frame size and zoom the game sets, and
+  # after a restart.
+  lv_program_test(app/resize TIMEOUT 240 COMMAND bash ${app}/resize/run_resize_test.sh)
+
   # The sample game's window as drawn: a screenshot compared region by region
   # with what the game places there.
   lv_program_test(app/screenshot COMMAND bash ${app}/screenshot/run_screenshot_test.sh)

@@ -21,8 +21,9 @@ if(TARGET lumiverk)
   # One stop ends a teardown whose exit handlers never return, and a table
   # view's reload of 300 000 cells: the program ends soon after SIGTERM. The
   # exit handlers' time runs from when they start: a save of 3 000 keys
-  # after a frame held up in a long decode, and slow handlers, all complete.
-  lv_program_test(app/hung_teardown TIMEOUT 420
+  # after a frame held up in a long decode, and slow handlers, all complete;
+  # so they do after SIGHUP and after the terminal the game runs on closes.
+  lv_program_test(app/hung_teardown TIMEOUT 540
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_teardown_test.sh)
 endif()
 

@@ -117,15 +117,11 @@ void applySimulatorFrame() {
     if (!s.view) return;
     Size design = s.view->getDesignResolutionSize();
     ResolutionPolicy policy = s.view->getResolutionPolicy();
+    // The window takes the frame times the zoom.
     if (s.landscape)
         s.view->setFrameSize(s.frameWidth, s.frameHeight);
     else
         s.view->setFrameSize(s.frameHeight, s.frameWidth);
-    if (GLFWwindow* w = s.view->getWindow()) {
-        Size frame = s.view->getFrameSize();
-        float zoom = s.view->getFrameZoomFactor();
-        glfwSetWindowSize(w, int(frame.width * zoom), int(frame.height * zoom));
-    }
     // The developer's choice of frame and zoom is the window's own: a
     // restart of the game keeps it.
     s.view->rememberWindowSettings();

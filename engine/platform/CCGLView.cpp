@@ -21,15 +21,29 @@ void GLView::waitEvents(double seconds) {
 void GLView::setGLContextAttrs(const GLContextAttrs& glContextAttrs) { _glContextAttrs = glContextAttrs; }
 GLContextAttrs GLView::getGLContextAttrs() { return _glContextAttrs; }
 
+namespace {
+bool usableSize(float width, float height) {
+    return width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height);
+}
+} // namespace
+
 void GLView::setFrameSize(float width, float height) {
-    if (!(width > 0) || !(height > 0)) return;
+    if (!usableSize(width, height)) return;
+    _screenSize = Size(width, height);
+    if (_resolutionPolicy == ResolutionPolicy::UNKNOWN || _designResolutionSize.equals(Size::ZERO))
+        _designResolutionSize = _screenSize;
+    updateDesignResolutionSize();
+}
+
+void GLView::followWindowFrame(float width, float height) {
+    if (!usableSize(width, height)) return;
     _screenSize = Size(width, height);
     if (_designResolutionSize.equals(Size::ZERO)) _designResolutionSize = _screenSize;
     updateDesignResolutionSize();
 }
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-    if (!(width > 0) || !(height > 0)) return;
+    if (!usableSize(width, height)) return;
     if (int(policy) < int(ResolutionPolicy::EXACT_FIT) || int(policy) > int(ResolutionPolicy::FIXED_WIDTH)) return;
     _designResolutionSize = Size(width, height);
     _resolutionPolicy = policy;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's view of the game window. The director draws through it; a
 // window implementation derives from it.
+#include <cmath>
 #include <string>
 #include "base/CCRef.h"
 #include "math/CCGeometry.h"
@@ -46,17 +47,24 @@ public:
     virtual const Color4F& getClearColor() const { return _clearColor; }
     virtual void setIMEKeyboardState(bool open) {}
 
+    // The frame is the window's size in points (a window's pixels over its
+    // zoom); a window implementation resizes its window to it. Without a
+    // design size of the game's (no resolution policy) the design size is
+    // the frame, as for a window made that size; with one it stays, fitted
+    // into the new frame by its policy. A size that is not positive and
+    // finite changes nothing.
     virtual const Size& getFrameSize() const { return _screenSize; }
     virtual void setFrameSize(float width, float height);
-    // Zoom of the window over the frame; a factor that is not positive is ignored.
+    // Zoom of the window over the frame; a factor that is not positive and
+    // finite is ignored.
     virtual void setFrameZoomFactor(float zoomFactor) {
-        if (zoomFactor > 0) _frameZoomFactor = zoomFactor;
+        if (zoomFactor > 0 && std::isfinite(zoomFactor)) _frameZoomFactor = zoomFactor;
     }
     virtual float getFrameZoomFactor() const { return _frameZoomFactor; }
 
     // The design size scripts draw in and how it is fitted into the frame.
-    // A size that is not positive, or a policy outside EXACT_FIT..FIXED_WIDTH,
-    // changes nothing.
+    // A size that is not positive and finite, or a policy outside
+    // EXACT_FIT..FIXED_WIDTH, changes nothing.
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     virtual const Size& getDesignResolutionSize() const { return _designResolutionSize; }
     ResolutionPolicy getResolutionPolicy() const { return _resolutionPolicy; }
@@ -100,6 +108,11 @@ public:
 protected:
     Color4F _clearColor = Color4F(0.0f, 0.0f, 0.0f, 1.0f);
     void updateDesignResolutionSize();
+    // The frame a window resized from outside (the player, a window manager)
+    // gives: the scene keeps its design size, fitted into the new frame by
+    // the policy (without one it is stretched over it). Sizes that are not
+    // positive and finite change nothing.
+    void followWindowFrame(float width, float height);
 
     static GLContextAttrs _glContextAttrs;
     Size _screenSize;

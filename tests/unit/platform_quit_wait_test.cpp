@@ -1,12 +1,14 @@
 // The wait the run loop makes between frames (lv::platform::waitForInputOrQuit):
 // it lasts its time when nothing comes, and ends early for input on either of
 // its file descriptors and for a quit signal, whichever thread the signal reaches and
-// whenever it came. A quit signal stays with the process, so every case runs
+// whenever it came; a hang-up is a quit signal unless it was ignored when the
+// program started (nohup), and then it stays ignored. A quit signal stays with the process, so every case runs
 // in a child process of its own (a death test) and reports by its exit code.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <chrono>
+#include <string>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -17,7 +19,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Wake { Nothing, Input, InputOnSecond, SignalOtherThread, SignalThisThread, SignalBefore };
+enum class Wake {
+    Nothing,
+    Input,
+    InputOnSecond,
+    SignalOtherThread,
+    SignalThisThread,
+    SignalBefore,
+    HangUp,              // SIGHUP to the waiting thread
+    HangUpIgnoredOnEntry // the same, SIGHUP being ignored before the signals were installed
+};
 
 struct WaitCase {
     const char* name;
@@ -31,6 +42,7 @@ struct WaitCase {
 // The case's verdict as an exit code: 0 when the wait answered as expected
 // within its bounds; the reason otherwise.
 int runCase(const WaitCase& c) {
+    if (c.wake == Wake::HangUpIgnoredOnEntry) signal(SIGHUP, SIG_IGN);
     lv::platform::installQuitSignals();
     // The wait watches two descriptors: the first pipe's and the second's.
     int fds[2], second[2];
@@ -61,6 +73,8 @@ int runCase(const WaitCase& c) {
             }
             case Wake::SignalOtherThread: kill(getpid(), SIGTERM); break;
             case Wake::SignalThisThread: pthread_kill(waiter, SIGTERM); break;
+            case Wake::HangUp:
+            case Wake::HangUpIgnoredOnEntry: pthread_kill(waiter, SIGHUP); break;
             default: break;
         }
     });
@@ -71,9 +85,12 @@ int runCase(const WaitCase& c) {
     if (readable != c.readable) return 2;
     if (took < c.atLeast) return 3;
     if (took > c.atMost) return 4;
-    if ((c.wake == Wake::SignalOtherThread || c.wake == Wake::SignalThisThread || c.wake == Wake::SignalBefore) &&
-        !lv::platform::quitRequested())
-        return 5;
+    const bool quits = c.wake == Wake::SignalOtherThread || c.wake == Wake::SignalThisThread ||
+                       c.wake == Wake::SignalBefore || c.wake == Wake::HangUp;
+    if (lv::platform::quitRequested() != quits) return 5;
+    if (c.wake == Wake::HangUp &&
+        (lv::platform::quitSignal() != SIGHUP || std::string(lv::platform::quitSignalName(SIGHUP)) != "SIGHUP"))
+        return 7;
     // A wait after a quit ends at once.
     if (lv::platform::quitRequested()) {
         start = Clock::now();
@@ -94,6 +111,10 @@ const WaitCase kCases[] = {
     {"signal to the waiting thread", Wake::SignalThisThread, 20, false, 0.05, 5},
     // A quit that came before the wait: at once.
     {"signal before the wait", Wake::SignalBefore, 20, false, 0, 1},
+    // The terminal hung up: a quit like SIGTERM, named so.
+    {"hang-up", Wake::HangUp, 20, false, 0.05, 5},
+    // Under nohup the hang-up changes nothing: the wait lasts its time.
+    {"hang-up ignored on entry", Wake::HangUpIgnoredOnEntry, 0.5, false, 0.49, 5},
 };
 
 TEST(PlatformQuitWait, EndsOnTimeOnInputAndOnAQuitSignal) {

@@ -1,7 +1,7 @@
 #include "platform/desktop/CCGLViewImpl.h"
 
+#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -91,9 +91,9 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     setViewName(viewName);
     setFrameZoomFactor(frameZoomFactor);
     _windowRect = rect;
-    float width = rect.size.width * frameZoomFactor;
-    float height = rect.size.height * frameZoomFactor;
-    if (width < 1 || height < 1) return false;
+    float width = rect.size.width * getFrameZoomFactor();
+    float height = rect.size.height * getFrameZoomFactor();
+    if (!(width >= 1) || !(height >= 1)) return false;
 
     if (s_headless) {
         setFrameSize(rect.size.width, rect.size.height);
@@ -115,7 +115,10 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     glfwWindowHint(GLFW_DEPTH_BITS, attrs.depthBits);
     glfwWindowHint(GLFW_STENCIL_BITS, attrs.stencilBits);
 
-    _window = glfwCreateWindow(clampToInt32(width, 0), clampToInt32(height, 0), viewName.c_str(), nullptr, nullptr);
+    _screenSize = rect.size;
+    int windowWidth = 0, windowHeight = 0;
+    windowSizeForFrame(&windowWidth, &windowHeight);
+    _window = glfwCreateWindow(windowWidth, windowHeight, viewName.c_str(), nullptr, nullptr);
     if (!_window) {
         if (s_openWindows == 0) shutDownWindowSystem();
         return false;
@@ -135,7 +138,12 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
         cocos2d::log("OpenGL extensions unavailable: %s", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
     keepFrameMemory();
 
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, _largestViewport);
+    glfwGetWindowSize(_window, &_windowWidth, &_windowHeight);
+    glfwGetFramebufferSize(_window, &_framebufferWidth, &_framebufferHeight);
     glfwSetWindowIconifyCallback(_window, onIconify);
+    glfwSetWindowSizeCallback(_window, onWindowSize);
+    glfwSetFramebufferSizeCallback(_window, onFramebufferSize);
     glfwSetMouseButtonCallback(_window, onMouseButton);
     glfwSetCursorPosCallback(_window, onCursorPos);
     glfwSetScrollCallback(_window, onScroll);
@@ -154,7 +162,7 @@ void GLViewImpl::end() {
     if (!_window) return;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _openedAt).count();
     cocos2d::log("window \"%s\" %s after %u frames in %.1f s (%.1f frames per second lately)",
-                 getViewName().c_str(), endCause(), _swapCount, seconds, getRecentFrameRate());
+                 getViewName().c_str(), endCause().c_str(), _swapCount, seconds, getRecentFrameRate());
     glfwSetWindowUserPointer(_window, nullptr);
     // A window another client destroyed answers its destruction with an
     // error too: the handler that expects it must be the one in place.
@@ -176,15 +184,13 @@ void GLViewImpl::end() {
     }
 }
 
-const char* GLViewImpl::endCause() const {
+std::string GLViewImpl::endCause() const {
     // A quit signal ends the run through the closing of the window, so it
     // is asked first; a window still open that nobody closed was ended by
     // the director (director.end(), or the last scene popped).
-    switch (lv::platform::quitSignal()) {
-        case SIGTERM: return "ended by SIGTERM";
-        case SIGINT: return "ended by SIGINT";
-        case 0: break;
-        default: return "ended by a signal";
+    if (int signo = lv::platform::quitSignal()) {
+        const char* name = lv::platform::quitSignalName(signo);
+        return std::string("ended by ") + (name ? name : "a signal");
     }
     if (_window && glfwWindowShouldClose(_window)) return "closed";
     return "ended by director.end()";
@@ -317,19 +323,87 @@ void GLViewImpl::clearFrame() {
     glfwMakeContextCurrent(_window);
     int fbWidth = 0, fbHeight = 0;
     glfwGetFramebufferSize(_window, &fbWidth, &fbHeight);
+    _framebufferWidth = fbWidth;
+    _framebufferHeight = fbHeight;
     glViewport(0, 0, fbWidth, fbHeight);
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const Rect vp = framebufferViewport(fbWidth, fbHeight);
+    glViewport(GLint(vp.origin.x), GLint(vp.origin.y), GLsizei(vp.size.width), GLsizei(vp.size.height));
+}
+
+Rect GLViewImpl::framebufferViewport(int fbWidth, int fbHeight) const {
     // The frame is drawn into the design size as the resolution policy fits
-    // it into the window (in framebuffer pixels, which a zoom may scale).
+    // it into the frame, the frame scaled over the framebuffer (a zoom, a
+    // window resized from outside, a frame larger than a window can be).
     const Rect& vp = getViewPortRect();
-    if (vp.size.width > 0 && vp.size.height > 0 && _screenSize.width > 0 && _screenSize.height > 0) {
-        float sx = float(fbWidth) / _screenSize.width, sy = float(fbHeight) / _screenSize.height;
-        // A script's frame and design sizes can put the rectangle anywhere.
-        glViewport(clampToInt32(vp.origin.x * sx, 0), clampToInt32(vp.origin.y * sy, 0),
-                   clampToInt32(vp.size.width * sx + 0.5f, 0), clampToInt32(vp.size.height * sy + 0.5f, 0));
+    if (!(vp.size.width > 0) || !(vp.size.height > 0) || !(_screenSize.width > 0) || !(_screenSize.height > 0))
+        return Rect(0, 0, float(fbWidth), float(fbHeight));
+    const double sx = double(fbWidth) / _screenSize.width, sy = double(fbHeight) / _screenSize.height;
+    // A script's frame and design sizes can put the rectangle anywhere; GL
+    // cuts a viewport larger than it takes, keeping its corner.
+    const int32_t largestW = _largestViewport[0] > 0 ? _largestViewport[0] : INT32_MAX;
+    const int32_t largestH = _largestViewport[1] > 0 ? _largestViewport[1] : INT32_MAX;
+    return Rect(float(clampToInt32(vp.origin.x * sx, 0)), float(clampToInt32(vp.origin.y * sy, 0)),
+                float(clampToRange(vp.size.width * sx + 0.5, 0, largestW, 0)),
+                float(clampToRange(vp.size.height * sy + 0.5, 0, largestH, 0)));
+}
+
+Vec2 GLViewImpl::viewPointAt(double x, double y) const {
+    const Size design = Director::getInstance()->getWinSize();
+    const Rect vp = framebufferViewport(_framebufferWidth, _framebufferHeight);
+    if (_windowWidth <= 0 || _windowHeight <= 0 || !(vp.size.width > 0) || !(vp.size.height > 0)) {
+        const float zoom = getFrameZoomFactor();
+        return Vec2(float(x / zoom), float(y / zoom));
     }
+    // Window units to framebuffer pixels (y up), then through the viewport
+    // into the design size the projection spans.
+    const double px = x * _framebufferWidth / _windowWidth;
+    const double py = _framebufferHeight - y * _framebufferHeight / _windowHeight;
+    const double sceneX = (px - vp.origin.x) * design.width / vp.size.width;
+    const double sceneY = (py - vp.origin.y) * design.height / vp.size.height;
+    return Vec2(float(sceneX), float(design.height - sceneY));
+}
+
+void GLViewImpl::windowSizeForFrame(int* width, int* height) const {
+    // Rounded to whole pixels, at least one; a window that would pass the
+    // largest side is made smaller in its shape.
+    double w = double(_screenSize.width) * getFrameZoomFactor(), h = double(_screenSize.height) * getFrameZoomFactor();
+    const double over = std::max(w, h) / kLargestWindowSide;
+    if (over > 1) {
+        w /= over;
+        h /= over;
+    }
+    *width = clampToRange(w + 0.5, 1, kLargestWindowSide, 1);
+    *height = clampToRange(h + 0.5, 1, kLargestWindowSide, 1);
+}
+
+void GLViewImpl::resizeWindowToFrame() {
+    if (!_window) return;
+    int width = 0, height = 0;
+    windowSizeForFrame(&width, &height);
+    // The window system answers a resize later: the size last asked for is
+    // the one the window is taking, until it is told.
+    const bool asking = _sizeAskedWidth > 0;
+    if (asking ? width == _sizeAskedWidth && height == _sizeAskedHeight
+               : width == _windowWidth && height == _windowHeight)
+        return;
+    lv::platform::watchWindowLoss(_window);
+    if (noteWindowLost()) return;
+    _sizeAskedWidth = width;
+    _sizeAskedHeight = height;
+    glfwSetWindowSize(_window, width, height);
+}
+
+void GLViewImpl::setFrameSize(float width, float height) {
+    GLView::setFrameSize(width, height);
+    resizeWindowToFrame();
+}
+
+void GLViewImpl::setFrameZoomFactor(float zoomFactor) {
+    GLView::setFrameZoomFactor(zoomFactor);
+    resizeWindowToFrame();
 }
 
 // --- window system callbacks
@@ -356,10 +430,11 @@ void deliverTouch(EventTouch::EventCode code, float x, float y) {
     event->release();
 }
 
-void deliverMouse(EventMouse::MouseEventType type, GLViewImpl* view, float x, float y, int button) {
+// x, y: the view's point (origin top left).
+void deliverMouse(EventMouse::MouseEventType type, float x, float y, int button) {
     EventMouse* event = new EventMouse(type);
-    // Scripts see the cursor in GL coordinates (origin at the bottom left).
-    event->setCursorPosition(x, view->getFrameSize().height - y);
+    // Scripts see the cursor as the scene's point (origin bottom left).
+    event->setCursorPosition(x, Director::getInstance()->getWinSize().height - y);
     event->setMouseButton(button);
     deliver(event);
     event->release();
@@ -427,6 +502,8 @@ int scriptKeyCode(int key) {
 
 void GLViewImpl::reset() {
     GLView::reset();
+    // The window of the next game; a window that is closing keeps its size.
+    if (!lv::platform::quitRequested() && !(_window && glfwWindowShouldClose(_window))) resizeWindowToFrame();
     // A paste asked for in the old game goes into no field of the new one.
     dropPaste();
     _keysHeld.clear();
@@ -457,8 +534,8 @@ void GLViewImpl::onMouseButton(GLFWwindow* window, int button, int action, int m
     GLViewImpl* view = viewOf(window);
     if (!view) return;
     int b = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : button == GLFW_MOUSE_BUTTON_MIDDLE ? 2 : button;
-    float zoom = view->getFrameZoomFactor() > 0 ? view->getFrameZoomFactor() : 1.0f;
-    float x = float(view->_mouseX / zoom), y = float(view->_mouseY / zoom);
+    const Vec2 at = view->viewPointAt(view->_mouseX, view->_mouseY);
+    const float x = at.x, y = at.y;
     bool pressed = action == GLFW_PRESS;
     // A button held since before a reset was pressed in no game running now.
     unsigned int bit = button >= 0 && button < 32 ? 1u << button : 0u;
@@ -472,7 +549,7 @@ void GLViewImpl::onMouseButton(GLFWwindow* window, int button, int action, int m
         inputHooks().mouseButton(b, pressed, x, y);
         return;
     }
-    deliverMouse(pressed ? EventMouse::MouseEventType::MOUSE_DOWN : EventMouse::MouseEventType::MOUSE_UP, view, x, y, b);
+    deliverMouse(pressed ? EventMouse::MouseEventType::MOUSE_DOWN : EventMouse::MouseEventType::MOUSE_UP, x, y, b);
     if (b != 0) return;
     if (pressed && !s_mouseTouch) {
         s_mouseTouch = new Touch();
@@ -489,13 +566,35 @@ void GLViewImpl::onCursorPos(GLFWwindow* window, double x, double y) {
     if (!view) return;
     view->_mouseX = x;
     view->_mouseY = y;
-    float zoom = view->getFrameZoomFactor() > 0 ? view->getFrameZoomFactor() : 1.0f;
+    const Vec2 at = view->viewPointAt(x, y);
     if (inputHooks().mouseMove) {
-        inputHooks().mouseMove(float(x / zoom), float(y / zoom));
+        inputHooks().mouseMove(at.x, at.y);
         return;
     }
-    deliverMouse(EventMouse::MouseEventType::MOUSE_MOVE, view, float(x / zoom), float(y / zoom), -1);
-    if (s_mouseTouch) deliverTouch(EventTouch::EventCode::MOVED, float(x / zoom), float(y / zoom));
+    deliverMouse(EventMouse::MouseEventType::MOUSE_MOVE, at.x, at.y, -1);
+    if (s_mouseTouch) deliverTouch(EventTouch::EventCode::MOVED, at.x, at.y);
+}
+
+void GLViewImpl::onWindowSize(GLFWwindow* window, int width, int height) {
+    GLViewImpl* view = viewOf(window);
+    if (!view) return;
+    view->_windowWidth = width;
+    view->_windowHeight = height;
+    if (width == view->_sizeAskedWidth && height == view->_sizeAskedHeight) view->_sizeAskedWidth = view->_sizeAskedHeight = 0;
+    // A window that is iconified may be told it has no size.
+    if (width < 1 || height < 1) return;
+    int expectedWidth = 0, expectedHeight = 0;
+    view->windowSizeForFrame(&expectedWidth, &expectedHeight);
+    if (width == expectedWidth && height == expectedHeight) return;
+    const float zoom = view->getFrameZoomFactor();
+    view->followWindowFrame(float(width / zoom), float(height / zoom));
+}
+
+void GLViewImpl::onFramebufferSize(GLFWwindow* window, int width, int height) {
+    GLViewImpl* view = viewOf(window);
+    if (!view) return;
+    view->_framebufferWidth = width;
+    view->_framebufferHeight = height;
 }
 
 void GLViewImpl::onScroll(GLFWwindow* window, double x, double y) {

@@ -41,10 +41,27 @@ public:
     bool takeCloseRequestWhileBusy();
     void clearFrame() override;
     void setIMEKeyboardState(bool open) override {}
+    // The window takes the frame's size times the zoom (at least a pixel; one
+    // that would pass kLargestWindowSide is made smaller in its shape, and
+    // the frame drawn scaled into it), and the picture and the pointer follow.
+    void setFrameSize(float width, float height) override;
+    void setFrameZoomFactor(float zoomFactor) override;
+    static constexpr int kLargestWindowSide = 8192;
     // Also forgets the keys and mouse buttons held: a game that starts now
     // gets neither the repeats nor the release of a press it never saw (nor
-    // the end of the left button's touch).
+    // the end of the left button's touch). The window goes back to the size
+    // its frame and zoom give.
     void reset() override;
+
+    // Where the frame is drawn in a framebuffer of that size: the design
+    // size fitted by the resolution policy, in whole framebuffer pixels
+    // (origin bottom left), the whole framebuffer when nothing is fitted.
+    Rect framebufferViewport(int fbWidth, int fbHeight) const;
+    // The point of the scene's view (design units, origin top left: a
+    // touch's location in view) drawn under a position in the window (the
+    // window system's coordinates, origin top left): the inverse of the way
+    // the frame is drawn into the window at its present size.
+    Vec2 viewPointAt(double x, double y) const;
 
     GLFWwindow* getWindow() const { return _window; }
     const Rect& getWindowRect() const { return _windowRect; }
@@ -64,8 +81,8 @@ public:
     // the input method's dispatcher (the attached text field). A hook set here
     // takes the input instead (tests, tools).
     struct InputHooks {
-        // button: 0 left, 1 right, 2 middle; x, y in view coordinates (origin
-        // at the top left of the frame).
+        // button: 0 left, 1 right, 2 middle; x, y the point of the view under
+        // the pointer (viewPointAt).
         std::function<void(int button, bool pressed, float x, float y)> mouseButton;
         std::function<void(float x, float y)> mouseMove;
         std::function<void(float dx, float dy)> mouseScroll;
@@ -88,6 +105,17 @@ protected:
     void takePaste();
     void dropPaste();
     static void onIconify(GLFWwindow* window, int iconified);
+    // The window resized, by the game (setFrameSize, the zoom) or from
+    // outside (the player, a window manager): a size that is not the one its
+    // frame gives makes that size the frame.
+    static void onWindowSize(GLFWwindow* window, int width, int height);
+    static void onFramebufferSize(GLFWwindow* window, int width, int height);
+    // Asks the window system for the size the frame and zoom give, when the
+    // window has another.
+    void resizeWindowToFrame();
+    // The window's size (in the window system's units) for the frame and
+    // zoom the view has.
+    void windowSizeForFrame(int* width, int* height) const;
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onCursorPos(GLFWwindow* window, double x, double y);
     static void onScroll(GLFWwindow* window, double x, double y);
@@ -96,8 +124,9 @@ protected:
     static void onChar(GLFWwindow* window, unsigned int codepoint);
 
     // What ended the run, for the closing line: "closed" (the window was
-    // closed), "ended by SIGTERM" / "ended by SIGINT", "ended by director.end()".
-    const char* endCause() const;
+    // closed), "ended by SIGTERM" / "ended by SIGINT" / "ended by SIGHUP",
+    // "ended by director.end()".
+    std::string endCause() const;
 
     GLFWwindow* _window;
     Rect _windowRect;
@@ -109,6 +138,18 @@ protected:
     std::deque<std::chrono::steady_clock::time_point> _recentSwaps;
     double _mouseX;
     double _mouseY;
+    // The window's size in the window system's units and in framebuffer
+    // pixels, as last told (the same on X11; a scaled desktop differs).
+    int _windowWidth = 0;
+    int _windowHeight = 0;
+    int _framebufferWidth = 0;
+    int _framebufferHeight = 0;
+    // The size last asked of the window system, until it tells the window
+    // has it (0 by 0: none asked).
+    int _sizeAskedWidth = 0;
+    int _sizeAskedHeight = 0;
+    // GL_MAX_VIEWPORT_DIMS: GL cuts a larger viewport to it.
+    int _largestViewport[2] = {0, 0};
     // The keys (window system codes) and buttons (bit per button) pressed
     // since the last reset and not released yet.
     std::unordered_set<int> _keysHeld;

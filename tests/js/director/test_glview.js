@@ -13,6 +13,12 @@ assertEq(v.windowShouldClose(), false);
 assertEq(v.isRetinaDisplay(), false);
 assertEq(v.getRetinaFactor(), 1);
 assertEq(d.getWinSize(), { width: 960, height: 720 }, 'without a design size the frame is the window');
+// Without a design size of the game's, a new frame is the design size too
+// (as for a window made that size).
+v.setFrameSize(800, 600);
+assertEq([v.getDesignResolutionSize(), d.getWinSize(), v.getResolutionPolicy(), v.getViewPortRect()],
+         [{ width: 800, height: 600 }, { width: 800, height: 600 }, 5, { x: 0, y: 0, width: 800, height: 600 }]);
+v.setFrameSize(960, 720);
 
 const EXACT_FIT = 0, NO_BORDER = 1, SHOW_ALL = 2, FIXED_HEIGHT = 3, FIXED_WIDTH = 4;
 const near = (a, b) => Math.abs(a - b) < 1e-3;
@@ -61,28 +67,37 @@ for (const r of rows) {
   sameNumbers(d.convertToGL({ x: 1, y: 2 }), { x: 1, y: r.held[1] - 2 }, what + ' convertToGL');
 }
 
-// Sizes that are not positive, and policies that are not policies, change nothing.
+// With a design size of the game's, a new frame keeps it: the policy fits it
+// into the frame.
+v.setFrameSize(960, 720);
+v.setDesignResolutionSize(480, 320, SHOW_ALL);
+v.setFrameSize(1200, 600);
+assertEq([v.getDesignResolutionSize(), v.getResolutionPolicy(), v.getScaleX(), v.getViewPortRect()],
+         [{ width: 480, height: 320 }, SHOW_ALL, 1.875, { x: 150, y: 0, width: 900, height: 600 }]);
+
+// Sizes that are not positive and finite, and policies that are not policies, change nothing.
 v.setFrameSize(960, 720);
 v.setDesignResolutionSize(480, 320, SHOW_ALL);
 const settled = () => [v.getDesignResolutionSize(), v.getResolutionPolicy(), v.getScaleX(), v.getScaleY(),
                        v.getViewPortRect(), v.getFrameSize()];
 const before = settled();
-[[0, 320, SHOW_ALL], [480, 0, SHOW_ALL], [-480, 320, EXACT_FIT], [NaN, 320, SHOW_ALL], [480, 320, 5], [480, 320, -1],
+[[0, 320, SHOW_ALL], [480, 0, SHOW_ALL], [-480, 320, EXACT_FIT], [NaN, 320, SHOW_ALL], [Infinity, 320, SHOW_ALL],
+ [480, -Infinity, NO_BORDER], [480, 320, 5], [480, 320, -1],
  [480, 320, 99], [480, 320, 2147483647]].forEach((args) => {
   v.setDesignResolutionSize.apply(v, args);
   assertEq(settled(), before, 'ignored: ' + JSON.stringify(args));
 });
-v.setFrameSize(0, 100);
-v.setFrameSize(100, -1);
-assertEq(settled(), before, 'a frame size that is not positive is ignored');
+[[0, 100], [100, -1], [Infinity, 100], [100, NaN]].forEach((args) => {
+  v.setFrameSize.apply(v, args);
+  assertEq(settled(), before, 'a frame size ignored: ' + JSON.stringify(args));
+});
 
 // Zoom, content scale, name, viewport and scissor.
 assertEq(v.getFrameZoomFactor(), 1);
 v.setFrameZoomFactor(2);
 assertEq(v.getFrameZoomFactor(), 2);
-v.setFrameZoomFactor(0);
-v.setFrameZoomFactor(-3);
-assertEq(v.getFrameZoomFactor(), 2, 'a zoom that is not positive is ignored');
+[0, -3, Infinity, NaN].forEach((zoom) => v.setFrameZoomFactor(zoom));
+assertEq(v.getFrameZoomFactor(), 2, 'a zoom that is not positive and finite is ignored');
 v.setFrameZoomFactor(1);
 assertEq(v.setContentScaleFactor(2), true);
 assertEq(v.getContentScaleFactor(), 2);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real program, under the X server the caller started (tests/under_xvfb.sh), on
 # games whose ending or whose frame runs long, and ends each with SIGTERM,
-# SIGINT or a closed window: the program ends with status 0 soon after (the
-# figure is printed; the bound is generous for a loaded machine), and the
-# saves are whole.
+# SIGINT, SIGHUP, its terminal closing (../stop/on_terminal.py) or a closed
+# window: the program ends with status 0 soon after (the figure is printed;
+# the bound is generous for a loaded machine), and the saves are whole.
 #   exits    20 nodes on stage whose onExit never returns, after one whose
 #            onExit saves: the save is made, one stop ends the rest of the
 #            teardown's script, reported once
@@ -171,16 +171,25 @@ while IFS='|' read -r name body how allowed exitstops; do
     repeat) makegame "$name" "$REPEAT" ;;
     exitloop) makegame "$name" "$EXITLOOP" ;;
   esac
-  "$BIN" "$name" >"$name.out" 2>"$name.err" &
+  if [ "$how" = terminal ]; then
+    # What the program writes to its terminal, all of it until it closes.
+    python3 "$HERE/../stop/on_terminal.py" "$name.err" "$BIN" "$name" &
+  else
+    "$BIN" "$name" >"$name.out" 2>"$name.err" &
+  fi
   PID=$!
   wait_for_mark $PID "$name" ready 180 || fail "$name: not ready after 180 s"
   [ "$body" = table ] && { [ -d "$name/marks/made-300000" ] || fail "$name: the table did not show its 300 000 cells ($(ls "$name/marks" | tr '\n' ' '))"; }
   # The signal comes while the frame decodes, or a little after the mark.
   if [ "$body" = decode ]; then sleep 0.1; else sleep 0.3; fi
   case $how in
-    TERM|INT)
+    TERM|INT|HUP)
       from=$(date +%s.%N)
       kill -$how $PID
+      ;;
+    terminal)
+      from=$(date +%s.%N)
+      kill -USR1 $PID
       ;;
     closed)
       window=$(wait_for_window 15 $PID --pid $PID --name "^$name\$") || fail "$name: no window"
@@ -232,9 +241,12 @@ decode-closed|decode|closed|4|0
 slow-term|slow|TERM|4|0
 slow-int|slow|INT|4|0
 slow-closed|slow|closed|4|0
+slow-hup|slow|HUP|4|0
+slow-terminal|slow|terminal|4|0
 never-term|never|TERM|4|1
 never-int|never|INT|4|1
 never-closed|never|closed|4|1
+never-hup|never|HUP|4|1
 repeat-term|repeat|TERM|4|0
 exitloop-closed|exitloop|closed|4|1
 ROWS

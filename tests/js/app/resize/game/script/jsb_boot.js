@@ -1,0 +1,2 @@
+var cc = cc || {};
+cc.log = function () { console.log(Array.prototype.join.call(arguments, ' ')); };
