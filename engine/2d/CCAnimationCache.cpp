@@ -47,7 +47,8 @@ void AnimationCache::removeAllAnimations() { _animations.clear(); }
 
 static SpriteFrame* frameNamed(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) return f;
+    // Its own line names a frame found neither way.
+    if (SpriteFrame* f = SpriteFrameCache::getInstance()->findSpriteFrame(name)) return f;
     return lv_sprite_frame_from_file(name);
 }
 

@@ -1,6 +1,7 @@
 // The sprite frame cache and its sprite-sheet reader.
 #include "2d/CCSpriteFrameCache.h"
 #include "base/CCDirector.h"
+#include "base/lv_near_names.h"
 #include "base/lv_core_shells.h"
 #include "platform/CCFileUtils.h"
 #include "renderer/CCTexture2D.h"
@@ -40,13 +41,42 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& fra
     if (frame) _spriteFrames.insert(frameName, frame);
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     SpriteFrame* frame = _spriteFrames.at(name);
     if (!frame) {
         auto alias = _aliases.find(name);
         if (alias != _aliases.end()) frame = _spriteFrames.at(alias->second);
     }
     return frame;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+    SpriteFrame* frame = findSpriteFrame(name);
+    if (!frame) reportMissingFrame(name);
+    return frame;
+}
+
+void SpriteFrameCache::reportMissingFrame(const std::string& name, const std::string& hint) const {
+    // A line with a hint stands for the plain one the same lookup makes next.
+    if (!firstReportOfName("sprite frame", hint, name)) return;
+    if (!hint.empty()) firstReportOfName("sprite frame", "", name);
+    NearNames near(name, true);
+    for (const auto& kv : _spriteFrames) near.consider(kv.first);
+    log("sprite frame %s is not in the sprite frame cache (%s)%s", quotedName(name).c_str(),
+        near.hint("its frames", "it is empty").c_str(), hint.empty() ? "" : ("; " + hint).c_str());
+}
+
+void SpriteFrameCache::reportImageThatIsAFrame(const std::string& name, const char* way) const {
+    if (name.empty() || !findSpriteFrame(name)) return;
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->fullPathForFilename(name).empty()) return;
+    files->reportMissingFile(name, "image", std::string("a sprite frame of that name is loaded: ") + way);
+}
+
+void SpriteFrameCache::reportFrameThatIsAnImage(const std::string& name, const char* way) const {
+    if (name.empty() || findSpriteFrame(name)) return;
+    if (FileUtils::getInstance()->fullPathForFilename(name).empty()) return;
+    reportMissingFrame(name, std::string("an image file of that name is there: ") + way);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {

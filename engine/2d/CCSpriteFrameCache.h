@@ -29,8 +29,23 @@ public:
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName);
     void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     void addSpriteFramesWithFileContent(const std::string& plistContent, Texture2D* texture);
-    // Null for a name the cache does not hold (aliases are looked up too).
+    // Null for a name the cache does not hold (aliases are looked up too);
+    // the miss is logged as `reportMissingFrame` says.
     SpriteFrame* getSpriteFrameByName(const std::string& name);
+    // The same, without a line: for a caller that has one of its own.
+    SpriteFrame* findSpriteFrame(const std::string& name) const;
+    // Logs, once per name, that the cache does not hold `name`, with the
+    // nearest name it holds and the first of its names; `hint` (another way
+    // to get what the game meant) goes at the end, after "; ".
+    void reportMissingFrame(const std::string& name, const std::string& hint = "") const;
+    // The two names a game mixes up: before `name` is loaded as an image file,
+    // one that is no file but a frame here is logged as a missing image with
+    // "a sprite frame of that name is loaded: `way`"; before it is looked up
+    // as a frame, one that is no frame but an image file is logged as a
+    // missing frame with "an image file of that name is there: `way`". The
+    // load then logs nothing more.
+    void reportImageThatIsAFrame(const std::string& name, const char* way) const;
+    void reportFrameThatIsAnImage(const std::string& name, const char* way) const;
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     void removeSpriteFramesFromFile(const std::string& plist);

@@ -5,6 +5,7 @@
 #include "2d/CCTMXLayer.h"
 #include "2d/CCTMXXMLParser.h"
 #include "base/lv_core_shells.h"
+#include "base/lv_near_names.h"
 
 namespace cocos2d {
 
@@ -34,11 +35,13 @@ TMXTiledMap::~TMXTiledMap() {
 bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
     if (tmxFile.empty()) return false;
     TMXMapInfo* info = TMXMapInfo::create(tmxFile);
+    _tmxFile = tmxFile;
     return info && buildWithMapInfo(info);
 }
 
 bool TMXTiledMap::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
     TMXMapInfo* info = TMXMapInfo::createWithXML(tmxString, resourcePath);
+    _tmxFile.clear();
     return info && buildWithMapInfo(info);
 }
 
@@ -88,6 +91,16 @@ TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
         auto* layer = dynamic_cast<TMXLayer*>(child);
         if (layer && layer->getLayerName() == layerName) return layer;
     }
+    if (!firstReportOfName("layer", _tmxFile, layerName)) return nullptr;
+    NearNames near(layerName, false);
+    for (Node* child : getChildren())
+        if (auto* layer = dynamic_cast<TMXLayer*>(child))
+            near.consider(layer->getLayerName());
+    for (TMXObjectGroup* group : _objectGroups)
+        if (group && group->getGroupName() == layerName)
+            near.explain(quotedName(layerName) + " is an object group: getObjectGroup reads it");
+    log("tile map %shas no layer %s (%s)", _tmxFile.empty() ? "" : (quotedName(_tmxFile) + ' ').c_str(),
+        quotedName(layerName).c_str(), near.hint("its layers", "it has no layers").c_str());
     return nullptr;
 }
 

@@ -19,7 +19,8 @@ public:
     bool initWithTMXFile(const std::string& tmxFile);
     bool initWithXML(const std::string& tmxString, const std::string& resourcePath);
 
-    // The layer or object group of that name; null when there is none.
+    // The layer or object group of that name; null when there is none (a
+    // layer is then logged once per map file and name, with the map's layers).
     TMXLayer* getLayer(const std::string& layerName) const;
     TMXObjectGroup* getObjectGroup(const std::string& groupName) const;
     // The map property of that name; an empty Value when there is none.
@@ -49,6 +50,8 @@ protected:
     ValueMap _properties;
     Size _tileSize;
     ValueMapIntKey _tileProperties;
+    // The file the map was read from ("" for a map made from its text).
+    std::string _tmxFile;
 };
 
 } // namespace cocos2d

@@ -72,11 +72,7 @@ PhysicsSprite* PhysicsSprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
 
 PhysicsSprite* PhysicsSprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
-    if (!frame) {
-        log("PhysicsSprite: no sprite frame named '%s'", spriteFrameName.c_str());
-        return nullptr;
-    }
-    return createWithSpriteFrame(frame);
+    return frame ? createWithSpriteFrame(frame) : nullptr;
 }
 
 PhysicsSprite::PhysicsSprite() { liveSprites().insert(this); }

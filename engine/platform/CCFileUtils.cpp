@@ -121,20 +121,6 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return "";
 }
 
-namespace {
-// Past this many named files the log stops naming them (a game that makes
-// up a new name every frame would otherwise grow the list for ever).
-const size_t kMaxReportedFiles = 4096;
-} // namespace
-
-static bool firstReport(std::unordered_set<std::string>& reported, const std::string& key) {
-    if (reported.size() >= kMaxReportedFiles) return false;
-    if (!reported.insert(key).second) return false;
-    if (reported.size() == kMaxReportedFiles)
-        log("(too many missing or unreadable files: the rest are not named)");
-    return true;
-}
-
 // What a path names when it is there but is no regular file (a directory, a
 // FIFO, a device, a socket); null when it is a regular file or not there.
 static const char* notRegularFile(const std::string& path) {
@@ -147,9 +133,14 @@ static const char* notRegularFile(const std::string& path) {
     return "not a regular file";
 }
 
-void FileUtils::reportMissingFile(const std::string& filename, const char* kind) const {
+void FileUtils::reportMissingFile(const std::string& filename, const char* kind, const std::string& hint) const {
     if (!kind) kind = "file";
-    if (!firstReport(_reportedFiles, std::string("?") + kind + '\n' + filename)) return;
+    const std::string key = std::string("?") + kind + '\n' + filename;
+    // A line with a hint is said once of its own, and stands for the plain
+    // line the same failure then makes further in.
+    if (!_reportedFiles.first(hint.empty() ? key : key + '\n' + hint)) return;
+    if (!hint.empty()) _reportedFiles.first(key);
+    const std::string tail = hint.empty() ? std::string() : "; " + hint;
     // A name that is there as something other than a file is said to be so:
     // "not found" would send the developer looking for what is in plain view.
     if (usablePath(filename)) {
@@ -171,9 +162,10 @@ void FileUtils::reportMissingFile(const std::string& filename, const char* kind)
         for (const std::string& path : candidates) {
             if (const char* what = notRegularFile(path)) {
                 if (path == filename)
-                    log("%s \"%s\" is not a regular file (%s)", kind, filename.c_str(), what);
+                    log("%s \"%s\" is not a regular file (%s)%s", kind, filename.c_str(), what, tail.c_str());
                 else
-                    log("%s \"%s\" (%s) is not a regular file (%s)", kind, filename.c_str(), path.c_str(), what);
+                    log("%s \"%s\" (%s) is not a regular file (%s)%s", kind, filename.c_str(), path.c_str(), what,
+                        tail.c_str());
                 return;
             }
         }
@@ -191,13 +183,13 @@ void FileUtils::reportMissingFile(const std::string& filename, const char* kind)
         }
         if (_searchPathArray.empty()) where += "no directory";
     }
-    log("%s \"%s\" not found (%s)", kind, filename.c_str(), where.c_str());
+    log("%s \"%s\" not found (%s)%s", kind, filename.c_str(), where.c_str(), tail.c_str());
 }
 
 void FileUtils::reportUnreadableFile(const std::string& filename, const std::string& fullPath, const char* kind,
                                      const char* why) const {
     if (!kind) kind = "file";
-    if (!firstReport(_reportedFiles, std::string("!") + kind + '\n' + filename)) return;
+    if (!_reportedFiles.first(std::string("!") + kind + '\n' + filename)) return;
     if (fullPath.empty() || fullPath == filename)
         log("%s \"%s\" %s", kind, filename.c_str(), why ? why : "cannot be read");
     else

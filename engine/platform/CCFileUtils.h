@@ -7,6 +7,7 @@
 #include "base/CCData.h"
 #include "base/CCValue.h"
 #include "base/CCRef.h"
+#include "base/lv_reported_once.h"
 
 namespace cocos2d {
 
@@ -40,8 +41,9 @@ public:
     // once per kind and path (a game that asks every frame does not flood
     // it): not found, with the directories searched; or found and unreadable
     // (`why`: "cannot be decoded", ...). kind is what the file was to be
-    // ("image", "font", ...).
-    void reportMissingFile(const std::string& filename, const char* kind) const;
+    // ("image", "font", ...). `hint` (a way to get what the game meant)
+    // goes at the end of the line, after "; ".
+    void reportMissingFile(const std::string& filename, const char* kind, const std::string& hint = "") const;
     void reportUnreadableFile(const std::string& filename, const std::string& fullPath, const char* kind,
                               const char* why) const;
     // Reads a property list whose "filenames" dictionary maps names to the names looked up.
@@ -121,7 +123,7 @@ protected:
     std::vector<std::string> _searchPathArray;
     std::string _defaultResRootPath;
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
-    mutable std::unordered_set<std::string> _reportedFiles;
+    mutable ReportedOnce _reportedFiles{"(too many missing or unreadable files: the rest are not named)"};
     std::string _writablePath;
     bool _popupNotify;
 

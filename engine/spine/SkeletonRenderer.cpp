@@ -43,6 +43,22 @@ SkeletonRenderer::~SkeletonRenderer() {
 bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const std::string& atlasFile, float scale) {
     if (!Node::init()) return false;
     auto* files = cocos2d::FileUtils::getInstance();
+    // A file that is not there is named with where it was looked for (a
+    // ".json" atlas of the name given as the near miss), rather than read
+    // as an empty document.
+    bool missing = false;
+    if (files->fullPathForFilename(skeletonDataFile).empty()) {
+        files->reportMissingFile(skeletonDataFile, "skeleton");
+        missing = true;
+    }
+    if (files->fullPathForFilename(atlasFile).empty()) {
+        std::string json = atlasFile + ".json";
+        files->reportMissingFile(atlasFile, "skeleton atlas",
+                                 files->fullPathForFilename(json).empty() ? std::string()
+                                                                           : "did you mean \"" + json + "\"?");
+        missing = true;
+    }
+    if (missing) return false;
     std::string skeletonText = files->getStringFromFile(skeletonDataFile);
     std::string atlasText = files->getStringFromFile(atlasFile);
     std::string error;

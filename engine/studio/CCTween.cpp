@@ -437,8 +437,12 @@ void ArmatureAnimation::setSpeedScale(float speedScale) {
 void ArmatureAnimation::playWithIndexes(const std::vector<int>& movementIndexes, int durationTo, bool loop) {
     std::vector<std::string> names;
     const std::vector<std::string> known = _animationData ? _animationData->movementNames : std::vector<std::string>();
-    for (int index : movementIndexes)
-        if (index >= 0 && size_t(index) < known.size()) names.push_back(known[size_t(index)]);
+    for (int index : movementIndexes) {
+        if (index >= 0 && size_t(index) < known.size())
+            names.push_back(known[size_t(index)]);
+        else
+            reportMissingMovement(nullptr, index);
+    }
     playWithNames(names, durationTo, loop);
 }
 

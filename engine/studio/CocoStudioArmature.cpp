@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/lv_near_names.h"
 #include "studio/CocoStudioInternal.h"
 #include "math/CCIntConversion.h"
 
@@ -121,9 +122,25 @@ void ArmatureAnimation::emitMovement(MovementEventType type) {
     release();
 }
 
+void ArmatureAnimation::reportMissingMovement(const std::string* name, int index) const {
+    // The armature as its animation data names it (the name it was made
+    // with); an armature made without one by the name a script gave it.
+    std::string owner = _animationData ? _animationData->name : _armature ? _armature->getName() : std::string();
+    std::string asked = name ? quotedName(*name) : "of index " + std::to_string(index);
+    if (!firstReportOfName(name ? "movement" : "movement index", owner, name ? *name : asked)) return;
+    NearNames near(name ? *name : std::string(), false);
+    if (_animationData)
+        for (const std::string& movement : _animationData->movementNames) near.consider(movement);
+    log("armature %s has no movement %s (%s)", owner.empty() ? "(unnamed)" : quotedName(owner).c_str(), asked.c_str(),
+        near.hint("its movements", "it has no movements").c_str());
+}
+
 void ArmatureAnimation::play(const std::string& animationName, int durationTo, int loop) {
     MovementData* data = _animationData ? _animationData->getMovement(animationName) : nullptr;
-    if (!data) return;
+    if (!data) {
+        reportMissingMovement(&animationName, 0);
+        return;
+    }
     data->retain();
     if (_movementData) _movementData->release();
     _movementData = data;
@@ -137,11 +154,17 @@ void ArmatureAnimation::play(const std::string& animationName, int durationTo, i
 }
 
 void ArmatureAnimation::playWithIndex(int animationIndex, int durationTo, int loop) {
-    if (!_animationData || animationIndex < 0 || size_t(animationIndex) >= _animationData->movementNames.size()) return;
+    if (!_animationData || animationIndex < 0 || size_t(animationIndex) >= _animationData->movementNames.size()) {
+        reportMissingMovement(nullptr, animationIndex);
+        return;
+    }
     play(_animationData->movementNames[size_t(animationIndex)], durationTo, loop);
 }
 
 void ArmatureAnimation::playWithNames(const std::vector<std::string>& movementNames, int durationTo, bool loop) {
+    // A name the list reaches only later is said at once.
+    for (const std::string& name : movementNames)
+        if (!_animationData || !_animationData->getMovement(name)) reportMissingMovement(&name, 0);
     _movementList = movementNames;
     _movementIndex = 0;
     _listLoop = loop;
@@ -362,6 +385,9 @@ bool Armature::init(const std::string& name) {
     ArmatureDataManager* manager = ArmatureDataManager::getInstance();
     if (!name.empty()) _animation->setAnimationData(manager->getAnimationData(name));
     ArmatureData* data = name.empty() ? nullptr : manager->getArmatureData(name);
+    // A name of neither bones nor movements was never loaded (one a script
+    // gave movements alone is made the way it asked).
+    if (!name.empty() && !data && !manager->getAnimationData(name)) manager->reportMissingArmature(name);
     setArmatureData(data);
     if (data) {
         ArmatureBuild building(name, data->file);

@@ -145,6 +145,9 @@ public:
 
 private:
     void emitMovement(MovementEventType type);
+    // Logs, once per armature and movement, that its animation has no
+    // movement of this name (or, when `name` is null, of this index).
+    void reportMissingMovement(const std::string* name, int index) const;
     // Advances the movement by a number of frames: blend first, then the
     // movement's frames, bone events, loop and completion.
     void advanceFrames(float frames);

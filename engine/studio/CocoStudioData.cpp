@@ -8,6 +8,7 @@
 
 #include "base/CCDirector.h"
 #include "base/CCScheduler.h"
+#include "base/lv_near_names.h"
 #include "platform/CCFileUtils.h"
 #include "studio/CocoStudioInternal.h"
 
@@ -257,6 +258,15 @@ void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath,
         release();
     };
     Director::getInstance()->getScheduler()->performFunctionInCocosThread(*step);
+}
+
+void ArmatureDataManager::reportMissingArmature(const std::string& id) const {
+    if (!firstReportOfName("armature", "", id)) return;
+    NearNames near(id, true);
+    for (const auto& kv : _armatureDatas) near.consider(kv.first);
+    cocos2d::log("armature %s is not loaded (%s)", quotedName(id).c_str(),
+                 near.hint("armatures loaded", "no armature is loaded: addArmatureFileInfo loads an armature file")
+                     .c_str());
 }
 
 void ArmatureDataManager::addArmatureData(const std::string& id, ArmatureData* data,

@@ -106,6 +106,9 @@ public:
     void addArmatureData(const std::string& id, ArmatureData* data, const std::string& configFilePath);
     ArmatureData* getArmatureData(const std::string& id) const { return _armatureDatas.at(id); }
     void removeArmatureData(const std::string& id) { _armatureDatas.erase(id); }
+    // Logs, once per name, that no armature of this name is loaded, with the
+    // nearest name loaded and the first of them.
+    void reportMissingArmature(const std::string& id) const;
     const cocos2d::Map<std::string, AnimationData*>& getAnimationDatas() const { return _animationDatas; }
     const cocos2d::Map<std::string, ArmatureData*>& getArmatureDatas() const { return _armatureDatas; }
     bool isAutoLoadSpriteFile() const { return _autoLoadSpriteFile; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/CCTouch.h"
+#include "ui/UISpriteTexture.h"
 
 namespace cocos2d {
 namespace ui {
@@ -72,6 +73,7 @@ Widget* EditBox::createCloneInstance() {
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, const std::string& normalImage,
                                               TextureResType texType) {
     // An image that does not load leaves the box without a background.
+    if (!normalImage.empty()) reportOtherTextureType(normalImage, texType);
     Scale9Sprite* normal = texType == TextureResType::PLIST ? Scale9Sprite::createWithSpriteFrameName(normalImage)
                                                             : Scale9Sprite::create(normalImage);
     return initWithSizeAndBackgroundSprite(size, normal, nullptr, nullptr);

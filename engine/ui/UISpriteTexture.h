@@ -5,14 +5,28 @@
 #include <string>
 
 #include "2d/CCSprite.h"
+#include "2d/CCSpriteFrameCache.h"
 #include "ui/UIScale9Sprite.h"
 #include "ui/UIWidget.h"
 
 namespace cocos2d {
 namespace ui {
 
+// A name of the other kind than the one given (a frame's name loaded as a
+// file, a file's as a frame) is logged with the texture type that shows it;
+// the load that follows then logs nothing more.
+inline void reportOtherTextureType(const std::string& name, Widget::TextureResType type) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (!frames) return;
+    if (type == Widget::TextureResType::PLIST)
+        frames->reportFrameThatIsAnImage(name, "pass texture type 0 to show it");
+    else
+        frames->reportImageThatIsAFrame(name, "pass texture type 1 to show it");
+}
+
 inline void loadSpriteTexture(Sprite* sprite, const std::string& name, Widget::TextureResType type) {
     if (!sprite || name.empty()) return;
+    reportOtherTextureType(name, type);
     if (type == Widget::TextureResType::PLIST)
         sprite->setSpriteFrame(name);
     else

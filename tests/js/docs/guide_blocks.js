@@ -14,7 +14,9 @@
 //   test's HTTP and WebSocket peers.
 // - `director.runWithScene` of a later block replaces the scene an earlier
 //   block left running, as if each block were a game's first scene.
-// - A ```json block must parse. A ```js merge-pending block (one whose
+// - A ```json block must parse. One that names a file (```json res/knight.json)
+//   shows a file of js/docs/fixtures, which the blocks load: it must hold what
+//   that file holds. A ```js merge-pending block (one whose
 //   behaviour lands with another branch) is skipped until it loses the word.
 // - Indented blocks are command lines, not run.
 // Any script error a block leaves (in its callbacks too) fails the test.
@@ -53,8 +55,14 @@ cc.Director.prototype.runWithScene = function (scene) {
 let ran = 0;
 for (const b of blocks) {
   const where = 'docs/guide.md:' + b.line;
-  if (b.info === 'json') {
-    JSON.parse(b.code);
+  if (/^json(\s|$)/.test(b.info)) {
+    const shown = JSON.parse(b.code);
+    const file = b.info.slice(4).trim();
+    if (file) {
+      const text = __test.readFile(SRC + '/js/docs/fixtures/' + file);
+      assert(text, where + ': the file ' + file + ' is among the fixtures');
+      assertEq(JSON.parse(text), shown, where + ': the block shows ' + file + ' as it is');
+    }
     continue;
   }
   if (b.info !== 'js') {
