@@ -10,6 +10,7 @@
 #include "base/CCEventDispatcher.h"
 #include "base/CCScheduler.h"
 #include "base/CCScriptSupport.h"
+#include "base/lv_near_names.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCGLView.h"
@@ -595,6 +596,7 @@ void Director::reset() {
     FileUtils::getInstance()->restoreStartSettings();
     // Files may have changed while the game ran (development restarts).
     FileUtils::getInstance()->purgeCachedEntries();
+    forgetReportedNames();
     std::vector<std::pair<std::string, std::function<void()>>> listeners(_resetListeners);
     for (auto& l : listeners) l.second();
     setNotificationNode(nullptr);

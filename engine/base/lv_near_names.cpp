@@ -70,12 +70,20 @@ int editDistance(std::string_view a, std::string_view b, int limit) {
 }
 } // namespace
 
-bool firstReportOfName(const char* kind, const std::string& where, const std::string& name) {
+namespace {
+ReportedOnce& reportedNames() {
     // Made once and never destroyed: a lookup may come from a destructor run
     // during the program's exit.
     static ReportedOnce* const reported = new ReportedOnce("(too many names not found: the rest are not named)");
-    return reported->first(std::string(kind) + '\n' + where + '\n' + name);
+    return *reported;
 }
+} // namespace
+
+bool firstReportOfName(const char* kind, const std::string& where, const std::string& name) {
+    return reportedNames().first(std::string(kind) + '\n' + where + '\n' + name);
+}
+
+void forgetReportedNames() { reportedNames().forget(); }
 
 std::string quotedName(const std::string& name) {
     if (name.size() <= kQuotedBytes) return '"' + name + '"';

@@ -7,9 +7,10 @@
 //
 //     sprite frame "potion" is not in the sprite frame cache (did you mean "potion.png"? its frames: ...)
 //
-// Each slip is logged once per name for the process's life, as a missing file
-// is: a lookup made every frame (a `play` in `update`) would otherwise bury the
-// rest of the log under one line, and the first one already says all there is.
+// Each slip is logged once per name for the game's life, as a missing file is
+// (a restart forgets them): a lookup made every frame (a `play` in `update`)
+// would otherwise bury the rest of the log under one line, and the first one
+// already says all there is.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ namespace cocos2d {
 // True the first time the slip of asking for `name` of `kind` in `where` (a
 // file, an armature: what holds the names, or "") is reported.
 bool firstReportOfName(const char* kind, const std::string& where, const std::string& name);
+// Forgets the slips reported: the game a restart starts hears of its own.
+void forgetReportedNames();
 
 // A name as a log line quotes it: in double quotes, and cut (at a character's
 // start) with "..." past 200 bytes, so that a name of any length makes a line

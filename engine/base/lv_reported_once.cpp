@@ -21,6 +21,7 @@ std::string keptKey(const std::string& key) {
 
 bool ReportedOnce::first(const std::string& key) {
     const std::string kept = key.size() <= kKeptKeyBytes ? key : keptKey(key);
+    std::lock_guard<std::mutex> lock(_mutex);
     if (_keys.size() >= kMaxReportedKeys) {
         // Said at the first key left out, so that it follows the last line.
         if (!_saidTooMany && !_keys.count(kept)) {
@@ -30,6 +31,12 @@ bool ReportedOnce::first(const std::string& key) {
         return false;
     }
     return _keys.insert(kept).second;
+}
+
+void ReportedOnce::forget() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _keys.clear();
+    _saidTooMany = false;
 }
 
 } // namespace cocos2d

@@ -355,6 +355,8 @@ void FileUtils::rememberStartSettings() {
 }
 
 void FileUtils::restoreStartSettings() {
+    // The next game hears of the files it lacks as at a first start.
+    _reportedFiles.forget();
     if (!s_startSettingsKept) return;
     _fullPathCache.clear();
     _filenameLookupDict = s_startSettings.filenameLookupDict;
