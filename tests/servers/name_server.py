@@ -9,6 +9,12 @@ under "test.", by the first label of the name:
   slow<MS>...    answered after MS milliseconds (slow3000.test, slow3000-a.test)
   never...       never answered (the resolver times out)
   nx...          NXDOMAIN at once
+  servfail...    SERVFAIL at once (the server fails for that name)
+  refused...     REFUSED at once
+  garbled...     at once, an answer with the query's id whose question cannot
+                 be read (its first label runs past the end)
+  short...       at once, an answer of 4 bytes (its id and flags: shorter
+                 than a header)
   anything else  answered at once
 
 An answer to an A query is 127.0.0.1; an AAAA query gets no address (so a
@@ -139,6 +145,14 @@ def main():
             continue
         elif first.startswith("nx"):
             sock.sendto(answer(packet, question, 3, None), peer)
+        elif first.startswith("servfail"):
+            sock.sendto(answer(packet, question, 2, None), peer)
+        elif first.startswith("refused"):
+            sock.sendto(answer(packet, question, 5, None), peer)
+        elif first.startswith("garbled"):
+            sock.sendto(struct.pack("!HHHHHH", question[0], 0x8180, 1, 0, 0, 0) + b"\x3fab", peer)
+        elif first.startswith("short"):
+            sock.sendto(struct.pack("!HH", question[0], 0x8180), peer)
         else:
             m = re.match(r"slow(\d+)", first)
             data = answer(packet, question, 0, "127.0.0.1")
