@@ -5,8 +5,8 @@
 # Runs COMMAND in a network of its own where host names are looked up at the
 # tests' name server (servers/name_server.py: slow<MS>*.test answers after MS
 # ms, never*.test never, nx*.test has no address, servfail*.test and
-# refused*.test fail so, garbled*.test and short*.test answer what cannot be
-# read, other *.test names answer 127.0.0.1 at once). It is a private network
+# refused*.test fail so, garbled*.test, short*.test and badrecord*.test
+# answer what cannot be read, other *.test names answer 127.0.0.1 at once). It is a private network
 # and mount namespace (unshare): only a loopback interface, /etc/resolv.conf
 # bind-mounted to one that names 127.0.0.1, so every resolver that reads it
 # (the C library's, the program's c-ares lookups) asks our server and nothing

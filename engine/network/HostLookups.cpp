@@ -145,6 +145,13 @@ struct HostLookups::Query {
                 return static_cast<ssize_t>(len);
             int code = buf[3] & 0x0f;
             if (code == kServFail || code == kRefused) failingCode = code;
+            // Its records cannot be read: c-ares fails the query at once,
+            // but says so only if no other query of the lookup ends after.
+            int type = (buf[end - 4] << 8) | buf[end - 3];
+            int status = ARES_SUCCESS;
+            if (code == 0 && type == 1) status = ares_parse_a_reply(buf, static_cast<int>(len), nullptr, nullptr, nullptr);
+            if (code == 0 && type == 28) status = ares_parse_aaaa_reply(buf, static_cast<int>(len), nullptr, nullptr, nullptr);
+            if (status == ARES_EBADRESP) unreadable = true;
             sent.erase(mine);
             return static_cast<ssize_t>(len);
         }

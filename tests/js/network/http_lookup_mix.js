@@ -39,6 +39,7 @@ const HOSTS = [
   ['a SERVFAIL', () => fresh('servfail'), false],
   ['an unreadable answer', () => fresh('garbled'), false],
   ['an answer shorter than a header', () => fresh('short'), false],
+  ['an answer whose record runs past its end', () => fresh('badrecord'), false],
 ];
 const DEAD = () => fresh('never');
 
@@ -193,7 +194,7 @@ runTest(async function () {
   for (let i = 0; i < 6; i++) {
     await round(rand, 40, () => { most = Math.max(most, procStatus('Threads')); });
   }
-  await waitFor(() => __test.namesInFlight() === 0 && __test.httpTransfers() === 0, 10, 'nothing left');
   assert(most <= threads, 'threads: ' + threads + ' before the rounds, ' + most + ' at most during them');
+  await waitFor(() => __test.namesInFlight() === 0 && __test.httpTransfers() === 0, 10, 'nothing left');
   __test.takeReportedErrors();
 });

@@ -63,6 +63,8 @@ const FAILURES = [
    "cannot be looked up (the name server's answer cannot be read)"],
   ['an answer shorter than a header', 'short', " (the name server's answer cannot be read)",
    "cannot be looked up (the name server's answer cannot be read)"],
+  ['an answer whose record runs past its end', 'badrecord', " (the name server's answer cannot be read)",
+   "cannot be looked up (the name server's answer cannot be read)"],
 ];
 
 async function failedLookupsSayWhy() {
@@ -132,6 +134,17 @@ async function healthyNames() {
     else assert(/^ok-.*\.test:\d+$/.test(host[0]), row.what + ': the Host header ' + host);
   }
   assertEq(dead.calls, [[4, 0]], 'a redirect to a dead name, within its time-out');
+
+  // TLS checks the certificate against the name looked up, not the address
+  // it was handed: a name of the certificate's address that the
+  // certificate does not name is refused for that.
+  const other = uniqueTag('tls') + '.test';
+  __test.takeLog();
+  const img = image('https://' + other + ':' + TLS_PORT + '/x.png');
+  await waitFor(() => img.calls.length, 30, 'an image over TLS to another name');
+  await settle(0.05);
+  const line = __test.takeLog().filter((l) => l.indexOf('remote image') >= 0).join('\n');
+  assert(new RegExp("certificate.*'" + other.replace(/\./g, '\\.') + "'").test(line), 'the name is checked: ' + line);
 }
 
 // Requests dropped during their lookups: to 30 names, ten to each, and a
