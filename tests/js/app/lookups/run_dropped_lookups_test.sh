@@ -33,6 +33,14 @@ sed "s/@HTTP_PORT@/$port/" "$HERE/dropped_lookups_game.js" >game/main.js
 (ulimit -v $((8 * 1024 * 1024)) && ulimit -n 1024 && exec stdbuf -oL -eL "$BIN" game) >"$LOG" 2>&1 &
 pid=$!
 PID=$pid
+# The 20 s count from the game's first report: a loaded machine can take
+# seconds to start it.
+for _ in $(seq 1 600); do
+  grep -q '^scene: ' "$LOG" && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+grep -q '^scene: ' "$LOG" || fail "the game did not run its scene: $(tail -5 "$LOG" | tr '\n' '|')"
 threads=0
 descriptors=0
 samples=0
