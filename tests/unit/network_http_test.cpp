@@ -258,6 +258,28 @@ TEST(HttpClient, RedirectsEndAtTheTenth) {
     EXPECT_EQ(eleven.error, "Maximum (10) redirects followed");
 }
 
+// A proxy the environment names is looked up in place of the host, which
+// only the proxy reaches (here the test server, which answers a proxied
+// request by its path): the host's name, which no resolver knows, is never
+// looked up; no_proxy sends a host past the proxy.
+TEST(HttpClient, TheEnvironmentsProxyIsLookedUpInPlaceOfTheHost) {
+    NET_REQUIRE_HTTP(port);
+    const std::string proxy = "http://localhost:" + std::to_string(port);
+    setenv("http_proxy", proxy.c_str(), 1);
+    Result proxied = exchange(HttpRequest::Type::GET, "http://only-the-proxy-knows.invalid/echo");
+    setenv("no_proxy", "127.0.0.1", 1);
+    Result direct = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/echo");
+    unsetenv("http_proxy");
+    unsetenv("no_proxy");
+    ASSERT_TRUE(proxied.done);
+    EXPECT_EQ(proxied.code, 200) << proxied.error;
+    EXPECT_NE(proxied.body.find("\"path\": \"http://only-the-proxy-knows.invalid/echo\""), std::string::npos)
+        << proxied.body;
+    ASSERT_TRUE(direct.done);
+    EXPECT_EQ(direct.code, 200) << direct.error;
+    EXPECT_NE(direct.body.find("\"path\": \"/echo\""), std::string::npos) << direct.body;
+}
+
 TEST(HttpClient, UnreachablePortFailsWithCodeZero) {
     NET_REQUIRE_HTTP(port);
     Result r = exchange(HttpRequest::Type::GET, "http://127.0.0.1:" + std::to_string(nettest::refusedPort()) + "/");
