@@ -9,7 +9,7 @@ PKGS=(
   libprotobuf-dev protobuf-compiler
   rapidjson-dev uthash-dev zlib1g-dev
   libglew-dev libgl1-mesa-dev libglfw3-dev libx11-dev mesa-utils
-  libsqlite3-dev libcurl4-openssl-dev libssl-dev libwebsockets-dev libc-ares-dev libexpat1-dev libpng-dev libjpeg-dev
+  libsqlite3-dev libcurl4-openssl-dev libssl-dev libwebsockets-dev libc-ares-dev libidn2-dev libexpat1-dev libpng-dev libjpeg-dev
   libfreetype-dev fonts-dejavu-core
   libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev

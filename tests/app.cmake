@@ -72,6 +72,22 @@ if(TARGET lumiverk)
   set_tests_properties(app/exit_lookups PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 endif()
 
+# 500 requests a second to names that never answer, each aborted after
+# 0.5 s, under an address space of 8 GiB and 1024 descriptors, for 20 s:
+# at most 100 threads, every healthy request beside them answered, and
+# status 0 on SIGTERM (in a network of the test's own, with the test peers;
+# skipped where unshare is refused).
+if(TARGET lumiverk)
+  add_test(NAME app/dropped_lookups
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --net-servers ${CMAKE_BINARY_DIR}/node_servers
+                   ${CMAKE_CURRENT_BINARY_DIR}/work/app/dropped_lookups_net
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh 640x480
+                   bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/lookups/run_dropped_lookups_test.sh
+                   $<TARGET_FILE:lumiverk> ${CMAKE_CURRENT_BINARY_DIR}/work/app/dropped_lookups)
+  set_tests_properties(app/dropped_lookups PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77
+    FIXTURES_REQUIRED lv_node_modules ENVIRONMENT "ALSOFT_DRIVERS=none")
+endif()
+
 # A restart and SIGTERM while WebSocket host names are looked up at a name
 # server that never answers (tests/with_name_server.sh; skipped where unshare
 # is refused): neither waits for the lookups.

@@ -141,6 +141,14 @@ if(TARGET jsb_test_runner)
   # Slow and dead names hold only their own sockets, and the lookups of
   # closed sockets are dropped.
   lv_name_server_test(slow_names)
+  # HTTP names are looked up on the sockets' lookups thread: what a failed
+  # lookup says, names of the name server and /etc/hosts, redirects, TLS
+  # names, and requests dropped in their lookups (the resolver waits 2 s an
+  # attempt, so a lookup that went on would ask again soon).
+  lv_name_server_test(http_lookups RESOLVER_OPTIONS "timeout:2 attempts:2")
+  # Random mixes of requests, remote images and sockets over every kind of
+  # name, dropped at random: each ends as its kind says, and nothing is left.
+  lv_name_server_test(http_lookup_mix RESOLVER_OPTIONS "timeout:2 attempts:2" TIMEOUT 300)
   # Sockets ended in every phase, many at once, dropping themselves in their
   # onclose (also run under AddressSanitizer).
   lv_name_server_test(socket_phases)

@@ -4,11 +4,17 @@
 #
 # Runs COMMAND in a network of its own where host names are looked up at the
 # tests' name server (servers/name_server.py: slow<MS>*.test answers after MS
-# ms, never*.test never, nx*.test is refused, other *.test names answer
-# 127.0.0.1 at once). It is a private network and mount namespace (unshare):
-# only a loopback interface, and /etc/resolv.conf bind-mounted to one that
-# names 127.0.0.1, so the C library's resolver (and whatever uses it: libcurl,
-# the program's own lookups) asks our server and nothing beyond the machine.
+# ms, never*.test never, nx*.test has no address, servfail*.test and
+# refused*.test fail so, garbled*.test, short*.test and badrecord*.test
+# answer what cannot be read, other *.test names answer 127.0.0.1 at once). It is a private network
+# and mount namespace (unshare): only a loopback interface, /etc/resolv.conf
+# bind-mounted to one that names 127.0.0.1, so every resolver that reads it
+# (the C library's, the program's c-ares lookups) asks our server and nothing
+# beyond the machine, /etc/hosts bind-mounted to the machine's with one name
+# more, hosts-file.example (127.0.0.1), which only the hosts file knows, and
+# the system's trust store (libcurl's bundle) to the machine's with the test
+# peers' authority (servers/tls/ca.crt) added, so that HTTPS to them is
+# checked as the program checks any peer.
 # X servers started inside keep their sockets in a /tmp/.X11-unix of the
 # namespace's own.
 #
@@ -57,6 +63,22 @@ mount --bind "$work/resolv.conf" /etc/resolv.conf || {
   echo "SKIP: with_name_server.sh: cannot bind-mount /etc/resolv.conf in the private namespace" >&2
   exit 77
 }
+{
+  cat /etc/hosts
+  echo "127.0.0.1 hosts-file.example"
+} >"$work/hosts"
+mount --bind "$work/hosts" /etc/hosts || {
+  echo "SKIP: with_name_server.sh: cannot bind-mount /etc/hosts in the private namespace" >&2
+  exit 77
+}
+bundle=/etc/ssl/certs/ca-certificates.crt
+if [ -f "$bundle" ]; then
+  cat "$bundle" "$here/servers/tls/ca.crt" >"$work/ca-certificates.crt"
+  mount --bind "$work/ca-certificates.crt" "$bundle" || {
+    echo "with_name_server.sh: cannot bind-mount $bundle in the private namespace" >&2
+    exit 1
+  }
+fi
 # An X server started in here (tests/under_xvfb.sh) finds every display
 # number free, the names of the others' sockets being in their own network;
 # on the shared /tmp/.X11-unix it would replace the socket file of the

@@ -2,16 +2,24 @@
 // Host names looked up side by side on one thread of their own, with c-ares
 // (from /etc/hosts and the name servers of /etc/resolv.conf, as its options
 // there say), so that no lookup waits for another: a slow or dead name holds
-// only the sockets that asked for it. Every lookup in flight is a c-ares
-// channel of its own, so one nobody waits for any more is dropped at once
-// (its queries end, its descriptors close), and the thread never blocks on a
-// name server: stopping it ends it at once whatever is still asked. Sockets
-// that ask for the same name at the same time share one lookup.
+// only the transfers that asked for it. One instance serves the whole
+// process (the WebSockets and the HTTP service). Every lookup in flight is a
+// c-ares channel of its own, so one nobody waits for any more is dropped at
+// once (its queries end, its descriptors close), and the thread never blocks
+// on a name server: stopping it ends it at once whatever is still asked.
+// Lookups of the same name at the same time share one channel.
+//
+// What a name server answers is read as it comes, beside c-ares: an answer
+// that cannot be read (shorter than a header, a question that cannot be
+// parsed) is taken as a failure of that server at once, where c-ares would
+// ignore it and wait for its time-out, and a lookup that ends without an
+// address after the server answered SERVFAIL or REFUSED says so, where
+// c-ares says only that no server could be contacted.
 //
 // What it holds is bounded by the lookups asked for and not yet answered or
 // dropped: one thread, and per name in flight one channel (a descriptor or
 // two while it queries).
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -32,39 +40,55 @@ public:
         std::vector<std::string> addresses;
         bool notFound = false;
         std::string error;
+        // The system's error when it refused what the lookup needed (no
+        // descriptor, no memory), else 0.
+        int systemError = 0;
     };
-    // Called on the lookups' thread, once for each lookup that ends before
-    // it is cancelled.
-    using Done = std::function<void(uint64_t id, Result result)>;
+    // Called on the lookups' thread, once, unless the lookup is cancelled
+    // first (and then perhaps all the same: a result that crosses a cancel
+    // must be ignored by its caller).
+    using Done = std::function<void(Result result)>;
 
-    explicit HostLookups(Done done) : _done(std::move(done)) {}
+    // The process's lookups (never destroyed: sockets and requests end
+    // during exit too).
+    static HostLookups& shared();
+
     HostLookups(const HostLookups&) = delete;
     HostLookups& operator=(const HostLookups&) = delete;
-    ~HostLookups() { stop(); }
 
-    // Any thread: starts looking the host up for `id` (an id never used
-    // before). False, with the reason in *why, when the lookups' thread
-    // cannot run (no thread, no descriptor); the next call tries again.
-    bool start(uint64_t id, const std::string& host, std::string* why);
-    // Any thread: nobody waits for `id` any more. Its lookup is dropped when
-    // no other id waits for it; its result, if it comes all the same, must be
-    // ignored by the caller (ids are never reused).
+    // Any thread: starts looking `host` up and returns the lookup's id
+    // (never 0, never used again). 0, with the reason in *why (and the
+    // system's error in *systemError, when one is given and it was the
+    // system's), when the lookups' thread cannot run (no thread, no
+    // descriptor); the next call tries again.
+    uint64_t start(const std::string& host, Done done, std::string* why, int* systemError = nullptr);
+    // Any thread: nobody waits for `id` any more. Its channel is dropped when
+    // no other lookup shares it.
     void cancel(uint64_t id);
     // Ends the thread at once (process exit); nothing is reported after it.
     void stop();
+    // Names being looked up now (for tests and benchmarks).
+    size_t namesInFlight() const { return _namesInFlight.load(); }
 
 private:
     struct Query;
+    struct Start {
+        uint64_t id;
+        std::string host;
+        Done done;
+    };
+    HostLookups() = default;
     void run();
     void wake();
 
-    Done _done;
     std::mutex _lock;
     bool _running = false;  // the thread runs
     bool _stopping = false;
     int _wakeFd = -1;
+    uint64_t _nextId = 1;
+    std::atomic<size_t> _namesInFlight{0};
     std::thread _thread;
-    std::vector<std::pair<uint64_t, std::string>> _starts;
+    std::vector<Start> _starts;
     std::vector<uint64_t> _cancels;
 };
 

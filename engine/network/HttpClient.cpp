@@ -29,11 +29,8 @@ HttpClient* s_instance = nullptr;
 // completes.
 struct Exchange : HttpTransfer, std::enable_shared_from_this<Exchange> {
     HttpRequest::Type type = HttpRequest::Type::UNKNOWN;
-    std::string url;
     std::vector<char> body;
     std::vector<std::string> headers;
-    long connectTimeoutMs = 0;
-    long timeoutMs = 0;
     uint64_t maxResponseSize = HttpClient::kDefaultMaxResponseSize;
     struct curl_slist* headerList = nullptr;
 
@@ -114,17 +111,17 @@ struct Exchange : HttpTransfer, std::enable_shared_from_this<Exchange> {
         return "out of memory";
     }
 
-    bool appendHeader(const char* line) {
-        struct curl_slist* grown = curl_slist_append(headerList, line);
-        if (grown) headerList = grown;
+    static bool appendHeader(struct curl_slist** list, const char* line) {
+        struct curl_slist* grown = curl_slist_append(*list, line);
+        if (grown) *list = grown;
         return grown != nullptr;
     }
-    static bool outOfMemory(std::string* why) {
-        *why = "out of memory";
-        return false;
-    }
+    // The request's header lines; without the credentials, those of
+    // another origin than the first. False when there is no memory for them.
+    bool makeHeaderList(bool firstOrigin);
 
     bool setUp(CURL* curl, std::string* why) override;
+    void leavingFirstOrigin(CURL* curl) override;
     void finished(CURL* curl, CURLcode rc, const std::string& error) override;
 };
 
@@ -355,14 +352,14 @@ size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
     }
 }
 
-// True for a request header line naming Accept-Encoding (any case, blanks
-// before the colon allowed).
-bool isAcceptEncoding(const std::string& line) {
+// True for a request header line naming the field `field` (any case,
+// blanks before the colon allowed).
+bool namesField(const std::string& line, const char* field) {
     size_t colon = line.find_first_of(":;");
     if (colon == std::string::npos) return false;
     std::string name = line.substr(0, colon);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-    return strcasecmp(name.c_str(), "Accept-Encoding") == 0;
+    return strcasecmp(name.c_str(), field) == 0;
 }
 
 // The main thread's record of the exchanges in flight, by request.
@@ -407,17 +404,40 @@ void deliver(const std::shared_ptr<Exchange>& ex) {
 
 } // namespace
 
+bool Exchange::makeHeaderList(bool firstOrigin) {
+    struct curl_slist* list = nullptr;
+    bool hasExpect = false;
+    bool made = true;
+    for (const std::string& h : headers) {
+        // The codings asked for are the ones libcurl can decode: a script's
+        // own list could name one it cannot, and the body would be lost.
+        if (namesField(h, "Accept-Encoding")) continue;
+        // Credentials go to the origin they were set for, as libcurl keeps
+        // them when it follows redirects itself.
+        if (!firstOrigin && (namesField(h, "Authorization") || namesField(h, "Cookie"))) continue;
+        if (!(made = appendHeader(&list, h.c_str()))) break;
+        if (h.size() >= 7 && strncasecmp(h.c_str(), "Expect:", 7) == 0) hasExpect = true;
+    }
+    if (made && !hasExpect) made = appendHeader(&list, "Expect:");
+    if (made) made = appendHeader(&list, "Accept-Encoding: gzip, deflate");
+    if (!made) {
+        curl_slist_free_all(list);
+        return false;
+    }
+    if (headerList) curl_slist_free_all(headerList);
+    headerList = list;
+    return true;
+}
+
+void Exchange::leavingFirstOrigin(CURL* curl) {
+    if (!makeHeaderList(false)) throw std::bad_alloc();
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+}
+
 bool Exchange::setUp(CURL* curl, std::string* why) {
     easy = curl;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
@@ -428,16 +448,10 @@ bool Exchange::setUp(CURL* curl, std::string* why) {
     curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseSize));
 
-    bool hasExpect = false;
-    for (const std::string& h : headers) {
-        // The codings asked for are the ones libcurl can decode: a script's
-        // own list could name one it cannot, and the body would be lost.
-        if (isAcceptEncoding(h)) continue;
-        if (!appendHeader(h.c_str())) return outOfMemory(why);
-        if (h.size() >= 7 && strncasecmp(h.c_str(), "Expect:", 7) == 0) hasExpect = true;
+    if (!makeHeaderList(true)) {
+        *why = "out of memory";
+        return false;
     }
-    if (!hasExpect && !appendHeader("Expect:")) return outOfMemory(why);
-    if (!appendHeader("Accept-Encoding: gzip, deflate")) return outOfMemory(why);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
 
     switch (type) {
@@ -554,9 +568,9 @@ void HttpClient::start(HttpRequest* request) {
     if (request->getRequestDataSize())
         ex->body.assign(request->getRequestData(), request->getRequestData() + request->getRequestDataSize());
     ex->headers = request->getHeaders();
-    ex->connectTimeoutMs = request->getConnectTimeoutMs() > 0 ? request->getConnectTimeoutMs()
-                                                              : 1000L * _timeoutForConnect.load();
-    ex->timeoutMs = request->getTimeoutMs() > 0 ? request->getTimeoutMs() : 1000L * _timeoutForRead.load();
+    ex->connectLimitMs = request->getConnectTimeoutMs() > 0 ? request->getConnectTimeoutMs()
+                                                            : 1000L * _timeoutForConnect.load();
+    ex->timeLimitMs = request->getTimeoutMs() > 0 ? request->getTimeoutMs() : 1000L * _timeoutForRead.load();
     ex->maxResponseSize = request->getMaxResponseSize() > 0 ? request->getMaxResponseSize() : _maxResponseSize.load();
     flights().emplace(request, ex);
     request->retain();

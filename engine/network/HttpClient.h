@@ -4,7 +4,9 @@
 // completion is delivered on the main thread by the director's loop (the
 // network's main-thread queue). An exchange can be cancelled at any time: its
 // connection closes at once and nothing is delivered. Only http and https
-// addresses are fetched, redirects included; TLS peers are verified. gzip and
+// addresses are fetched, redirects included (the service follows them, at
+// most 10); credentials among the request's headers (Authorization, Cookie)
+// go to the first address's origin only; TLS peers are verified. gzip and
 // deflate bodies are asked for and decoded (the response holds the decoded
 // bytes; a compressed stream cut short fails the exchange); a body larger
 // than the size limit, or than what the network may still hold (NetMemory),

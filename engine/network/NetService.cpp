@@ -1,8 +1,11 @@
 #include "network/NetService.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,11 +16,14 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "base/CCConsole.h"
+#include "network/HostLookups.h"
+#include "network/HttpAddress.h"
 
 namespace cocos2d {
 namespace network {
@@ -182,8 +188,27 @@ using Clock = std::chrono::steady_clock;
 // decodes to gigabytes, keeps no other transfer waiting.
 constexpr size_t kTurnShare = 64 * 1024;
 
-// A transfer on the multi handle.
+// The redirects a transfer follows at most (the last answer's 3xx then
+// fails it).
+constexpr int kMaxRedirects = 10;
+
+struct SlistFree {
+    void operator()(struct curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// A name of a hop's address, being looked up or found.
+struct NameLookup {
+    HttpAddress::Peer peer;
+    bool proxy = false;  // the proxy's name, not the host's
+    uint64_t id = 0;     // its lookup, while it runs
+    bool done = false;
+    HostLookups::Result result;
+};
+
+// A transfer the service runs: looking up the names of its address (then
+// of each redirect's), then on the multi handle.
 struct Entry {
+    uint64_t id = 0;
     std::shared_ptr<HttpTransfer> transfer;
     CURL* easy = nullptr;
     std::unique_ptr<char[]> error;  // libcurl's error text (CURLOPT_ERRORBUFFER)
@@ -192,12 +217,55 @@ struct Entry {
     uint64_t turn = 0;
     size_t spent = 0;
     bool paused = false;
+
+    // The hop under way: its address, when the transfer and the hop began,
+    // and the names libcurl is to be handed.
+    std::string url;
+    std::string firstOrigin;
+    bool leftFirstOrigin = false;
+    int redirects = 0;
+    Clock::time_point started;
+    Clock::time_point hopStarted;
+    std::vector<NameLookup> names;
+    size_t namesLeft = 0;
+    bool hasDeadline = false;
+    Clock::time_point deadline;  // its lookups end by then
+    // libcurl resolves a literal address on this hop: it asks to start its
+    // resolver for it (which makes no thread). For any other name it must
+    // not: it has been handed the addresses.
+    bool literalPeer = false;
+    std::unique_ptr<struct curl_slist, SlistFree> resolve;
+    bool inMulti = false;
+    // The last socket libcurl could not have for it (errno), and where to.
+    int socketError = 0;
+    std::string socketPeer;
 };
 
 struct Command {
     uint64_t id = 0;
     std::shared_ptr<HttpTransfer> start;  // null: cancel
 };
+
+// A lookup that ended, for the hop `hop` of transfer `id`.
+struct Resolved {
+    uint64_t id;
+    int hop;
+    size_t index;
+    HostLookups::Result result;
+};
+
+// A name found, known for kKnownNameSeconds.
+struct KnownName {
+    std::vector<std::string> addresses;
+    Clock::time_point until;
+};
+constexpr size_t kMostKnownNames = 512;
+
+bool lacksDescriptors(int err) { return err == EMFILE || err == ENFILE; }
+
+std::string milliseconds(Clock::duration d) {
+    return std::to_string(static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()));
+}
 
 // Calls `finished`, which must not end the service thread (nor the caller)
 // whatever it throws.
@@ -232,15 +300,29 @@ private:
     void remove(Entry& entry);
     void readFinished();
     void resumePaused();
-    void endNow(uint64_t id, CURLcode code);
+    void endNow(uint64_t id, CURLcode code, const std::string& why = "");
     Entry* entryOf(CURL* easy, uint64_t* id = nullptr);
     Entry* turnOf(CURL* easy, uint64_t* id = nullptr);
     void action(curl_socket_t fd, int events);
     static int onSocket(CURL* easy, curl_socket_t fd, int what, void* self, void* socketData);
     static int onTimer(CURLM* multi, long ms, void* self);
+    // Reaching the peer (service thread).
+    void beginHop(uint64_t id);
+    void lookUp(uint64_t id, Entry& entry, size_t index);
+    void resolved(Resolved& r);
+    void connect(uint64_t id);
+    void follow(uint64_t id, const std::string& next);
+    void hopEnded(uint64_t id, CURLcode code);
+    void endLookups(Entry& entry);
+    void endLateLookups();
+    int waitForDeadlines(int waitMs) const;
+    void lackOfDescriptors(int err, const std::string& what);
+    static curl_socket_t onOpenSocket(void* entry, curlsocktype purpose, struct curl_sockaddr* address);
+    static int onResolverStart(void* resolver, void* reserved, void* entry);
 
     std::mutex _lock;
     std::vector<Command> _commands;
+    std::vector<Resolved> _resolved;  // from the lookups' thread
     bool _running = false;   // its thread runs
     bool _stopped = false;   // process exit: it runs no more
     bool _curlReady = false;
@@ -258,6 +340,10 @@ private:
     Clock::time_point _timer;
     uint64_t _turn = 1;
     std::deque<uint64_t> _paused;  // transfers waiting for a turn, in order
+    std::set<std::pair<Clock::time_point, uint64_t>> _deadlines;  // of transfers' lookups
+    std::unordered_map<std::string, KnownName> _known;
+    bool _lookupsFailing = false;  // the last lookup could not start (logged)
+    int _descriptorsLacking = 0;   // errno of the lack of descriptors last logged
 };
 
 Service& service() {
@@ -438,6 +524,7 @@ void Service::run() {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(_timer - Clock::now()).count();
             waitMs = left < 0 ? 0 : left > 60000 ? 60000 : static_cast<int>(left);
         }
+        waitMs = waitForDeadlines(waitMs);
         int n = epoll_wait(_epoll, events, 512, waitMs);
         if (n < 0) {
             if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -460,6 +547,7 @@ void Service::run() {
         // New transfers first: their first step (a lookup, a connect) is
         // due at once, and runs with the timer's.
         bool stopping = takeCommands();
+        endLateLookups();
         if (_timerSet && Clock::now() >= _timer) {
             _timerSet = false;
             idle = false;
@@ -474,6 +562,7 @@ void Service::run() {
     _entries.clear();
     curl_multi_cleanup(_multi);
     _multi = nullptr;
+    HostLookups::shared().stop();
 }
 
 // The transfers that had their share go on, first paused first, for up to
@@ -497,16 +586,19 @@ void Service::resumePaused() {
     }
 }
 
-// Ends the transfer with `code` now, reporting it.
-void Service::endNow(uint64_t id, CURLcode code) {
+// Ends the transfer with `code` now, reporting it with `why`, else
+// libcurl's text.
+void Service::endNow(uint64_t id, CURLcode code, const std::string& why) {
     auto it = _entries.find(id);
     if (it == _entries.end()) return;
     Entry entry = std::move(it->second);
     _entries.erase(it);
     --_active;
-    curl_multi_remove_handle(_multi, entry.easy);
-    std::string error;
-    if (code != CURLE_OK) error = entry.error[0] ? entry.error.get() : curl_easy_strerror(code);
+    endLookups(entry);
+    if (entry.inMulti) curl_multi_remove_handle(_multi, entry.easy);
+    entry.inMulti = false;
+    std::string error = why;
+    if (code != CURLE_OK && error.empty()) error = entry.error[0] ? entry.error.get() : curl_easy_strerror(code);
     tellFinished(*entry.transfer, entry.easy, code, error);
     curl_easy_cleanup(entry.easy);
 }
@@ -552,10 +644,12 @@ bool Service::pauseIfTurnSpent(CURL* easy) {
 // Starts and cancels what was asked for; true once the service is to stop.
 bool Service::takeCommands() {
     std::vector<Command> commands;
+    std::vector<Resolved> lookups;
     bool stopping;
     {
         std::lock_guard<std::mutex> guard(_lock);
         commands.swap(_commands);
+        lookups.swap(_resolved);
         stopping = _stopped;
     }
     for (Command& c : commands) {
@@ -569,6 +663,8 @@ bool Service::takeCommands() {
         _entries.erase(it);
         --_active;
     }
+    // After the cancels: a transfer cancelled meanwhile is gone.
+    for (Resolved& r : lookups) resolved(r);
     return stopping;
 }
 
@@ -591,14 +687,29 @@ void Service::add(uint64_t id, std::shared_ptr<HttpTransfer> transfer) {
             // every other transfer with it.
             curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
             if (transfer->setUp(easy, &why)) {
+                entry.id = id;
                 entry.transfer = transfer;
                 entry.easy = easy;
-                auto placed = _entries.emplace(id, std::move(entry));
-                CURLMcode mc = curl_multi_add_handle(_multi, easy);
-                if (mc == CURLM_OK) return;
-                placed.first->second.easy = nullptr;
-                _entries.erase(placed.first);
-                why = curl_multi_strerror(mc);
+                entry.url = transfer->url;
+                entry.firstOrigin = HttpAddress::origin(entry.url);
+                entry.started = Clock::now();
+                Entry& placed = _entries.emplace(id, std::move(entry)).first->second;
+                // What reaching the peer takes is the service's: the
+                // address's names, looked up here; redirects, followed here
+                // one at a time (libcurl stops at each, without handing on
+                // its body, and says where it leads); the sockets, made here
+                // to say why one could not be; a resolver of libcurl's own,
+                // refused.
+                curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+                curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+                curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+                curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 0L);
+                curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Service::onOpenSocket);
+                curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &placed);
+                curl_easy_setopt(easy, CURLOPT_RESOLVER_START_FUNCTION, &Service::onResolverStart);
+                curl_easy_setopt(easy, CURLOPT_RESOLVER_START_DATA, &placed);
+                beginHop(id);
+                return;
             } else if (why.empty()) {
                 why = "the transfer was refused";
             }
@@ -612,8 +723,10 @@ void Service::add(uint64_t id, std::shared_ptr<HttpTransfer> transfer) {
 }
 
 void Service::remove(Entry& entry) {
+    endLookups(entry);
     if (!entry.easy) return;
-    curl_multi_remove_handle(_multi, entry.easy);
+    if (entry.inMulti) curl_multi_remove_handle(_multi, entry.easy);
+    entry.inMulti = false;
     curl_easy_cleanup(entry.easy);
     entry.easy = nullptr;
 }
@@ -626,10 +739,342 @@ void Service::readFinished() {
         CURLcode code = msg->data.result;
         uint64_t id = 0;
         if (entryOf(easy, &id))
-            endNow(id, code);
+            hopEnded(id, code);
         else
             curl_multi_remove_handle(_multi, easy);
     }
+}
+
+// ------------------------------------------------------ reaching the peer
+
+// Starts the hop to entry.url: looks up its names (those known for a while
+// are not asked again), then connects (connect).
+void Service::beginHop(uint64_t id) {
+    auto it = _entries.find(id);
+    if (it == _entries.end()) return;
+    Entry& e = it->second;
+    HttpTransfer& t = *e.transfer;
+    auto now = Clock::now();
+    e.hopStarted = now;
+    if (t.timeLimitMs > 0 && now - e.started >= std::chrono::milliseconds(t.timeLimitMs)) {
+        endNow(id, CURLE_OPERATION_TIMEDOUT, "Operation timed out after " + milliseconds(now - e.started) +
+                                                 " milliseconds (its redirects took the time)");
+        return;
+    }
+    try {
+        curl_easy_setopt(e.easy, CURLOPT_URL, e.url.c_str());
+        HttpAddress::Route route = HttpAddress::route(e.url);
+        // The proxy that was looked up, whatever libcurl would read of the
+        // environment itself ("" is none).
+        curl_easy_setopt(e.easy, CURLOPT_PROXY, route.proxy.c_str());
+        curl_easy_setopt(e.easy, CURLOPT_NOPROXY, "");
+        endLookups(e);
+        e.names.clear();
+        e.literalPeer = false;
+        for (HttpAddress::Peer& peer : route.peers) {
+            if (peer.literal) {
+                e.literalPeer = true;
+                continue;
+            }
+            NameLookup name;
+            name.proxy = !route.proxy.empty() && &peer == &route.peers.front();
+            name.peer = std::move(peer);
+            auto known = _known.find(name.peer.host);
+            if (known != _known.end() && known->second.until > now) {
+                name.done = true;
+                name.result.addresses = known->second.addresses;
+            }
+            e.names.push_back(std::move(name));
+        }
+    } catch (const std::bad_alloc&) {
+        endNow(id, CURLE_OUT_OF_MEMORY, "out of memory");
+        return;
+    }
+    e.namesLeft = 0;
+    for (size_t i = 0; i < e.names.size(); ++i) {
+        if (e.names[i].done) continue;
+        ++e.namesLeft;
+        lookUp(id, e, i);
+        if (_entries.find(id) == _entries.end()) return;  // it could not start
+    }
+    if (e.namesLeft == 0) {
+        connect(id);
+        return;
+    }
+    // Its lookups count in its connection's time, and in its whole time.
+    Clock::time_point deadline = Clock::time_point::max();
+    if (t.connectLimitMs > 0) deadline = e.hopStarted + std::chrono::milliseconds(t.connectLimitMs);
+    if (t.timeLimitMs > 0) deadline = std::min(deadline, e.started + std::chrono::milliseconds(t.timeLimitMs));
+    if (deadline == Clock::time_point::max()) return;
+    try {
+        _deadlines.emplace(deadline, id);
+        e.deadline = deadline;
+        e.hasDeadline = true;
+    } catch (const std::bad_alloc&) {
+        // The lookup ends by itself.
+    }
+}
+
+void Service::lookUp(uint64_t id, Entry& e, size_t index) {
+    int hop = e.redirects;
+    std::string why;
+    int systemError = 0;
+    try {
+        e.names[index].id = HostLookups::shared().start(
+            e.names[index].peer.host,
+            [this, id, hop, index](HostLookups::Result result) {
+                std::lock_guard<std::mutex> guard(_lock);
+                try {
+                    _resolved.push_back(Resolved{id, hop, index, std::move(result)});
+                } catch (const std::bad_alloc&) {
+                    return;  // the transfer's deadline ends it
+                }
+                wake();
+            },
+            &why, &systemError);
+    } catch (const std::bad_alloc&) {
+        why = "out of memory";
+    }
+    if (e.names[index].id) {
+        if (_lookupsFailing) log("HttpService: host names are looked up again");
+        _lookupsFailing = false;
+        return;
+    }
+    // Tried again at the next transfer; said once until it works.
+    if (lacksDescriptors(systemError)) {
+        lackOfDescriptors(systemError, "look up " + e.names[index].peer.host);
+    } else if (!_lookupsFailing) {
+        log("HttpService: host names cannot be looked up (%s); HTTP transfers to host names fail until they can",
+            why.c_str());
+        _lookupsFailing = true;
+    }
+    std::string host = e.names[index].peer.host;
+    endNow(id, e.names[index].proxy ? CURLE_COULDNT_RESOLVE_PROXY : CURLE_COULDNT_RESOLVE_HOST,
+           std::string(e.names[index].proxy ? "Could not resolve proxy: " : "Could not resolve host: ") + host + " (" +
+               why + ")");
+}
+
+void Service::resolved(Resolved& r) {
+    auto it = _entries.find(r.id);
+    if (it == _entries.end()) return;
+    Entry& e = it->second;
+    // A lookup of an earlier hop, or one dropped: its answer is not wanted.
+    if (e.redirects != r.hop || r.index >= e.names.size()) return;
+    NameLookup& name = e.names[r.index];
+    if (name.done || !name.id) return;
+    name.done = true;
+    name.id = 0;
+    name.result = std::move(r.result);
+    if (!name.result.addresses.empty()) {
+        try {
+            if (_known.size() >= kMostKnownNames) {
+                auto now = Clock::now();
+                for (auto k = _known.begin(); k != _known.end();) k = k->second.until <= now ? _known.erase(k) : std::next(k);
+                if (_known.size() >= kMostKnownNames) _known.clear();
+            }
+            _known[name.peer.host] = KnownName{name.result.addresses, Clock::now() + std::chrono::seconds(HttpService::kKnownNameSeconds)};
+        } catch (const std::bad_alloc&) {
+            // Looked up again next time.
+        }
+    }
+    if (--e.namesLeft == 0) connect(r.id);
+}
+
+// Every name of the hop is known (or could not be): libcurl is handed the
+// addresses and connects.
+void Service::connect(uint64_t id) {
+    auto it = _entries.find(id);
+    if (it == _entries.end()) return;
+    Entry& e = it->second;
+    if (e.hasDeadline) _deadlines.erase({e.deadline, id});
+    e.hasDeadline = false;
+    HttpTransfer& t = *e.transfer;
+    struct curl_slist* lines = nullptr;
+    for (NameLookup& name : e.names) {
+        if (name.result.addresses.empty()) {
+            curl_slist_free_all(lines);
+            const HostLookups::Result& r = name.result;
+            if (lacksDescriptors(r.systemError)) lackOfDescriptors(r.systemError, "look up " + name.peer.host);
+            std::string text = std::string(name.proxy ? "Could not resolve proxy: " : "Could not resolve host: ") +
+                               name.peer.host;
+            if (!r.notFound) text += " (" + (r.error.empty() ? std::string("no address") : r.error) + ")";
+            endNow(id, name.proxy ? CURLE_COULDNT_RESOLVE_PROXY : CURLE_COULDNT_RESOLVE_HOST, text);
+            return;
+        }
+        try {
+            for (const std::string& line : HttpAddress::resolveLines(name.peer, name.result.addresses)) {
+                struct curl_slist* grown = curl_slist_append(lines, line.c_str());
+                if (!grown) throw std::bad_alloc();
+                lines = grown;
+            }
+        } catch (const std::bad_alloc&) {
+            curl_slist_free_all(lines);
+            endNow(id, CURLE_OUT_OF_MEMORY, "out of memory");
+            return;
+        }
+    }
+    e.resolve.reset(lines);
+    curl_easy_setopt(e.easy, CURLOPT_RESOLVE, lines);
+    // What the lookups took comes off the time left.
+    auto now = Clock::now();
+    auto connectLeft = std::chrono::milliseconds(t.connectLimitMs) - (now - e.hopStarted);
+    auto left = std::chrono::milliseconds(t.timeLimitMs) - (now - e.started);
+    auto atLeastOne = [](Clock::duration d) {
+        return std::max<long>(1, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()));
+    };
+    curl_easy_setopt(e.easy, CURLOPT_CONNECTTIMEOUT_MS, t.connectLimitMs > 0 ? atLeastOne(connectLeft) : 0L);
+    curl_easy_setopt(e.easy, CURLOPT_TIMEOUT_MS, t.timeLimitMs > 0 ? atLeastOne(left) : 0L);
+    e.error[0] = '\0';
+    e.socketError = 0;
+    CURLMcode mc = curl_multi_add_handle(_multi, e.easy);
+    if (mc != CURLM_OK) {
+        endNow(id, CURLE_FAILED_INIT, curl_multi_strerror(mc));
+        return;
+    }
+    e.inMulti = true;
+}
+
+// A hop is over: the transfer ends, or follows its redirect.
+void Service::hopEnded(uint64_t id, CURLcode code) {
+    Entry& e = _entries.find(id)->second;
+    curl_multi_remove_handle(_multi, e.easy);
+    e.inMulti = false;
+    // Stopped at a redirect (the only one it was allowed): the next hop.
+    char* next = nullptr;
+    if (code == CURLE_TOO_MANY_REDIRECTS && curl_easy_getinfo(e.easy, CURLINFO_REDIRECT_URL, &next) == CURLE_OK &&
+        next && *next) {
+        std::string target;
+        try {
+            target = next;
+        } catch (const std::bad_alloc&) {
+            endNow(id, CURLE_OUT_OF_MEMORY, "out of memory");
+            return;
+        }
+        follow(id, target);
+        return;
+    }
+    if (code == CURLE_COULDNT_CONNECT && lacksDescriptors(e.socketError)) {
+        std::string why = "cannot connect to " + e.socketPeer + ": " + strerror(e.socketError);
+        lackOfDescriptors(e.socketError, "connect to " + e.socketPeer);
+        endNow(id, code, why);
+        return;
+    }
+    endNow(id, code);
+}
+
+// Follows a redirect as libcurl would: a POST answered 301 or 302, and
+// whatever but a GET or HEAD answered 303, goes on as a GET (without its
+// body); credentials among its headers stay with the first origin.
+void Service::follow(uint64_t id, const std::string& next) {
+    Entry& e = _entries.find(id)->second;
+    if (e.redirects >= kMaxRedirects) {
+        endNow(id, CURLE_TOO_MANY_REDIRECTS, "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
+        return;
+    }
+    HttpAddress::Route route = HttpAddress::route(next);
+    if (!route.parsed || !HttpAddress::isFetchedScheme(route.scheme)) {
+        endNow(id, CURLE_UNSUPPORTED_PROTOCOL,
+               "a redirect leads to \"" + next + "\" (only http and https addresses are fetched)");
+        return;
+    }
+    long status = 0;
+    char* method = nullptr;
+    curl_easy_getinfo(e.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(e.easy, CURLINFO_EFFECTIVE_METHOD, &method);
+    std::string was = method ? method : "GET";
+    bool toGet = (status == 303 && was != "GET" && was != "HEAD") || ((status == 301 || status == 302) && was == "POST");
+    if (toGet) {
+        curl_easy_setopt(e.easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(e.easy, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+    }
+    if (!e.leftFirstOrigin && HttpAddress::origin(next) != e.firstOrigin) {
+        e.leftFirstOrigin = true;
+        try {
+            e.transfer->leavingFirstOrigin(e.easy);
+        } catch (const std::bad_alloc&) {
+            endNow(id, CURLE_OUT_OF_MEMORY, "out of memory");
+            return;
+        }
+    }
+    ++e.redirects;
+    e.url = next;
+    beginHop(id);
+}
+
+// Drops the lookups the transfer still waits for.
+void Service::endLookups(Entry& e) {
+    for (NameLookup& name : e.names) {
+        if (name.id) HostLookups::shared().cancel(name.id);
+        name.id = 0;
+    }
+    if (e.hasDeadline) _deadlines.erase({e.deadline, e.id});
+    e.hasDeadline = false;
+}
+
+// Ends the transfers whose lookups took longer than their time allows.
+void Service::endLateLookups() {
+    auto now = Clock::now();
+    while (!_deadlines.empty() && _deadlines.begin()->first <= now) {
+        uint64_t id = _deadlines.begin()->second;
+        _deadlines.erase(_deadlines.begin());
+        auto it = _entries.find(id);
+        if (it == _entries.end()) continue;
+        it->second.hasDeadline = false;
+        endNow(id, CURLE_OPERATION_TIMEDOUT,
+               "Resolving timed out after " + milliseconds(now - it->second.hopStarted) + " milliseconds");
+    }
+}
+
+// The wait of the loop, shortened to the next deadline of a lookup.
+int Service::waitForDeadlines(int waitMs) const {
+    if (_deadlines.empty()) return waitMs;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(_deadlines.begin()->first - Clock::now()).count();
+    int ms = left < 0 ? 0 : left > 60000 ? 60000 : static_cast<int>(left);
+    return waitMs < 0 ? ms : std::min(waitMs, ms);
+}
+
+// Said once while the process lacks descriptors, and again after it had
+// some.
+void Service::lackOfDescriptors(int err, const std::string& what) {
+    if (_descriptorsLacking == err) return;
+    _descriptorsLacking = err;
+    log("HttpService: a transfer cannot %s (%s); transfers that find no file descriptor fail until some are free",
+        what.c_str(), strerror(err));
+}
+
+curl_socket_t Service::onOpenSocket(void* entry, curlsocktype, struct curl_sockaddr* address) {
+    auto* e = static_cast<Entry*>(entry);
+    curl_socket_t fd = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd != CURL_SOCKET_BAD) {
+        e->socketError = 0;
+        service()._descriptorsLacking = 0;
+        return fd;
+    }
+    e->socketError = errno;
+    char text[INET6_ADDRSTRLEN] = "?";
+    int port = 0;
+    if (address->family == AF_INET) {
+        auto* in = reinterpret_cast<const sockaddr_in*>(&address->addr);
+        inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+        port = ntohs(in->sin_port);
+    } else if (address->family == AF_INET6) {
+        auto* in = reinterpret_cast<const sockaddr_in6*>(&address->addr);
+        inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text);
+        port = ntohs(in->sin6_port);
+    }
+    try {
+        e->socketPeer = std::string(text) + " port " + std::to_string(port);
+    } catch (const std::bad_alloc&) {
+        e->socketError = 0;  // said as libcurl says it
+    }
+    return CURL_SOCKET_BAD;
+}
+
+// libcurl would look a name up on a thread of its own: only a literal
+// address (which it reads without one) may get there; any other name it
+// was handed the addresses of.
+int Service::onResolverStart(void*, void*, void* entry) {
+    return static_cast<Entry*>(entry)->literalPeer ? 0 : 1;
 }
 
 } // namespace

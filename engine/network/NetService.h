@@ -5,14 +5,21 @@
 // The WebSockets share one service thread of their own (WebSocketService.cpp).
 //
 // A transfer is handed to the service from any thread; its callbacks run on
-// the service thread, which never blocks on a peer nor on a name lookup (a
-// transfer ended during its lookup leaves the lookup's thread to finish
-// alone). The service's pieces (its thread, its descriptors) are made at the
-// first transfer, and again at the next one as long as they could not be. Cancelling one removes
-// it from the multi handle at once: its connection closes, its buffers are
-// freed and it reports nothing. A transfer that cannot start (no memory, no
-// file descriptor, libcurl refusing) ends as a failure like any network
-// error; no exception leaves these calls.
+// the service thread, which never blocks on a peer nor on a name lookup. The
+// service looks up the names of each address itself, on the process's
+// lookups thread (HostLookups), and hands libcurl the addresses it found, so
+// that no transfer waits for another's lookup and one ended during its
+// lookup leaves nothing behind (libcurl would hold a thread of its own for
+// each lookup until it ended). It follows redirects itself for the same
+// reason, a redirect to another name being looked up like the first. The
+// service's pieces (its thread, its descriptors) are made at the first
+// transfer, and again at the next one as long as they could not be.
+// Cancelling one removes it from the multi handle at once: its connection
+// closes, its lookups are dropped, its buffers are freed and it reports
+// nothing. A transfer that cannot start (no memory, no file descriptor,
+// libcurl refusing) ends as a failure like any network error, and one that
+// fails for want of descriptors says so (its error and, once while they
+// lack, the log); no exception leaves these calls.
 #include <curl/curl.h>
 
 #include <cstddef>
@@ -140,9 +147,26 @@ private:
 class HttpTransfer {
 public:
     virtual ~HttpTransfer() {}
-    // Sets the transfer's options on its easy handle (the service has set
-    // none). False refuses it: `finished` follows with the reason.
+
+    // Set before HttpService::start: the address it fetches (http or https),
+    // and its time limits in milliseconds, 0 for none: the whole transfer's,
+    // lookups and redirects included, and each connection's, its lookup
+    // included. The service sets them on the easy handle, with what it
+    // takes to reach the peer (the address's names looked up, the proxy of
+    // the environment, redirects followed up to 10, http and https only).
+    std::string url;
+    long timeLimitMs = 0;
+    long connectLimitMs = 0;
+
+    // Sets the transfer's own options on its easy handle (what it sends,
+    // where the answer goes). False refuses it: `finished` follows with the
+    // reason.
     virtual bool setUp(CURL* easy, std::string* why) = 0;
+    // A redirect leads away from the origin (scheme, host and port) of the
+    // first address: the transfer drops what only that origin may see
+    // (credentials among its request headers). Called once, before the
+    // request to the other origin is made.
+    virtual void leavingFirstOrigin(CURL* easy) { (void)easy; }
     // The transfer is over: `code` is libcurl's result, `error` its text
     // ("" on success), `easy` still answers curl_easy_getinfo (null when the
     // transfer never started). Not called for a cancelled transfer.
@@ -159,6 +183,9 @@ uint64_t start(std::shared_ptr<HttpTransfer> transfer);
 void cancel(uint64_t id);
 // Transfers started and not yet ended (for tests and benchmarks).
 size_t activeCount();
+// How long a name looked up stays known to the service (as libcurl keeps
+// its own lookups): a transfer to it within that time looks it up no more.
+constexpr int kKnownNameSeconds = 60;
 // Each turn of the service loop gives every transfer a share of the work it
 // may do (64 KiB of body read or decoded): one that has had it pauses until
 // the next turn, so that a fast peer keeps none of the others waiting. A

@@ -249,7 +249,7 @@ void WebSocket::serviceStart(struct lws_context* context) {
 }
 
 void WebSocket::serviceResolved(const HostLookups::Result& result) {
-    _lookingUp = false;
+    _lookupId = 0;
     if (_finished || _wsi || _connected) return;
     if (result.addresses.empty()) {
         if (result.notFound)

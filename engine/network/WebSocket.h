@@ -189,7 +189,7 @@ private:
 
     // Service-thread state.
     struct lws* _wsi = nullptr;
-    bool _lookingUp = false;              // its host's lookup runs
+    uint64_t _lookupId = 0;               // its host's lookup, while it runs
     std::vector<std::string> _addresses;  // of the host, tried in order
     size_t _nextAddress = 0;
     bool _connectFailed = false;  // the last address tried failed: try the next

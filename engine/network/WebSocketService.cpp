@@ -28,9 +28,6 @@ const struct lws_protocols s_protocols[] = {
 
 } // namespace
 
-WebSocketService::WebSocketService()
-    : _lookups([this](uint64_t id, HostLookups::Result result) { resolved(id, std::move(result)); }) {}
-
 bool WebSocketService::attach(WebSocket* ws) {
     std::lock_guard<std::mutex> guard(_lock);
     if (_stopRequested) return false;
@@ -130,7 +127,7 @@ void WebSocketService::stop() {
     }
     // Neither thread waits on a peer or a name server: both end at once.
     if (launched && _thread.joinable()) _thread.join();
-    _lookups.stop();
+    HostLookups::shared().stop();
 }
 
 void WebSocketService::finishing(WebSocket* ws) {
@@ -149,9 +146,11 @@ void WebSocketService::finishing(WebSocket* ws) {
 
 void WebSocketService::lookUp(WebSocket* ws) {
     std::string why;
-    if (_lookups.start(ws->_id, ws->_host, &why)) {
+    uint64_t socket = ws->_id;
+    ws->_lookupId = HostLookups::shared().start(
+        ws->_host, [this, socket](HostLookups::Result result) { resolved(socket, std::move(result)); }, &why);
+    if (ws->_lookupId) {
         _lookupsFailed = false;
-        ws->_lookingUp = true;
         return;
     }
     if (!_lookupsFailed)
@@ -162,9 +161,9 @@ void WebSocketService::lookUp(WebSocket* ws) {
 }
 
 void WebSocketService::dropLookup(WebSocket* ws) {
-    if (!ws->_lookingUp) return;
-    ws->_lookingUp = false;
-    _lookups.cancel(ws->_id);
+    if (!ws->_lookupId) return;
+    HostLookups::shared().cancel(ws->_lookupId);
+    ws->_lookupId = 0;
 }
 
 void WebSocketService::run() {

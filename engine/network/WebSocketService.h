@@ -69,8 +69,8 @@ struct WebSocketService {
     void dropLookup(WebSocket* ws);
 
 private:
-    WebSocketService();
-    // The lookups' thread.
+    WebSocketService() = default;
+    // The lookups' thread: the lookup of socket `id` ended.
     void resolved(uint64_t id, HostLookups::Result result);
 
     void wakeLocked() {
@@ -107,7 +107,6 @@ private:
     WebSocket* _poked = nullptr;
     WebSocket* _toDetach = nullptr;
     std::vector<std::pair<uint64_t, HostLookups::Result>> _resolved;
-    HostLookups _lookups;
 
     // Service thread.
     std::unordered_map<uint64_t, WebSocket*> _links;

@@ -31,6 +31,7 @@
 #include "base/CCAutoreleasePool.h"
 #include "base/CCIMEDelegate.h"
 #include "base/CCDirector.h"
+#include "network/HostLookups.h"
 #include "network/NetService.h"
 #include "renderer/CCTextureCache.h"
 #include "audio/SimpleAudioEngine.h"
@@ -353,6 +354,7 @@ COUNT_NATIVE(T_failureCount, g_failures)
 COUNT_NATIVE(T_rssKB, lv::platform::residentKiB())
 COUNT_NATIVE(T_nativeMemoryTold, jsb::told_native_memory())
 COUNT_NATIVE(T_httpTransfers, cocos2d::network::HttpService::activeCount())
+COUNT_NATIVE(T_namesInFlight, cocos2d::network::HostLookups::shared().namesInFlight())
 COUNT_NATIVE(T_pendingTextureLoads, Director::getInstance()->getTextureCache()->getPendingAsyncCount())
 #undef COUNT_NATIVE
 
@@ -552,6 +554,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("rssKB", T_rssKB, 0, 0),
     JS_FN("nativeMemoryTold", T_nativeMemoryTold, 0, 0),
     JS_FN("httpTransfers", T_httpTransfers, 0, 0),
+    JS_FN("namesInFlight", T_namesInFlight, 0, 0),
     JS_FN("pendingTextureLoads", T_pendingTextureLoads, 0, 0),
     JS_FN("isScriptCached", T_isScriptCached, 1, 0),
     JS_FN("fullPath", T_fullPath, 1, 0),

@@ -10,7 +10,7 @@ Routes (every method):
   /noreason        "HTTP/1.1 200" status line without a reason phrase
   /echo            200 JSON {method, path, body, headers: [[name, value], ...]}
   /slow?ms=<n>     waits n ms, then 200 "slow"
-  /redirect?to=<url>  302 to the url
+  /redirect?to=<url>[&status=<n>]  302 (or n) to the url
   /gzip, /deflate, /rawdeflate[?n=<n>]  200, a long text (see COMPRESSIBLE;
                    its line repeated n times) compressed
                    with gzip, zlib-wrapped deflate or raw deflate and sent with
@@ -333,7 +333,8 @@ class Handler(BaseHTTPRequestHandler):
             n = int(query.get("n", ["10"])[0])
             self._send(200, "many", extra=[("X-Field-%d" % i, "v") for i in range(n)])
         elif path == "/redirect":
-            self._send(302, "moved", extra=[("Location", query.get("to", ["/text"])[0])])
+            status = int(query.get("status", ["302"])[0])
+            self._send(status, "moved", extra=[("Location", query.get("to", ["/text"])[0])])
         else:
             self._send(404, "not found")
 

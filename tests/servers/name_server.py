@@ -9,6 +9,14 @@ under "test.", by the first label of the name:
   slow<MS>...    answered after MS milliseconds (slow3000.test, slow3000-a.test)
   never...       never answered (the resolver times out)
   nx...          NXDOMAIN at once
+  servfail...    SERVFAIL at once (the server fails for that name)
+  refused...     REFUSED at once
+  garbled...     at once, an answer with the query's id whose question cannot
+                 be read (its first label runs past the end)
+  short...       at once, an answer of 4 bytes (its id and flags: shorter
+                 than a header)
+  badrecord...   at once, an answer to the question whose one record runs
+                 past the end of the message
   anything else  answered at once
 
 An answer to an A query is 127.0.0.1; an AAAA query gets no address (so a
@@ -139,6 +147,17 @@ def main():
             continue
         elif first.startswith("nx"):
             sock.sendto(answer(packet, question, 3, None), peer)
+        elif first.startswith("servfail"):
+            sock.sendto(answer(packet, question, 2, None), peer)
+        elif first.startswith("refused"):
+            sock.sendto(answer(packet, question, 5, None), peer)
+        elif first.startswith("garbled"):
+            sock.sendto(struct.pack("!HHHHHH", question[0], 0x8180, 1, 0, 0, 0) + b"\x3fab", peer)
+        elif first.startswith("short"):
+            sock.sendto(struct.pack("!HH", question[0], 0x8180), peer)
+        elif first.startswith("badrecord"):
+            record = struct.pack("!HHHIH", 0xC00C, qtype, 1, 0, 16) + b"\x7f\x00"
+            sock.sendto(struct.pack("!HHHHHH", question[0], 0x8180, 1, 1, 0, 0) + packet[12:question[4]] + record, peer)
         else:
             m = re.match(r"slow(\d+)", first)
             data = answer(packet, question, 0, "127.0.0.1")

@@ -143,6 +143,143 @@ TEST(HttpClient, RedirectsFollowOnlyHttpAndKeepTheFinalHeaders) {
     EXPECT_EQ(refused.body.find("root:"), std::string::npos);
 }
 
+// The echo's method, body and the values of the request headers named
+// (each "-" when absent), as one line.
+std::string echoed(const Result& r, const std::vector<std::string>& names) {
+    auto field = [&](const std::string& key) {
+        size_t at = r.body.find("\"" + key + "\": \"");
+        if (at == std::string::npos) return std::string("-");
+        at += key.size() + 5;
+        return r.body.substr(at, r.body.find('"', at) - at);
+    };
+    std::string line = field("method") + " [" + field("body") + "]";
+    for (const std::string& name : names) {
+        size_t at = r.body.find("[\"" + name + "\", \"");
+        std::string value = "-";
+        if (at != std::string::npos) {
+            at += name.size() + 6;
+            value = r.body.substr(at, r.body.find('"', at) - at);
+        }
+        line += " " + name + "=" + value;
+    }
+    return line;
+}
+
+std::string encoded(const std::string& url) {
+    std::string out;
+    for (unsigned char c : url) {
+        if (isalnum(c) || c == '-' || c == '.' || c == '_') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// A redirect goes on as libcurl's own following did for a POST (301, 302
+// and 303 make it a GET without its body, 307 and 308 keep it), and as the
+// web does for the other methods: 303 makes any of them a GET, the others
+// keep the method and its body.
+TEST(HttpClient, RedirectsKeepOrChangeTheMethodByTheirStatus) {
+    NET_REQUIRE_HTTP(port);
+    const std::string base = nettest::httpBase(port);
+    struct Row {
+        HttpRequest::Type type;
+        int status;
+        const char* seen;
+    } rows[] = {
+        {HttpRequest::Type::POST, 301, "GET []"},   {HttpRequest::Type::POST, 302, "GET []"},
+        {HttpRequest::Type::POST, 303, "GET []"},   {HttpRequest::Type::POST, 307, "POST [payload]"},
+        {HttpRequest::Type::POST, 308, "POST [payload]"}, {HttpRequest::Type::PUT, 302, "PUT [payload]"},
+        {HttpRequest::Type::PUT, 303, "GET []"},    {HttpRequest::Type::DELETE, 303, "GET []"},
+        {HttpRequest::Type::DELETE, 307, "DELETE []"}, {HttpRequest::Type::GET, 303, "GET []"},
+    };
+    for (const Row& row : rows) {
+        std::string url = base + "/redirect?status=" + std::to_string(row.status) + "&to=" + encoded(base + "/echo");
+        Result r = exchange(row.type, url, row.type == HttpRequest::Type::DELETE ? "" : "payload");
+        ASSERT_TRUE(r.done) << url;
+        EXPECT_EQ(r.code, 200) << url << ": " << r.error;
+        EXPECT_EQ(echoed(r, {}), row.seen) << static_cast<int>(row.type) << " answered " << row.status;
+    }
+}
+
+// Credentials among the request's headers go only to the first address's
+// origin: a redirect to another host (here the same server by another
+// name), port or scheme drops them for good; the other headers follow. The
+// Host header names the host of each address, whether or not its name was
+// looked up.
+TEST(HttpClient, RedirectsToAnotherOriginDropTheCredentials) {
+    NET_REQUIRE_HTTP(port);
+    const std::string byAddress = nettest::httpBase(port);
+    const std::string byName = "http://localhost:" + std::to_string(port);
+    const std::vector<std::string> headers = {"Authorization: Bearer secret", "Cookie: a=b", "X-Keep: 1"};
+    const std::vector<std::string> names = {"Host", "Authorization", "Cookie", "X-Keep"};
+    const std::string host = "127.0.0.1:" + std::to_string(port);
+    const std::string named = "localhost:" + std::to_string(port);
+    struct Row {
+        std::string url;
+        std::string seen;
+    } rows[] = {
+        {byAddress + "/echo", "GET [] Host=" + host + " Authorization=Bearer secret Cookie=a=b X-Keep=1"},
+        {byAddress + "/redirect?to=/echo", "GET [] Host=" + host + " Authorization=Bearer secret Cookie=a=b X-Keep=1"},
+        {byAddress + "/redirect?to=" + encoded(byName + "/echo"), "GET [] Host=" + named + " Authorization=- Cookie=- X-Keep=1"},
+        {byName + "/redirect?to=" + encoded(byName + "/echo"), "GET [] Host=" + named + " Authorization=Bearer secret Cookie=a=b X-Keep=1"},
+        // Back at the first origin after another: still dropped.
+        {byAddress + "/redirect?to=" + encoded(byName + "/redirect?to=" + encoded(byAddress + "/echo")),
+         "GET [] Host=" + host + " Authorization=- Cookie=- X-Keep=1"},
+    };
+    for (const Row& row : rows) {
+        Result r = exchange(HttpRequest::Type::GET, row.url, "", headers);
+        ASSERT_TRUE(r.done) << row.url;
+        EXPECT_EQ(r.code, 200) << row.url << ": " << r.error;
+        EXPECT_EQ(echoed(r, names), row.seen) << row.url;
+    }
+}
+
+// Ten redirects are followed, the eleventh fails the exchange, whichever
+// names they go through.
+TEST(HttpClient, RedirectsEndAtTheTenth) {
+    NET_REQUIRE_HTTP(port);
+    const std::string base = nettest::httpBase(port);
+    auto chain = [&](int redirects) {
+        std::string url = base + "/text";
+        for (int i = 0; i < redirects; ++i) url = (i % 2 ? base : "http://localhost:" + std::to_string(port)) +
+                                                  "/redirect?to=" + encoded(url);
+        return url;
+    };
+    Result ten = exchange(HttpRequest::Type::GET, chain(10));
+    EXPECT_EQ(ten.code, 200) << ten.error;
+    EXPECT_EQ(ten.body, "hello world");
+    Result eleven = exchange(HttpRequest::Type::GET, chain(11));
+    EXPECT_EQ(eleven.code, 0);
+    EXPECT_EQ(eleven.error, "Maximum (10) redirects followed");
+}
+
+// A proxy the environment names is looked up in place of the host, which
+// only the proxy reaches (here the test server, which answers a proxied
+// request by its path): the host's name, which no resolver knows, is never
+// looked up; no_proxy sends a host past the proxy.
+TEST(HttpClient, TheEnvironmentsProxyIsLookedUpInPlaceOfTheHost) {
+    NET_REQUIRE_HTTP(port);
+    const std::string proxy = "http://localhost:" + std::to_string(port);
+    setenv("http_proxy", proxy.c_str(), 1);
+    Result proxied = exchange(HttpRequest::Type::GET, "http://only-the-proxy-knows.invalid/echo");
+    setenv("no_proxy", "127.0.0.1", 1);
+    Result direct = exchange(HttpRequest::Type::GET, nettest::httpBase(port) + "/echo");
+    unsetenv("http_proxy");
+    unsetenv("no_proxy");
+    ASSERT_TRUE(proxied.done);
+    EXPECT_EQ(proxied.code, 200) << proxied.error;
+    EXPECT_NE(proxied.body.find("\"path\": \"http://only-the-proxy-knows.invalid/echo\""), std::string::npos)
+        << proxied.body;
+    ASSERT_TRUE(direct.done);
+    EXPECT_EQ(direct.code, 200) << direct.error;
+    EXPECT_NE(direct.body.find("\"path\": \"/echo\""), std::string::npos) << direct.body;
+}
+
 TEST(HttpClient, UnreachablePortFailsWithCodeZero) {
     NET_REQUIRE_HTTP(port);
     Result r = exchange(HttpRequest::Type::GET, "http://127.0.0.1:" + std::to_string(nettest::refusedPort()) + "/");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -17,15 +18,11 @@ namespace extension {
 
 namespace {
 
-void commonOptions(CURL* curl, const std::string& url, int connectTimeout) {
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+// The service reaches the peer (names, redirects, time limits); these are
+// the downloader's own.
+void commonOptions(CURL* curl) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(connectTimeout));
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(Downloader::MAX_DOWNLOAD_SIZE));
 }
 
@@ -57,7 +54,6 @@ struct Downloader::Cancel {
 
 // One transfer, run by the network's HTTP service.
 struct Downloader::Job : network::HttpTransfer, std::enable_shared_from_this<Downloader::Job> {
-    std::string url;
     std::string customId;
     // Buffer downloads: where the bytes go on the main thread (a caller's
     // buffer or its holder of the bytes) and how many; the service fills
@@ -71,7 +67,6 @@ struct Downloader::Job : network::HttpTransfer, std::enable_shared_from_this<Dow
     std::string partial;
     FILE* file = nullptr;
 
-    int connectTimeout = 10;
     CURL* easy = nullptr;  // while the service runs the transfer
     std::shared_ptr<network::ContiguousBytes> body;
     long written = 0;
@@ -146,11 +141,11 @@ bool Downloader::Job::setUp(CURL* curl, std::string* why) {
         file = std::fopen(partial.c_str(), "wb");
         if (!file) {
             fileError = true;
-            *why = "cannot create " + partial;
+            *why = "cannot create " + partial + " (" + std::strerror(errno) + ")";
             return false;
         }
     }
-    commonOptions(curl, url, connectTimeout);
+    commonOptions(curl);
     easy = curl;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
@@ -204,16 +199,13 @@ namespace {
 
 // A HEAD request; its answer is posted to the main thread.
 struct SizeQuery : network::HttpTransfer {
-    std::string url;
-    int connectTimeout = 10;
     std::function<void(long, const std::string&)> post;
 
     bool setUp(CURL* curl, std::string*) override {
-        commonOptions(curl, url, connectTimeout);
+        commonOptions(curl);
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
         // The length is checked here, so that a refusal can say what it was.
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(connectTimeout) * 2);
         return true;
     }
     void finished(CURL* curl, CURLcode rc, const std::string& curlError) override {
@@ -247,7 +239,8 @@ void Downloader::getContentSize(const std::string& url, const SizeCallback& done
     prepareNetwork();
     auto query = std::make_shared<SizeQuery>();
     query->url = url;
-    query->connectTimeout = _connectionTimeout;
+    query->connectLimitMs = 1000L * _connectionTimeout;
+    query->timeLimitMs = 2000L * _connectionTimeout;
     std::weak_ptr<Downloader> weak = weak_from_this();
     std::shared_ptr<Cancel> cancel = _cancel;
     auto id = std::make_shared<uint64_t>(0);
@@ -299,7 +292,7 @@ void Downloader::downloadAsync(const std::string& url, const std::string& storag
 
 void Downloader::start(std::shared_ptr<Job> job) {
     prepareNetwork();
-    job->connectTimeout = _connectionTimeout;
+    job->connectLimitMs = 1000L * _connectionTimeout;
     job->cancel = _cancel;
     std::weak_ptr<Downloader> weak = weak_from_this();
     job->post = [weak](std::shared_ptr<Job> done) {
