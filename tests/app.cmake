@@ -48,6 +48,9 @@ if(TARGET lumiverk)
   # its frames and takes keys all along, the drip is given up after about a
   # second, the big text arrives whole, and SIGTERM ends a big paste soon.
   lv_program_test(app/paste_owners TIMEOUT 180 COMMAND bash ${app}/typing/run_paste_owners_test.sh)
+  # A paste of the most lays out 4 MiB of text in one frame: the pauses it
+  # bounds are the paste's own, so it runs alone, not among tests that starve it.
+  set_tests_properties(app/paste_owners PROPERTIES RUN_SERIAL TRUE)
 
   # The key codes the keyboard listener gets, one family for every key.
   lv_program_test(app/keys TIMEOUT 300 COMMAND bash ${app}/keys/run_keys_test.sh)

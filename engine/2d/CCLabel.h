@@ -213,7 +213,7 @@ protected:
     // The glyphs of one layer (the text, or its outline or glow), in letter
     // order, and the textures they come from.
     struct GlyphSet {
-        std::vector<PlacedGlyph> glyphs;
+        std::vector<PlacedGlyph, lv::BigArrayAllocator<PlacedGlyph>> glyphs;
         std::vector<int> pages;            // the atlas page or page slot of each texture
         std::vector<size_t> uses;          // glyphs on each texture
         std::vector<Texture2D*> textures;  // null for a texture no glyph uses or that is gone

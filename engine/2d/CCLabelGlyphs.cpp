@@ -122,8 +122,8 @@ void Label::GlyphSet::cut(size_t letter) {
 void Label::GlyphSet::reserveFor(size_t more) { fitRoom(glyphs, glyphs.size() + more); }
 
 namespace {
-template <class T>
-size_t roomBytes(const std::vector<T>& v) {
+template <class T, class A>
+size_t roomBytes(const std::vector<T, A>& v) {
     return v.capacity() * sizeof(T);
 }
 } // namespace
@@ -160,7 +160,7 @@ Label::PlacedGlyph& Label::GlyphSet::add(uint32_t letter, int page) {
 
 void Label::GlyphSet::rechunk(const Label& label) {
     const GlyphPlacing placing = label.glyphPlacing();
-    const std::vector<LabelLetter>& letters = label._layout.letters;
+    const LabelLetters& letters = label._layout.letters;
     const size_t wholeChunks = glyphs.size() / kGlyphsPerChunk;
     fitRoom(chunks, (glyphs.size() + kGlyphsPerChunk - 1) / kGlyphsPerChunk);
     fitRoom(blocks, wholeChunks / kChunksPerBlock);
@@ -320,7 +320,7 @@ void Label::gatherFontGlyphs(FontAtlas& atlas, GlyphSet& set, size_t fromLetter)
         set.hold.clear();
         return;
     }
-    const std::vector<LabelLetter>& letters = _layout.letters;
+    const LabelLetters& letters = _layout.letters;
     set.reserveFor(letters.size() - std::min(fromLetter, letters.size()));
     // ASCII glyphs are looked up once each (the atlas keeps a glyph where it
     // is once made): a long text is mostly made of them.
@@ -383,7 +383,7 @@ void Label::gatherEffectGlyphs(size_t fromLetter) {
 
 void Label::gatherPageGlyphs(size_t fromLetter) {
     GlyphSet& set = _glyphSet;
-    const std::vector<LabelLetter>& letters = _layout.letters;
+    const LabelLetters& letters = _layout.letters;
     set.reserveFor(letters.size() - std::min(fromLetter, letters.size()));
     Texture2D* map = _currentLabelType == LabelType::CHARMAP ? pageTexture(0) : nullptr;
     if (_currentLabelType == LabelType::BMFONT && _bmFont) {

@@ -45,7 +45,7 @@ constexpr size_t kLongestCharacter = 4;
 
 // Whether the line breaking starts a new unit (a word, a space, a line
 // feed) at letter i.
-bool unitStartsAt(const std::vector<LabelLetter>& letters, size_t i, bool breakWithoutSpace) {
+bool unitStartsAt(const LabelLetters& letters, size_t i, bool breakWithoutSpace) {
     if (i == 0 || breakWithoutSpace) return true;
     uint32_t before = letters[i - 1].code, here = letters[i].code;
     return before == ' ' || before == '\n' || here == ' ' || here == '\n';
@@ -99,7 +99,7 @@ LabelLayout layoutLabelText(const std::string& text, const std::function<float(u
 size_t relayoutLabelText(LabelLayout& layout, const std::string& text, size_t sameBytes,
                          const std::function<float(uint32_t)>& advance, float lineHeight, float maxWidth,
                          bool breakWithoutSpace, const std::function<float(uint32_t, uint32_t)>& kerning) {
-    std::vector<LabelLetter>& letters = layout.letters;
+    LabelLetters& letters = layout.letters;
     const bool wrap = maxWidth > 0;
     // Letters keep their byte offsets in 32 bits (those past them hold the
     // largest): only letters before that resume.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/ccTypes.h"
+#include "base/lv_big_arrays.h"
 #include "math/CCGeometry.h"
 
 namespace cocos2d {
@@ -30,9 +31,11 @@ struct LabelLetter {
     float width = 0;
     uint32_t byte = 0;  // UINT32_MAX for a letter past 4 GiB
 };
+// A paste of a few MiB makes millions of them at once.
+using LabelLetters = std::vector<LabelLetter, lv::BigArrayAllocator<LabelLetter>>;
 
 struct LabelLayout {
-    std::vector<LabelLetter> letters;  // one per code point ('\n' included)
+    LabelLetters letters;  // one per code point ('\n' included)
     std::vector<float> lineWidths;
     float width = 0;                   // the widest line
     float lineHeight = 0;
@@ -50,13 +53,13 @@ struct LabelLayout {
 // letters at a time (typing, a log, the keys after a paste) moves its
 // letters only now and then; one that needs under a quarter of its room
 // gives the rest back.
-template <class T>
-void fitRoom(std::vector<T>& v, size_t needed) {
+template <class T, class A>
+void fitRoom(std::vector<T, A>& v, size_t needed) {
     const size_t room = v.capacity();
     if (needed > room) {
         v.reserve(room == 0 ? needed : needed + needed / 2);
     } else if (needed < room / 4) {
-        std::vector<T> fitted;
+        std::vector<T, A> fitted;
         fitted.reserve(needed);
         fitted.assign(v.begin(), v.end());
         v.swap(fitted);

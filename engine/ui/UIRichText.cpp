@@ -218,7 +218,7 @@ void RichText::handleText(RichElementText* element) {
         return;
     }
     // Advances as measured (kerning included), summed from the start.
-    const std::vector<LabelLetter>& letters = whole->getTextLayout().letters;
+    const LabelLetters& letters = whole->getTextLayout().letters;
     std::vector<size_t> starts = codePointStarts(text);
     const size_t count = std::min(letters.size(), starts.size() - 1);
     std::vector<double> reach(count + 1, 0.0);
