@@ -27,3 +27,6 @@ lv_gl_js_test(js/pixels/gl_text_field_lines ${CMAKE_CURRENT_SOURCE_DIR}/js/pixel
 # A list view of wrapped text lines: each line drawn in rows of its own, and
 # the last one at the bottom after a jump made right after it was added.
 lv_gl_js_test(js/pixels/gl_wrapped_list ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/wrapped_list.js)
+# Tile maps of every orientation, and tiles taken as sprites, drawn at whole
+# and half points and at scales: each tile shows its own texels only.
+lv_gl_js_test(js/pixels/gl_tile_seams ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/tile_seams.js TIMEOUT 300)
