@@ -17,13 +17,7 @@ const W = 160, H = 120;
 const GREEN = [0, 255, 0];
 
 // The nodes drawn over opaque green (a colour no tileset here holds).
-function drawnOverGreen(...nodes) {
-  const rt = cc.RenderTexture.create(W, H);
-  rt.beginWithClear(0, 1, 0, 1);
-  for (const n of nodes) n.visit();
-  rt.end();
-  return __render.pixels(rt);
-}
+const drawnOverGreen = pixelReader(W, H, [0, 1, 0]);
 const same = (p, q) => p[0] === q[0] && p[1] === q[1] && p[2] === q[2];
 // Pixels that are white, and pixels that are neither white nor the ground.
 function whiteAndOther(img) {
