@@ -48,6 +48,12 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     setOpacity(layerInfo->_opacity);
     setPosition(layerInfo->_offset);
     setupTiles();
+    // The tiles are set apart now, with the map's loading, rather than in
+    // the first frame that shows them (a large tileset takes a while).
+    if (Texture2D* texture = getTexture()) {
+        Texture2D::TileGrid grid;
+        if (texture->getName()) tilesApart(&grid);
+    }
     return true;
 }
 
@@ -148,6 +154,18 @@ Value TMXLayer::getProperty(const std::string& propertyName) const {
     return it == _properties.end() ? Value() : it->second;
 }
 
+Texture2D* TMXLayer::tilesApart(Texture2D::TileGrid* grid) const {
+    Texture2D* texture = getTexture();
+    if (!texture || !_tileSet) return nullptr;
+    const Size tileSize = _tileSet->_tileSize;
+    if (!(tileSize.width >= 1 && tileSize.height >= 1 && tileSize.width <= float(Image::MAX_SIDE) &&
+          tileSize.height <= float(Image::MAX_SIDE) && tileSize.width == std::floor(tileSize.width) &&
+          tileSize.height == std::floor(tileSize.height)))
+        return nullptr;
+    *grid = {int(tileSize.width), int(tileSize.height), _tileSet->_spacing, _tileSet->_margin};
+    return texture->getTilesApart(*grid);
+}
+
 namespace {
 // Moves the texture coordinates of a quad drawn from the tileset image to
 // the same texels of the tiles set apart from it; false when they do not lie
@@ -197,13 +215,7 @@ void TMXLayer::draw(Renderer* renderer, const Mat4& transform, unsigned int flag
     if (!texture->prepareGLTexture()) return;
     const Size tileSize = _tileSet->_tileSize;
     Texture2D::TileGrid grid;
-    Texture2D* apart = nullptr;
-    if (tileSize.width >= 1 && tileSize.height >= 1 && tileSize.width <= float(Image::MAX_SIDE) &&
-        tileSize.height <= float(Image::MAX_SIDE) && tileSize.width == std::floor(tileSize.width) &&
-        tileSize.height == std::floor(tileSize.height)) {
-        grid = {int(tileSize.width), int(tileSize.height), _tileSet->_spacing, _tileSet->_margin};
-        apart = texture->getTilesApart(grid);
-    }
+    Texture2D* apart = tilesApart(&grid);
     GLuint name = apart ? apart->prepareGLTexture() : 0;
     if (!name) {
         apart = nullptr;

@@ -46,6 +46,7 @@ void Texture2D::setImageSize(int pixelsWide, int pixelsHigh, PixelFormat format)
     _pixelsWide = pixelsWide < 0 ? 0 : pixelsWide;
     _pixelsHigh = pixelsHigh < 0 ? 0 : pixelsHigh;
     _pixelFormat = format;
+    _pixelsPremultiplied = false;
     ++_pixelsVersion;
     _contentSizeInPixels = Size(float(_pixelsWide), float(_pixelsHigh));
     _contentSize = _contentSizeInPixels;
@@ -199,7 +200,7 @@ unsigned int Texture2D::prepareGLTexture() {
     glBindTexture(GL_TEXTURE_2D, name);
     const unsigned char* data = _pixels.data();
     std::vector<unsigned char> premultiplied;
-    if (_pixelFormat == PixelFormat::RGBA8888 && _hasPremultipliedAlpha) {
+    if (_pixelFormat == PixelFormat::RGBA8888 && _hasPremultipliedAlpha && !_pixelsPremultiplied) {
         // The kept pixels stay as decoded; GL gets them premultiplied, as
         // the default blend function expects.
         premultiplied.assign(_pixels.begin(), _pixels.begin() + ptrdiff_t(bytes));
@@ -405,10 +406,20 @@ Texture2D* Texture2D::makeTilesApart(const TileGrid& grid) const {
             }
         }
     }
+    const bool premultiply = _pixelFormat == PixelFormat::RGBA8888 && _hasPremultipliedAlpha;
+    if (premultiply) {
+        // Here rather than in a copy made for GL: a large tileset's copy
+        // is large too.
+        for (size_t i = 0; i + 3 < out.size(); i += 4) {
+            unsigned a = out[i + 3];
+            for (size_t c = 0; c < 3; ++c) out[i + c] = static_cast<unsigned char>(out[i + c] * a / 255);
+        }
+    }
     auto* apart = new (std::nothrow) Texture2D();
     if (!apart) return nullptr;
     apart->_pixels.swap(out);
     apart->setImageSize(int(outW), int(outH), _pixelFormat);
+    apart->_pixelsPremultiplied = premultiply;
     apart->_hasPremultipliedAlpha = _hasPremultipliedAlpha;
     apart->_antialiased = _antialiased;
     apart->_texParams = _texParams;

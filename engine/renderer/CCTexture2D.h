@@ -124,6 +124,7 @@ protected:
     bool _antialiased{true};
     int _drawCalls{0};
     std::vector<unsigned char> _pixels;
+    bool _pixelsPremultiplied{false};  // kept so already (GL takes them as they are)
     unsigned _pixelsVersion{0};  // counts the changes of size and pixels
     struct TilesApart {
         TileGrid grid;
