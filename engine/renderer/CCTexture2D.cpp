@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <cstring>
 #include <sstream>
 #include "math/CCIntConversion.h"
@@ -330,6 +331,13 @@ constexpr int kTileRing = 1;
 // same image).
 constexpr size_t kTileGridsKept = 4;
 
+// A grid whose sides and gaps are sizes an image can have (so that their
+// sums stay far within an int).
+bool reasonable(const Texture2D::TileGrid& g) {
+    auto within = [](int v, int least) { return v >= least && v <= (1 << 20); };
+    return within(g.tileWidth, 1) && within(g.tileHeight, 1) && within(g.spacing, 0) && within(g.margin, 0);
+}
+
 // How many whole tiles of a grid an image side holds.
 int tilesAlong(int side, int tile, int spacing, int margin) {
     long room = long(side) - 2L * margin + spacing, step = long(tile) + spacing;
@@ -338,6 +346,7 @@ int tilesAlong(int side, int tile, int spacing, int margin) {
 } // namespace
 
 Rect Texture2D::tileRectApart(const TileGrid& grid, const Rect& rect) {
+    if (!reasonable(grid)) return rect;
     const float stepX = float(grid.tileWidth + grid.spacing), stepY = float(grid.tileHeight + grid.spacing);
     const float col = stepX > 0 ? std::floor((rect.origin.x - float(grid.margin)) / stepX + 0.5f) : 0.0f;
     const float row = stepY > 0 ? std::floor((rect.origin.y - float(grid.margin)) / stepY + 0.5f) : 0.0f;
@@ -377,7 +386,7 @@ Texture2D* Texture2D::getTilesApart(const TileGrid& grid) {
 
 Texture2D* Texture2D::makeTilesApart(const TileGrid& grid) const {
     const unsigned bits = getBitsPerPixelForFormat();
-    if (bits == 0 || bits % 8 != 0 || grid.spacing < 0 || grid.margin < 0) return nullptr;
+    if (bits == 0 || bits % 8 != 0 || !reasonable(grid)) return nullptr;
     const size_t bpp = bits / 8;
     if (_pixels.size() < size_t(_pixelsWide) * size_t(_pixelsHigh) * bpp) return nullptr;
     const int cols = tilesAlong(_pixelsWide, grid.tileWidth, grid.spacing, grid.margin);
@@ -386,7 +395,12 @@ Texture2D* Texture2D::makeTilesApart(const TileGrid& grid) const {
     const long cellW = long(grid.tileWidth) + 2 * kTileRing, cellH = long(grid.tileHeight) + 2 * kTileRing;
     if (cols * cellW > Image::MAX_SIDE || rows * cellH > Image::MAX_SIDE) return nullptr;
     const size_t outW = size_t(cols * cellW), outH = size_t(rows * cellH);
-    std::vector<unsigned char> out(outW * outH * bpp);
+    std::vector<unsigned char> out;
+    try {
+        out.resize(outW * outH * bpp);
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // drawn from this texture as it is
+    }
     const size_t inW = size_t(_pixelsWide);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {

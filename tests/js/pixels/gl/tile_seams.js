@@ -4,7 +4,8 @@
 // but white wherever it is drawn (whole and half points, scales of 2 and
 // 1.5, the 2D and the default 3D projection, every orientation, flipped
 // tiles, tiles taken as sprites); and a tileset with a margin and spacing
-// shows every texel of every tile one to a pixel at whole points. Sprites
+// shows every texel of every tile one to a pixel at whole points, and
+// follows its texture's filtering and a texture it is given. Sprites
 // of a sheet's frames drawn at whole points show their frame's texels
 // only, in either projection (at half points and scales a frame's sprite
 // reads a texel past its edge, as linear filtering does: sheets keep frames
@@ -126,6 +127,29 @@ const maps = [
     for (let y = 0; y < H; ++y) for (let x = 0; x < W; ++x) { const p = px(scaled, x, y); if (!same(p, GREEN)) reds.add(p[0]); }
     assertEq([...reds].sort((a, b) => a - b), [20, 60, 100, 140, 180, 220],
              'scaled patterned tiles mix no other tile or spacing, ' + projectionName + ' projection');
+    // Aliased, each pixel is one texel: greens and blues stay on the
+    // texels' steps.
+    map.getLayer('ground').getTexture().setAliasTexParameters();
+    const aliased = drawnOverGreen(map);
+    let blended = 0;
+    for (let y = 0; y < H; ++y) {
+      for (let x = 0; x < W; ++x) {
+        const p = px(aliased, x, y);
+        if (!same(p, GREEN) && (p[1] % 16 !== 8 || p[2] % 16 !== 8)) ++blended;
+      }
+    }
+    assertEq(blended, 0, 'an aliased tileset draws texels unmixed, ' + projectionName + ' projection');
+    map.getLayer('ground').getTexture().setAntiAliasTexParameters();
   }
+
+  // A layer given another texture draws from it.
+  const regreyed = cc.TMXTiledMap.create(F + 'seams_ort.tmx');
+  whiteAndOther(drawnOverGreen(regreyed));
+  regreyed.getLayer('ground').setTexture(director.getTextureCache().addImage(F + 'seams_grey.png'));
+  regreyed.setPosition(0.5, 0.25);
+  const greys = drawnOverGreen(regreyed);
+  let notGrey = 0;
+  for (let y = 0; y < H; ++y) for (let x = 0; x < W; ++x) notGrey += !same(px(greys, x, y), [128, 128, 128]);
+  assertEq(notGrey, 0, 'a layer given another texture draws its tiles');
   director.setProjection(0);
 })().catch((e) => { __test.fail(String(e) + '\n' + (e && e.stack)); });
