@@ -30,3 +30,9 @@ lv_gl_js_test(js/pixels/gl_wrapped_list ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl
 # A HUD of a score text over a button in the frame loop: the score hops while
 # its string grows and lands in its slot above the button.
 lv_gl_js_test(js/pixels/gl_hud_hop ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/hud_hop.js)
+# Tile maps of every orientation, and tiles taken as sprites, drawn at whole
+# and half points and at scales: each tile shows its own texels only.
+lv_gl_js_test(js/pixels/gl_tile_seams ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/tile_seams.js TIMEOUT 300)
+# Rich text of pieces drawn as the one text (their spaces kept), and wrapped
+# at a space: drawn and read back the same way.
+lv_gl_js_test(js/pixels/gl_rich_text ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/rich_text.js)

@@ -292,12 +292,16 @@ void collectQuads(Node* node, const Mat4& toBatch, const SpriteBatchNode* batch,
 }
 } // namespace
 
+void SpriteBatchNode::collectSpriteQuads(std::vector<V3F_C4B_T2F_Quad>& out) {
+    collectQuads(this, Mat4::IDENTITY, this, out);
+}
+
 void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, unsigned int) {
     if (!renderer || !_texture) return;
     GLuint name = _texture->prepareGLTexture();
     if (!name) return;
     _drawQuads.clear();
-    collectQuads(this, Mat4::IDENTITY, this, _drawQuads);
+    collectSpriteQuads(_drawQuads);
     if (_drawQuads.empty()) return;
     QuadCommand command;
     command.init(_globalZOrder, name, Renderer::programStateFor(this), _blendFunc, _drawQuads.data(), ssize_t(_drawQuads.size()),

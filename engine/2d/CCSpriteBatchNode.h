@@ -68,6 +68,11 @@ public:
     // below zero, the sprite, the others), as one command.
     void draw(Renderer* renderer, const Mat4& transform, unsigned int flags) override;
 
+protected:
+    // Appends the quads of its visible sprites, in drawing order, in this
+    // node's space.
+    void collectSpriteQuads(std::vector<V3F_C4B_T2F_Quad>& out);
+
 private:
     friend class Sprite;
     // A sprite that goes (or leaves this batch node) gives up its place.

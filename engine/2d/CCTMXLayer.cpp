@@ -7,6 +7,7 @@
 #include "2d/CCDrawQuads.h"
 #include "2d/CCSprite.h"
 #include "renderer/CCRenderer.h"
+#include "platform/CCImage.h"
 #include "renderer/CCTexture2D.h"
 #include "2d/CCTMXXMLParser.h"
 #include "base/lv_core_shells.h"
@@ -47,6 +48,12 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     setOpacity(layerInfo->_opacity);
     setPosition(layerInfo->_offset);
     setupTiles();
+    // The tiles are set apart now, with the map's loading, rather than in
+    // the first frame that shows them (a large tileset takes a while).
+    if (Texture2D* texture = getTexture()) {
+        Texture2D::TileGrid grid;
+        if (texture->getName()) tilesApart(&grid);
+    }
     return true;
 }
 
@@ -147,19 +154,77 @@ Value TMXLayer::getProperty(const std::string& propertyName) const {
     return it == _properties.end() ? Value() : it->second;
 }
 
+Texture2D* TMXLayer::tilesApart(Texture2D::TileGrid* grid) const {
+    Texture2D* texture = getTexture();
+    if (!texture || !_tileSet) return nullptr;
+    const Size tileSize = _tileSet->_tileSize;
+    if (!(tileSize.width >= 1 && tileSize.height >= 1 && tileSize.width <= float(Image::MAX_SIDE) &&
+          tileSize.height <= float(Image::MAX_SIDE) && tileSize.width == std::floor(tileSize.width) &&
+          tileSize.height == std::floor(tileSize.height)))
+        return nullptr;
+    *grid = {int(tileSize.width), int(tileSize.height), _tileSet->_spacing, _tileSet->_margin};
+    return texture->getTilesApart(*grid);
+}
+
+namespace {
+// Moves the texture coordinates of a quad drawn from the tileset image to
+// the same texels of the tiles set apart from it; false when they do not lie
+// within one tile.
+bool quadIntoTilesApart(V3F_C4B_T2F_Quad& q, const Texture2D::TileGrid& grid, const Texture2D& image,
+                        const Texture2D& apart) {
+    const float w = float(image.getPixelsWide()), h = float(image.getPixelsHigh());
+    const float aw = float(apart.getPixelsWide()), ah = float(apart.getPixelsHigh());
+    if (!(w > 0 && h > 0 && aw > 0 && ah > 0)) return false;
+    V3F_C4B_T2F* corners[] = {&q.bl, &q.br, &q.tl, &q.tr};
+    float x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (V3F_C4B_T2F* c : corners) {
+        x0 = std::min(x0, c->texCoords.u * w);
+        x1 = std::max(x1, c->texCoords.u * w);
+        y0 = std::min(y0, c->texCoords.v * h);
+        y1 = std::max(y1, c->texCoords.v * h);
+    }
+    const float stepX = float(grid.tileWidth + grid.spacing), stepY = float(grid.tileHeight + grid.spacing);
+    const float col = std::floor((x0 - float(grid.margin)) / stepX + 1e-3f);
+    const float row = std::floor((y0 - float(grid.margin)) / stepY + 1e-3f);
+    if (col < 0 || row < 0) return false;
+    const Rect tile(float(grid.margin) + col * stepX, float(grid.margin) + row * stepY, float(grid.tileWidth),
+                    float(grid.tileHeight));
+    const float slack = 1e-3f;
+    if (x0 < tile.getMinX() - slack || x1 > tile.getMaxX() + slack || y0 < tile.getMinY() - slack ||
+        y1 > tile.getMaxY() + slack)
+        return false;
+    const Rect there = Texture2D::tileRectApart(grid, tile);
+    if (there.getMaxX() > aw || there.getMaxY() > ah) return false;
+    const float dx = there.origin.x - tile.origin.x, dy = there.origin.y - tile.origin.y;
+    for (V3F_C4B_T2F* c : corners) c->texCoords = Tex2F((c->texCoords.u * w + dx) / aw, (c->texCoords.v * h + dy) / ah);
+    return true;
+}
+} // namespace
+
 // One quad per tile: its GID's rectangle of the tileset image, turned and
 // mirrored by its flip flags, at its place by the layer's orientation. Tiles
-// that a script took as sprites draw as those sprites.
+// that a script took as sprites draw as those sprites. The quads show the
+// tileset's tiles set apart (Texture2D::getTilesApart), so the texels next
+// to a tile in the image never bleed into its edges, wherever the map is
+// drawn; a tileset that cannot be set apart is drawn as it is.
 void TMXLayer::draw(Renderer* renderer, const Mat4& transform, unsigned int flags) {
     Texture2D* texture = getTexture();
     const BlendFunc& blend = getBlendFunc();
     if (!renderer || !_tileSet || !texture || _tiles.empty()) return;
-    GLuint name = texture->prepareGLTexture();
+    // Nothing is drawn (nor set apart) without GL.
+    if (!texture->prepareGLTexture()) return;
+    const Size tileSize = _tileSet->_tileSize;
+    Texture2D::TileGrid grid;
+    Texture2D* apart = tilesApart(&grid);
+    GLuint name = apart ? apart->prepareGLTexture() : 0;
+    if (!name) {
+        apart = nullptr;
+        name = texture->prepareGLTexture();
+    }
     if (!name) return;
     const long columns = long(_layerSize.width);
     if (columns <= 0) return;
     const Color4B color = drawnColor(_displayedColor, float(_displayedOpacity), blend);
-    const Size tileSize = _tileSet->_tileSize;
     std::vector<V3F_C4B_T2F_Quad> quads;
     for (size_t i = 0; i < _tiles.size(); ++i) {
         uint32_t tile = _tiles[i];
@@ -168,8 +233,10 @@ void TMXLayer::draw(Renderer* renderer, const Mat4& transform, unsigned int flag
         if (getChildByTag(int(i))) continue;
         Vec2 place(float(long(i) % columns), float(long(i) / columns));
         Vec2 at = getPositionAt(place);
-        V3F_C4B_T2F_Quad q = texturedQuad(Rect(at.x, at.y, tileSize.width, tileSize.height),
-                                          _tileSet->getRectForGID(gid), texture, color);
+        Rect rect = _tileSet->getRectForGID(gid);
+        if (apart) rect = Texture2D::tileRectApart(grid, rect);
+        V3F_C4B_T2F_Quad q = texturedQuad(Rect(at.x, at.y, tileSize.width, tileSize.height), rect,
+                                          apart ? apart : texture, color);
         // Diagonal first (a turn about the top-left to bottom-right line),
         // then horizontal, then vertical.
         if (tile & uint32_t(kTMXTileDiagonalFlag)) std::swap(q.bl.texCoords, q.tr.texCoords);
@@ -183,13 +250,23 @@ void TMXLayer::draw(Renderer* renderer, const Mat4& transform, unsigned int flag
         }
         quads.push_back(q);
     }
+    // The tiles taken as sprites, over the others, set apart the same way
+    // (unless a script gave one of them a rectangle that is no single tile).
+    bool spritesApart = false;
+    if (apart) {
+        const size_t tileCount = quads.size();
+        collectSpriteQuads(quads);
+        spritesApart = true;
+        for (size_t i = tileCount; i < quads.size() && spritesApart; ++i)
+            spritesApart = quadIntoTilesApart(quads[i], grid, *texture, *apart);
+        if (!spritesApart) quads.resize(tileCount);
+    }
     if (!quads.empty()) {
         QuadCommand command;
         command.init(_globalZOrder, name, _glProgramState, blend, quads.data(), ssize_t(quads.size()), transform);
         renderer->addCommand(command);
     }
-    // The tiles taken as sprites, over the others.
-    SpriteBatchNode::draw(renderer, transform, flags);
+    if (!spritesApart) SpriteBatchNode::draw(renderer, transform, flags);
 }
 
 } // namespace cocos2d

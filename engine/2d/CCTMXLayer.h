@@ -4,6 +4,7 @@
 #include "base/lv_core_forward.h"
 #include "2d/CCSpriteBatchNode.h"
 #include "2d/CCNode.h"
+#include "renderer/CCTexture2D.h"
 
 namespace cocos2d {
 
@@ -60,6 +61,9 @@ public:
 
 protected:
     long tileIndex(const Vec2& tileCoordinate) const;
+    // The tileset's tiles set apart (Texture2D::getTilesApart) for the
+    // layer's texture, and their grid; null when they cannot be.
+    Texture2D* tilesApart(Texture2D::TileGrid* grid) const;
 
     TMXTilesetInfo* _tileSet{nullptr};
     std::vector<uint32_t> _tiles;

@@ -151,11 +151,16 @@ void Director::setProjection(Projection projection) {
         break;
     }
     case Projection::_3D: {
-        // 60 degrees vertically, the eye on the window's centre line.
+        // About 60 degrees vertically, the eye on the window's centre line
+        // at getZEye(): the angle is the one under which the plane z = 0
+        // fills the view exactly, so a point of it lands where the 2D
+        // projection puts it and a texture drawn at whole points shows its
+        // texels one to a pixel (at a plain 60 degrees the plane would be
+        // drawn 0.16 % too large, and every texture resampled).
         float zeye = getZEye();
         float aspect = size.height > 0 ? size.width / size.height : 1.0f;
         float zNear = 10, zFar = zeye + size.height / 2;
-        float fy = 1.0f / std::tan(float(M_PI) / 6.0f);
+        float fy = size.height > 0 ? 2 * zeye / size.height : 1.0f / std::tan(float(M_PI) / 6.0f);
         Mat4 persp;
         persp.setZero();
         persp.m[0] = fy / aspect;

@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <cstring>
 #include <sstream>
 #include "math/CCIntConversion.h"
 
 cocos2d::Texture2D::~Texture2D() {
+    for (TilesApart& t : _tilesApart) t.texture->release();
     releaseGLTexture();
     if (_gLProgram) _gLProgram->release();
 }
@@ -45,6 +47,8 @@ void Texture2D::setImageSize(int pixelsWide, int pixelsHigh, PixelFormat format)
     _pixelsWide = pixelsWide < 0 ? 0 : pixelsWide;
     _pixelsHigh = pixelsHigh < 0 ? 0 : pixelsHigh;
     _pixelFormat = format;
+    _pixelsPremultiplied = false;
+    ++_pixelsVersion;
     _contentSizeInPixels = Size(float(_pixelsWide), float(_pixelsHigh));
     _contentSize = _contentSizeInPixels;
     _maxS = 1;
@@ -197,7 +201,7 @@ unsigned int Texture2D::prepareGLTexture() {
     glBindTexture(GL_TEXTURE_2D, name);
     const unsigned char* data = _pixels.data();
     std::vector<unsigned char> premultiplied;
-    if (_pixelFormat == PixelFormat::RGBA8888 && _hasPremultipliedAlpha) {
+    if (_pixelFormat == PixelFormat::RGBA8888 && _hasPremultipliedAlpha && !_pixelsPremultiplied) {
         // The kept pixels stay as decoded; GL gets them premultiplied, as
         // the default blend function expects.
         premultiplied.assign(_pixels.begin(), _pixels.begin() + ptrdiff_t(bytes));
@@ -315,3 +319,128 @@ void cocos2d::Texture2D::setTexParameters(const TexParams& texParams) {
     _texParams = texParams;
     applyTexParameters();
 }
+
+namespace cocos2d {
+
+namespace {
+// Texels of its own edge around each tile set apart: enough for linear
+// filtering at any scale without mipmaps, which reads the two texels nearest
+// a sample point.
+constexpr int kTileRing = 1;
+// Grids of one texture kept at once (layers of other tile sizes over the
+// same image).
+constexpr size_t kTileGridsKept = 4;
+
+// A grid whose sides and gaps are sizes an image can have (so that their
+// sums stay far within an int).
+bool reasonable(const Texture2D::TileGrid& g) {
+    auto within = [](int v, int least) { return v >= least && v <= (1 << 20); };
+    return within(g.tileWidth, 1) && within(g.tileHeight, 1) && within(g.spacing, 0) && within(g.margin, 0);
+}
+
+// How many whole tiles of a grid an image side holds.
+int tilesAlong(int side, int tile, int spacing, int margin) {
+    long room = long(side) - 2L * margin + spacing, step = long(tile) + spacing;
+    return tile > 0 && step > 0 && room >= step ? int(room / step) : 0;
+}
+} // namespace
+
+Rect Texture2D::tileRectApart(const TileGrid& grid, const Rect& rect) {
+    if (!reasonable(grid)) return rect;
+    const float stepX = float(grid.tileWidth + grid.spacing), stepY = float(grid.tileHeight + grid.spacing);
+    const float col = stepX > 0 ? std::floor((rect.origin.x - float(grid.margin)) / stepX + 0.5f) : 0.0f;
+    const float row = stepY > 0 ? std::floor((rect.origin.y - float(grid.margin)) / stepY + 0.5f) : 0.0f;
+    return Rect(col * float(grid.tileWidth + 2 * kTileRing) + kTileRing,
+                row * float(grid.tileHeight + 2 * kTileRing) + kTileRing, rect.size.width, rect.size.height);
+}
+
+Texture2D* Texture2D::getTilesApart(const TileGrid& grid) {
+    auto it = std::find_if(_tilesApart.begin(), _tilesApart.end(), [&](const TilesApart& t) { return t.grid == grid; });
+    // A copy whose GL texture went (its pixels are dropped once uploaded)
+    // is made again too.
+    if (it != _tilesApart.end() &&
+        (it->pixelsVersion != _pixelsVersion || (!it->texture->_name && it->texture->_pixels.empty()))) {
+        it->texture->release();
+        _tilesApart.erase(it);
+        it = _tilesApart.end();
+    }
+    if (it == _tilesApart.end()) {
+        Texture2D* made = makeTilesApart(grid);
+        if (!made) return nullptr;
+        if (_tilesApart.size() >= kTileGridsKept) {
+            _tilesApart.front().texture->release();
+            _tilesApart.erase(_tilesApart.begin());
+        }
+        _tilesApart.push_back(TilesApart{grid, _pixelsVersion, made});
+        it = _tilesApart.end() - 1;
+    }
+    Texture2D* apart = it->texture;
+    const TexParams& p = apart->_texParams;
+    if (p.minFilter != _texParams.minFilter || p.magFilter != _texParams.magFilter || p.wrapS != _texParams.wrapS ||
+        p.wrapT != _texParams.wrapT) {
+        apart->_texParams = _texParams;
+        apart->applyTexParameters();
+    }
+    return apart;
+}
+
+Texture2D* Texture2D::makeTilesApart(const TileGrid& grid) const {
+    const unsigned bits = getBitsPerPixelForFormat();
+    if (bits == 0 || bits % 8 != 0 || !reasonable(grid)) return nullptr;
+    const size_t bpp = bits / 8;
+    if (_pixels.size() < size_t(_pixelsWide) * size_t(_pixelsHigh) * bpp) return nullptr;
+    const int cols = tilesAlong(_pixelsWide, grid.tileWidth, grid.spacing, grid.margin);
+    const int rows = tilesAlong(_pixelsHigh, grid.tileHeight, grid.spacing, grid.margin);
+    if (cols <= 0 || rows <= 0) return nullptr;
+    const long cellW = long(grid.tileWidth) + 2 * kTileRing, cellH = long(grid.tileHeight) + 2 * kTileRing;
+    if (cols * cellW > Image::MAX_SIDE || rows * cellH > Image::MAX_SIDE) return nullptr;
+    const size_t outW = size_t(cols * cellW), outH = size_t(rows * cellH);
+    std::vector<unsigned char> out;
+    try {
+        out.resize(outW * outH * bpp);
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // drawn from this texture as it is
+    }
+    const size_t inW = size_t(_pixelsWide);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const size_t srcX = size_t(grid.margin) + size_t(c) * size_t(grid.tileWidth + grid.spacing);
+            const size_t srcY = size_t(grid.margin) + size_t(r) * size_t(grid.tileHeight + grid.spacing);
+            const size_t dstX = size_t(c) * size_t(cellW), dstY = size_t(r) * size_t(cellH);
+            for (long y = 0; y < cellH; ++y) {
+                // The rows and columns of the ring repeat the tile's edge.
+                const size_t sy = srcY + size_t(std::min(std::max(y - kTileRing, 0L), long(grid.tileHeight) - 1));
+                const unsigned char* from = &_pixels[(sy * inW + srcX) * bpp];
+                unsigned char* to = &out[((dstY + size_t(y)) * outW + dstX) * bpp];
+                for (int k = 0; k < kTileRing; ++k) std::memcpy(to + size_t(k) * bpp, from, bpp);
+                std::memcpy(to + kTileRing * bpp, from, size_t(grid.tileWidth) * bpp);
+                const unsigned char* last = from + size_t(grid.tileWidth - 1) * bpp;
+                for (int k = 0; k < kTileRing; ++k)
+                    std::memcpy(to + (size_t(kTileRing + grid.tileWidth + k)) * bpp, last, bpp);
+            }
+        }
+    }
+    const bool premultiply = _pixelFormat == PixelFormat::RGBA8888 && _hasPremultipliedAlpha;
+    if (premultiply) {
+        // Here rather than in a copy made for GL: a large tileset's copy
+        // is large too.
+        for (size_t i = 0; i + 3 < out.size(); i += 4) {
+            unsigned a = out[i + 3];
+            for (size_t c = 0; c < 3; ++c) out[i + c] = static_cast<unsigned char>(out[i + c] * a / 255);
+        }
+    }
+    auto* apart = new (std::nothrow) Texture2D();
+    if (!apart) return nullptr;
+    apart->_pixels.swap(out);
+    apart->setImageSize(int(outW), int(outH), _pixelFormat);
+    apart->_pixelsPremultiplied = premultiply;
+    apart->_hasPremultipliedAlpha = _hasPremultipliedAlpha;
+    apart->_antialiased = _antialiased;
+    apart->_texParams = _texParams;
+    // Once in GL the copy's pixels are not needed: a GL texture lost is
+    // made again from this texture's.
+    if (apart->prepareGLTexture()) std::vector<unsigned char>().swap(apart->_pixels);
+    return apart;
+}
+
+} // namespace cocos2d

@@ -82,8 +82,35 @@ public:
     const std::vector<unsigned char>& getPixels() const { return _pixels; }
     bool isAntiAliased() const { return _antialiased; }
 
+    // Where the tiles of a tileset lie in its image: tileWidth x tileHeight
+    // texels each, `spacing` apart, inside a border of `margin`.
+    struct TileGrid {
+        int tileWidth = 0;
+        int tileHeight = 0;
+        int spacing = 0;
+        int margin = 0;
+        bool operator==(const TileGrid& o) const {
+            return tileWidth == o.tileWidth && tileHeight == o.tileHeight && spacing == o.spacing &&
+                   margin == o.margin;
+        }
+    };
+    // This texture's tiles set apart, each ringed by a copy of its own edge
+    // texels: a tile drawn from it with linear filtering, at any place and
+    // scale, shows its own texels only, never those next to it in the image
+    // (which bleed into the edges of a tile drawn from this texture at a
+    // half pixel or a scale of 2). Made on first use and again once this
+    // texture's pixels change, kept by this texture (for its last few
+    // grids), filtered and wrapped as this texture is; null when this
+    // texture keeps no pixels (a render target) or the grid has no whole
+    // tile. tileRectApart gives where a tile lies in it.
+    Texture2D* getTilesApart(const TileGrid& grid);
+    // Where the tile at `rect` of the image (texels, y down) lies in
+    // getTilesApart(grid).
+    static Rect tileRectApart(const TileGrid& grid, const Rect& rect);
+
 protected:
     void applyTexParameters();
+    Texture2D* makeTilesApart(const TileGrid& grid) const;
 
     PixelFormat _pixelFormat{PixelFormat::NONE};
     TexParams _texParams{0x2601, 0x2601, 0x812F, 0x812F};
@@ -97,6 +124,14 @@ protected:
     bool _antialiased{true};
     int _drawCalls{0};
     std::vector<unsigned char> _pixels;
+    bool _pixelsPremultiplied{false};  // kept so already (GL takes them as they are)
+    unsigned _pixelsVersion{0};  // counts the changes of size and pixels
+    struct TilesApart {
+        TileGrid grid;
+        unsigned pixelsVersion = 0;
+        Texture2D* texture = nullptr;  // retained
+    };
+    std::vector<TilesApart> _tilesApart;  // the latest last
 
 public:
     virtual GLProgram* getGLProgram() const { return _gLProgram; }

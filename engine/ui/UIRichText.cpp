@@ -166,11 +166,14 @@ void RichText::visit(Renderer* renderer, const Mat4& parentTransform, unsigned i
 
 void RichText::addNewLine() {
     _lines.emplace_back();
+    _lineAdvances.emplace_back();
     _lineLeft = _customSize.width;
 }
 
-void RichText::addToLine(Node* renderer) {
+void RichText::addToLine(Node* renderer, float advance) {
     _lines.back().pushBack(renderer);
+    _lineAdvances.back().push_back(advance);
+    _lineLeft -= advance;
 }
 
 namespace {
@@ -191,11 +194,24 @@ std::vector<size_t> codePointStarts(const std::string& text) {
     starts.push_back(n);
     return starts;
 }
+
+// How far a text's label moves the pen along its line: a label is as wide
+// as its ink, and the spaces that end its text come on top (the next
+// element on the line is set after them).
+float penAdvance(Label* label) {
+    float width = label->getContentSize().width;
+    const LabelLetters& letters = label->getTextLayout().letters;
+    if (!letters.empty() && letters.back().code != '\n')
+        width = std::max(width, float(letters.back().x + double(letters.back().width)));
+    return width;
+}
 } // namespace
 
 // The text is measured once, in one label; lines are cut where the
 // measured advances reach the room left, so wrapping takes time in
-// proportion to the text.
+// proportion to the text. Spaces need no room: those at a cut stay at the
+// end of the line they follow (a label does not draw them there), so no
+// wrapped line starts with the space it was cut at.
 void RichText::handleText(RichElementText* element) {
     bool wrap = !_ignoreSize && _customSize.width > 0;
     const std::string text = element->getText();
@@ -211,10 +227,8 @@ void RichText::handleText(RichElementText* element) {
     // Each line's label is set in the font the whole text was measured in.
     RefHold<Label> measured(whole);
     auto labelOf = [&](const std::string& part) { return dress(Label::createWithSystemFontOf(*whole, part)); };
-    float width = whole->getContentSize().width;
-    if (!wrap || width <= _lineLeft) {
-        _lineLeft -= width;
-        addToLine(whole);
+    if (!wrap || whole->getContentSize().width <= _lineLeft) {
+        addToLine(whole, penAdvance(whole));
         return;
     }
     // Advances as measured (kerning included), summed from the start.
@@ -226,15 +240,16 @@ void RichText::handleText(RichElementText* element) {
     size_t from = 0;
     while (from < count) {
         size_t to = from;
-        while (to < count && reach[to + 1] - reach[from] <= double(_lineLeft)) ++to;
-        // At least one character on an empty line, so every line makes progress.
-        if (to == from && _lines.back().empty()) to = from + 1;
+        while (to < count && (letters[to].code == ' ' || reach[to + 1] - reach[from] <= double(_lineLeft))) ++to;
+        // At least one character on an empty line, so every line makes
+        // progress (with the spaces after it).
+        if (to == from && _lines.back().empty()) {
+            to = from + 1;
+            while (to < count && letters[to].code == ' ') ++to;
+        }
         if (to > from) {
             Label* part = to == count && from == 0 ? whole : labelOf(text.substr(starts[from], starts[to] - starts[from]));
-            if (part) {
-                _lineLeft -= part->getContentSize().width;
-                addToLine(part);
-            }
+            if (part) addToLine(part, penAdvance(part));
             from = to;
             if (from >= count) return;
         }
@@ -257,6 +272,7 @@ void RichText::formatText() {
     _formatting = true;
     _elementRenderersContainer->removeAllChildren();
     _lines.clear();
+    _lineAdvances.clear();
     addNewLine();
     bool wrap = !_ignoreSize && _customSize.width > 0;
     // Elements are kept for the whole pass: a node's removal may run script.
@@ -290,21 +306,24 @@ void RichText::formatText() {
         if (!renderer) continue;
         float width = renderer->getContentSize().width * renderer->getScaleX();
         if (wrap && width > _lineLeft && !_lines.back().empty()) addNewLine();
-        _lineLeft -= width;
-        addToLine(renderer);
+        addToLine(renderer, width);
     }
     placeLines();
     _formatting = false;
 }
 
+// Each element of a line is set where the one before moved the pen; a line
+// is as wide as its elements reach (the spaces that end it do not count).
 void RichText::placeLines() {
     float height = 0, widest = 0;
     std::vector<float> lineHeights;
-    for (const Vector<Node*>& line : _lines) {
-        float h = 0, w = 0;
-        for (Node* n : line) {
+    for (size_t i = 0; i < _lines.size(); ++i) {
+        float h = 0, x = 0, w = 0;
+        for (size_t k = 0; k < _lineAdvances[i].size(); ++k) {
+            Node* n = _lines[i].at(ssize_t(k));
             h = std::max(h, n->getContentSize().height * n->getScaleY());
-            w += n->getContentSize().width * n->getScaleX();
+            w = std::max(w, x + n->getContentSize().width * n->getScaleX());
+            x += _lineAdvances[i][k];
         }
         lineHeights.push_back(h);
         height += h;
@@ -319,15 +338,16 @@ void RichText::placeLines() {
     // are a copy (holding their nodes), and a node that script put elsewhere
     // in the meantime stays there.
     const std::vector<Vector<Node*>> lines(_lines);
+    const std::vector<std::vector<float>> advances(_lineAdvances);
     for (size_t i = 0; i < lines.size(); ++i) {
         y -= lineHeights[i];
         float x = 0;
-        for (Node* n : lines[i]) {
+        for (size_t k = 0; k < advances[i].size(); ++k) {
+            Node* n = lines[i].at(ssize_t(k));
             n->setAnchorPoint(Vec2::ZERO);
             n->setPosition(Vec2(x, y));
-            float w = n->getContentSize().width * n->getScaleX();
             if (!n->getParent()) _elementRenderersContainer->addChild(n);
-            x += w;
+            x += advances[i][k];
         }
         y -= _verticalSpace;
     }

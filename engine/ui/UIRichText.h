@@ -3,7 +3,8 @@
 // font and colour, images, any node) one after another in lines. Without a
 // fixed size the elements make one line and the widget takes its size; with
 // one (ignoreContentAdaptWithSize(false)) texts wrap at its width. Lines are
-// verticalSpace apart. The layout is made again at the next visit after a
+// verticalSpace apart. A text's spaces take their room wherever they stand
+// (at the end of a piece too), except at the end of a line. The layout is made again at the next visit after a
 // change, or at once by formatText.
 #include <string>
 
@@ -109,13 +110,16 @@ protected:
     void copySpecialProperties(Widget* model) override;
     void onSizeChanged() override;
 
-    void addToLine(Node* renderer);
+    // Puts a node at the end of the current line; the next one comes
+    // `advance` further along.
+    void addToLine(Node* renderer, float advance);
     void addNewLine();
     void handleText(RichElementText* element);
     void placeLines();
 
     Vector<RichElement*> _richElements;
     std::vector<Vector<Node*>> _lines;
+    std::vector<std::vector<float>> _lineAdvances;  // how far each node of a line moves the pen
     float _lineLeft{0};  // width still free on the current line
     float _verticalSpace{0};
     bool _formatTextDirty{true};

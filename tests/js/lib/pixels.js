@@ -1,17 +1,18 @@
 // Shared reading of drawn pixels for the pixel tests (loaded with require,
 // under a virtual X server with a GL context):
 //
-//   const drawn = pixelReader(W, H);  // drawn(...nodes): the nodes visited
-//       into a fresh W x H render texture over opaque black, read back as
+//   const drawn = pixelReader(W, H[, ground]);  // drawn(...nodes): the nodes
+//       visited into a fresh W x H render texture over opaque black (or the
+//       ground colour, [r, g, b] from 0 to 1), read back as
 //       { width, height, data } (RGBA bytes, rows from the bottom)
 //   px(img, x, y)   // the pixel at (x, y), y from the bottom, as [r, g, b, a]
 //   lit(p)          // whether a pixel is lit (not near black)
 //   color(r, g, b, a = 255)  // a colour object for the bindings
 
-function pixelReader(W, H) {
+function pixelReader(W, H, ground = [0, 0, 0]) {
   return function drawn(...nodes) {
     const rt = cc.RenderTexture.create(W, H);
-    rt.beginWithClear(0, 0, 0, 1);
+    rt.beginWithClear(ground[0], ground[1], ground[2], 1);
     for (const n of nodes) n.visit();
     rt.end();
     const img = __render.pixels(rt);
