@@ -70,11 +70,7 @@ Figure measure(Director* director, const std::vector<Texture2D*>& textures, bool
         s->setRotation(rnd() * 360);
         scene->addChild(s);
     }
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    for (int i = 0; i < 5; ++i) director->mainLoop();  // the scene change and warm caches
+    bench::showScene(director, scene, 5);  // the scene change and warm caches
     std::vector<double> samples, loops;
     unsigned int drawCalls = 0;
     for (int i = 0; i < frames; ++i) {

@@ -74,11 +74,7 @@ struct Figure {
 Figure measure(Director* director, const std::function<void(DrawNode*)>& build, int frames) {
     // The empty scene first, so that what it costs is not counted.
     Scene* scene = Scene::create();
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    for (int i = 0; i < 3; ++i) director->mainLoop();
+    bench::showScene(director, scene, 3);
     glFinish();
     resetPeak();
     const double before = statusMiB("VmRSS:");

@@ -69,10 +69,7 @@ std::string textOf(size_t bytes, size_t perLine) {
 
 Scene* freshScene(Director* director) {
     Scene* scene = Scene::create();
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
+    bench::showScene(director, scene, 0);
     return scene;
 }
 

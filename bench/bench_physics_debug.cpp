@@ -105,11 +105,7 @@ int main(int argc, char** argv) {
     for (int n : {300, 1000, 3000}) {
         World world(n, win);
         Scene* scene = Scene::create();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
-        for (int i = 0; i < 3; ++i) director->mainLoop();
+        bench::showScene(director, scene, 3);
         const Frames bare = frames(director, world.space, count);
 
         PhysicsDebugNode* node = PhysicsDebugNode::create(world.space);

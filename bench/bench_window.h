@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "2d/CCScene.h"
 #include "base/CCDirector.h"
 #include "platform/desktop/CCGLViewImpl.h"
 #include "renderer/CCRenderer.h"
@@ -31,6 +32,16 @@ inline cocos2d::Director* openWindow(const char* program) {
         return nullptr;
     }
     return director;
+}
+
+// Makes `scene` the one shown (the first, or in place of the one before),
+// then runs `frames` frames: the scene change and warm caches.
+inline void showScene(cocos2d::Director* director, cocos2d::Scene* scene, int frames) {
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    for (int i = 0; i < frames; ++i) director->mainLoop();
 }
 
 // The GL renderer's name, as GL gives it.
