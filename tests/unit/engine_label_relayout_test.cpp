@@ -114,6 +114,34 @@ TEST(EngineLabelRelayout, ResumedLayoutsAreFreshLayouts) {
     }
 }
 
+TEST(EngineLabelRelayout, PastesGrowingAndShrinkingPastMappedSizesKeepTheirLetters) {
+    // Letters of a few MiB live in mappings of their own, smaller ones on
+    // the heap: a text pasted bigger and bigger, then cut back, moves its
+    // letters between the two both ways, and each layout is the fresh one.
+    auto advance = [](uint32_t c) { return c == ' ' ? 4.0f : 6.0f; };
+    auto words = [](size_t n) {
+        std::string s;
+        while (s.size() < n) s += "word ";
+        s.resize(n);
+        return s;
+    };
+    for (float maxWidth : {0.0f, 300.0f}) {
+        std::string text;
+        LabelLayout kept = layoutLabelText(text, advance, 20, maxWidth, false);
+        for (size_t size : {size_t(100000), size_t(300000), size_t(700000), size_t(1500000), size_t(40000),
+                            size_t(900000), size_t(0)}) {
+            std::string next = words(size);
+            relayoutLabelText(kept, next, samePrefix(text, next), advance, 20, maxWidth, false);
+            const std::string where = std::to_string(size) + " letters, width " + std::to_string(maxWidth);
+            expectSameLayout(kept, layoutLabelText(next, advance, 20, maxWidth, false), where);
+            if (HasFatalFailure()) return;
+            // Cut back, the room follows the text.
+            EXPECT_LE(kept.letters.capacity(), 4 * std::max<size_t>(size, 1)) << where;
+            text = next;
+        }
+    }
+}
+
 TEST(EngineLabelRelayout, TypingAtTheEndLaysOutOnlyTheEnd) {
     // A long line, a long paragraph wrapped at spaces, and one long word
     // wrapped anywhere: typing and Backspace at the end resume near the end.
