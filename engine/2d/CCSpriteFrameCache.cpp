@@ -68,14 +68,17 @@ void SpriteFrameCache::reportMissingFrame(const std::string& name, const std::st
 
 void SpriteFrameCache::reportImageThatIsAFrame(const std::string& name, const char* way) const {
     if (name.empty() || !findSpriteFrame(name)) return;
+    // The files are searched once per name, not at every load that asks.
+    if (!firstReportOfName("image that is a frame", "", name)) return;
     FileUtils* files = FileUtils::getInstance();
-    if (!files->fullPathForFilename(name).empty()) return;
+    if (files->isFileExist(name)) return;
     files->reportMissingFile(name, "image", std::string("a sprite frame of that name is loaded: ") + way);
 }
 
 void SpriteFrameCache::reportFrameThatIsAnImage(const std::string& name, const char* way) const {
     if (name.empty() || findSpriteFrame(name)) return;
-    if (FileUtils::getInstance()->fullPathForFilename(name).empty()) return;
+    if (!firstReportOfName("frame that is an image", "", name)) return;
+    if (!FileUtils::getInstance()->isFileExist(name)) return;
     reportMissingFrame(name, std::string("an image file of that name is there: ") + way);
 }
 

@@ -47,14 +47,14 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
     // ".json" atlas of the name given as the near miss), rather than read
     // as an empty document.
     bool missing = false;
-    if (files->fullPathForFilename(skeletonDataFile).empty()) {
+    if (!files->isFileExist(skeletonDataFile)) {
         files->reportMissingFile(skeletonDataFile, "skeleton");
         missing = true;
     }
-    if (files->fullPathForFilename(atlasFile).empty()) {
+    if (!files->isFileExist(atlasFile)) {
         std::string json = atlasFile + ".json";
         files->reportMissingFile(atlasFile, "skeleton atlas",
-                                 files->fullPathForFilename(json).empty() ? std::string()
+                                 !files->isFileExist(json) ? std::string()
                                                                            : "did you mean \"" + json + "\"?");
         missing = true;
     }
