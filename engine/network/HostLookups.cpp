@@ -174,7 +174,9 @@ struct HostLookups::Query {
 
     static ares_socket_t openSocket(int domain, int type, int protocol, void* self) {
         auto* q = static_cast<Query*>(self);
-        int fd = ::socket(domain, type, protocol);
+        // Non-blocking, as c-ares makes its own: it reads a socket until a
+        // read fails, and the thread serves every lookup.
+        int fd = ::socket(domain, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
         if (fd < 0) {
             q->socketErrno = errno;
             return ARES_SOCKET_BAD;

@@ -8,6 +8,7 @@ under "test.", by the first label of the name:
 
   slow<MS>...    answered after MS milliseconds (slow3000.test, slow3000-a.test)
   never...       never answered (the resolver times out)
+  halfanswer...  the A query answered at once, the AAAA query never
   nx...          NXDOMAIN at once
   servfail...    SERVFAIL at once (the server fails for that name)
   refused...     REFUSED at once
@@ -144,6 +145,8 @@ def main():
         if name != "test" and not name.endswith(".test"):
             sock.sendto(answer(packet, question, 3, None), peer)
         elif first.startswith("never"):
+            continue
+        elif first.startswith("halfanswer") and qtype != 1:
             continue
         elif first.startswith("nx"):
             sock.sendto(answer(packet, question, 3, None), peer)

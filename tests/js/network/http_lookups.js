@@ -10,6 +10,8 @@
 //   TLS checked against the name: all as with the system's resolver.
 // - Requests dropped during their lookups, hundreds at once, take no thread,
 //   and their lookups end with them: the name server hears no more of them.
+// - A name whose server answers one of its two queries and never the other
+//   holds no other lookup: a name asked after it is served first.
 // What is asserted are orders and counts, never times.
 require('network/net_util.js');
 
@@ -147,6 +149,20 @@ async function healthyNames() {
   assert(new RegExp("certificate.*'" + other.replace(/\./g, '\\.') + "'").test(line), 'the name is checked: ' + line);
 }
 
+// The lookups' thread never waits on one name's socket: while a name's
+// second answer never comes, a name asked after it is looked up, and the
+// half-answered one ends at its time-out.
+async function halfAnsweredName() {
+  const halfName = uniqueTag('halfanswer') + '.test';
+  const half = get('http://' + halfName + ':' + PORT + '/text');
+  await waitFor(() => queried(halfName).length >= 2, 30, 'the half-answered name asked');
+  const next = get('http://' + uniqueTag('ok') + '.test:' + PORT + '/text');
+  await waitFor(() => next.calls.length, 30, 'the name asked next');
+  assertEq(next.calls, [[4, 200]], 'the name asked next');
+  assertEq(half.calls, [], 'the name asked next is served before the half-answered one');
+  await waitFor(() => half.calls.length, 60, 'the half-answered name to end');
+}
+
 // Requests dropped during their lookups: to 30 names, ten to each, and a
 // hundred more to one name, all aborted a few frames later.
 async function droppedLookups() {
@@ -181,6 +197,7 @@ async function droppedLookups() {
 runTest(async function () {
   await failedLookupsSayWhy();
   await healthyNames();
+  await halfAnsweredName();
   await droppedLookups();
   assertEq(__test.takeReportedErrors(), []);
 });
