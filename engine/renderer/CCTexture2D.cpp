@@ -106,6 +106,14 @@ std::string Texture2D::getDescription() const {
 }
 
 namespace {
+// RGBA pixels' colours multiplied by their alpha, in place.
+void premultiplyAlpha(std::vector<unsigned char>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<unsigned char>(rgba[i + c] * a / 255);
+    }
+}
+
 // Converts 8-bit RGB(A) pixels to one of the plain formats; false for formats
 // that need an encoder this engine does not have.
 bool convertPixels(const std::vector<unsigned char>& in, int bpp, size_t count, Texture2D::PixelFormat format,
@@ -205,10 +213,7 @@ unsigned int Texture2D::prepareGLTexture() {
         // The kept pixels stay as decoded; GL gets them premultiplied, as
         // the default blend function expects.
         premultiplied.assign(_pixels.begin(), _pixels.begin() + ptrdiff_t(bytes));
-        for (size_t i = 0; i + 3 < bytes; i += 4) {
-            unsigned a = premultiplied[i + 3];
-            for (int c = 0; c < 3; ++c) premultiplied[i + c] = static_cast<unsigned char>(premultiplied[i + c] * a / 255);
-        }
+        premultiplyAlpha(premultiplied);
         data = premultiplied.data();
     }
     {
@@ -394,6 +399,11 @@ Texture2D* Texture2D::makeTilesApart(const TileGrid& grid) const {
     if (cols <= 0 || rows <= 0) return nullptr;
     const long cellW = long(grid.tileWidth) + 2 * kTileRing, cellH = long(grid.tileHeight) + 2 * kTileRing;
     if (cols * cellW > Image::MAX_SIDE || rows * cellH > Image::MAX_SIDE) return nullptr;
+    // The copy is larger than the tileset: past what GL takes, the tileset
+    // is drawn as it is rather than from a texture GL refused.
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    if (most > 0 && (cols * cellW > most || rows * cellH > most)) return nullptr;
     const size_t outW = size_t(cols * cellW), outH = size_t(rows * cellH);
     std::vector<unsigned char> out;
     try {
@@ -424,10 +434,7 @@ Texture2D* Texture2D::makeTilesApart(const TileGrid& grid) const {
     if (premultiply) {
         // Here rather than in a copy made for GL: a large tileset's copy
         // is large too.
-        for (size_t i = 0; i + 3 < out.size(); i += 4) {
-            unsigned a = out[i + 3];
-            for (size_t c = 0; c < 3; ++c) out[i + c] = static_cast<unsigned char>(out[i + c] * a / 255);
-        }
+        premultiplyAlpha(out);
     }
     auto* apart = new (std::nothrow) Texture2D();
     if (!apart) return nullptr;
