@@ -333,8 +333,9 @@ namespace {
 // a sample point.
 constexpr int kTileRing = 1;
 // Grids of one texture kept at once (layers of other tile sizes over the
-// same image).
-constexpr size_t kTileGridsKept = 4;
+// same image), the least lately drawn going first: layers drawing from
+// fewer grids than this never make a copy again frame after frame.
+constexpr size_t kTileGridsKept = 16;
 
 // A grid whose sides and gaps are sizes an image can have (so that their
 // sums stay far within an int).
@@ -369,7 +370,10 @@ Texture2D* Texture2D::getTilesApart(const TileGrid& grid) {
         _tilesApart.erase(it);
         it = _tilesApart.end();
     }
-    if (it == _tilesApart.end()) {
+    if (it != _tilesApart.end()) {
+        std::rotate(it, it + 1, _tilesApart.end());
+        it = _tilesApart.end() - 1;
+    } else {
         Texture2D* made = makeTilesApart(grid);
         if (!made) return nullptr;
         if (_tilesApart.size() >= kTileGridsKept) {

@@ -131,7 +131,7 @@ protected:
         unsigned pixelsVersion = 0;
         Texture2D* texture = nullptr;  // retained
     };
-    std::vector<TilesApart> _tilesApart;  // the latest last
+    std::vector<TilesApart> _tilesApart;  // the latest drawn last
 
 public:
     virtual GLProgram* getGLProgram() const { return _gLProgram; }
