@@ -8,22 +8,33 @@
 // or a script call.
 #include <exception>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
 namespace cocos2d {
 
 // Makes `thread` run fn(args...): false, with the system's reason in *why
-// ("Resource temporarily unavailable"), when no thread can be made.
+// ("Resource temporarily unavailable") and its error number in *error (for
+// a caller that words the cause itself), when no thread can be made.
 template <class Fn, class... Args>
-bool startThread(std::thread* thread, std::string* why, Fn&& fn, Args&&... args) {
+bool startThreadWithError(std::thread* thread, std::string* why, int* error, Fn&& fn, Args&&... args) {
     try {
         *thread = std::thread(std::forward<Fn>(fn), std::forward<Args>(args)...);
         return true;
+    } catch (const std::system_error& e) {
+        if (why) *why = e.what();
+        if (error) *error = e.code().value();
     } catch (const std::exception& e) {
         if (why) *why = e.what();
-        return false;
+        if (error) *error = 0;
     }
+    return false;
+}
+
+template <class Fn, class... Args>
+bool startThread(std::thread* thread, std::string* why, Fn&& fn, Args&&... args) {
+    return startThreadWithError(thread, why, nullptr, std::forward<Fn>(fn), std::forward<Args>(args)...);
 }
 
 } // namespace cocos2d

@@ -1,4 +1,5 @@
 #include "network/HostLookups.h"
+#include "base/lv_threads.h"
 
 #include <ares.h>
 
@@ -301,11 +302,7 @@ uint64_t HostLookups::start(const std::string& host, Done done, std::string* why
             _starts.pop_back();
             return 0;
         }
-        try {
-            _thread = std::thread(&HostLookups::run, this);
-        } catch (const std::exception& e) {
-            if (auto* failed = dynamic_cast<const std::system_error*>(&e)) *systemError = failed->code().value();
-            *why = e.what();
+        if (!startThreadWithError(&_thread, why, systemError, &HostLookups::run, this)) {
             close(_wakeFd);
             _wakeFd = -1;
             _starts.pop_back();

@@ -1,4 +1,5 @@
 #include "network/NetService.h"
+#include "base/lv_threads.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -384,12 +385,11 @@ bool Service::launchLocked(std::string* why) {
         curl_multi_setopt(_multi, CURLMOPT_TIMERDATA, this);
         // Idle connections kept for reuse, at most.
         curl_multi_setopt(_multi, CURLMOPT_MAXCONNECTS, 32L);
-        try {
-            _thread = std::thread(&Service::run, this);
+        std::string cause;
+        if (startThread(&_thread, &cause, &Service::run, this))
             _running = true;
-        } catch (const std::exception& e) {
-            *why = std::string("no thread: ") + e.what();
-        }
+        else
+            *why = "no thread: " + cause;
     }
     if (_running) {
         if (_failing) log("HttpService: the HTTP service started");

@@ -1,6 +1,7 @@
 // The WebSocket service: the one thread and libwebsockets context that run
 // every socket's connection (its lookups of host names are HostLookups').
 #include "network/WebSocketService.h"
+#include "base/lv_threads.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,11 +33,11 @@ bool WebSocketService::attach(WebSocket* ws) {
     std::lock_guard<std::mutex> guard(_lock);
     if (_stopRequested) return false;
     if (!_launched) {
-        try {
-            _thread = std::thread(&WebSocketService::run, this);
-        } catch (const std::exception& e) {
+        std::string why;
+        if (!startThread(&_thread, &why, &WebSocketService::run, this)) {
             // Tried again at the next socket; said once until it starts.
-            if (!_launchFailed) log("WebSocket: the network thread cannot start (%s); sockets fail until it can", e.what());
+            if (!_launchFailed)
+                log("WebSocket: the network thread cannot start (%s); sockets fail until it can", why.c_str());
             _launchFailed = true;
             return false;
         }
