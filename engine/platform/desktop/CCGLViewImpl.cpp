@@ -391,6 +391,10 @@ void GLViewImpl::resizeWindowToFrame() {
         return;
     lv::platform::watchWindowLoss(_window);
     if (noteWindowLost()) return;
+    if (asking) {
+        if (_sizesAskedBefore.size() >= 8) _sizesAskedBefore.erase(_sizesAskedBefore.begin());
+        _sizesAskedBefore.emplace_back(_sizeAskedWidth, _sizeAskedHeight);
+    }
     _sizeAskedWidth = width;
     _sizeAskedHeight = height;
     glfwSetWindowSize(_window, width, height);
@@ -580,7 +584,19 @@ void GLViewImpl::onWindowSize(GLFWwindow* window, int width, int height) {
     if (!view) return;
     view->_windowWidth = width;
     view->_windowHeight = height;
-    if (width == view->_sizeAskedWidth && height == view->_sizeAskedHeight) view->_sizeAskedWidth = view->_sizeAskedHeight = 0;
+    if (width == view->_sizeAskedWidth && height == view->_sizeAskedHeight) {
+        view->_sizeAskedWidth = view->_sizeAskedHeight = 0;
+        view->_sizesAskedBefore.clear();
+    } else {
+        // The answer to a size asked before the last one: the last one is
+        // on its way, and the frame stays as the game set it.
+        auto& before = view->_sizesAskedBefore;
+        auto stale = std::find(before.begin(), before.end(), std::make_pair(width, height));
+        if (stale != before.end()) {
+            before.erase(before.begin(), stale + 1);
+            return;
+        }
+    }
     // A window that is iconified may be told it has no size.
     if (width < 1 || height < 1) return;
     int expectedWidth = 0, expectedHeight = 0;

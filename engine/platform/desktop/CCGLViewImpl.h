@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 #include "platform/CCGLView.h"
 #include "base/ccTypes.h"
 
@@ -148,6 +150,9 @@ protected:
     // has it (0 by 0: none asked).
     int _sizeAskedWidth = 0;
     int _sizeAskedHeight = 0;
+    // Sizes asked before that one and not answered yet (the oldest first, a
+    // few at most): an answer to one of them is not the player's resize.
+    std::vector<std::pair<int, int>> _sizesAskedBefore;
     // GL_MAX_VIEWPORT_DIMS: GL cuts a larger viewport to it.
     int _largestViewport[2] = {0, 0};
     // The keys (window system codes) and buttons (bit per button) pressed

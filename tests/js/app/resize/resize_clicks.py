@@ -40,6 +40,7 @@ STEPS = [
     ('960x640 fitted exactly, resized to 517x333', (517, 333), {'design': [960, 640, EXACT_FIT]}, (517, 333)),
     ('the game sets the frame to 800x600', None, {'frame': [800, 600]}, (800, 600)),
     ('the game zooms to 0.5', None, {'zoom': 0.5}, (400, 300)),
+    ('the game sets the frame to 600x400 and the zoom to 1 at once', None, {'frame': [600, 400], 'zoom': 1}, (600, 400)),
     ('zoomed, resized to 900x500', (900, 500), {}, (900, 500)),
     ('hostile sizes, then 800x600 with 960x640 shown whole', None,
      {'hostile': True, 'frame': [800, 600], 'zoom': 1, 'design': [960, 640, SHOW_ALL]}, (800, 600)),
@@ -150,6 +151,18 @@ for what, outside, command, expected in STEPS:
         continue
     # Frames drawn at the new size before the picture is read.
     time.sleep(0.4)
+    # The window system's answers to the sizes asked on the way (300x200
+    # for 600x400 at zoom 0.5) are no resize of the player's: the frame goes
+    # from the size before to the one the game set, and nowhere else.
+    if command.get('frame') and command.get('zoom') and not command.get('hostile'):
+        mark = f'resize: launch {launch} state {seq} '
+        lines = log_lines()
+        start = next((i for i, line in enumerate(lines) if line.startswith(mark)), len(lines))
+        seen = [line.split(' frame ', 1)[1] for line in lines[start:]
+                if line.startswith(f'resize: launch {launch} frame ')]
+        wanted = f'{command["frame"][0]:g}x{command["frame"][1]:g}'
+        if any(size != wanted for size in seen):
+            fail(what, f'the frame went through {seen} on its way to {wanted}')
     shot_path = os.path.join(work, f'shot-{seq}.ppm')
     if subprocess.run(['import', '-window', window, '-depth', '8', shot_path], capture_output=True).returncode:
         fail(what, 'no screenshot')

@@ -121,8 +121,12 @@ function readCommand() {
 var first = readCommand();
 var handled = first ? first.seq : 0;
 
+// Each frame size the game sees is told once.
+var frameSeen = '';
 scene.update = function () {
     place();
+    var f = view().getFrameSize(), seen = f.width + 'x' + f.height;
+    if (seen !== frameSeen) { frameSeen = seen; say('frame ' + seen); }
     var c = readCommand();
     if (!c || c.seq <= handled) return;
     handled = c.seq;
