@@ -16,6 +16,7 @@
 
 #include "ScriptingCore.h"
 #include "bench_figures.h"
+#include "bench_space.h"
 #include "bench_vm.h"
 #include "jsb_module_list.h"
 #include "base/CCScriptSupport.h"
@@ -86,10 +87,7 @@ bool benchCollect(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-struct NativeWorld {
-    cpSpace* space = cpSpaceNew();
-    std::vector<cpBody*> bodies;
-    std::vector<cpShape*> shapes;
+struct NativeWorld : bench::SpaceHolder {
     explicit NativeWorld(int n) {
         cpSpaceSetGravity(space, cpv(0, -100));
         cpSpaceSetIterations(space, 10);
@@ -109,17 +107,6 @@ struct NativeWorld {
             shapes.push_back(s);
         }
         for (int i = 0; i < kWarmSteps; i++) cpSpaceStep(space, kDt);
-    }
-    ~NativeWorld() {
-        for (cpShape* s : shapes) {
-            cpSpaceRemoveShape(space, s);
-            cpShapeFree(s);
-        }
-        for (cpBody* b : bodies) {
-            cpSpaceRemoveBody(space, b);
-            cpBodyFree(b);
-        }
-        cpSpaceFree(space);
     }
 };
 

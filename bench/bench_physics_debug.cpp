@@ -18,6 +18,7 @@
 
 #include "bench_args.h"
 #include "bench_figures.h"
+#include "bench_space.h"
 #include "bench_window.h"
 #include "2d/CCScene.h"
 #include "base/CCDirector.h"
@@ -34,10 +35,7 @@ double ms(Clock::time_point t0) { return std::chrono::duration<double, std::mill
 
 // A floor along the bottom and n shapes (circles of radius 6, boxes of 12)
 // on a grid over the window, each drifting slowly.
-struct World {
-    cpSpace* space = cpSpaceNew();
-    std::vector<cpShape*> shapes;
-    std::vector<cpBody*> bodies;
+struct World : bench::SpaceHolder {
     World(int n, const Size& win) {
         cpSpaceSetGravity(space, cpv(0, -20));
         shapes.push_back(cpSpaceAddShape(
@@ -54,17 +52,6 @@ struct World {
             shapes.push_back(cpSpaceAddShape(space, circle ? cpCircleShapeNew(b, 6, cpvzero)
                                                            : cpBoxShapeNew(b, 12, 12, 0)));
         }
-    }
-    ~World() {
-        for (cpShape* s : shapes) {
-            cpSpaceRemoveShape(space, s);
-            cpShapeFree(s);
-        }
-        for (cpBody* b : bodies) {
-            cpSpaceRemoveBody(space, b);
-            cpBodyFree(b);
-        }
-        cpSpaceFree(space);
     }
 };
 
