@@ -43,6 +43,20 @@ read -r ww wh <<<"$geometry"
 click() { xdotool mousemove --window "$window" "$1" $((wh - $2)) click 1; }  # game coordinates
 shot() { import -window "$window" -depth 8 "$WORK/$1.ppm" || fail "no screenshot $1"; }
 
+# A loaded machine can show the window's first frame well after the game
+# says it is ready: the clicks wait until the first scene is on the screen.
+shown_scene() {  # name
+  local _try
+  for _try in $(seq 1 40); do
+    shot "$1"
+    PYTHONPATH="$HERE/.." python3 "$HERE/../sample_pixels.py" "$WORK/$1.ppm" >/dev/null && return 0
+    sleep 0.5
+  done
+  PYTHONPATH="$HERE/.." python3 "$HERE/../sample_pixels.py" "$WORK/$1.ppm"
+  return 1
+}
+shown_scene shown || fail "the first scene was not drawn within 20 s of the ready line"
+
 # Start: the top item of the menu in the middle of the window (46 pixels
 # above the middle).
 click $((ww / 2)) $((wh / 2 + 46))
@@ -56,11 +70,11 @@ shot second
 click 20 $((wh - 20))
 wait_for_lines "$WORK/program.err" "sample game: ready" 2 || fail "a click in the top-left corner did not restart the game"
 sleep 1.5
-shot after_corner
+shown_scene after_corner || fail "the restart from the corner did not draw the first scene again"
 xdotool key --window "$window" r
 wait_for_lines "$WORK/program.err" "sample game: ready" 3 || fail "the R key did not restart the game"
 sleep 1.5
-shot after_key
+shown_scene after_key || fail "the restart from the R key did not draw the first scene again"
 
 # Sound after the restarts: the ccui button plays res/click.wav. What was
 # recorded before the click (nothing where the device opens with the first
