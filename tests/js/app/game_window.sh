@@ -113,6 +113,23 @@ find_game_window() {
   fail "no window named $NAME"
 }
 
+# Takes a screenshot of the game's window into FILE, again every half
+# second until `CHECK... FILE` passes or SECONDS have gone: a loaded machine
+# can show a frame well after the game has said it is ready, and a window
+# not drawn yet reads back black. The last screenshot is kept either way, for
+# the test's own checks to word what is wrong; false only when there is none
+# or the game has ended.
+shot_until() {  # file seconds check...
+  local file=$1 seconds=$2 _try
+  shift 2
+  for _try in $(seq 1 $((seconds * 2))); do
+    import -window "$window" -depth 8 "$file" 2>/dev/null && "$@" "$file" >/dev/null 2>&1 && return 0
+    kill -0 $pid 2>/dev/null || return 1
+    sleep 0.5
+  done
+  import -window "$window" -depth 8 "$file"
+}
+
 # Waits up to ten seconds for the file to hold at least `count` lines
 # matching the pattern; false when it does not.
 wait_for_lines() {  # file pattern count

@@ -27,3 +27,15 @@ class Shot:
 
 def near(a, b, tol=24):
     return all(abs(p - q) <= tol for p, q in zip(a, b))
+
+
+def drawn(shot):
+    """Whether the window shows a frame: more than two colours among a
+    sample of its pixels (a window not drawn yet is all one colour)."""
+    return len({shot.px[i:i + 3] for i in range(0, len(shot.px), 3 * 97)}) > 2
+
+
+if __name__ == '__main__':
+    # window_shot.py SHOT: true when the shot shows a drawn frame.
+    import sys
+    sys.exit(0 if drawn(Shot(sys.argv[1])) else 1)

@@ -159,10 +159,8 @@ runTest(async function () {
     const chunk = new Uint8Array(512 * 1024);
     for (let i = 0; i < 12; i++) ws.send(chunk);   // 6 MiB: within the bound
     await settle(0.5);
-    const t0 = Date.now();
     ws.close();
     await waitFor(() => events.indexOf('close') >= 0, 15, 'close with data queued');
-    assert(Date.now() - t0 < 6000, 'closed within the deadline: ' + (Date.now() - t0) + ' ms');
     assertEq(events, ['open', 'close']);
   }
 

@@ -19,7 +19,7 @@ start_game "$WORK/program.log" "$WORK/program.log"
 find_game_window
 wait_for_lines "$WORK/program.log" "^labels: ready" 1
 sleep 0.5
-import -window "$window" -depth 8 "$WORK/screenshot.ppm" || fail "no screenshot"
+shot_until "$WORK/screenshot.ppm" 20 python3 "$(dirname "$0")/../window_shot.py" || fail "no screenshot"
 kill $pid 2>/dev/null
 wait $pid 2>/dev/null
 grep "^labels: " "$WORK/program.log"

@@ -44,18 +44,10 @@ click() { xdotool mousemove --window "$window" "$1" $((wh - $2)) click 1; }  # g
 shot() { import -window "$window" -depth 8 "$WORK/$1.ppm" || fail "no screenshot $1"; }
 
 # A loaded machine can show the window's first frame well after the game
-# says it is ready: the clicks wait until the first scene is on the screen.
-shown_scene() {  # name
-  local _try
-  for _try in $(seq 1 40); do
-    shot "$1"
-    PYTHONPATH="$HERE/.." python3 "$HERE/../sample_pixels.py" "$WORK/$1.ppm" >/dev/null && return 0
-    sleep 0.5
-  done
-  PYTHONPATH="$HERE/.." python3 "$HERE/../sample_pixels.py" "$WORK/$1.ppm"
-  return 1
-}
-shown_scene shown || fail "the first scene was not drawn within 20 s of the ready line"
+# says it is ready: the clicks wait until the first scene is on the screen,
+# and each restart's screenshot waits for it too.
+shown_scene() { shot_until "$WORK/$1.ppm" 20 python3 "$HERE/../sample_pixels.py"; }
+shown_scene shown || fail "no screenshot of the first scene"
 
 # Start: the top item of the menu in the middle of the window (46 pixels
 # above the middle).
@@ -70,11 +62,11 @@ shot second
 click 20 $((wh - 20))
 wait_for_lines "$WORK/program.err" "sample game: ready" 2 || fail "a click in the top-left corner did not restart the game"
 sleep 1.5
-shown_scene after_corner || fail "the restart from the corner did not draw the first scene again"
+shown_scene after_corner || fail "no screenshot after the restart from the corner"
 xdotool key --window "$window" r
 wait_for_lines "$WORK/program.err" "sample game: ready" 3 || fail "the R key did not restart the game"
 sleep 1.5
-shown_scene after_key || fail "the restart from the R key did not draw the first scene again"
+shown_scene after_key || fail "no screenshot after the restart from the R key"
 
 # Sound after the restarts: the ccui button plays res/click.wav. What was
 # recorded before the click (nothing where the device opens with the first

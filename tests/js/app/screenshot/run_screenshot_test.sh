@@ -21,7 +21,7 @@ find_game_window
 wait_for_lines "$WORK/program.log" "sample game: ready" 1
 grep -q "sample game: ready" "$WORK/program.log" || fail "the game did not get ready"
 sleep 1.5
-import -window "$window" -depth 8 "$WORK/screenshot.ppm" || fail "no screenshot"
+shot_until "$WORK/screenshot.ppm" 20 python3 "$(dirname "$0")/../sample_pixels.py" || fail "no screenshot"
 kill $pid 2>/dev/null
 wait $pid 2>/dev/null
 
