@@ -43,11 +43,11 @@ show_work_files() {  # suffix [lines]
 
 # A game folder of its own, DIR, for a main.js the caller writes: the
 # smallest boot script, and a config.json naming the game (and its window)
-# DIR, 320x240.
-small_game() {  # dir
+# NAME (DIR when not given), WIDTH x HEIGHT (320x240 when not given).
+small_game() {  # dir [name [width height]]
   mkdir -p "$1/script" && echo 'var cc = cc || {};' >"$1/script/jsb_boot.js" || fail "cannot make the game $1"
   cat >"$1/config.json" <<JSON
-{ "init_cfg": { "name": "$1", "width": 320, "height": 240, "entry": "main.js" } }
+{ "init_cfg": { "name": "${2:-$1}", "width": ${3:-320}, "height": ${4:-240}, "entry": "main.js" } }
 JSON
 }
 

@@ -16,10 +16,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 require_tool xdotool xdotool
 require_tool import imagemagick
 enter_fresh_work
-small_game game
-cat >game/config.json <<JSON
-{ "init_cfg": { "name": "$NAME", "width": 320, "height": 240, "entry": "main.js" } }
-JSON
+small_game game "$NAME"
 cat >game/main.js <<'JS'
 var director = cc.Director.getInstance();
 director.setClearColor({ r: 0, g: 0, b: 0, a: 255 });

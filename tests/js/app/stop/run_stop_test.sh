@@ -25,11 +25,7 @@ enter_fresh_work
 # A game that draws frames, saves every frame and as its scene exits and,
 # when `ending` is set at its top, calls director.end() after its 30th
 # frame; "ready" is marked after the 10th.
-mkdir -p game/script
-echo 'var cc = cc || {};' >game/script/jsb_boot.js
-cat >game/config.json <<JSON
-{ "init_cfg": { "name": "$NAME", "width": 320, "height": 240, "entry": "main.js" } }
-JSON
+small_game game "$NAME"
 cat >game/body.js <<'JS'
 var director = cc.Director.getInstance();
 var scene = new cc.Scene();
