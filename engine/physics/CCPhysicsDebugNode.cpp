@@ -44,7 +44,7 @@ const PhysicsDebugNode::Look& lookOf(cpBody* body) {
     return cpBodyIsSleeping(body) ? PhysicsDebugNode::SLEEPING_LOOK : PhysicsDebugNode::DYNAMIC_LOOK;
 }
 
-void eachShape(cpShape* shape, void* data) { static_cast<PhysicsDebugNode*>(data)->markShape(shape); }
+void eachShape(cpShape* shape, void* data) { static_cast<PhysicsDebugNode*>(data)->meetShape(shape); }
 void eachConstraint(cpConstraint* c, void* data) { static_cast<PhysicsDebugNode*>(data)->markConstraint(c); }
 
 } // namespace
@@ -125,10 +125,10 @@ void PhysicsDebugNode::drawSpace(RoundShapes round) {
     // exception may cross the library (the space would stay locked): a mark
     // that finds no memory ends the reading, and the frame has no shapes.
     _walkFailed = false;
-    for (bool staticPass : {true, false}) {
-        _staticPass = staticPass;
-        cpSpaceEachShape(space, eachShape, this);
-    }
+    _movingShapes.clear();
+    cpSpaceEachShape(space, eachShape, this);  // marks the static shapes, keeps the others
+    for (cpShape* shape : _movingShapes) markShape(shape);
+    _movingShapes.clear();
     cpSpaceEachConstraint(space, eachConstraint, this);
     if (_walkFailed) {
         forgetShapes();
@@ -159,6 +159,20 @@ void PhysicsDebugNode::addMark(PrimitiveKind kind, const Color4F& color, const C
     m.shape = shape;
     _markVertices.insert(_markVertices.end(), vertices, vertices + count);
     _marks.push_back(m);
+}
+
+void PhysicsDebugNode::meetShape(cpShape* shape) noexcept {
+    if (_walkFailed) return;
+    cpBody* body = cpShapeGetBody(shape);
+    if (!body || isStatic(body)) {
+        markShape(shape);
+        return;
+    }
+    try {
+        _movingShapes.push_back(shape);
+    } catch (const std::bad_alloc&) {
+        _walkFailed = true;
+    }
 }
 
 void PhysicsDebugNode::markShape(cpShape* shape) noexcept {
@@ -243,7 +257,6 @@ void PhysicsDebugNode::addRound(const Vec2& a, const Vec2& b, float r, const Loo
 void PhysicsDebugNode::drawShape(cpShape* shape) {
     cpBody* body = cpShapeGetBody(shape);
     if (!body || !shape->klass) return;  // no place in the world
-    if (isStatic(body) != _staticPass) return;
     const Look& look = lookOf(body);
     const bool sensor = cpShapeGetSensor(shape);
     const Color4F none(0, 0, 0, 0);

@@ -78,7 +78,9 @@ public:
     // Add the marks of one shape or joint; may throw std::bad_alloc.
     void drawShape(cpShape* shape);
     void drawConstraint(cpConstraint* constraint);
-    // The same for the space walk, which no exception may cross.
+    // The same for the space walk, which no exception may cross; a shape
+    // met in the walk is marked at once when static, else after the walk.
+    void meetShape(cpShape* shape) noexcept;
     void markShape(cpShape* shape) noexcept;
     void markConstraint(cpConstraint* constraint) noexcept;
 
@@ -94,8 +96,9 @@ private:
     std::vector<Vec2> _markVertices;
     // Shared with the renderer while a frame that drew it is queued.
     std::shared_ptr<TriangleMesh> _shapeMesh;
-    // The walk's pass: static shapes first, then the others.
-    bool _staticPass{false};
+    // The shapes of moving bodies, met in the walk and marked after the
+    // static ones (which lie under them); kept for its room.
+    std::vector<cpShape*> _movingShapes;
     bool _walkFailed{false};
 };
 

@@ -120,6 +120,24 @@ if (__test.phase > 0) {
   ], 'kinds of body');
 }
 
+// --- moving shapes lie over static ones, in whatever order they were added
+{
+  const space = new cp.Space();
+  const ball = space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 12, V(0, 0))));
+  ball.setPos(V(40, 60));
+  space.addShape(new cp.CircleShape(ball, 12, V(0, 0)));
+  space.addStaticShape(new cp.PolyShape(space.getStaticBody(), [20, 40, 20, 80, 60, 80, 60, 40], V(0, 0)));
+  space.addStaticShape(new cp.PolyShape(space.getStaticBody(), [90, 40, 90, 80, 130, 80, 130, 40], V(0, 0)));
+  const later = space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 12, V(0, 0))));
+  later.setPos(V(110, 60));
+  space.addShape(new cp.CircleShape(later, 12, V(0, 0)));
+  const node = cc.PhysicsDebugNode._create(space.getHandle());
+  checkPixels(drawn([node], W, H), [
+    ['ball added first, over the static box', 40, 62, DYNAMIC.fill], ['its box around it', 24, 44, STATIC.fill],
+    ['ball added last, over the static box', 110, 62, DYNAMIC.fill], ['its box around it', 94, 44, STATIC.fill],
+  ], 'moving over static');
+}
+
 // --- the draw node's rules
 {
   const Q = 'render/fixtures/quadrants.png';  // 16x16: red top left
