@@ -2,6 +2,6 @@
 # pixels, and the scenes drawn into render textures, which need a GL context
 # and so run under a virtual X server of its own.
 target_sources(jsb_test_runner PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/runner/jsb_render_probes.cpp)
-foreach(name render_pixels ui_pixels armature_pixels autodraw_pixels)
+foreach(name render_pixels ui_pixels armature_pixels autodraw_pixels scroll_view_pixels)
   lv_gl_js_test(js/render/gl_${name} ${CMAKE_CURRENT_SOURCE_DIR}/js/render/gl/${name}.js)
 endforeach()
