@@ -40,6 +40,9 @@ Routes (every method):
                      tag=<t>      records the request for /seen/png/<t>, as
                                   "HEAD /png" or "GET /png"
   (/store, /png: ?ms=<n> waits n ms before answering)
+  /guide/<path>    GET and HEAD: the file tests/js/docs/fixtures/remote/<path>
+                   (the guide's update server), with http://localhost:8000 in
+                   it read as this server's own address; 404 when absent
   /continue        answers "Expect: 100-continue" with an interim
                    "HTTP/1.1 100 Continue" before its final 201 response
 Hostile routes (what a server the game does not control can send):
@@ -73,6 +76,7 @@ import gzip
 import hashlib
 import struct
 import json
+import os
 import sys
 import threading
 import time
@@ -147,6 +151,17 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
+
+    def _guide_file(self, rel):
+        base = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "js", "docs",
+                                             "fixtures", "remote"))
+        full = os.path.realpath(os.path.join(base, rel))
+        if not full.startswith(base + os.sep) or not os.path.isfile(full):
+            self._send(404, "not found")
+            return
+        data = open(full, "rb").read()
+        own = ("http://127.0.0.1:%d" % self.server.server_address[1]).encode()
+        self._send(200, data.replace(b"http://localhost:8000", own), "application/octet-stream")
 
     def _route(self):
         url = urlparse(self.path)
@@ -234,6 +249,8 @@ class Handler(BaseHTTPRequestHandler):
             self._send(200, json.dumps(seen), "application/json")
         elif path == "/png":
             self._png(query)
+        elif path.startswith("/guide/"):
+            self._guide_file(path[len("/guide/"):])
         elif path.startswith("/store/"):
             key = path[len("/store/"):]
             with STORE_LOCK:

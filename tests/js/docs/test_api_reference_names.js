@@ -79,7 +79,7 @@ const NAMED = [
   ['sp.md', 'sp.SkeletonAnimation', 'addAnimation', '(trackIndex: integer, name: string, loop: boolean[, delay: number]) → track entry record or null'],
   ['cc.md', 'cc.AssetsManager', 'constructor', 'new cc.AssetsManager(manifestUrl: string, storagePath: string)'],
   ['cc.md', 'cc.ControlButton', 'create', '(title: string, fontName: string, fontSize: number) → cc.ControlButton'],
-  ['cc.md', 'cc.TableView', 'create', '(dataSource: object, size: size {width, height}[, container: cc.Node]) → cc.TableView or null'],
+  ['cc.md', 'cc.TableView', 'create', '(dataSource: object (as setDataSource takes), size: size {width, height}[, container: cc.Node]) → cc.TableView or null'],
   ['README.md', 'XMLHttpRequest', 'open', '(method: string, url: string[, async: boolean]) → undefined'],
   ['README.md', 'WebSocket', 'constructor', 'new WebSocket(url: string[, protocols: string or array of string])'],
   ['README.md', 'SocketIO', 'on', '(eventName: string, callback: function (data: string or null)) → SocketIO'],
