@@ -11,6 +11,7 @@
 #include "jsb_cocos2dx_extension_controls.h"
 
 #include "ScriptingCore.h"
+#include "base/CCConsole.h"
 #include "bindings/core/cocos2d_specifics_core.h"
 #include "deprecated/CCDictionary.h"
 #include "js_proxy.h"
