@@ -7,7 +7,8 @@
 __test.openView(960, 640);
 const size = (width, height) => ({ width, height });
 
-// A data source with the functions named, each a sound one.
+// A data source with the functions named, each a sound one; "misnamed:X"
+// is a function X that answers as the function meant would.
 function source(names) {
   const all = {
     numberOfCellsInTableView() { return 30; },
@@ -16,7 +17,11 @@ function source(names) {
     tableCellAtIndex(table) { return table.dequeueCell() || new cc.TableViewCell(); },
   };
   const s = {};
-  for (const n of names) s[n] = all[n] || all[n.replace(/^misnamed:/, '')];
+  for (const n of names) {
+    const misnamed = /^misnamed:(\w+)$/.exec(n);
+    if (misnamed) s[misnamed[1]] = /Size/.test(n) ? all.tableCellSizeForIndex : all.numberOfCellsInTableView;
+    else s[n] = all[n];
+  }
   return s;
 }
 const lines = () => __test.takeLog().filter((l) => l.startsWith('cc.TableView: the data source has'));
@@ -41,9 +46,7 @@ const MUST = ' (a data source has numberOfCellsInTableView, tableCellAtIndex, an
     ['nothing at all', [], 'no numberOfCellsInTableView(table): the table has no cells', 0, 0],
   ];
   for (const [name, fns, line, cells, height] of cases) {
-    const s = source(fns);
-    if (fns.includes('misnamed:numberOfCells')) s.numberOfCells = () => 30;
-    const table = cc.TableView.create(s, size(100, 100));
+    const table = cc.TableView.create(source(fns), size(100, 100));
     table.setVerticalFillOrder(cc.TABLEVIEW_FILL_TOPDOWN);
     assertEq(lines(), line ? ['cc.TableView: the data source has ' + line + MUST] : [], name + ': the line');
     assertEq(table.getContainer().getChildrenCount(), cells, name + ': the cells shown');
