@@ -377,9 +377,9 @@ for (const name of ['cp.Shape', 'cp.Constraint', 'cp.Arbiter']) {
   scene.addChild(table);
   await runFrames(1);
   assertEq(table.getContainer().getContentSize().height, 1000, 'the count and the sizes were used');
-  const H = director.getWinSize().height;
-  __core4.touch(0, [[7, 50, H - 90]]);  // on the top row
-  __core4.touch(2, [[7, 50, H - 90]]);
+  const top = director.getWinSize().height - 90;  // the top row, from the window's top
+  __core4.touch(0, [[7, 50, top]]);
+  __core4.touch(2, [[7, 50, top]]);
   table.setZoomScale(1.5);
   table.setZoomScale(1);
   table.setContentOffset({ x: 0, y: 0 });  // the far end: the first rows are recycled
