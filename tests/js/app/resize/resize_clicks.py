@@ -101,8 +101,9 @@ def send(command):
 
 
 def blobs(shot):
-    """Each marker's pixels: centre (window coordinates, origin top left,
-    the middle of the pixels' span) and width and height in pixels."""
+    """Each marker's pixels (and the table's rows' and frame's): centre
+    (window coordinates, origin top left, the middle of the pixels' span),
+    width and height in pixels, and the box (x0, y0, x1, y1)."""
     box = {}
     px, w, h = shot.px, shot.w, shot.h
     for row in range(h):
@@ -110,35 +111,19 @@ def blobs(shot):
         for x in range(w):
             i = base + x * 3
             r, g, b = px[i], px[i + 1], px[i + 2]
-            # One channel full, the others dark: a marker's colour.
+            # One channel full, the others dark: a marker's colour; the
+            # table's rows (magenta and cyan) and its yellow frame.
             name = ('square' if r > 200 and g < 60 and b < 60 else
                     'button' if g > 200 and r < 60 and b < 60 else
-                    'item' if b > 200 and r < 60 and g < 60 else None)
+                    'item' if b > 200 and r < 60 and g < 60 else
+                    'rows' if b > 200 and ((r > 200 and g < 60) or (r < 60 and g > 200)) else
+                    'frame' if r > 200 and g > 200 and b < 60 else None)
             if name:
                 # The file's rows, like the window's, go down from the top.
                 b0 = box.setdefault(name, [x, row, x, row])
                 b0[0], b0[1], b0[2], b0[3] = min(b0[0], x), min(b0[1], row), max(b0[2], x), max(b0[3], row)
     return {name: {'centre': ((b0[0] + b0[2] + 1) / 2, (b0[1] + b0[3] + 1) / 2),
-                   'w': b0[2] - b0[0] + 1, 'h': b0[3] - b0[1] + 1} for name, b0 in box.items()}
-
-
-def table_boxes(shot):
-    """The bounding boxes (x0, y0, x1, y1, window pixels from the top left)
-    of the table's rows (magenta and cyan) and of its yellow frame."""
-    rows = frame = None
-    px, w, h = shot.px, shot.w, shot.h
-    for row in range(h):
-        base = row * w * 3
-        for x in range(w):
-            i = base + x * 3
-            r, g, b = px[i], px[i + 1], px[i + 2]
-            if b > 200 and ((r > 200 and g < 60) or (r < 60 and g > 200)):
-                rows = [x, row, x, row] if rows is None else [min(rows[0], x), min(rows[1], row),
-                                                                max(rows[2], x), max(rows[3], row)]
-            elif r > 200 and g > 200 and b < 60:
-                frame = [x, row, x, row] if frame is None else [min(frame[0], x), min(frame[1], row),
-                                                                  max(frame[2], x), max(frame[3], row)]
-    return rows, frame
+                   'w': b0[2] - b0[0] + 1, 'h': b0[3] - b0[1] + 1, 'box': b0} for name, b0 in box.items()}
 
 
 def wheel(what, launch, at, button, want_pt, tolerance, over_table):
@@ -281,7 +266,7 @@ for what, outside, command, expected in STEPS:
                 fail(what, f'the touch\'s location in view {in_view} is not {loc} from the top of {win}')
     # The table: its rows inside its frame, the frame showing on every side
     # (half of its 6 points at least), whatever the window's scale.
-    rows, frame_box = table_boxes(shot)
+    rows, frame_box = (found.get(n, {}).get('box') for n in ('rows', 'frame'))
     if not rows or not frame_box:
         fail(what, f'the table is not drawn (rows {rows}, frame {frame_box})')
         continue
