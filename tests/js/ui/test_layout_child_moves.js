@@ -13,7 +13,7 @@
 // one and one aligned to nothing, list items and pages.
 const ABSOLUTE = 0, VERTICAL = 1, HORIZONTAL = 2;
 const PARENT_TOP_LEFT = 1, LOCATION_BELOW_LEFTALIGN = 19, LOCATION_RIGHT_OF_TOPALIGN = 16;
-const TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2;
+const TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2, TOUCH_CANCELED = 3;
 const P = (x, y) => ({ x, y });
 const size = (width, height) => ({ width, height });
 const near = (a, b, eps = 1e-3) => Math.abs(a.x - b.x) < eps && Math.abs(a.y - b.y) < eps;
@@ -320,7 +320,14 @@ function slotIn(make, index) {
   const shake = () => cc.Sequence.create(cc.MoveBy.create(0.1, P(11, 0)), cc.MoveBy.create(0.2, P(-22, 0)),
                                          cc.MoveBy.create(0.1, P(11, 0)));
   const MOVERS = {
-    'dragged': async (w) => { for (const k of [1, 2, 3]) { w.setPosition(w.getPositionX() + 20, w.getPositionY() + 60); await runFrames(1); } },
+    // (a list view places its items at every frame: the last step of the
+    // drag is the one it meets)
+    'dragged': async (w) => {
+      for (const k of [1, 2, 3]) {
+        if (k > 1) await runFrames(1);
+        w.setPosition(w.getPositionX() + 20, w.getPositionY() + 60);
+      }
+    },
     'a shake stopped half-way': async (w) => { w.runAction(shake()); await runFrames(7); w.stopAllActions(); },
     'nudged': async (w) => { w.setPosition(w.getPositionX() - 7, w.getPositionY() + 5); },
     'moved by a MoveBy that ended': async (w) => { w.runAction(cc.MoveBy.create(0.05, P(15, -7))); await waitUntil(idle(w), 30); },
@@ -395,7 +402,7 @@ function slotIn(make, index) {
     ['list', 'dragged', 'pushBackCustomItem'],
     ['list', 'a shake stopped half-way', 'requestDoLayout'],
     ['list', 'nudged', 'a resize', 'nested'],
-    ['list', 'moved by a MoveBy that ended', 'forceDoLayout'],
+    ['list', 'moved by a MoveBy stopped mid-way', 'forceDoLayout'],
     ['pages', 'dragged', 'a turn to the page'],
     ['pages', 'a shake stopped half-way', 'forceDoLayout'],
   ];
@@ -436,7 +443,9 @@ function slotIn(make, index) {
     gem.setTouchEnabled(true);
     gem.addTouchEventListener((sender, type) => {
       if (type === TOUCH_MOVED) sender.setPosition(bag.convertToNodeSpace(sender.getTouchMovePosition()));
-      if (type === TOUCH_ENDED) bag.requestDoLayout();   // dropped on no target
+      // Dropped on no target (the pointer left the item's place as it
+      // moved: the release comes as a cancel).
+      if (type === TOUCH_ENDED || type === TOUCH_CANCELED) bag.requestDoLayout();
     });
     const from = bag.convertToWorldSpace(slot);
     touch(TOUCH_BEGAN, from.x, from.y);

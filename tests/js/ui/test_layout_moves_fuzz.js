@@ -21,7 +21,8 @@
 // time it has run (read from the action) by the formulas of its moves.
 // Then, laid out once more while actions still run and left alone, each
 // child lands in that slot plus the whole moves of the trees that were
-// running or started since.
+// running or started since (a list view's item, which the list places at
+// every frame, in its slot).
 //
 // Then hostile compositions: callbacks in the trees and numbers converted
 // from objects take children off, put them back, empty, lay out, retype or
@@ -239,10 +240,11 @@ function showTree(t) {
   }
 }
 
-// A tree started on a child: the action, and the one whose time is the
-// tree's (a speed's inner action).
+// A tree started on a child: the action (kept to read its time once it has
+// ended), and the one whose time is the tree's (a speed's inner action).
 function startTree(c, run) {
   const action = buildTree(run.tree);
+  action.retain();
   run.action = action;
   run.clock = run.tree.k === 'speed' ? action.getInnerAction() : action;
   c.w.runAction(action);
@@ -497,13 +499,14 @@ async function runSeed(scene, seed) {
   await waitUntil(() => comps.every((comp) => comp.actors.every((c) => c.w.getNumberOfRunningActions() === 0)), 900);
   await runFrames(1);
   // Landed: in the slot of the landing frame plus the whole moves of the
-  // trees running then and of those started after it.
+  // trees running then and of those started after it. (A list view places
+  // its items at every frame: once their trees have ended, in their slots.)
   let children = 0;
   for (const comp of comps) {
     for (const c of comp.order) {
       ++children;
       const later = c.trees.filter((run) => run.frame > LANDING);
-      const trees = [...c.landing.live, ...later].map((run) => run.tree);
+      const trees = comp.type === LIST ? [] : [...c.landing.live, ...later].map((run) => run.tree);
       const whole = sum(trees.map((t) => addedAt(t, 1)));
       if (c.landing.held || whole.placed) continue;
       const want = P(c.landing.slot.x + whole.x, c.landing.slot.y + whole.y);
@@ -515,6 +518,8 @@ async function runSeed(scene, seed) {
     // Laid out once more, all actions ended: each in its slot.
     check(seed, comp, failures);
   }
+  for (const comp of comps)
+    for (const c of comp.actors) for (const run of c.trees) if (run.action) run.action.release();
   assert(failures.length === 0, 'seed ' + seed + ': ' + failures.length + ' misplaced in ' + checks + ' layouts of ' + children +
          ' children; the first:\n' + failures.slice(0, 3).join('\n'));
   host.removeFromParent();

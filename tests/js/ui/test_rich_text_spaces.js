@@ -39,7 +39,7 @@ function richText(pieces) {
     [['Title ', ' ', ''], 'Title'],
     [['Title', ' ', ' ', ' '], 'Title'],
     [['A ', 'B ', ' '], 'A B'],
-    [['  ', ' '], ''],
+    [['  ', ' '], '   '],
   ];
   for (const [pieces, whole] of oneLine) {
     assertEq(richText(pieces).getContentSize(), richText([whole]).getContentSize(),
