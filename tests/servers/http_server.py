@@ -13,7 +13,8 @@ Routes (every method):
   /slow?ms=<n>     waits n ms, then 200 "slow"
   /redirect?to=<url>[&status=<n>]  302 (or n) to the url: the Location
                    holds the bytes <url> is percent-encoding (spaces, UTF-8,
-                   whatever they are), with the body "moved"; any path
+                   whatever they are), with the body "moved" (a 304
+                   with none); any path
                    ending in /redirect too. &body=gzipjunk sends a body that
                    claims gzip and is none, &body=<n> n bytes "m"
   /gzip, /deflate, /rawdeflate[?n=<n>]  200, a long text (see COMPRESSIBLE;
