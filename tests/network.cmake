@@ -119,7 +119,7 @@ endif()
 # started inside it (tests/with_name_server.sh; skipped where unshare is
 # refused).
 function(lv_name_server_test name)
-  cmake_parse_arguments(T "" "RESOLVER_OPTIONS;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(T "" "RESOLVER_OPTIONS;TIMEOUT" "ENVIRONMENT" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 240)
   endif()
@@ -132,9 +132,10 @@ function(lv_name_server_test name)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --net-servers ${LV_NODE_ROOT} ${options} ${work}
                    $<TARGET_FILE:jsb_test_runner> --workdir ${work}/run --max-frames 1000000
                    --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/network/${name}.js)
+  set(environment SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt ALSOFT_DRIVERS=none ${T_ENVIRONMENT})
   set_tests_properties(js/network/${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT} SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules
-    ENVIRONMENT "SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+    ENVIRONMENT "${environment}")
 endfunction()
 
 if(TARGET jsb_test_runner)
@@ -152,6 +153,9 @@ if(TARGET jsb_test_runner)
   # Sockets ended in every phase, many at once, dropping themselves in their
   # onclose (also run under AddressSanitizer).
   lv_name_server_test(socket_phases)
+  # International host names over http and https, in redirects and images,
+  # in the C locale a game started by a launcher or a service has.
+  lv_name_server_test(http_idn ENVIRONMENT LANG=C LC_ALL=C)
 endif()
 
 # WebSockets made while the process has no descriptor left fail and say why;

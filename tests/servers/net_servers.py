@@ -4,10 +4,12 @@
       starts the HTTP server, the WebSocket echo server, the socket.io
       server and the holding HTTP server (hold_server.py: endless streams
       and requests never answered) on free loopback ports, writes
-      DIR/ports.json {"http": n, "ws": n, "wss": n, "sio": n, "hold": n,
-      "refused": n} and returns once they listen ("wss": the WebSocket peers
-      over TLS, for the name localhost, certified by tls/ca.crt). "refused" is
-      a loopback port nobody listens on.
+      DIR/ports.json {"http": n, "https": n, "ws": n, "wss": n, "sio": n,
+      "hold": n, "refused": n} and returns once they listen ("wss": the
+      WebSocket peers over TLS, for the name localhost; "https": the HTTP
+      server over TLS, for the names localhost and xn--bcher-kva.test; both
+      certified by tls/ca.crt). "refused" is a loopback port nobody listens
+      on.
   net_servers.py stop --dir DIR
       stops them.
 NODE_ROOT is the folder whose node_modules holds "ws" and "socket.io".
@@ -63,7 +65,7 @@ def run(args):
     try:
         srv = http_server.start()
         deadline = time.time() + 60
-        ports = {"http": srv.server_port}
+        ports = {"http": srv.server_port, "https": http_server.start_tls().server_port}
         # The holding server runs in a process of its own: its endless
         # streams would take the HTTP server's time in this one.
         for name, command in (("ws", ["node", os.path.join(HERE, "ws_echo_server.js")]),
