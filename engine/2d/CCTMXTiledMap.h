@@ -3,6 +3,7 @@
 // TMXLayer child per layer, its object groups and properties.
 #include "base/lv_core_forward.h"
 #include "base/CCValue.h"
+#include "base/lv_near_names.h"
 #include "2d/CCTMXObjectGroup.h"
 #include "2d/CCNode.h"
 
@@ -52,6 +53,11 @@ protected:
     ValueMapIntKey _tileProperties;
     // The file the map was read from ("" for a map made from its text).
     std::string _tmxFile;
+    // Its layers' names in order, for the lines about a layer it lacks: made
+    // with the map, and made again once its layers are no longer those it
+    // holds (a script may add, take away or rename layers).
+    mutable NameIndex _layerNames{false};
+    void indexLayers() const;
 };
 
 } // namespace cocos2d

@@ -11,6 +11,7 @@
 #include "base/CCRef.h"
 #include "base/CCVector.h"
 #include "base/ccTypes.h"
+#include "base/lv_near_names.h"
 #include "studio/CCMovementBoneData.h"
 
 namespace cocostudio {
@@ -65,10 +66,17 @@ public:
     void addMovement(MovementData* movData);
     MovementData* getMovement(const std::string& movementName);
     long getMovementCount() const;
+    // The movements' names, in order, for the lines about a movement not
+    // there: kept by addMovement, and made again once `movementNames` is no
+    // longer what it holds (a script may set the list).
+    const cocos2d::NameIndex& movementIndex() const;
 
     std::string name;
     cocos2d::Map<std::string, MovementData*> movementDataDic;
     std::vector<std::string> movementNames;
+
+private:
+    mutable cocos2d::NameIndex _movementIndex{false};
 };
 
 // Records without a script class.
@@ -105,7 +113,7 @@ public:
     void removeAnimationData(const std::string& id) { _animationDatas.erase(id); }
     void addArmatureData(const std::string& id, ArmatureData* data, const std::string& configFilePath);
     ArmatureData* getArmatureData(const std::string& id) const { return _armatureDatas.at(id); }
-    void removeArmatureData(const std::string& id) { _armatureDatas.erase(id); }
+    void removeArmatureData(const std::string& id);
     // Logs, once per name, that no armature of this name is loaded, with the
     // nearest name loaded and the first of them.
     void reportMissingArmature(const std::string& id) const;
@@ -138,6 +146,8 @@ public:
 private:
     cocos2d::Map<std::string, AnimationData*> _animationDatas;
     cocos2d::Map<std::string, ArmatureData*> _armatureDatas;
+    // The armatures' names, for the lines about one not loaded.
+    cocos2d::NameIndex _armatureNames{true};
     bool _autoLoadSpriteFile = true;
     cocos2d::Map<std::string, TextureData*> _textureDatas;
     // What each armature file brought, so that removing the file forgets it.
