@@ -66,7 +66,7 @@ check([
 // frames collected until the answer is null, near names or not
 check([
   ['SpriteFrameCache.getSpriteFrame, another case', () => frames.getSpriteFrame('Hero_1.png'), null, []],
-  ['SpriteFrameCache.getSpriteFrame, one past the last', () => frames.getSpriteFrame('hero_3.png'), null, []],
+  ['SpriteFrameCache.getSpriteFrame, one past the last', () => frames.getSpriteFrame('hero_4.png'), null, []],
   ['frames collected until null', () => {
      const found = [];
      for (let i = 1, f; (f = frames.getSpriteFrame('hero_' + i + '.png')); ++i) found.push(f);
@@ -75,8 +75,8 @@ check([
 ]);
 // The same name asked for by a call that draws it still has its line.
 check([
-  ['setSpriteFrame by name, one past the last', () => new cc.Sprite().setSpriteFrame('hero_3.png'), undefined,
-   [noFrame('hero_3.png', 'did you mean "hero_1.png"? ' + sheetFrames)]],
+  ['setSpriteFrame by name, one past the last', () => new cc.Sprite().setSpriteFrame('hero_4.png'), undefined,
+   [noFrame('hero_4.png', 'did you mean "hero_1.png"? ' + sheetFrames)]],
 ]);
 
 // --- the texture type that shows a name: a frame loaded as a file, a file as a frame
