@@ -6,7 +6,8 @@
 // The limit does not bind root: a process run as root first becomes a user
 // of its own, for good, so this is for a process that does nothing else
 // afterwards (a case of audio_listen). `handOver` names files it must still
-// write as that user.
+// write as that user (made when they are not there).
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -25,8 +26,12 @@ public:
     bool spend(const std::vector<std::string>& handOver = {}) {
         if (_lowered) return true;
         if (geteuid() == 0) {
-            for (const std::string& path : handOver)
+            for (const std::string& path : handOver) {
+                const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (fd < 0) return false;
+                close(fd);
                 if (chown(path.c_str(), kUser, kUser) != 0) return false;
+            }
             if (setgroups(0, nullptr) != 0 || setresgid(kUser, kUser, kUser) != 0 || setresuid(kUser, kUser, kUser) != 0)
                 return false;
         }
