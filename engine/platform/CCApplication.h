@@ -9,7 +9,7 @@ namespace cocos2d {
 // An engine object like the director, so that scripts reach the one the
 // program runs (cc.Application.getInstance()); the program owns it (made on
 // main's stack), and nothing else releases it.
-class Application : public Ref, public ApplicationProtocol {
+class Application : public ApplicationProtocol, public Ref {
 public:
     // The constructor makes this object the application instance.
     Application();
