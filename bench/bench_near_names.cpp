@@ -6,9 +6,10 @@
 // the engine words such lines for, holding 10 000 names: the sprite frame
 // cache (its report of a frame not held, as createWithSpriteFrameName makes
 // it), the armatures loaded, an armature's movements and a tile map's layers
-// (getLayer, its own walk of the layers included). Each time is the best and
-// the median of RUNS runs of MISSES misses, in microseconds per miss (or per
-// name added). Nothing here is a test.
+// (getLayer, its own walk of the layers included); for those, the first
+// miss, which makes the container's index, is shown apart. Each time is the
+// best and the median of RUNS runs of MISSES misses, in microseconds per miss
+// (or per name added). Nothing here is a test.
 //
 //   bench_near_names [RUNS = 5] [MISSES = 200]
 #include <algorithm>
@@ -109,6 +110,10 @@ void containers(long runs, long misses) {
         SpriteFrameCache* cache = SpriteFrameCache::getInstance();
         SpriteFrame* frame = SpriteFrame::create("none.png", Rect(0, 0, 1, 1));
         for (size_t i = 0; i < held; ++i) cache->addSpriteFrame(frame, frameName(i));
+        const long before = bench::residentNowKiB();
+        const double first = bench::timeMs([&] { cache->reportMissingFrame("walk_000_40.png"); });
+        printf("%-52s %10.2f us   (the index: %ld KiB)\n", "frames: the first miss (the index made)", first * 1000,
+               bench::residentNowKiB() - before);
         for (Miss kind : {Miss::OneLetter, Miss::Case, Miss::Nothing}) {
             timeMisses(std::string("frames: ") + kindName(kind), runs, misses,
                        [&](size_t i) { cache->reportMissingFrame(missName(kind, i + 1, held)); });
@@ -131,6 +136,8 @@ void containers(long runs, long misses) {
             manager->addArmatureData("knight_" + std::to_string(i), data, "");
             data->release();
         }
+        const double first = bench::timeMs([&] { manager->reportMissingArmature("knigth_first"); });
+        printf("%-52s %10.2f us\n", "armatures: the first miss (the index made)", first * 1000);
         timeMisses("armatures: one letter off", runs, misses,
                    [&](size_t i) { manager->reportMissingArmature("knigth_" + std::to_string(i)); });
         cocostudio::ArmatureDataManager::destroyInstance();
@@ -146,6 +153,8 @@ void containers(long runs, long misses) {
             animation->addMovement(movement);
         }
         size_t sink = 0;
+        const double first = bench::timeMs([&] { sink += animation->movementIndex().hint("atack_7", "its movements", "").size(); });
+        printf("%-52s %10.2f us\n", "movements: the first miss (the index made)", first * 1000);
         timeMisses("movements: one letter off", runs, misses, [&](size_t i) {
             sink += animation->movementIndex().hint("atack_" + std::to_string(i), "its movements", "").size();
         });
@@ -166,6 +175,8 @@ void containers(long runs, long misses) {
             printf("layers: the map of %zu layers could not be made\n", held);
         } else {
             map->retain();
+            const double first = bench::timeMs([&] { map->getLayer("flor_first"); });
+            printf("%-52s %10.2f us\n", "layers: the first miss (the index made)", first * 1000);
             timeMisses("layers: one letter off (getLayer)", runs, misses,
                        [&](size_t i) { map->getLayer("flor_" + std::to_string(i)); });
             timeMisses("layers: a name that is there (getLayer)", runs, misses,

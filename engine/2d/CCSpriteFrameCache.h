@@ -2,6 +2,7 @@
 // The shared cache of sprite frames by name, filled from sprite-sheet plists
 // (formats 0 to 3: rect, offset, rotated flag and source size of each frame).
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,8 +75,11 @@ protected:
     Map<std::string, SpriteFrame*> _spriteFrames;
     std::map<std::string, std::string> _aliases;
     std::set<std::string> _loadedFileNames;
-    // The frames' names, for the lines about a frame not held.
-    NameIndex _frameNames{true};
+    // The frames' names for the lines about a frame not held: made at the
+    // first such line (a game that never misses one, or only asks with
+    // getSpriteFrame, pays nothing for it), and kept up to date by every
+    // change after.
+    mutable std::unique_ptr<NameIndex> _frameNames;
 };
 
 } // namespace cocos2d

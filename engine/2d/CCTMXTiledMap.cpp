@@ -83,14 +83,7 @@ bool TMXTiledMap::buildWithMapInfo(TMXMapInfo* info) {
         ++z;
     }
     setContentSize(Size(_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height));
-    indexLayers();
     return true;
-}
-
-void TMXTiledMap::indexLayers() const {
-    _layerNames.clear();
-    for (Node* child : getChildren())
-        if (auto* layer = dynamic_cast<TMXLayer*>(child)) _layerNames.add(layer->getLayerName());
 }
 
 TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
@@ -100,16 +93,20 @@ TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
     }
     if (!firstReportOfName("layer", _tmxFile, layerName)) return nullptr;
     size_t layers = 0;
-    bool same = true;
+    bool same = _layerNames != nullptr;
     for (Node* child : getChildren())
-        if (auto* layer = dynamic_cast<TMXLayer*>(child)) same = same && _layerNames.isAt(layers++, layer->getLayerName());
-    if (!same || layers != _layerNames.size()) indexLayers();
+        if (auto* layer = dynamic_cast<TMXLayer*>(child)) same = same && _layerNames->isAt(layers++, layer->getLayerName());
+    if (!same || layers != _layerNames->size()) {
+        _layerNames = std::make_unique<NameIndex>(false);
+        for (Node* child : getChildren())
+            if (auto* layer = dynamic_cast<TMXLayer*>(child)) _layerNames->add(layer->getLayerName());
+    }
     std::string why;
     for (TMXObjectGroup* group : _objectGroups)
         if (group && group->getGroupName() == layerName)
             why = quotedName(layerName) + " is an object group: getObjectGroup reads it";
     log("tile map %shas no layer %s (%s)", _tmxFile.empty() ? "" : (quotedName(_tmxFile) + ' ').c_str(),
-        quotedName(layerName).c_str(), _layerNames.hint(layerName, "its layers", "it has no layers", why).c_str());
+        quotedName(layerName).c_str(), _layerNames->hint(layerName, "its layers", "it has no layers", why).c_str());
     return nullptr;
 }
 

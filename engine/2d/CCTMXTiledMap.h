@@ -1,6 +1,8 @@
 #pragma once
 // A tile map: the node built from a TMX map (a file or its text), with one
 // TMXLayer child per layer, its object groups and properties.
+#include <memory>
+
 #include "base/lv_core_forward.h"
 #include "base/CCValue.h"
 #include "base/lv_near_names.h"
@@ -54,10 +56,10 @@ protected:
     // The file the map was read from ("" for a map made from its text).
     std::string _tmxFile;
     // Its layers' names in order, for the lines about a layer it lacks: made
-    // with the map, and made again once its layers are no longer those it
-    // holds (a script may add, take away or rename layers).
-    mutable NameIndex _layerNames{false};
-    void indexLayers() const;
+    // at the first such line, and made again at a later one once its layers
+    // are no longer those it holds (a script may add, take away or rename
+    // layers).
+    mutable std::unique_ptr<NameIndex> _layerNames;
 };
 
 } // namespace cocos2d

@@ -3,6 +3,7 @@
 // the base frame record) and the armature data manager that reads armature
 // files into them. Relies on the core Ref and Map and on the bone key frame
 // records (CCMovementBoneData.h).
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,8 +68,9 @@ public:
     MovementData* getMovement(const std::string& movementName);
     long getMovementCount() const;
     // The movements' names, in order, for the lines about a movement not
-    // there: kept by addMovement, and made again once `movementNames` is no
-    // longer what it holds (a script may set the list).
+    // there: made at the first such line, kept by addMovement after, and
+    // made again once `movementNames` is no longer what it holds (a script
+    // may set the list).
     const cocos2d::NameIndex& movementIndex() const;
 
     std::string name;
@@ -76,7 +78,7 @@ public:
     std::vector<std::string> movementNames;
 
 private:
-    mutable cocos2d::NameIndex _movementIndex{false};
+    mutable std::unique_ptr<cocos2d::NameIndex> _movementIndex;
 };
 
 // Records without a script class.
@@ -146,8 +148,9 @@ public:
 private:
     cocos2d::Map<std::string, AnimationData*> _animationDatas;
     cocos2d::Map<std::string, ArmatureData*> _armatureDatas;
-    // The armatures' names, for the lines about one not loaded.
-    cocos2d::NameIndex _armatureNames{true};
+    // The armatures' names for the lines about one not loaded: made at the
+    // first such line, and kept up to date by every change after.
+    mutable std::unique_ptr<cocos2d::NameIndex> _armatureNames;
     bool _autoLoadSpriteFile = true;
     cocos2d::Map<std::string, TextureData*> _textureDatas;
     // What each armature file brought, so that removing the file forgets it.
