@@ -104,6 +104,15 @@ if(TARGET jsb_test_runner)
     ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
 endif()
 
+# An update killed mid-download (SIGKILL), then a normal start: the part file
+# the killed run left is removed when the update runs again.
+if(TARGET jsb_test_runner)
+  lv_network_sh_test(assets_killed)
+  set_tests_properties(js/network/assets_killed PROPERTIES
+    TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers
+    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+endif()
+
 # Hundreds of requests to a stalled server and of open sockets, and two
 # thousand requests in flight at once, under an address-space limit as tight
 # as a game's (the network serves them all on a few threads).

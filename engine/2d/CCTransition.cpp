@@ -85,7 +85,10 @@ bool TransitionScene::initWithDuration(float t, Scene* scene) {
     if (!scene || scene == this || _started) return false;
     if (!Scene::init()) return false;
     _duration = (t >= 0.0f) ? t : 0.0f;  // NaN and negative: at once
-    Scene* out = Director::getInstance()->getRunningScene();
+    // The scene on show when this one comes: the running scene, or the one
+    // replacing it when made in the running scene's exit handlers.
+    Director* director = Director::getInstance();
+    Scene* out = director->getIncomingScene() ? director->getIncomingScene() : director->getRunningScene();
     if (!out || out == scene || out == this) out = Scene::create();
     if (!out) return false;
     scene->retain();
@@ -121,11 +124,15 @@ void TransitionScene::finish() {
     resetScene(_inScene, true);
     resetScene(_outScene, false);
     Director* director = Director::getInstance();
-    if (_inScene && director->getRunningScene() == this && !_finished) {
-        _finished = true;
+    if (_inScene && !_finished) {
         // Whether the director cleans up scenes it replaces (a push does not).
-        _isSendCleanupToScene = director->isSendCleanupToScene();
-        director->replaceScene(_inScene);
+        bool sendCleanup = director->isSendCleanupToScene();
+        // Only while this is still the scene the game last asked for: a
+        // scene asked for since (in this frame or before it) comes instead.
+        if (director->handOverScene(this, _inScene)) {
+            _finished = true;
+            _isSendCleanupToScene = sendCleanup;
+        }
     }
     release();
 }
@@ -185,8 +192,10 @@ void TransitionScene::onEnter() {
     in->retain();
     _outSceneWasVisible = out->isVisible();
     // The out-scene is leaving but does not get onExit before the end; the
-    // in-scene enters now and finishes entering at the end.
-    out->onExitTransitionDidStart();
+    // in-scene enters now and finishes entering at the end. An out-scene
+    // that left already (the transition is shown again, popped back to)
+    // only shows.
+    if (out->isRunning()) out->onExitTransitionDidStart();
     if (!in->isRunning()) in->onEnter();
     if (_started && _inScene == in && _outScene == out) {
         startTransition();
@@ -201,6 +210,10 @@ void TransitionScene::onEnter() {
 }
 
 void TransitionScene::onExit() {
+    // The in-scene finishes entering only when the hand-over stands: a scene
+    // the game asked for after it comes instead, and the in-scene leaves.
+    // Read before any handler runs (they may ask for scenes too).
+    bool handedOver = _finished && Director::getInstance()->isHandOverStanding(this);
     Scene::onExit();
     if (!_started) return;
     _started = false;
@@ -221,7 +234,7 @@ void TransitionScene::onExit() {
     // runs again (a pushed scene popped later).
     if (out) resetScene(out, _outSceneWasVisible);
     if (in) {
-        if (_finished) {
+        if (handedOver) {
             // The director runs the in-scene from now on.
             in->onEnterTransitionDidFinish();
         } else if (in->isRunning()) {

@@ -6,7 +6,10 @@
 // actions on the two scenes (and on helper nodes of its own) through the
 // action manager frame by frame, and after its duration puts the in-scene in
 // place and has the director replace it with the in-scene; when it leaves,
-// the out-scene gets onExit and the in-scene onEnterTransitionDidFinish.
+// the out-scene gets onExit and the in-scene onEnterTransitionDidFinish. A
+// scene the game asks for before that hand-over is made, or after it before
+// the in-scene runs, comes instead: the in-scene then leaves with the
+// transition (onExitTransitionDidStart, onExit).
 // Both scenes are retained while the transition holds them.
 #include <vector>
 #include "base/lv_core_forward.h"
@@ -27,15 +30,17 @@ public:
     ~TransitionScene() override;
 
     // Takes the in-scene (retained) and the director's running scene as the
-    // out-scene (a new empty scene when none runs, or when the in-scene is
-    // the running one). A null scene, the transition itself, or a transition
+    // out-scene (the scene replacing it when made in its exit handlers; a
+    // new empty scene when none runs, or when the in-scene is the running
+    // one). A null scene, the transition itself, or a transition
     // that is running refuse (false). A duration that is not a number or is
     // negative counts as 0.
     virtual bool initWithDuration(float duration, Scene* scene);
 
     // Once started: puts both scenes back to their plain state (in shown,
-    // out hidden) and, when this transition is the director's running scene,
-    // has the director replace it with the in-scene. Before: nothing.
+    // out hidden) and, when this transition is the director's running scene
+    // and still the last scene the game asked for, has the director replace
+    // it with the in-scene (Director::handOverScene). Before: nothing.
     void finish();
     // Shows the in-scene and hides the out-scene.
     void hideOutShowIn();
