@@ -11,13 +11,17 @@
 #include "2d/CCLayer.h"
 #include "2d/CCNodeGrid.h"
 #include "2d/CCRenderTexture.h"
+#include "2d/CCSprite.h"
 #include "actions/CCActionEase.h"
 #include "actions/CCActionGrid.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionTiledGrid.h"
+#include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCRefHold.h"
+#include "base/lv_class_name.h"
+#include "base/lv_near_names.h"
 #include "math/CCIntConversion.h"
 
 namespace cocos2d {
@@ -198,6 +202,7 @@ void TransitionScene::onEnter() {
     if (out->isRunning()) out->onExitTransitionDidStart();
     if (!in->isRunning()) in->onEnter();
     if (_started && _inScene == in && _outScene == out) {
+        if (movesScenesAboutCentres()) sayIfScenesHaveNoSize();
         startTransition();
         // The hand-over comes after the duration, whatever the effects do.
         auto* delay = DelayTime::create(_duration);
@@ -207,6 +212,21 @@ void TransitionScene::onEnter() {
     in->release();
     out->release();
     release();
+}
+
+void TransitionScene::sayIfScenesHaveNoSize() {
+    for (Scene* scene : {_outScene, _inScene}) {
+        if (!scene) continue;
+        const Size& size = scene->getContentSize();
+        if (size.width > 0 && size.height > 0) continue;
+        const std::string name = scriptClassName(typeid(*this));
+        if (!firstReportOfName("transition of a scene of no size", "", name)) return;
+        log("%s is given a scene of size %g x %g (%s): it scales and turns the scene about its anchor point, "
+            "which is then its bottom-left corner, not the window's centre. new cc.Scene() makes a scene of no "
+            "size; cc.Scene.create() (or init() on it) gives it the window's size",
+            name.c_str(), double(size.width), double(size.height), scene->getDescription().c_str());
+        return;
+    }
 }
 
 void TransitionScene::onExit() {
@@ -482,18 +502,26 @@ void TransitionCrossFade::startTransition() {
     // The flushes run script, which may start this transition again with
     // other scenes: the scenes are held and read again after each flush.
     RefHold<TransitionCrossFade> self(this);
-    inTexture->begin();
+    inTexture->beginWithClear(0, 0, 0, 0);
     if (RefHold<Scene> scene(_inScene); scene.get()) scene.get()->visit();
     inTexture->end();
-    outTexture->begin();
+    outTexture->beginWithClear(0, 0, 0, 0);
     if (RefHold<Scene> scene(_outScene); scene.get()) scene.get()->visit();
     outTexture->end();
-    inTexture->setOpacity(255);
-    outTexture->setOpacity(255);
-    layer->addChild(inTexture);
-    layer->addChild(outTexture);
+    // A render texture shows its picture centred on its position: both cover
+    // the window, the out-scene's over the in-scene's. The out-scene's
+    // picture (the render texture's sprite, which is not in the tree: the
+    // texture node runs the fade for it) fades, so that the two blend until
+    // only the in-scene's is left.
+    for (RenderTexture* texture : {inTexture, outTexture}) {
+        texture->setPosition(s.width / 2.0f, s.height / 2.0f);
+        texture->setOpacity(255);
+        if (Sprite* picture = texture->getSprite()) picture->setOpacity(255);
+        layer->addChild(texture);
+    }
     addChild(layer, 2, kSceneFade);
-    runOwned(outTexture, FadeTo::create(_duration, 0));
+    if (Sprite* picture = outTexture->getSprite())
+        runOwned(outTexture, TargetedAction::create(picture, FadeTo::create(_duration, 0)));
 }
 
 // --- TurnOffTiles

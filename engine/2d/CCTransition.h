@@ -66,6 +66,12 @@ protected:
     // Whether draw() shows the scenes themselves (false when helper nodes
     // stand for them).
     virtual bool drawsScenes() const { return true; }
+    // Whether the effect scales or turns the scenes about their anchor
+    // points, the centres of scenes of the window's size. A scene of no size
+    // (made with `new` and no init) has its anchor at its bottom-left corner:
+    // the transition says so in the log, once per kind of transition.
+    virtual bool movesScenesAboutCentres() const { return false; }
+    void sayIfScenesHaveNoSize();
 
     // Runs an action the transition owns on a node: stopped when the
     // transition ends or goes. A null action or node is ignored.
@@ -97,6 +103,8 @@ public:
     static TransitionSceneOriented* create(float duration, Scene* scene, Orientation orientation);
     TransitionSceneOriented() {}
     ~TransitionSceneOriented() override;
+    // (The flips turn the scenes about their anchor points.)
+    bool movesScenesAboutCentres() const override { return true; }
     virtual bool initWithDuration(float duration, Scene* scene, Orientation orientation);
     using TransitionScene::initWithDuration;
     Orientation getOrientation() const { return _orientation; }
@@ -124,6 +132,7 @@ public:
 
 protected:
     void startTransition() override;
+    bool movesScenesAboutCentres() const override { return true; }
 };
 
 // The out-scene shrinks and jumps away, the in-scene jumps in and grows.
@@ -135,6 +144,7 @@ public:
 
 protected:
     void startTransition() override;
+    bool movesScenesAboutCentres() const override { return true; }
 };
 
 // The in-scene moves in from the left over the out-scene.
@@ -248,6 +258,7 @@ public:
 
 protected:
     void startTransition() override;
+    bool movesScenesAboutCentres() const override { return true; }
 };
 
 // Flips: the out-scene turns away in the first half (about the vertical
@@ -340,8 +351,10 @@ protected:
     Color3B _color{Color3B(0, 0, 0)};
 };
 
-// The out-scene fades out over the in-scene: both are captured into render
-// textures, children of the transition, and the out-scene's texture fades.
+// The out-scene fades out over the in-scene: both are drawn once, as the
+// transition starts, into render textures (under a node tagged kSceneFade,
+// a child of the transition) that cover the window, and the out-scene's
+// picture (its texture's sprite) fades over the in-scene's: the two blend.
 class TransitionCrossFade : public TransitionScene {
 public:
     static const int kSceneFade = 0x0FADEFAD;

@@ -595,6 +595,8 @@ cocos2d::TintTo::~TintTo() {
 }
 
 cocos2d::TargetedAction::~TargetedAction() {
+    // The inner action holds the forced target as its original one: both go.
+    if (_action) _action->release();
     if (_forcedTarget) _forcedTarget->release();
 }
 

@@ -189,6 +189,9 @@ function drawWorld(random, hostile, files) {
     () => pick(clips).getStencil().addChild(someNode()),
     () => pick(grids).setGrid(random() < 0.4 ? null : grid()),
     () => { const g = pick(grids).getGrid(); if (g) g.setActive(!g.isActive()); },
+    // A target drawn through the grid: any node, its own ancestors and other
+    // node grids (each drawing the next) included.
+    () => pick(grids).setTarget(random() < 0.3 ? pick(grids) : someNode()),
     () => pick(labels).setString(pick(texts)),
     () => { const l = pick(labels); l.getLetter(Math.floor(random() * 5)); },
     () => pick(textures).setAutoDraw(random() < 0.5),
