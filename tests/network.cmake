@@ -113,6 +113,16 @@ if(TARGET jsb_test_runner)
     ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
 endif()
 
+# WebSockets while http_proxy, https_proxy and all_proxy name a proxy that
+# refuses CONNECT, closes at once or is not there: they reach their server
+# (also run under AddressSanitizer).
+if(TARGET jsb_test_runner)
+  lv_network_sh_test(socket_env_proxy)
+  set_tests_properties(js/network/socket_env_proxy PROPERTIES
+    TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers
+    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+endif()
+
 # Hundreds of requests to a stalled server and of open sockets, and two
 # thousand requests in flight at once, under an address-space limit as tight
 # as a game's (the network serves them all on a few threads).
