@@ -43,6 +43,8 @@ constexpr auto kChannelWindow = std::chrono::seconds(1);
 constexpr size_t kChannelNames = 256;
 constexpr size_t kMostChannels = 48;
 constexpr size_t kChannelNamesAtMost = 8192;
+// How late a query's time-out may be seen.
+constexpr long long kTimeoutSlackMs = 10;
 
 bool outOfResources(int err) { return err == EMFILE || err == ENFILE || err == ENOMEM; }
 
@@ -715,7 +717,12 @@ int HostLookups::Loop::nextTimeoutMs() {
             struct timeval tv;
             ch->deadline = Clock::time_point::max();
             if (ares_timeout(ch->channel, nullptr, &tv)) {
+                // Time-outs of a second or more, a few milliseconds late at
+                // most: those of one channel's queries that come close
+                // together are seen at one wake (ares_timeout walks every
+                // query of the channel).
                 long long ms = static_cast<long long>(tv.tv_sec) * 1000 + (tv.tv_usec + 999) / 1000;
+                ms = (ms + kTimeoutSlackMs - 1) / kTimeoutSlackMs * kTimeoutSlackMs;
                 ch->deadline = now + std::chrono::milliseconds(ms);
             }
             ch->timeoutKnown = true;
