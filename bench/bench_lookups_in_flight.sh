@@ -20,6 +20,7 @@
 # Nothing here is a test.
 #
 #   bench/bench_lookups_in_flight.sh [PROGRAM = build/lumiverk] [IN_FLIGHT... = 1000 5000 10000]
+# (IN_FLIGHT 0 runs only the memory scene).
 # Environment: SECONDS_PER_SCENE (29), MEMORY_SECONDS (200; 0 skips),
 # DESCRIPTORS (ulimit -n, the hard limit), NODE_ROOT (build/node_servers).
 set -uo pipefail
@@ -62,6 +63,13 @@ udp_dropped() {
   awk '/^Udp:/ { if (!h) { for (i = 1; i <= NF; i++) n[$i] = i; h = 1 } else print $(n["RcvbufErrors"]) }' /proc/net/snmp
 }
 
+# The longest frame of each second of the scene after the first two (the
+# program's start): their median and the longest of all.
+frames() {
+  grep '^scene: ' "$log" | sed 's/^scene: \([0-9]*\).*longest frame \([0-9]*\) ms/\2 \1/' | awk '$2 >= 2' | sort -n |
+    awk '{a[NR] = $1; s[NR] = $2} END { printf "longest frame of each second: median %d ms, at most %d ms (second %d)", a[int((NR + 1) / 2)], a[NR], s[NR] }'
+}
+
 # Runs one scene: RATE HOLD_MS PREFIX SECONDS GC_MS; leaves $pid running
 # after "scene done" (or ends the bench).
 run_scene() {
@@ -95,6 +103,7 @@ end_program() {
 }
 
 for inflight in "$@"; do
+  [ "$inflight" = 0 ] && continue
   hold=$inflight  # at 1 000 a second, each held inflight ms
   echo "== $inflight lookups in flight (1000 a second to names never answered, each aborted after $((hold / 1000)) s), $scene_seconds s, ulimit -n $descriptors"
   run_scene 1000 "$hold" never "$scene_seconds" 0
@@ -120,7 +129,7 @@ for inflight in "$@"; do
   echo "  peak resident $(awk '/^VmHWM:/ {printf "%.0f MiB", $2 / 1024}' /proc/$pid/status), $fds descriptors and $threads threads at most"
   grep '^healthy trips: ' "$log" | sed 's/^healthy trips: //' | tr ' ' '\n' | sort -n |
     awk '{a[NR] = $1} END { if (NR) printf "  healthy requests: %d timed, p50 %d ms, p99 %d ms, slowest %d ms\n", NR, a[int(NR * 0.5 + 0.5)], a[int(NR * 0.99 + 0.5)], a[NR]; else print "  healthy requests: none answered" }'
-  echo "  $(grep -c '^healthy request failed' "$log") healthy requests failed; longest frame $(grep '^scene: ' "$log" | sed 's/.*longest frame \([0-9]*\) ms/\1/' | sort -n | tail -1) ms;" \
+  echo "  $(grep -c '^healthy request failed' "$log") healthy requests failed; $(frames);" \
        "UDP datagrams dropped for want of room in the network so far: $(udp_dropped)"
   end_program
 done
@@ -144,7 +153,7 @@ if [ "$memory_seconds" -gt 0 ]; then
     done
     line="$line end $(awk '/^VmRSS:/ {printf "%.0f", $2 / 1024}' /proc/$pid/status) MiB"
     echo "$line"
-    echo "  sent: $(grep '^scene: ' "$log" | tail -1 | sed 's/^scene: [0-9.]* s, \([0-9]*\) sent.*/\1/'); $(grep -c '^healthy request failed' "$log") healthy requests failed"
+    echo "  sent: $(grep '^scene: ' "$log" | tail -1 | sed 's/^scene: [0-9.]* s, \([0-9]*\) sent.*/\1/'); $(grep -c '^healthy request failed' "$log") healthy requests failed; $(frames)"
     end_program
   done
 fi

@@ -17,7 +17,7 @@ var SECONDS = @SECONDS@;
 var GC_MS = @GC_MS@;
 var director = cc.Director.getInstance();
 var scene = new cc.Scene();
-var label = new cc.LabelTTF('lookups in flight', 'Arial', 18);
+var label = cc.LabelTTF.create('lookups in flight', 'DejaVu Sans', 18);
 label.setPosition(160, 120);
 scene.addChild(label);
 var started = Date.now();
