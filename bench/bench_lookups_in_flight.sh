@@ -35,8 +35,9 @@ if [ "${LV_IN_LOOKUPS_BENCH:-}" != 1 ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   echo "program: $bin; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+  [ $# -gt 0 ] || set -- 1000 5000 10000
   LV_IN_LOOKUPS_BENCH=1 bash "$ROOT/tests/with_name_server.sh" --net-servers "$nodes" "$work" \
-    bash "$ROOT/tests/under_xvfb.sh" 640x480 bash "$0" "$bin" "$work/run" "${@:-1000 5000 10000}"
+    bash "$ROOT/tests/under_xvfb.sh" 640x480 bash "$0" "$bin" "$work/run" "$@"
   exit $?
 fi
 

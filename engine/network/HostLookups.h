@@ -34,9 +34,9 @@
 //
 // What it holds is bounded by the lookups asked for and not yet answered or
 // dropped: one thread, an epoll set and an eventfd, and per channel a
-// socket for each name server it asked (48 channels at most as long as the
-// names asked come fewer than 256 per channel; past that a channel takes up
-// to 8192 names).
+// socket for each name server it asked. While 48 channels are alive, the
+// open one takes every new name until it has had 8192, so the channels (and
+// their sockets) stay few however many names are asked.
 #include <atomic>
 #include <cstdint>
 #include <functional>
