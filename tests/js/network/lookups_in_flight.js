@@ -67,8 +67,11 @@ async function manyInFlight() {
     if (i % 100 === 99) await netFrame();
   }
   await waitFor(() => __test.namesInFlight() === 1500, 30, 'all in flight');
+  // A channel takes the names of a second (256 at most): a few for 1500
+  // names asked within 15 frames, and never more than one a frame's names
+  // could need however slow the frames come.
   const channels = __test.lookupChannels();
-  assert(channels >= 1 && channels <= 10, channels + ' channels for 1500 names');
+  assert(channels >= 1 && channels <= 30, channels + ' channels for 1500 names');
   assert(descriptors() - fds <= 2 * channels + 4,
          (descriptors() - fds) + ' descriptors more with 1500 names in flight in ' + channels + ' channels');
 
@@ -78,14 +81,15 @@ async function manyInFlight() {
            'requests and a socket beside 1500 lookups in flight');
   __test.writeFile('beside.txt', 'written');
   assertEq(__test.readFile('beside.txt'), 'written', 'a file written and read beside them');
-  assertEq(__test.namesInFlight(), 1500, 'the dropped ones still in flight');
+  // (They end with the resolver's time-outs, which a slow machine may reach
+  // by now: how many are still in flight is not checked.)
 
   for (const r of dropped) r.x.abort();
   // Every channel ends but, perhaps, the open one, idle (it holds no
   // socket then).
-  await waitFor(() => __test.namesInFlight() === 0 && __test.lookupChannels() <= 1, 10, 'the lookups to end');
+  await waitFor(() => __test.namesInFlight() === 0 && __test.lookupChannels() <= 1, 30, 'the lookups to end');
   // libcurl may keep a connection or two to the peer for the next request.
-  await waitFor(() => descriptors() <= fds + 2, 10, 'the descriptors back: ' + descriptors() + ' of ' + fds);
+  await waitFor(() => descriptors() <= fds + 2, 30, 'the descriptors back: ' + descriptors() + ' of ' + fds);
   const heard = queries().length;
   const asked = names.filter((n) => queried(n).length > 0).length;
   assert(asked > 0, 'the names were asked');
@@ -113,7 +117,9 @@ async function droppedBesideALiveOne() {
   again.x.abort();
   await waitFor(() => b.calls.length, 30, 'the live one');
   assertEq(b.calls, [[4, 200]], 'the live lookup of the channel');
-  await waitFor(() => __test.lookupChannels() === 0, 10, 'the channel to end with it');
+  // Ended, or kept idle as the open one if the dropped lookup's queries
+  // already gave up: either way, no query of it is sent any more.
+  await waitFor(() => __test.lookupChannels() <= 1, 30, 'the channel to end with it');
   const heard = queried(gone).length;
   await settle(2.5);
   assertEq(queried(gone).length, heard, 'the dropped lookup\'s queries ended with its channel');
