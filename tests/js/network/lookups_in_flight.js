@@ -2,7 +2,8 @@
 // 256 open files; the resolver waits 2 s for an answer and asks twice.
 // - 1 500 requests to names never answered, all in flight at once, take a
 //   few channels and descriptors: requests, sockets and files beside them
-//   work, and once they are aborted every channel and descriptor is back.
+//   work, and once they are aborted every channel, descriptor and thread is
+//   back.
 // - Dropped lookups end with the last lookup of their channel: the name
 //   server hears no more of them after that, not even from a lookup that
 //   was dropped while another of its channel still ran (whose answer it
@@ -58,6 +59,7 @@ async function manyInFlight() {
   await besideThem();
   await waitFor(() => __test.namesInFlight() === 0 && __test.lookupChannels() <= 1, 30, 'a quiet start');
   const fds = descriptors();
+  const threads = procStatus('Threads');
   const names = [];
   const dropped = [];
   // 100 a frame, as a game sends them.
@@ -90,6 +92,8 @@ async function manyInFlight() {
   await waitFor(() => __test.namesInFlight() === 0 && __test.lookupChannels() <= 1, 30, 'the lookups to end');
   // libcurl may keep a connection or two to the peer for the next request.
   await waitFor(() => descriptors() <= fds + 2, 30, 'the descriptors back: ' + descriptors() + ' of ' + fds);
+  await waitFor(() => procStatus('Threads') <= threads, 30,
+                'the threads back: ' + procStatus('Threads') + ' of ' + threads);
   const heard = queries().length;
   const asked = names.filter((n) => queried(n).length > 0).length;
   assert(asked > 0, 'the names were asked');
