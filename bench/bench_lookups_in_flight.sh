@@ -9,8 +9,9 @@
 # a request to a fresh name every 100 ms, for SECONDS. Printed: the CPU time
 # of the lookups' thread and of the busiest thread (with its name), peak
 # resident memory, the most descriptors and threads, the healthy requests'
-# round trip (p50 / p99), the longest frame, and how soon SIGTERM ends the
-# program with its lookups in flight.
+# round trip (p50 / p99, those sent after the program's first 2 s), the
+# longest frame, and how soon SIGTERM ends the program with its lookups in
+# flight.
 #
 # Memory: 1 000 requests a second to names without an address, each aborted
 # after 1 s, for MEMORY_SECONDS: resident memory every 20 s (its growth from

@@ -2,7 +2,8 @@
 // the script): RATE requests a second to host names of their own, each
 // aborted HOLD_MS after it was sent, and, every HEALTHY_MS, a request to a
 // fresh name that the name server answers at once, timed from send() to its
-// end. The names of the dropped requests are PREFIX-<n>.test ("never" ones
+// end (those sent in the first WARM_MS, while the program starts, are not
+// timed). The names of the dropped requests are PREFIX-<n>.test ("never" ones
 // are never answered, "nx" ones have no address). Once a second it logs
 // "scene: <seconds> s, <sent> sent, healthy <ok> ok <failed> failed, longest
 // frame <ms> ms"; after SECONDS it logs "healthy trips: <ms> <ms> ..." and
@@ -15,6 +16,7 @@ var HEALTHY_MS = @HEALTHY_MS@;
 var PREFIX = '@PREFIX@';
 var SECONDS = @SECONDS@;
 var GC_MS = @GC_MS@;
+var WARM_MS = 2000;
 var director = cc.Director.getInstance();
 var scene = new cc.Scene();
 var label = cc.LabelTTF.create('lookups in flight', 'DejaVu Sans', 18);
@@ -48,7 +50,7 @@ function healthyRequest() {
     if (x.readyState !== 4) return;
     if (x.status === 200) {
       healthy.ok++;
-      if (!done) trips.push(Date.now() - at);
+      if (!done && at - started >= WARM_MS) trips.push(Date.now() - at);
     } else {
       healthy.failed++;
       console.log('healthy request failed: ' + url + ' status ' + x.status);
