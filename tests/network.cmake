@@ -138,7 +138,7 @@ endif()
 # started inside it (tests/with_name_server.sh; skipped where unshare is
 # refused).
 function(lv_name_server_test name)
-  cmake_parse_arguments(T "" "RESOLVER_OPTIONS;TIMEOUT" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "HOSTS_WITHOUT_LOCALHOST" "RESOLVER_OPTIONS;TIMEOUT;DESCRIPTORS" "ENVIRONMENT" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 240)
   endif()
@@ -146,10 +146,18 @@ function(lv_name_server_test name)
   if(T_RESOLVER_OPTIONS)
     set(options --resolver-options ${T_RESOLVER_OPTIONS})
   endif()
+  if(T_HOSTS_WITHOUT_LOCALHOST)
+    list(APPEND options --hosts-without-localhost)
+  endif()
+  # With DESCRIPTORS, the runner runs under that limit of open files.
+  set(limit)
+  if(T_DESCRIPTORS)
+    set(limit sh -c "ulimit -n ${T_DESCRIPTORS} && exec \"$@\"" sh)
+  endif()
   set(work ${CMAKE_CURRENT_BINARY_DIR}/work/js/network/${name})
   add_test(NAME js/network/${name}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --net-servers ${LV_NODE_ROOT} ${options} ${work}
-                   $<TARGET_FILE:jsb_test_runner> --workdir ${work}/run --max-frames 1000000
+                   ${limit} $<TARGET_FILE:jsb_test_runner> --workdir ${work}/run --max-frames 1000000
                    --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/network/${name}.js)
   set(environment SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt ALSOFT_DRIVERS=none ${T_ENVIRONMENT})
   set_tests_properties(js/network/${name} PROPERTIES
@@ -172,6 +180,14 @@ if(TARGET jsb_test_runner)
   # Sockets ended in every phase, many at once, dropping themselves in their
   # onclose (also run under AddressSanitizer).
   lv_name_server_test(socket_phases)
+  # localhost and the names under it are loopback, asked of no name server,
+  # on a machine whose hosts file does not name localhost.
+  lv_name_server_test(localhost_names HOSTS_WITHOUT_LOCALHOST)
+  # Thousands of lookups in flight share a few channels and descriptors
+  # (under a limit of 256 open files), a name answered over TCP or never
+  # answered there holds no other, and the queries of dropped lookups end
+  # with the last lookup of their channel (the resolver asks again after 2 s).
+  lv_name_server_test(lookups_in_flight RESOLVER_OPTIONS "timeout:2 attempts:2" DESCRIPTORS 256)
   # International host names over http and https, in redirects and images,
   # in the C locale a game started by a launcher or a service has.
   lv_name_server_test(http_idn ENVIRONMENT LANG=C LC_ALL=C)

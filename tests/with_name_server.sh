@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # with_name_server.sh [--net-servers NODE_ROOT] [--resolver-options OPTS]
-#                     WORKDIR COMMAND [ARGS...]
+#                     [--hosts-without-localhost] WORKDIR COMMAND [ARGS...]
 #
 # Runs COMMAND in a network of its own where host names are looked up at the
 # tests' name server (servers/name_server.py: slow<MS>*.test answers after MS
@@ -24,7 +24,8 @@
 #   LV_NET_PORTS_FILE  the peers' ports.json (with --net-servers)
 # --resolver-options adds an "options" line to resolv.conf (default: none, so
 # the C library's own timeout of 5 s and 2 attempts hold, as on a player's
-# machine).
+# machine). --hosts-without-localhost leaves out of the hosts file every line
+# that names localhost, as on a machine whose hosts file does not have it.
 #
 # Where the machine does not let us make namespaces (not root, or unshare
 # refused in a container), prints why and exits 77, which the tests declare as
@@ -42,10 +43,12 @@ fi
 
 net_root=
 options=
+no_localhost=
 while [ $# -gt 0 ]; do
   case $1 in
     --net-servers) net_root=$(cd "$2" && pwd) || exit 1; shift 2 ;;
     --resolver-options) options=$2; shift 2 ;;
+    --hosts-without-localhost) no_localhost=1; shift ;;
     *) break ;;
   esac
 done
@@ -64,7 +67,7 @@ mount --bind "$work/resolv.conf" /etc/resolv.conf || {
   exit 77
 }
 {
-  cat /etc/hosts
+  if [ -n "$no_localhost" ]; then grep -v -w -i localhost /etc/hosts; else cat /etc/hosts; fi
   echo "127.0.0.1 hosts-file.example"
 } >"$work/hosts"
 mount --bind "$work/hosts" /etc/hosts || {

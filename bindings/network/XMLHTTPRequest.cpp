@@ -8,6 +8,7 @@
 
 #include "ScriptingCore.h"
 #include "js_bindings_config.h"
+#include "js_native_memory.h"
 #include "js_proxy.h"
 #include "js_roots.h"
 #include "jsb_glue.h"
@@ -53,7 +54,7 @@ void finalizeRequest(JS::GCContext*, JSObject* obj) {
     MinXmlHttpRequest* xhr = JS::GetMaybePtrFromReservedSlot<MinXmlHttpRequest>(obj, kNativeSlot);
     if (!xhr) return;
     JS::SetReservedSlot(obj, kNativeSlot, JS::UndefinedValue());
-    xhr->scriptObjectFinalized();
+    xhr->scriptObjectFinalized(obj);
 }
 
 bool endsWith(const std::string& s, const char* tail) {
@@ -82,6 +83,35 @@ std::string headerText(const std::string& bytes) {
 
 bool sameFieldName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// What the allocator gives out for a block of `bytes`: the bytes and its
+// header, rounded up to its 16-byte steps.
+size_t block(size_t bytes) { return bytes ? (bytes + 8 + 15) / 16 * 16 : 0; }
+
+size_t heldBy(const std::string& s) { return s.capacity() > 15 ? block(s.capacity() + 1) : 0; }
+
+template <class T>
+size_t heldBy(const std::vector<T>& v) {
+    return block(v.capacity() * sizeof(T));
+}
+
+// A map's buckets, and each entry's node (its value, link and hash) with
+// the strings it owns.
+template <class Map, class Owned>
+size_t heldBy(const Map& map, Owned owned) {
+    size_t n = map.bucket_count() > 1 ? block(map.bucket_count() * sizeof(void*)) : 0;
+    for (const auto& kv : map) n += block(sizeof(kv) + 2 * sizeof(void*)) + owned(kv);
+    return n;
+}
+
+size_t heldBy(const HttpRequest* request) {
+    if (!request) return 0;
+    size_t n = block(sizeof(HttpRequest)) + block(strlen(request->getUrl()) + 1) +
+               block(request->getRequestDataSize()) + block(strlen(request->getTag()) + 1);
+    n += block(request->getHeaders().capacity() * sizeof(std::string));
+    for (const std::string& line : request->getHeaders()) n += heldBy(line);
+    return n;
 }
 
 } // namespace
@@ -127,7 +157,35 @@ void MinXmlHttpRequest::cancelFlight() {
     sent->release();
 }
 
-void MinXmlHttpRequest::scriptObjectFinalized() { release(); }
+void MinXmlHttpRequest::scriptObjectFinalized(JSObject* obj) {
+    // Told in an earlier VM: that VM's count went with it.
+    if (_toldBytes && _generation == js_roots_generation()) jsb::untell_native_memory(obj, _toldBytes);
+    _toldBytes = 0;
+    release();
+}
+
+size_t MinXmlHttpRequest::heldBytes() const {
+    size_t n = block(sizeof(*this)) + heldBy(_url) + heldBy(_meth) + heldBy(_statusText) + heldBy(_data);
+    n += heldBy(_httpHeader);
+    for (const auto& kv : _httpHeader) n += heldBy(kv.first) + heldBy(kv.second);
+    n += heldBy(_httpHeaderIndex, [](const std::pair<const std::string, size_t>& kv) { return heldBy(kv.first); });
+    auto pair = [](const std::pair<const std::string, std::string>& kv) { return heldBy(kv.first) + heldBy(kv.second); };
+    n += heldBy(_requestHeader, pair) + heldBy(_nextRequestHeader, pair);
+    // The request it will send, and the one under way (the client holds the
+    // rest of an exchange in flight only until it ends).
+    return n + heldBy(_httpRequest) + heldBy(_sentRequest);
+}
+
+void MinXmlHttpRequest::tellMemory(JSObject* obj) {
+    if (_generation != js_roots_generation()) return;
+    size_t held = heldBytes();
+    if (held > _toldBytes) {
+        _toldBytes += jsb::tell_native_memory(obj, held - _toldBytes);
+    } else if (held < _toldBytes) {
+        jsb::untell_native_memory(obj, _toldBytes - held);
+        _toldBytes = held;
+    }
+}
 
 void MinXmlHttpRequest::endFlight() {
     // The caller holds this native (a native's KeepAlive, or the completion's
@@ -141,9 +199,10 @@ void MinXmlHttpRequest::endFlight() {
 void MinXmlHttpRequest::clearResponse() {
     _status = 0;
     _statusText.clear();
-    _httpHeader.clear();
-    _httpHeaderIndex.clear();
-    _data.clear();
+    // Their memory goes too, not only what they held.
+    std::vector<std::pair<std::string, std::string>>().swap(_httpHeader);
+    std::unordered_map<std::string, size_t>().swap(_httpHeaderIndex);
+    std::vector<char>().swap(_data);
     _hasData = false;
     _errorFlag = false;
 }
@@ -343,7 +402,7 @@ void MinXmlHttpRequest::handleResponse(HttpClient* client, HttpResponse* respons
         _status = 0;
         _statusText.clear();
         _readyState = 4;
-        _data.clear();
+        std::vector<char>().swap(_data);
         _hasData = false;
         complete();
         return;
@@ -388,6 +447,8 @@ void MinXmlHttpRequest::complete() {
     JS::RootedObject global(cx, sc->getGlobalObject());
     JSAutoRealm ar(cx, global);
     JS::RootedObject self(cx, rec->jsObject);
+    // The response is the object's now.
+    tellMemory(self);
     JS::RootedValue fval(cx, JS::GetReservedSlot(self, kCallbackSlot));
     // The exchange is over before the script hears of it: the callback may
     // open and send again, and the object is the script's alone once more.
@@ -436,6 +497,7 @@ bool js_XMLHttpRequest_constructor(JSContext* cx, unsigned argc, JS::Value* vp) 
     // The object's reference: it goes with the object (finalizeRequest).
     auto* xhr = new MinXmlHttpRequest(cx);
     JS::SetReservedSlot(obj, kNativeSlot, JS::PrivateValue(xhr));
+    xhr->tellMemory(obj);
     args.rval().setObject(*obj);
     return true;
 }
@@ -448,6 +510,7 @@ bool js_XMLHttpRequest_open(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     if (!xhr->open(cx, args)) return false;
+    xhr->tellMemory(thisObj);
     args.rval().setUndefined();
     return true;
 }
@@ -456,6 +519,7 @@ bool js_XMLHttpRequest_open(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool js_XMLHttpRequest_abort(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("abort");
     xhr->abort();
+    xhr->tellMemory(thisObj);
     args.rval().setUndefined();
     return true;
 }
@@ -464,6 +528,7 @@ bool js_XMLHttpRequest_abort(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool js_XMLHttpRequest_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     XHR_METHOD_THIS("send");
     if (!xhr->send(cx, thisObj, args)) return false;
+    xhr->tellMemory(thisObj);
     args.rval().setUndefined();
     return true;
 }
@@ -482,6 +547,7 @@ bool js_XMLHttpRequest_setRequestHeader(JSContext* cx, unsigned argc, JS::Value*
         return false;
     }
     xhr->storeRequestHeader(name, value);
+    xhr->tellMemory(thisObj);
     args.rval().setUndefined();
     return true;
 }

@@ -7,6 +7,12 @@
 // dropped is collected, and one it keeps can be opened again at any time.
 // Opening it again, abort() and the end of its VM cancel the exchange in
 // flight: its connection closes at once and nothing of it is seen.
+//
+// What the native holds for its script object (its addresses, headers, the
+// request it will send and the response it received, body included) is
+// told to the collector as native memory of that object (js_native_memory.h)
+// and taken back when the object is finalized: a game that drops finished
+// requests is collected as they pile up, not only as its script heap grows.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -31,8 +37,12 @@ public:
     bool open(JSContext* cx, const JS::CallArgs& args);
     bool send(JSContext* cx, JS::HandleObject self, const JS::CallArgs& args);
     void abort();
-    // The script object is being finalized: its reference goes.
-    void scriptObjectFinalized();
+    // The script object is being finalized: what was told for it is taken
+    // back, and its reference goes.
+    void scriptObjectFinalized(JSObject* obj);
+    // Tells the collector what the native holds now for obj, its script
+    // object (more or less than told before).
+    void tellMemory(JSObject* obj);
     void storeRequestHeader(const std::string& name, const std::string& value);
     std::string getAllResponseHeaders() const;
     // The status line of the final response sets statusText; every other
@@ -63,6 +73,8 @@ public:
     static size_t liveCount();
 
 private:
+    // The bytes the native holds in the allocator for its script object.
+    size_t heldBytes() const;
     void orphan();
     // The exchange in flight (if any) no longer concerns the script: it is
     // cancelled (nothing of it arrives) and the object is unrooted.
@@ -109,6 +121,8 @@ private:
     double _timeoutMs = 0;
     // The VM this object belongs to (see js_roots_generation()).
     unsigned _generation;
+    // The native memory told for the script object (in _generation's VM).
+    size_t _toldBytes = 0;
 };
 
 void register_xmlhttprequest_bindings(JSContext* cx, JS::HandleObject global);

@@ -378,6 +378,7 @@ COUNT_NATIVE(T_rssKB, lv::platform::residentKiB())
 COUNT_NATIVE(T_nativeMemoryTold, jsb::told_native_memory())
 COUNT_NATIVE(T_httpTransfers, cocos2d::network::HttpService::activeCount())
 COUNT_NATIVE(T_namesInFlight, cocos2d::network::HostLookups::shared().namesInFlight())
+COUNT_NATIVE(T_lookupChannels, cocos2d::network::HostLookups::shared().channels())
 COUNT_NATIVE(T_pendingTextureLoads, Director::getInstance()->getTextureCache()->getPendingAsyncCount())
 #undef COUNT_NATIVE
 
@@ -579,6 +580,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("nativeMemoryTold", T_nativeMemoryTold, 0, 0),
     JS_FN("httpTransfers", T_httpTransfers, 0, 0),
     JS_FN("namesInFlight", T_namesInFlight, 0, 0),
+    JS_FN("lookupChannels", T_lookupChannels, 0, 0),
     JS_FN("pendingTextureLoads", T_pendingTextureLoads, 0, 0),
     JS_FN("isScriptCached", T_isScriptCached, 1, 0),
     JS_FN("fullPath", T_fullPath, 1, 0),

@@ -3,7 +3,8 @@ or refused, on demand.
 
   name_server.py [--address 127.0.0.1] [--port 53] [--log FILE]
 
-Answers DNS queries over UDP (what the C library's resolver sends) for names
+Answers DNS queries over UDP (what the C library's resolver sends) and over
+TCP (where a resolver asks again after an answer marked truncated) for names
 under "test.", by the first label of the name:
 
   slow<MS>...    answered after MS milliseconds (slow3000.test, slow3000-a.test)
@@ -23,8 +24,8 @@ under "test.", by the first label of the name:
 An answer to an A query is 127.0.0.1; an AAAA query gets no address (so a
 client connects over IPv4 to the test peers on 127.0.0.1). A name outside
 "test." is NXDOMAIN at once. Each query is logged as one line,
-"<seconds since start> <A|AAAA|type> <name>", and flushed, so a test can
-count the lookups a program made. Prints "READY" on standard output once it
+"<seconds since start> <A|AAAA|type> <name>" (the type followed by "/tcp"
+for a query over TCP), and flushed, so a test can count the lookups a program made. Prints "READY" on standard output once it
 listens. Ends on SIGTERM or SIGINT, or when standard input closes.
 """
 import argparse
@@ -85,7 +86,18 @@ def main():
     args = ap.parse_args()
 
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    # Room for the queries of thousands of lookups sent at once (a busy
+    # machine can keep this server from reading for a while): what the
+    # kernel drops for want of it would look like a name never answered.
+    try:
+        sock.setsockopt(socket.SOL_SOCKET, getattr(socket, "SO_RCVBUFFORCE", 33), 8 << 20)
+    except OSError:
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8 << 20)
     sock.bind((args.address, args.port))
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind((args.address, args.port))
+    listener.listen(64)
     log = open(args.log, "a", buffering=1) if args.log else None
     log_lock = threading.Lock()
     started = time.monotonic()
@@ -93,10 +105,11 @@ def main():
 
     def stop(*_):
         stopping.set()
-        try:
-            sock.close()
-        except OSError:
-            pass
+        for s in (sock, listener):
+            try:
+                s.close()
+            except OSError:
+                pass
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
@@ -111,16 +124,99 @@ def main():
 
     threading.Thread(target=watch_stdin, daemon=True).start()
 
-    def send_later(delay, data, peer):
+    def send_later(delay, send_now):
         def send():
             if not stopping.is_set():
                 try:
-                    sock.sendto(data, peer)
+                    send_now()
                 except OSError:
                     pass
         timer = threading.Timer(delay, send)
         timer.daemon = True
         timer.start()
+
+    def respond(packet, send, over_tcp):
+        """Answers one query as its name says, with send(bytes)."""
+        question = parse_question(packet)
+        if question is None:
+            return
+        name, qtype = question[2], question[3]
+        if log:
+            with log_lock:
+                log.write("%.3f %s%s %s\n" % (time.monotonic() - started,
+                                              QTYPES.get(qtype, str(qtype)), "/tcp" if over_tcp else "",
+                                              name))
+        first = name.split(".", 1)[0]
+        if name != "test" and not name.endswith(".test"):
+            send(answer(packet, question, 3, None))
+        elif first.startswith("never"):
+            return
+        elif first.startswith("halfanswer") and qtype != 1:
+            return
+        elif first.startswith("nx"):
+            send(answer(packet, question, 3, None))
+        elif first.startswith("servfail"):
+            send(answer(packet, question, 2, None))
+        elif first.startswith("refused"):
+            send(answer(packet, question, 5, None))
+        elif first.startswith("garbled"):
+            send(struct.pack("!HHHHHH", question[0], 0x8180, 1, 0, 0, 0) + b"\x3fab")
+        elif first.startswith("short"):
+            send(struct.pack("!HH", question[0], 0x8180))
+        elif first.startswith("badrecord"):
+            record = struct.pack("!HHHIH", 0xC00C, qtype, 1, 0, 16) + b"\x7f\x00"
+            send(struct.pack("!HHHHHH", question[0], 0x8180, 1, 1, 0, 0) + packet[12:question[4]] + record)
+        elif (first.startswith("truncated") or first.startswith("tcpnever")) and not over_tcp:
+            data = bytearray(answer(packet, question, 0, None))
+            data[2] |= 0x02  # TC
+            send(bytes(data))
+        elif first.startswith("tcpnever"):
+            return
+        else:
+            m = re.match(r"slow(\d+)", first)
+            data = answer(packet, question, 0, "127.0.0.1")
+            if m:
+                send_later(int(m.group(1)) / 1000.0, lambda: send(data))
+            else:
+                send(data)
+
+    def serve_tcp(conn):
+        """Reads queries (each after its 2-byte length) until the peer
+        closes, answering each as it comes."""
+        lock = threading.Lock()
+
+        def send(data):
+            with lock:
+                conn.sendall(struct.pack("!H", len(data)) + data)
+
+        buf = b""
+        try:
+            while not stopping.is_set():
+                chunk = conn.recv(4096)
+                if not chunk:
+                    break
+                buf += chunk
+                while len(buf) >= 2 and len(buf) >= 2 + struct.unpack("!H", buf[:2])[0]:
+                    n = struct.unpack("!H", buf[:2])[0]
+                    respond(buf[2:2 + n], send, True)
+                    buf = buf[2 + n:]
+        except OSError:
+            pass
+        finally:
+            conn.close()
+
+    def accept_tcp():
+        while not stopping.is_set():
+            try:
+                conn, _ = listener.accept()
+            except socket.timeout:
+                continue
+            except OSError:
+                break
+            threading.Thread(target=serve_tcp, args=(conn,), daemon=True).start()
+
+    listener.settimeout(0.2)
+    threading.Thread(target=accept_tcp, daemon=True).start()
 
     # A stop from the stdin watcher closes the socket, which does not wake a
     # receive already waiting on it: the loop looks at `stopping` this often.
@@ -133,41 +229,7 @@ def main():
             continue
         except OSError:
             break
-        question = parse_question(packet)
-        if question is None:
-            continue
-        name, qtype = question[2], question[3]
-        if log:
-            with log_lock:
-                log.write("%.3f %s %s\n" % (time.monotonic() - started,
-                                            QTYPES.get(qtype, str(qtype)), name))
-        first = name.split(".", 1)[0]
-        if name != "test" and not name.endswith(".test"):
-            sock.sendto(answer(packet, question, 3, None), peer)
-        elif first.startswith("never"):
-            continue
-        elif first.startswith("halfanswer") and qtype != 1:
-            continue
-        elif first.startswith("nx"):
-            sock.sendto(answer(packet, question, 3, None), peer)
-        elif first.startswith("servfail"):
-            sock.sendto(answer(packet, question, 2, None), peer)
-        elif first.startswith("refused"):
-            sock.sendto(answer(packet, question, 5, None), peer)
-        elif first.startswith("garbled"):
-            sock.sendto(struct.pack("!HHHHHH", question[0], 0x8180, 1, 0, 0, 0) + b"\x3fab", peer)
-        elif first.startswith("short"):
-            sock.sendto(struct.pack("!HH", question[0], 0x8180), peer)
-        elif first.startswith("badrecord"):
-            record = struct.pack("!HHHIH", 0xC00C, qtype, 1, 0, 16) + b"\x7f\x00"
-            sock.sendto(struct.pack("!HHHHHH", question[0], 0x8180, 1, 1, 0, 0) + packet[12:question[4]] + record, peer)
-        else:
-            m = re.match(r"slow(\d+)", first)
-            data = answer(packet, question, 0, "127.0.0.1")
-            if m:
-                send_later(int(m.group(1)) / 1000.0, data, peer)
-            else:
-                sock.sendto(data, peer)
+        respond(packet, lambda data, peer=peer: sock.sendto(data, peer), False)
     return 0
 
 

@@ -6,8 +6,9 @@
 //   server's SERVFAIL or REFUSED, an answer that cannot be read. Each ends
 //   at once (before a name answered after 3 s), the last ones without
 //   waiting for a time-out.
-// - Names of the name server and of /etc/hosts, redirects to other names,
-//   TLS checked against the name: all as with the system's resolver.
+// - Names of the name server and of /etc/hosts (with a trailing dot or
+//   without), names under localhost, redirects to other names, TLS checked
+//   against the name: all as with the system's resolver.
 // - Requests dropped during their lookups, hundreds at once, take no thread,
 //   and their lookups end with them: the name server hears no more of them.
 // - A name whose server answers one of its two queries and never the other
@@ -107,6 +108,11 @@ function healthy() {
     ['an address', NET.http + '/echo', 200, '127.0.0.1:' + PORT],
     ['a name of /etc/hosts', at('hosts-file.example', '/echo'), 200, 'hosts-file.example:' + PORT],
     ['localhost', at('localhost', '/text'), 200],
+    ['a name under localhost', at('game.localhost', '/echo'), 200, 'game.localhost:' + PORT],
+    ['a name of /etc/hosts with a trailing dot', at('hosts-file.example.', '/echo'), 200,
+     'hosts-file.example.:' + PORT],
+    ['a name of the name server with a trailing dot', at(uniqueTag('dot') + '.test.', '/text'), 200],
+    ['a name of neither with a trailing dot', at(uniqueTag('nx') + '.test.', '/text'), 0],
     ['a name of the name server', at(uniqueTag('ok') + '.test', '/echo'), 200, null],
     ['a slow name', at(uniqueTag('slow300') + '.test', '/text'), 200],
     ['TLS to the name the certificate names', tls('localhost'), 404],
@@ -115,6 +121,8 @@ function healthy() {
     ['a redirect to another name', via(uniqueTag('from') + '.test', at('hosts-file.example', '/echo')), 200,
      'hosts-file.example:' + PORT],
     ['a redirect from an address to a name', via('127.0.0.1', at('localhost', '/echo')), 200, 'localhost:' + PORT],
+    ['a redirect to a name under localhost', via(uniqueTag('from') + '.test', at('dev.localhost', '/echo')), 200,
+     'dev.localhost:' + PORT],
     ['a redirect to TLS by name', via(uniqueTag('from') + '.test', tls('localhost')), 404],
     ['a redirect to a name without an address', via('127.0.0.1', at(uniqueTag('nx') + '.test', '/text')), 0],
   ];
