@@ -745,7 +745,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int p
         ahead(i);
         visitChild(i);
     }
-    draw(renderer, transform, parentFlags);
+    if (isVisitableByVisitingCamera()) draw(renderer, transform, parentFlags);
     for (; i < size_t(_children.size()); ++i) {
         ahead(i);
         visitChild(i);
@@ -946,6 +946,12 @@ const Mat4& Node::getNodeToParentTransform() const {
         float d = (sy * kx + cx) * _scaleY;
         float ax = -_anchorPointInPoints.x, ay = -_anchorPointInPoints.y;
         float* m = _transform.m;
+        if (_rotationX != 0 || _rotationY != 0) {
+            compose3DTransform(x, y, cy, sy, cx, sx, kx, ky);
+            if (_useAdditionalTransform) _transform = _transform * _additionalTransform;
+            _transformDirty = false;
+            return _transform;
+        }
         m[0] = a;
         m[1] = b;
         m[2] = 0;
@@ -966,6 +972,41 @@ const Mat4& Node::getNodeToParentTransform() const {
         _transformDirty = false;
     }
     return _transform;
+}
+
+// A node turned about X or Y (a card flipped, a camera looking aside):
+//   translate(x, y, z) * rotate in the plane (with its rotation skew) *
+//   rotate(Y) * rotate(X) * skew * scale * translate(-anchor),
+// so the turns are about the anchor point, X first, then Y, then the plane's
+// clockwise turn. The turns about X and Y follow the right hand: 90 about Y
+// turns the node's right edge away from the viewer, 90 about X its top
+// towards the viewer. (cy, sy) and (cx, sx) are the plane turn's cosines and
+// sines for the X and Y axes, kx and ky the skews' tangents, as in the 2D form.
+void Node::compose3DTransform(float x, float y, float cy, float sy, float cx, float sx, float kx, float ky) const {
+    const float ra = CC_DEGREES_TO_RADIANS(_rotationX), rb = CC_DEGREES_TO_RADIANS(_rotationY);
+    const float ca = std::cos(ra), sa = std::sin(ra), cb = std::cos(rb), sb = std::sin(rb);
+    // rotate(Y) * rotate(X), by rows.
+    const float yx[3][3] = {{cb, sb * sa, sb * ca}, {0.0f, ca, -sa}, {-sb, cb * sa, cb * ca}};
+    // The plane turn over them: r[row][col].
+    float r[3][3];
+    for (int c = 0; c < 3; ++c) {
+        r[0][c] = cy * yx[0][c] - sx * yx[1][c];
+        r[1][c] = sy * yx[0][c] + cx * yx[1][c];
+        r[2][c] = yx[2][c];
+    }
+    // Times skew * scale: the columns of the node's axes.
+    float* m = _transform.m;
+    for (int row = 0; row < 3; ++row) {
+        m[0 + row] = (r[row][0] + ky * r[row][1]) * _scaleX;
+        m[4 + row] = (kx * r[row][0] + r[row][1]) * _scaleY;
+        m[8 + row] = r[row][2] * _scaleZ;
+    }
+    m[3] = m[7] = m[11] = 0;
+    const float ax = -_anchorPointInPoints.x, ay = -_anchorPointInPoints.y;
+    m[12] = (m[0] * ax + m[4] * ay) + x;
+    m[13] = (m[1] * ax + m[5] * ay) + y;
+    m[14] = (m[2] * ax + m[6] * ay) + _positionZ;
+    m[15] = 1;
 }
 
 AffineTransform Node::getNodeToParentAffineTransform() const { return GLToCGAffine(getNodeToParentTransform()); }
@@ -1180,6 +1221,11 @@ void Node::disableCascadeColor() {
 }
 
 // --- cameras
+
+bool Node::isVisitableByVisitingCamera() const {
+    const int flag = Camera::getVisitingFlag();
+    return flag < 0 || (static_cast<unsigned int>(flag) & _cameraMask) != 0;
+}
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
     _cameraMask = mask;

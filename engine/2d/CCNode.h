@@ -333,6 +333,11 @@ public:
     // --- cameras
     unsigned short getCameraMask() const { return _cameraMask; }
     virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
+    // Whether the camera the scene is being drawn through sees this node
+    // (the camera's flag shares a bit with the node's mask); true outside a
+    // scene's drawing. visit() draws the node only then (its children are
+    // visited either way).
+    bool isVisitableByVisitingCamera() const;
 
     // True while the node's transform needs recomputing (tests, renderers).
     bool isTransformDirty() const { return _transformDirty; }
@@ -343,6 +348,8 @@ protected:
     void detachChild(Node* child, ssize_t index, bool doCleanup);
     bool canAdopt(Node* child) const;
     void markTransformDirty();
+    // The node-to-parent transform of a node turned about X or Y.
+    void compose3DTransform(float x, float y, float cy, float sy, float cx, float sx, float kx, float ky) const;
     void updateCascadeOpacity();
     void disableCascadeOpacity();
     void updateCascadeColor();
