@@ -9,7 +9,6 @@
 namespace cocos2d {
 
 Camera* Camera::_visitingCamera = nullptr;
-int Camera::_visitingFlag = -1;
 
 namespace {
 

@@ -46,10 +46,6 @@ public:
     // The camera being visited (none outside drawing, and while a scene
     // made without a default camera draws as its default camera would).
     static const Camera* getVisitingCamera() { return _visitingCamera; }
-    // The flag of the camera the scene is being drawn through: a node whose
-    // camera mask shares no bit with it is not drawn. -1 outside a scene's
-    // drawing: every node is drawn.
-    static int getVisitingFlag() { return _visitingFlag; }
 
     Camera();
     ~Camera() override;
@@ -99,7 +95,6 @@ protected:
     float _farPlane;
 
     static Camera* _visitingCamera;
-    static int _visitingFlag;
 };
 
 } // namespace cocos2d

@@ -24,6 +24,8 @@
 
 namespace cocos2d {
 
+int Node::_visitingCameraFlag = -1;
+
 namespace {
 
 int s_globalOrderOfArrival = 1;
@@ -167,6 +169,7 @@ Node::Node()
       _inverseDirty(true),
       _useAdditionalTransform(false),
       _transformOverridden(false),
+      _turned3D(false),
       _localZOrder(0),
       _globalZOrder(0),
       _orderOfArrival(0),
@@ -348,6 +351,7 @@ void Node::setRotation(float rotation) {
 void Node::setRotation3D(const Vec3& rotation) {
     _rotationX = rotation.x;
     _rotationY = rotation.y;
+    _turned3D = _rotationX != 0 || _rotationY != 0;
     _rotationZ_X = _rotationZ_Y = rotation.z;
     markTransformDirty();
 }
@@ -923,6 +927,12 @@ void Node::updateTransform() {
 
 const Mat4& Node::getNodeToParentTransform() const {
     if (_transformDirty && !_transformOverridden) {
+        if (_turned3D) {
+            compose3DTransform();
+            if (_useAdditionalTransform) _transform = _transform * _additionalTransform;
+            _transformDirty = false;
+            return _transform;
+        }
         float x = _position.x, y = _position.y;
         if (_ignoreAnchorPointForPosition) {
             x += _anchorPointInPoints.x;
@@ -946,12 +956,6 @@ const Mat4& Node::getNodeToParentTransform() const {
         float d = (sy * kx + cx) * _scaleY;
         float ax = -_anchorPointInPoints.x, ay = -_anchorPointInPoints.y;
         float* m = _transform.m;
-        if (_rotationX != 0 || _rotationY != 0) {
-            compose3DTransform(x, y, cy, sy, cx, sx, kx, ky);
-            if (_useAdditionalTransform) _transform = _transform * _additionalTransform;
-            _transformDirty = false;
-            return _transform;
-        }
         m[0] = a;
         m[1] = b;
         m[2] = 0;
@@ -978,11 +982,21 @@ const Mat4& Node::getNodeToParentTransform() const {
 //   translate(x, y, z) * rotate in the plane (with its rotation skew) *
 //   rotate(Y) * rotate(X) * skew * scale * translate(-anchor),
 // so the turns are about the anchor point, X first, then Y, then the plane's
-// clockwise turn. The turns about X and Y follow the right hand: 90 about Y
-// turns the node's right edge away from the viewer, 90 about X its top
-// towards the viewer. (cy, sy) and (cx, sx) are the plane turn's cosines and
-// sines for the X and Y axes, kx and ky the skews' tangents, as in the 2D form.
-void Node::compose3DTransform(float x, float y, float cy, float sy, float cx, float sx, float kx, float ky) const {
+// clockwise turn (the 2D form's). The turns about X and Y follow the right
+// hand: 90 about Y turns the node's right edge away from the viewer, 90
+// about X its top towards the viewer.
+void Node::compose3DTransform() const {
+    float x = _position.x, y = _position.y;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+    // The plane's turn as in the 2D form: the X axis by the Y rotation skew,
+    // the Y axis by the X one.
+    const float ry = -CC_DEGREES_TO_RADIANS(_rotationZ_Y), rx = -CC_DEGREES_TO_RADIANS(_rotationZ_X);
+    const float cy = std::cos(ry), sy = std::sin(ry), cx = std::cos(rx), sx = std::sin(rx);
+    const float ky = _skewY == 0 ? 0.0f : std::tan(CC_DEGREES_TO_RADIANS(_skewY));
+    const float kx = _skewX == 0 ? 0.0f : std::tan(CC_DEGREES_TO_RADIANS(_skewX));
     const float ra = CC_DEGREES_TO_RADIANS(_rotationX), rb = CC_DEGREES_TO_RADIANS(_rotationY);
     const float ca = std::cos(ra), sa = std::sin(ra), cb = std::cos(rb), sb = std::sin(rb);
     // rotate(Y) * rotate(X), by rows.
@@ -1221,11 +1235,6 @@ void Node::disableCascadeColor() {
 }
 
 // --- cameras
-
-bool Node::isVisitableByVisitingCamera() const {
-    const int flag = Camera::getVisitingFlag();
-    return flag < 0 || (static_cast<unsigned int>(flag) & _cameraMask) != 0;
-}
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
     _cameraMask = mask;

@@ -337,7 +337,9 @@ public:
     // (the camera's flag shares a bit with the node's mask); true outside a
     // scene's drawing. visit() draws the node only then (its children are
     // visited either way).
-    bool isVisitableByVisitingCamera() const;
+    bool isVisitableByVisitingCamera() const {
+        return (static_cast<unsigned int>(_visitingCameraFlag) & _cameraMask) != 0 || _visitingCameraFlag < 0;
+    }
 
     // True while the node's transform needs recomputing (tests, renderers).
     bool isTransformDirty() const { return _transformDirty; }
@@ -349,7 +351,7 @@ protected:
     bool canAdopt(Node* child) const;
     void markTransformDirty();
     // The node-to-parent transform of a node turned about X or Y.
-    void compose3DTransform(float x, float y, float cy, float sy, float cx, float sx, float kx, float ky) const;
+    void compose3DTransform() const;
     void updateCascadeOpacity();
     void disableCascadeOpacity();
     void updateCascadeColor();
@@ -385,6 +387,8 @@ protected:
     Mat4 _additionalTransform;
     bool _useAdditionalTransform;
     bool _transformOverridden;
+    // Turned about X or Y: the transform takes the 3D form.
+    bool _turned3D;
 
     int _localZOrder;
     float _globalZOrder;
@@ -429,6 +433,9 @@ protected:
     bool _cascadeOpacityEnabled;
     bool _opacityModifyRGB;
     unsigned short _cameraMask;
+    // The flag of the camera the scene is being drawn through, -1 outside a
+    // scene's drawing (set by Scene::render).
+    static int _visitingCameraFlag;
 
 private:
     Node(const Node&) = delete;

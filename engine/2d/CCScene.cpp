@@ -97,10 +97,10 @@ void Scene::onProjectionChanged(EventCustom*) {
 
 void Scene::visitThrough(Renderer* renderer, Camera* camera, int flag) {
     Camera::_visitingCamera = camera;
-    Camera::_visitingFlag = flag;
+    _visitingCameraFlag = flag;
     visit(renderer, Mat4::IDENTITY, 0);
     Camera::_visitingCamera = nullptr;
-    Camera::_visitingFlag = -1;
+    _visitingCameraFlag = -1;
 }
 
 void Scene::render(Renderer* renderer) {
