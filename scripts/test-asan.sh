@@ -5,9 +5,11 @@
 # file readers fed mutated files), the re-entry and re-entrancy tests, the
 # exit-with-roots test, the exit-mid-exchange test, sockets ended in every
 # phase of their life while they drop themselves (and, in the unit tests,
-# sockets deleted while their connections end), requests, remote images and
-# sockets over every kind of host name dropped at random during their
-# lookups and redirects (network/http_lookup_mix), the network restarts
+# sockets deleted while their connections end), sockets while the
+# environment names a proxy that refuses, closes or is not there,
+# requests, remote images and sockets over every kind of host name dropped
+# at random during their lookups and redirects (network/http_lookup_mix),
+# the network restarts
 # (transfers, sockets, asset managers and remote images cut off by a VM
 # reset: network/test_remote_image_restart among the *_restart) and the real
 # program with text typed into its window (emoji included), looping
@@ -30,4 +32,4 @@ ninja -C "$BUILD" -j"${ASAN_JOBS:-$(nproc)}" jsb_test_runner readers_fuzz runtim
 # The program tests start the game through stdbuf, whose preloaded library
 # comes before the sanitizer's runtime: that order is harmless here.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:verify_asan_link_order=0
-ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/socket_phases|network/http_lookup_mix|WebSocketClient\.SocketsDeletedWhileTheirConnectionsEnd|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak|mainloop)|restart_hand_ons' --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/socket_phases|network/socket_env_proxy|network/http_lookup_mix|WebSocketClient\.SocketsDeletedWhileTheirConnectionsEnd|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak|mainloop)|restart_hand_ons' --timeout 600

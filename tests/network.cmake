@@ -104,6 +104,25 @@ if(TARGET jsb_test_runner)
     ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
 endif()
 
+# An update killed mid-download (SIGKILL), then a normal start: the part file
+# the killed run left is removed when the update runs again.
+if(TARGET jsb_test_runner)
+  lv_network_sh_test(assets_killed)
+  set_tests_properties(js/network/assets_killed PROPERTIES
+    TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers
+    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+endif()
+
+# WebSockets while http_proxy, https_proxy and all_proxy name a proxy that
+# refuses CONNECT, closes at once or is not there: they reach their server
+# (also run under AddressSanitizer).
+if(TARGET jsb_test_runner)
+  lv_network_sh_test(socket_env_proxy)
+  set_tests_properties(js/network/socket_env_proxy PROPERTIES
+    TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers
+    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+endif()
+
 # Hundreds of requests to a stalled server and of open sockets, and two
 # thousand requests in flight at once, under an address-space limit as tight
 # as a game's (the network serves them all on a few threads).
@@ -119,7 +138,7 @@ endif()
 # started inside it (tests/with_name_server.sh; skipped where unshare is
 # refused).
 function(lv_name_server_test name)
-  cmake_parse_arguments(T "" "RESOLVER_OPTIONS;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(T "" "RESOLVER_OPTIONS;TIMEOUT" "ENVIRONMENT" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 240)
   endif()
@@ -132,9 +151,10 @@ function(lv_name_server_test name)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_name_server.sh --net-servers ${LV_NODE_ROOT} ${options} ${work}
                    $<TARGET_FILE:jsb_test_runner> --workdir ${work}/run --max-frames 1000000
                    --search-path ${CMAKE_CURRENT_SOURCE_DIR}/js ${CMAKE_CURRENT_SOURCE_DIR}/js/network/${name}.js)
+  set(environment SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt ALSOFT_DRIVERS=none ${T_ENVIRONMENT})
   set_tests_properties(js/network/${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT} SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lv_node_modules
-    ENVIRONMENT "SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+    ENVIRONMENT "${environment}")
 endfunction()
 
 if(TARGET jsb_test_runner)
@@ -152,6 +172,9 @@ if(TARGET jsb_test_runner)
   # Sockets ended in every phase, many at once, dropping themselves in their
   # onclose (also run under AddressSanitizer).
   lv_name_server_test(socket_phases)
+  # International host names over http and https, in redirects and images,
+  # in the C locale a game started by a launcher or a service has.
+  lv_name_server_test(http_idn ENVIRONMENT LANG=C LC_ALL=C)
 endif()
 
 # WebSockets made while the process has no descriptor left fail and say why;

@@ -11,11 +11,13 @@
 #include "jsb_cocos2dx_extension_controls.h"
 
 #include "ScriptingCore.h"
+#include "base/CCConsole.h"
 #include "bindings/core/cocos2d_specifics_core.h"
 #include "deprecated/CCDictionary.h"
 #include "js_proxy.h"
 #include "js_roots.h"
 #include "jsb_cocos2dx_extension_auto.h"
+#include "jsb_enum_names.h"
 #include "jsb_toolkit.h"
 #include "js_watchdog.h"
 
@@ -62,6 +64,14 @@ void JSB_DelegateObject::notify(const char* name, std::initializer_list<Ref*> na
     ScriptingCore::getInstance()->callFunctionByName(owner, name, JS::HandleValueArray(argv));
 }
 
+// script object cc.ScrollView#setDelegate scrollViewDidScroll: (view: cc.ScrollView) → undefined (after every change of the content offset: a drag, setContentOffset, each frame of an animated scroll)
+// script object cc.ScrollView#setDelegate scrollViewDidZoom: (view: cc.ScrollView) → undefined (after every change of the zoom scale)
+// script object cc.TableView#setDelegate scrollViewDidScroll: (view: cc.ScrollView) → undefined (the table scrolled: after every change of its content offset)
+// script object cc.TableView#setDelegate scrollViewDidZoom: (view: cc.ScrollView) → undefined (the table zoomed)
+// script object cc.TableView#setDelegate tableCellTouched: (table: cc.TableView, cell: cc.TableViewCell) → undefined (a touch began and ended on the cell without dragging the table)
+// script object cc.TableView#setDelegate tableCellHighlight: (table: cc.TableView, cell: cc.TableViewCell) → undefined (a touch began on the cell)
+// script object cc.TableView#setDelegate tableCellUnhighlight: (table: cc.TableView, cell: cc.TableViewCell) → undefined (that touch ended, or moved into a drag)
+// script object cc.TableView#setDelegate tableCellWillRecycle: (table: cc.TableView, cell: cc.TableViewCell) → undefined (the cell leaves the view, free for table.dequeueCell())
 void JSB_ScrollViewDelegate::scrollViewDidScroll(ScrollView* view) { notify("scrollViewDidScroll", {view}); }
 void JSB_ScrollViewDelegate::scrollViewDidZoom(ScrollView* view) { notify("scrollViewDidZoom", {view}); }
 void JSB_TableViewDelegate::scrollViewDidScroll(ScrollView* view) { notify("scrollViewDidScroll", {view}); }
@@ -77,11 +87,12 @@ void JSB_TableViewDelegate::tableCellWillRecycle(TableView* t, TableViewCell* c)
 
 namespace {
 // Calls name on the delegate with (table[, idx]); false when the table has no
-// script object or the delegate no such function, and (withIndex) when the
-// call failed. A failure is reported, never left pending.
-bool callDataSource(JSB_TableViewDataSource* self, JSObject* delegate, unsigned generation, TableView* table,
-                    const ssize_t* idx, const char* name, JS::MutableHandleValue result, bool* called) {
+// script object or the delegate no such function (*absent then true), and
+// (withIndex) when the call failed. A failure is reported, never left pending.
+bool callDataSource(JSObject* delegate, unsigned generation, TableView* table, const ssize_t* idx, const char* name,
+                    JS::MutableHandleValue result, bool* called, bool* absent) {
     *called = false;
+    *absent = false;
     if (generation != js_roots_generation() || !delegate) return false;
     JSObject* tableObj = scriptObjectOf(table);
     if (!tableObj) return false;
@@ -93,28 +104,49 @@ bool callDataSource(JSB_TableViewDataSource* self, JSObject* delegate, unsigned 
         jsb::callback_report(cx);
         return false;
     }
-    if (fval.isUndefined()) return false;
+    if (fval.isUndefined()) {
+        *absent = true;
+        return false;
+    }
     JS::RootedValueArray<2> argv(cx);
     argv[0].setObject(*tableObj);
     if (idx) argv[1].set(ssize_t_to_jsval(cx, *idx));
     *called = true;
     bool ok = jsb::call_script(cx, del, fval, JS::HandleValueArray::subarray(argv, 0, idx ? 2 : 1), result);
     if (!ok) jsb::callback_report(cx);
-    (void)self;
     return ok;
 }
 } // namespace
 
+// What the table asks its data source (the object given to setDataSource,
+// cc.TableView.create or _init); a data source without one it must have is
+// told of in one line (tellMissing).
+// script object cc.TableView#setDataSource numberOfCellsInTableView: (table: cc.TableView) → integer (required: the number of cells; without it the table has none)
+// script object cc.TableView#setDataSource tableCellAtIndex: (table: cc.TableView, idx: integer) → cc.TableViewCell (required: the cell for row idx, asked only for the rows in view; take one from table.dequeueCell() when it gives one, else make a new cc.TableViewCell)
+// script object cc.TableView#setDataSource tableCellSizeForIndex: (table: cc.TableView, idx: integer) → size {width, height} (the size of row idx; this or cellSizeForTable is required: without both every cell is 0 x 0 and none shows)
+// script object cc.TableView#setDataSource cellSizeForTable: (table: cc.TableView) → size {width, height} (the size of every row, asked when tableCellSizeForIndex is not there or throws)
 bool JSB_TableViewDataSource::callScriptWithIndex(TableView* table, ssize_t idx, const char* name,
                                                   JS::MutableHandleValue result) {
     bool called = false;
-    return callDataSource(this, _jsDelegate, _generation, table, &idx, name, result, &called);
+    return callDataSource(_jsDelegate, _generation, table, &idx, name, result, &called, &_absent);
 }
 
 bool JSB_TableViewDataSource::callScript(TableView* table, const char* name, JS::MutableHandleValue result) {
     bool called = false;
-    callDataSource(this, _jsDelegate, _generation, table, nullptr, name, result, &called);
+    callDataSource(_jsDelegate, _generation, table, nullptr, name, result, &called, &_absent);
     return called;
+}
+
+void JSB_TableViewDataSource::tellMissing(Needed what) {
+    if (_toldMissing & what) return;
+    _toldMissing |= what;
+    const char* lacks = what == kCount  ? "no numberOfCellsInTableView(table): the table has no cells"
+                        : what == kCell ? "no tableCellAtIndex(table, idx): the table shows no cells"
+                                        : "neither tableCellSizeForIndex(table, idx) nor cellSizeForTable(table): "
+                                          "every cell is 0 x 0, and the table shows none";
+    cocos2d::log("cc.TableView: the data source has %s (a data source has numberOfCellsInTableView, "
+                 "tableCellAtIndex, and tableCellSizeForIndex or cellSizeForTable)",
+                 lacks);
 }
 
 Size JSB_TableViewDataSource::tableCellSizeForIndex(TableView* table, ssize_t idx) {
@@ -122,7 +154,9 @@ Size JSB_TableViewDataSource::tableCellSizeForIndex(TableView* table, ssize_t id
     JSContext* cx = ScriptingCore::getInstance()->context;
     JS::RootedValue r(cx);
     bool ok = callScriptWithIndex(table, idx, "tableCellSizeForIndex", &r);
+    const bool noSizeForIndex = _absent;
     if (!ok) ok = callScript(table, "cellSizeForTable", &r);
+    if (!ok && noSizeForIndex && _absent) tellMissing(kSize);
     if (!ok) return Size::ZERO;
     JSAutoRealm realm(cx, jsb::host_global());
     Size s;
@@ -135,7 +169,10 @@ TableViewCell* JSB_TableViewDataSource::tableCellAtIndex(TableView* table, ssize
     if (_generation != js_roots_generation()) return nullptr;
     JSContext* cx = ScriptingCore::getInstance()->context;
     JS::RootedValue r(cx);
-    if (!callScriptWithIndex(table, idx, "tableCellAtIndex", &r)) return nullptr;
+    if (!callScriptWithIndex(table, idx, "tableCellAtIndex", &r)) {
+        if (_absent) tellMissing(kCell);
+        return nullptr;
+    }
     TableViewCell* cell = nullptr;
     if (r.isObject() && jsb::native_of<TableViewCell>(&r.toObject(), &cell) == jsb::Native::Ok && cell) return cell;
     JSAutoRealm realm(cx, jsb::host_global());
@@ -149,7 +186,10 @@ ssize_t JSB_TableViewDataSource::numberOfCellsInTableView(TableView* table) {
     if (_generation != js_roots_generation()) return 0;
     JSContext* cx = ScriptingCore::getInstance()->context;
     JS::RootedValue r(cx);
-    if (!callScript(table, "numberOfCellsInTableView", &r)) return 0;
+    if (!callScript(table, "numberOfCellsInTableView", &r)) {
+        if (_absent) tellMissing(kCount);
+        return 0;
+    }
     JSAutoRealm realm(cx, jsb::host_global());
     ssize_t n = 0;
     if (jsval_to_ssize_t(cx, r, &n)) return n;
@@ -182,7 +222,7 @@ __Dictionary* ensureDictionary(TableView* table) {
 
 } // namespace
 
-// script cc.ScrollView#setDelegate: (delegate: object) → undefined
+// script cc.ScrollView#setDelegate: (delegate: object (the methods it may have are listed below)) → undefined
 bool js_cocos2dx_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCScrollView_setDelegate);
     jsb::Call c(cx, argc, vp, site);
@@ -199,7 +239,7 @@ bool js_cocos2dx_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Valu
     return true;
 }
 
-// script cc.TableView#setDelegate: (delegate: object) → undefined
+// script cc.TableView#setDelegate: (delegate: object (the methods it may have are listed below)) → undefined
 bool js_cocos2dx_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_setDelegate);
     jsb::Call c(cx, argc, vp, site);
@@ -217,7 +257,7 @@ bool js_cocos2dx_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
-// script cc.TableView#setDataSource: (dataSource: object) → undefined
+// script cc.TableView#setDataSource: (dataSource: object (the methods it has are listed below)) → undefined (the table is not laid out again: call reloadData)
 bool js_cocos2dx_CCTableView_setDataSource(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_setDataSource);
     jsb::Call c(cx, argc, vp, site);
@@ -266,7 +306,7 @@ bool initTable(jsb::Call& c, TableView* table, bool* sizeOk) {
 }
 } // namespace
 
-// script cc.TableView.create: (dataSource: object, size: size {width, height}[, container: cc.Node]) → cc.TableView or null
+// script cc.TableView.create: (dataSource: object (as setDataSource takes), size: size {width, height}[, container: cc.Node]) → cc.TableView or null
 bool js_cocos2dx_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_create);
     jsb::Call c(cx, argc, vp, site);
@@ -285,7 +325,7 @@ bool js_cocos2dx_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp)
     return jsb::after_native(cx, true);
 }
 
-// script cc.TableView#_init: (dataSource: object, size: size {width, height}[, container: cc.Node]) → undefined
+// script cc.TableView#_init: (dataSource: object (as setDataSource takes), size: size {width, height}[, container: cc.Node]) → undefined
 bool js_cocos2dx_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     LV_SITE(js_cocos2dx_CCTableView_init);
     jsb::Call c(cx, argc, vp, site);
@@ -297,7 +337,24 @@ bool js_cocos2dx_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     return jsb::after_native(cx, true);
 }
 
+namespace {
+// The scroll and table views' numbers by name, on `cc` as the engine's
+// script API has always named them. The extension's directions count from
+// -1, unlike ccui's scroll views (ccui.ScrollView.DIR_NONE is 0).
+const jsb::EnumName kEnumNames[] = {
+    // setDirection of a cc.ScrollView or cc.TableView
+    LV_ENUM_NAME("cc", "SCROLLVIEW_DIRECTION_NONE", extension::ScrollView::Direction, NONE),
+    LV_ENUM_NAME("cc", "SCROLLVIEW_DIRECTION_HORIZONTAL", extension::ScrollView::Direction, HORIZONTAL),
+    LV_ENUM_NAME("cc", "SCROLLVIEW_DIRECTION_VERTICAL", extension::ScrollView::Direction, VERTICAL),
+    LV_ENUM_NAME("cc", "SCROLLVIEW_DIRECTION_BOTH", extension::ScrollView::Direction, BOTH),
+    // setVerticalFillOrder of a cc.TableView
+    LV_ENUM_NAME("cc", "TABLEVIEW_FILL_TOPDOWN", extension::TableView::VerticalFillOrder, TOP_DOWN),
+    LV_ENUM_NAME("cc", "TABLEVIEW_FILL_BOTTOMUP", extension::TableView::VerticalFillOrder, BOTTOM_UP),
+};
+} // namespace
+
 void register_extension_manual_bindings(JSContext* cx, JS::HandleObject global) {
+    jsb::define_enum_names(cx, global, kEnumNames);
     if (!register_assets_manager_lifetime(cx) && JS_IsExceptionPending(cx)) jsb_report_pending_exception(cx);
     JS::RootedObject scroll(cx, js_cocos2dx_extension_ScrollView_proto);
     JS::RootedObject table(cx, js_cocos2dx_extension_TableView_proto);

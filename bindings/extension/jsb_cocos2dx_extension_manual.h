@@ -60,4 +60,13 @@ public:
     bool callScriptWithIndex(cocos2d::extension::TableView* table, ssize_t idx, const char* name,
                              JS::MutableHandleValue result);
     bool callScript(cocos2d::extension::TableView* table, const char* name, JS::MutableHandleValue result);
+
+private:
+    // The functions a data source must have; a table asking one its data
+    // source lacks says so in one line, once for each data source.
+    enum Needed : unsigned { kCount = 1, kCell = 2, kSize = 4 };
+    void tellMissing(Needed what);
+    // Whether the last call found no function of its name on the object.
+    bool _absent = false;
+    unsigned _toldMissing = 0;
 };

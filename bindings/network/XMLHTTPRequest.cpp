@@ -177,6 +177,8 @@ bool MinXmlHttpRequest::open(JSContext* cx, const JS::CallArgs& args) {
     // nothing the last one received or was given is seen by the new one.
     auto* request = new HttpRequest();
     request->setRequestType(type);
+    // Of the other methods, the client sends a HEAD.
+    if (method == "head" || method == "HEAD") request->setMethodName("HEAD");
     request->setUrl(_url);
     if (_httpRequest) _httpRequest->release();
     _httpRequest = request;

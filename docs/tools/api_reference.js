@@ -129,6 +129,12 @@ function classSection(name, C) {
   list('properties', inst.props, ([k, v]) => code(k) + ' (' + v + ')');
   list('callbacks a script sets on it (the engine calls them by name)', (SIGNATURES.callbacks && SIGNATURES.callbacks.get(name)) || [],
        ([k, f]) => code(k) + ': ' + code(f));
+  // The objects a script hands to its methods, and the methods of theirs
+  // the engine calls by name.
+  const handed = (SIGNATURES.objectMethods && SIGNATURES.objectMethods.get(name)) || new Map();
+  for (const [method, rows] of handed)
+    list('methods of the object given to ' + code(method) + ' (the engine calls those it has by name)', rows,
+         ([k, f]) => code(k) + ': ' + code(f));
   // What the instances reach up the chain, by the class that defines it; a
   // name defined lower down hides the same name above it.
   const seen = new Set(inst.fns.map(([k]) => k).concat(inst.props.map(([k]) => k)));
@@ -277,7 +283,10 @@ for (const [title, rows] of CODES) {
 const ENUM_NAMES = SIGNATURES.enumNames || [];
 if (SIGNATURES.enums && SIGNATURES.enums.size) {
   index.push('## Enumerations', '', 'The engine\'s enumerations the forms above name, with their values as its headers',
-             'declare them; the script names of a value, where it has one, follow it.', '',
+             'declare them; the script names of a value, where it has one, follow it. Two enumerations of the same',
+             'name number apart: the directions of the extension\'s `cc.ScrollView` and `cc.TableView`',
+             '(`extension::ScrollView::Direction`, from -1, `cc.SCROLLVIEW_DIRECTION_*`) and those of ccui\'s scroll,',
+             'list and page views (`ui::ScrollView::Direction`, from 0, `ccui.ScrollView.DIR_*`): give each kind its own.', '',
              '| enumeration | values |', '|---|---|');
   for (const name of [...SIGNATURES.enums.keys()].sort(byName)) {
     // As beside the parameters: names that share a value together.

@@ -436,6 +436,7 @@ function signaturesFrom(root, files) {
   const out = new Map();
   const constructors = new Map();  // native → {engine class, forms}
   const callbacks = new Map();  // script class → [[handler name, form]]
+  const objectMethods = new Map();  // script class → method → [[name, form]]
   const defaultsCount = new Map();
   const nativeForms = new Map();
   const handRows = [];
@@ -539,6 +540,16 @@ function signaturesFrom(root, files) {
     for (const m of text.matchAll(/^\s*\/\/ script callback ([\w.]+)#(\w+): (.*)$/gm)) {
       if (!callbacks.has(m[1])) callbacks.set(m[1], []);
       callbacks.get(m[1]).push([m[2], m[3].trim()]);
+    }
+    // The methods of an object a script hands to a method of a class (a
+    // table view's data source and delegate), which the engine calls by
+    // name: "// script object cc.TableView#setDataSource
+    // numberOfCellsInTableView: FORM", by class and method in written order.
+    for (const m of text.matchAll(/^\s*\/\/ script object ([\w.]+)#(\w+) (\w+): (.*)$/gm)) {
+      if (!objectMethods.has(m[1])) objectMethods.set(m[1], new Map());
+      const byMethod = objectMethods.get(m[1]);
+      if (!byMethod.has(m[2])) byMethod.set(m[2], []);
+      byMethod.get(m[2]).push([m[3], m[4].trim()]);
     }
     // Functions of namespaces registered from a table: X("name", native, n).
     const ns = /^bindings\/gl\//.test(f) ? 'gl' : null;
@@ -671,6 +682,9 @@ function signaturesFrom(root, files) {
   for (const [key, forms] of out) out.set(key, forms.map(expand));
   for (const [, list] of callbacks) list.forEach((entry) => { entry[1] = expand(entry[1]); });
   out.callbacks = callbacks;
+  for (const [, byMethod] of objectMethods)
+    for (const [, list] of byMethod) list.forEach((entry) => { entry[1] = expand(entry[1]); });
+  out.objectMethods = objectMethods;
   // The script names of enumerators, from the bindings' one table of them:
   // LV_ENUM_NAME(ScriptClass, "NAME", ns::Class::Enumeration, ENUMERATOR).
   out.enumNames = [];

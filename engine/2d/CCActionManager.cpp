@@ -182,6 +182,15 @@ ssize_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) con
     return e ? e->actions.size() : 0;
 }
 
+bool ActionManager::addMovedSoFar(const Node* target, Vec2& moved) const {
+    Element* e = find(target);
+    if (!e) return true;
+    bool own = true;
+    for (Action* a : e->actions)
+        if (!a->addMovedSoFar(moved)) own = false;
+    return own;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Element* e = find(target)) e->paused = true;
 }

@@ -16,6 +16,7 @@ namespace cocos2d {
 
 class Action;
 class Node;
+class Vec2;
 
 class ActionManager : public Ref {
 public:
@@ -31,6 +32,10 @@ public:
     void removeAllActionsByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     ssize_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // Adds to `moved` how far the running actions of `target` have moved its
+    // position so far; false when one of them has taken it to a place of
+    // its own (see Action::addMovedSoFar).
+    bool addMovedSoFar(const Node* target, Vec2& moved) const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);

@@ -11,6 +11,7 @@
 #include "2d/CCComponent.h"
 #include "2d/CCNodeTreeDepth.h"
 #include "2d/CCScene.h"
+#include "2d/CCTransition.h"
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
@@ -97,6 +98,12 @@ public:
     void render(Scene* scene) override { if (scene) scene->render(Director::getInstance()->getRenderer()); }
     bool isTransition(Scene* scene) override { return scene && scene->isTransition(); }
     bool isRunning(Scene* scene) override { return scene && scene->isRunning(); }
+    bool leadsFrom(Scene* transition, Scene* scene) override {
+        // The scene it leads from, or the one it leads to when that is the
+        // running one (it goes on running through the transition).
+        auto* t = dynamic_cast<TransitionScene*>(transition);
+        return t && scene && (t->getOutScene() == scene || t->getInScene() == scene);
+    }
 };
 
 NodeSceneHooks s_sceneHooks;

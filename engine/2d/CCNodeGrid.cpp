@@ -12,6 +12,15 @@
 #include "renderer/CCTexture2D.h"
 #include "math/CCIntConversion.h"
 
+namespace {
+// Targets drawn inside targets (a node grid of a game inside the scene a
+// transition shows through its grid) are drawn this many deep at most: node
+// grids whose targets hold other node grids, each drawing the whole again,
+// cannot make the walk grow without end.
+constexpr int kMaxNestedTargets = 2;
+int s_nestedTargets = 0;
+} // namespace
+
 cocos2d::NodeGrid* cocos2d::NodeGrid::create() {
     auto* ret = new (std::nothrow) NodeGrid();
     if (ret && ret->init()) {
@@ -42,8 +51,26 @@ cocos2d::NodeGrid::~NodeGrid() {
 }
 
 
+void cocos2d::NodeGrid::draw(Renderer* renderer, const Mat4& transform, unsigned int flags) {
+    Node::draw(renderer, transform, flags);
+    if (!_gridTarget || _gridTarget->getParent() == this || s_nestedTargets >= kMaxNestedTargets) return;
+    // The target's walk can run script that drops it or this node.
+    RefHold<NodeGrid> self(this);
+    RefHold<Node> target(_gridTarget);
+    ++s_nestedTargets;
+    target.get()->visit(renderer, transform, flags);
+    --s_nestedTargets;
+}
+
 void cocos2d::NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
-    if (!_visible) return;
+    if (!_visible || _visiting) return;
+    RefHold<NodeGrid> self(this);
+    _visiting = true;
+    drawThroughGrid(renderer, parentTransform, parentFlags);
+    _visiting = false;
+}
+
+void cocos2d::NodeGrid::drawThroughGrid(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
     if (!renderer || !_nodeGrid || !_nodeGrid->isActive() || !renderer->isDrawing()) {
         Node::visit(renderer, parentTransform, parentFlags);
         return;
@@ -61,10 +88,9 @@ void cocos2d::NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, u
         _gridTexture = texture;
     }
     // The capture flushes the renderer around the walk, which runs script
-    // drawing: it may drop this node, take its grid away or set another, or
-    // visit this node again (which can make a new texture). What is used
-    // after the walk is held, and the grid is read again after it.
-    RefHold<NodeGrid> self(this);
+    // drawing: it may drop this node (held by visit), take its grid away or
+    // set another, or make a new texture. What is used after the walk is
+    // held, and the grid is read again after it.
     RefHold<RenderTexture> capture(_gridTexture);
     // The node as it would be drawn, into the texture...
     capture.get()->beginWithClear(0, 0, 0, 0);

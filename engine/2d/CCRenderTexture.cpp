@@ -1,5 +1,6 @@
 // Render textures: the framebuffer object, begin/end around the renderer's
-// queue, pixel readback and PNG files (libpng).
+// queue, pixel readback and PNG files (libpng), encoded and written on a
+// writer thread of their own.
 #include "2d/CCRenderTexture.h"
 
 #include <GL/glew.h>
@@ -38,10 +39,21 @@ void cocos2d::RenderTexture::setSprite(Sprite* value) {
 
 
 #include <png.h>
+#include <unistd.h>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 #include "base/CCConsole.h"
+#include "base/CCScheduler.h"
+#include "base/lv_threads.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 
@@ -337,17 +349,36 @@ unsigned char channel(float c) {
     return (unsigned char)std::lround(c * 255.0f);
 }
 
+// libpng's errors end the encoding through its jump buffer, with the message kept.
+struct PngErrors {
+    std::string message;
+};
+
+void pngError(png_structp png, png_const_charp message) {
+    if (auto* errors = static_cast<PngErrors*>(png_get_error_ptr(png))) errors->message = message ? message : "";
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
 // Writes the image: the pixels given (RGBA rows bottom up), or the colour
-// everywhere when there are none.
-bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& color,
-              const std::vector<unsigned char>& pixels) {
+// everywhere when there are none. On failure, false with why; a file it
+// began is removed. `path` here is where the bytes go while they are written.
+bool encodePng(const std::string& path, int w, int h, bool rgba, const Color4F& color,
+               const std::vector<unsigned char>& pixels, std::string* why) {
     FILE* fp = fopen(path.c_str(), "wb");
-    if (!fp) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!fp) {
+        *why = strerror(errno);
+        return false;
+    }
+    PngErrors errors;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, pngError, pngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         if (png) png_destroy_write_struct(&png, nullptr);
         fclose(fp);
+        std::remove(path.c_str());
+        *why = "out of memory";
         return false;
     }
     const int channels = rgba ? 4 : 3;
@@ -355,9 +386,15 @@ bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& c
     const png_byte px[4] = {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
     for (int x = 0; x < w; ++x)
         for (int c = 0; c < channels; ++c) row[size_t(x) * size_t(channels) + size_t(c)] = px[c];
+    errno = 0;
     if (setjmp(png_jmpbuf(png))) {
+        // A failed write (a full disk) leaves its errno; an encoding error none.
+        int error = errno;
         png_destroy_write_struct(&png, &info);
         fclose(fp);
+        std::remove(path.c_str());
+        *why = errors.message.empty() ? "the image cannot be encoded" : errors.message;
+        if (error) *why += std::string(": ") + strerror(error);
         return false;
     }
     png_init_io(png, fp);
@@ -374,7 +411,193 @@ bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& c
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return fclose(fp) == 0;
+    errno = 0;
+    if (fflush(fp) != 0 || ferror(fp)) {
+        *why = strerror(errno ? errno : EIO);
+        fclose(fp);
+        std::remove(path.c_str());
+        return false;
+    }
+    if (fclose(fp) != 0) {
+        *why = strerror(errno);
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The file appears whole or not at all: the image is written beside it under
+// a name of its own and then put in its place, so a reader that sees the name
+// reads the whole picture, and a write that fails or is cut short leaves the
+// picture that was there before.
+bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& color,
+              const std::vector<unsigned char>& pixels, std::string* why) {
+    static std::atomic<unsigned> serial{0};
+    const std::string writing = path + ".writing." + std::to_string(getpid()) + "." + std::to_string(++serial);
+    if (!encodePng(writing, w, h, rgba, color, pixels, why)) return false;
+    if (::rename(writing.c_str(), path.c_str()) != 0) {
+        *why = strerror(errno);
+        std::remove(writing.c_str());
+        return false;
+    }
+    return true;
+}
+
+// One image file to write: made on the main thread with the pixels read,
+// encoded and written on the writer thread, then handed back.
+struct ImageSave {
+    std::string path;
+    int width = 1;
+    int height = 1;
+    bool rgba = true;
+    Color4F color;
+    std::vector<unsigned char> pixels;  // RGBA rows bottom up; none: the colour
+    // Set by the writer before `done`: why the file is not written ("" when it is).
+    std::string error;
+    std::atomic<bool> done{false};
+
+    void write() {
+        if (!writePng(path, width, height, rgba, color, pixels, &error) && error.empty()) error = "unknown error";
+        std::vector<unsigned char>().swap(pixels);
+        done.store(true);
+    }
+};
+
+// The writer thread and its queue, written in the order asked (a later save
+// of the same name lands last). The thread runs while there is work and ends
+// when the queue is empty; the next save starts it again. The process does
+// not end before the saves asked for are on disk (an exit hook waits for
+// them; a save asked for after that is written at once, on the caller's
+// thread).
+class ImageSaveWriter {
+public:
+    static ImageSaveWriter& get() {
+        static auto* writer = new ImageSaveWriter();  // outlives static destruction
+        return *writer;
+    }
+
+    // Queues the save; false with why when the thread it needs cannot start.
+    bool submit(const std::shared_ptr<ImageSave>& save, std::string* why) {
+        std::unique_lock<std::mutex> guard(_lock);
+        if (_exiting) {
+            guard.unlock();
+            save->write();
+            return true;
+        }
+        if (!_running) {
+            // The thread that ran last has left its loop (under the lock):
+            // it is ending.
+            if (_thread.joinable()) _thread.join();
+            if (!startThread(&_thread, why, [this] { run(); })) return false;
+            _running = true;
+            static bool hooked = false;
+            if (!hooked) {
+                hooked = true;
+                atexit([] { ImageSaveWriter::get().finishAll(); });
+            }
+        }
+        _queue.push_back(save);
+        return true;
+    }
+
+    // Waits until every save asked for is written; later ones are written
+    // by their callers.
+    void finishAll() {
+        std::unique_lock<std::mutex> guard(_lock);
+        _exiting = true;
+        _idle.wait(guard, [this] { return !_running; });
+        guard.unlock();
+        if (_thread.joinable()) _thread.join();
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> guard(_lock);
+        while (!_queue.empty()) {
+            std::shared_ptr<ImageSave> save = _queue.front();
+            _queue.pop_front();
+            guard.unlock();
+            save->write();
+            save.reset();
+            guard.lock();
+        }
+        _running = false;
+        _idle.notify_all();
+    }
+
+    std::mutex _lock;
+    std::condition_variable _idle;
+    std::deque<std::shared_ptr<ImageSave>> _queue;
+    std::thread _thread;
+    bool _running = false;  // the thread takes saves from the queue
+    bool _exiting = false;
+};
+
+// Saves being written, in the order asked, with who asked (main thread
+// only). A frame's scheduler hands back those that are done: the callback
+// gets the full path, or "" when the file could not be written (said in a
+// line). A reset (a restart or the end of the game) drops the callbacks and
+// the render textures: nothing the old game asked for is called.
+struct PendingSave {
+    std::shared_ptr<ImageSave> save;
+    RenderTexture* texture;  // retained; null once dropped
+    RenderTexture::SaveCallback callback;
+};
+
+std::vector<PendingSave>& pendingSaves() {
+    static auto* pending = new std::vector<PendingSave>();  // outlives static destruction (callbacks hold script)
+    return *pending;
+}
+
+Scheduler* s_savesPolledBy = nullptr;  // the scheduler a poll waits in
+
+void pollSaves();
+
+void postSavePoll() {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler || s_savesPolledBy == scheduler) return;
+    s_savesPolledBy = scheduler;
+    scheduler->performFunctionInCocosThread([scheduler] {
+        if (s_savesPolledBy == scheduler) s_savesPolledBy = nullptr;
+        pollSaves();
+    });
+}
+
+void pollSaves() {
+    // Those done leave the list before any callback runs (a callback may
+    // save again, or end the game).
+    std::vector<PendingSave>& pending = pendingSaves();
+    std::vector<PendingSave> finished;
+    size_t kept = 0;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i].save->done.load())
+            finished.push_back(std::move(pending[i]));
+        else
+            pending[kept++] = std::move(pending[i]);
+    }
+    pending.resize(kept);
+    if (!pending.empty()) postSavePoll();
+    for (PendingSave& f : finished) {
+        const bool ok = f.save->error.empty();
+        if (!ok) log("RenderTexture::saveToFile: cannot write %s (%s)", f.save->path.c_str(), f.save->error.c_str());
+        if (f.callback) {
+            RenderTexture::SaveCallback callback = std::move(f.callback);
+            callback(f.texture, ok ? f.save->path : std::string());
+        }
+        if (f.texture) f.texture->release();
+    }
+}
+
+void dropSaveCallbacks() {
+    for (PendingSave& p : pendingSaves()) {
+        p.callback = nullptr;
+        if (p.texture) p.texture->release();
+        p.texture = nullptr;
+    }
+    // The reset emptied the scheduler's queue: the lines of the saves still
+    // being written are said in the next game's frames.
+    s_savesPolledBy = nullptr;
+    if (!pendingSaves().empty()) postSavePoll();
 }
 
 std::string lowerExtension(const std::string& name) {
@@ -405,20 +628,25 @@ bool RenderTexture::saveToFile(const std::string& filename, ImageFormat format, 
         log("RenderTexture::saveToFile: only PNG images are written");
         return false;
     }
-    std::string path = FileUtils::getInstance()->getWritablePath() + filename;
-    int w = _pixelsWide > 0 ? _pixelsWide : 1;
-    int h = _pixelsHigh > 0 ? _pixelsHigh : 1;
-    std::vector<unsigned char> pixels;
-    if (!readPixels(pixels)) pixels.clear();
-    if (!writePng(path, w, h, isRGBA, _clearColor, pixels)) {
-        log("RenderTexture::saveToFile: cannot write the image");
+    auto save = std::make_shared<ImageSave>();
+    save->path = FileUtils::getInstance()->getWritablePath() + filename;
+    save->width = _pixelsWide > 0 ? _pixelsWide : 1;
+    save->height = _pixelsHigh > 0 ? _pixelsHigh : 1;
+    save->rgba = isRGBA;
+    save->color = _clearColor;
+    // Only the read is the frame's: the encoding and the file are the
+    // writer thread's.
+    if (!readPixels(save->pixels)) save->pixels.clear();
+    std::string why;
+    if (!ImageSaveWriter::get().submit(save, &why)) {
+        log("RenderTexture::saveToFile: %s is not written (its writing thread cannot start: %s)", save->path.c_str(),
+            why.c_str());
         return false;
     }
-    if (callback) {
-        retain();
-        callback(this, path);
-        release();
-    }
+    Director::getInstance()->addResetListenerOnce("render texture saves", dropSaveCallbacks);
+    retain();
+    pendingSaves().push_back(PendingSave{save, this, std::move(callback)});
+    postSavePoll();
     return true;
 }
 

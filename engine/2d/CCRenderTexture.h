@@ -66,11 +66,18 @@ public:
 
     // Saves what the texture holds (its pixels; without GL its clear colour
     // over its whole size, or 1 by 1 pixel when it has none) as a PNG file under the
-    // writable path, then calls the callback with the full path. The file
-    // name is relative and stays below the writable path ("..", absolute
-    // names and empty names are refused). Only PNG is written; the first
-    // form takes the format from the extension (".png"; ".jpg" and others
-    // are refused).
+    // writable path. The pixels are read at once; the image is encoded and
+    // written on a writer thread, and once the file is on disk the callback
+    // gets the full path, on the main thread in a later frame (saves are
+    // written, and called back, in the order asked). A file that cannot be
+    // written is said in a line and the callback gets "". True when the save
+    // is under way; false, with a line, when it is refused: the file name is
+    // relative and stays below the writable path ("..", absolute names and
+    // empty names are refused), only PNG is written (the first form takes
+    // the format from the extension: ".png"; ".jpg" and others are refused),
+    // and the writer thread must start. A restart or the end of the game
+    // drops the callbacks of saves still being written (the files are still
+    // written); the process does not end before they are on disk.
     typedef std::function<void(RenderTexture*, const std::string&)> SaveCallback;
     bool saveToFile(const std::string& filename, bool isRGBA = true, SaveCallback callback = nullptr);
     bool saveToFile(const std::string& filename, ImageFormat format, bool isRGBA = true,

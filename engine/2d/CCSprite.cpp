@@ -81,7 +81,7 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    SpriteFrame* frame = cache ? cache->getSpriteFrameByName(name) : nullptr;
+    SpriteFrame* frame = cache ? cache->getSpriteFrameToShow(name) : nullptr;
     return frame ? initWithSpriteFrame(frame) : false;
 }
 
@@ -139,7 +139,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    SpriteFrame* frame = cache ? cache->getSpriteFrameByName(name) : nullptr;
+    SpriteFrame* frame = cache ? cache->getSpriteFrameToShow(name) : nullptr;
     if (frame) setSpriteFrame(frame);
 }
 

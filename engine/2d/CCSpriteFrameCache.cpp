@@ -38,7 +38,23 @@ void SpriteFrameCache::destroyInstance() {
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& frameName) {
-    if (frame) _spriteFrames.insert(frameName, frame);
+    if (frame) putFrame(frameName, frame);
+}
+
+void SpriteFrameCache::putFrame(const std::string& name, SpriteFrame* frame) {
+    if (_frameNames && !_spriteFrames.at(name)) _frameNames->add(name);
+    _spriteFrames.insert(name, frame);
+}
+
+bool SpriteFrameCache::dropFrame(const std::string& name) {
+    if (!_spriteFrames.erase(name)) return false;
+    if (_frameNames) _frameNames->remove(name);
+    return true;
+}
+
+void SpriteFrameCache::dropAllFrames() {
+    _spriteFrames.clear();
+    _frameNames.reset();
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
@@ -50,7 +66,7 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     return frame;
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+SpriteFrame* SpriteFrameCache::getSpriteFrameToShow(const std::string& name) {
     SpriteFrame* frame = findSpriteFrame(name);
     if (!frame) reportMissingFrame(name);
     return frame;
@@ -60,10 +76,12 @@ void SpriteFrameCache::reportMissingFrame(const std::string& name, const std::st
     // A line with a hint stands for the plain one the same lookup makes next.
     if (!firstReportOfName("sprite frame", hint, name)) return;
     if (!hint.empty()) firstReportOfName("sprite frame", "", name);
-    NearNames near(name, true);
-    for (const auto& kv : _spriteFrames) near.consider(kv.first);
+    if (!_frameNames) {
+        _frameNames = std::make_unique<NameIndex>(true);
+        for (const auto& kv : _spriteFrames) _frameNames->add(kv.first);
+    }
     log("sprite frame %s is not in the sprite frame cache (%s)%s", quotedName(name).c_str(),
-        near.hint("its frames", "it is empty").c_str(), hint.empty() ? "" : ("; " + hint).c_str());
+        _frameNames->hint(name, "its frames", "it is empty").c_str(), hint.empty() ? "" : ("; " + hint).c_str());
 }
 
 void SpriteFrameCache::reportImageThatIsAFrame(const std::string& name, const char* way) const {
@@ -86,17 +104,17 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     if (name.empty()) return;
     auto alias = _aliases.find(name);
     if (alias != _aliases.end()) {
-        _spriteFrames.erase(alias->second);
+        dropFrame(alias->second);
         _aliases.erase(alias);
     } else {
-        _spriteFrames.erase(name);
+        dropFrame(name);
     }
     // The frames of a file may be loaded again once one of them is gone.
     _loadedFileNames.clear();
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    _spriteFrames.clear();
+    dropAllFrames();
     _aliases.clear();
     _loadedFileNames.clear();
 }
@@ -181,7 +199,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
         }
         SpriteFrame* frame = texture ? SpriteFrame::createWithTexture(texture, rect, rotated, offset, original)
                                      : SpriteFrame::create(textureFile, rect, rotated, offset, original);
-        if (frame) _spriteFrames.insert(entry.first, frame);
+        if (frame) putFrame(entry.first, frame);
     }
 }
 
@@ -256,7 +274,7 @@ void SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistCo
 }
 
 void SpriteFrameCache::removeSpriteFramesFromDictionary(const ValueMap& dict) {
-    for (const auto& entry : field(dict, "frames").asValueMap()) _spriteFrames.erase(entry.first);
+    for (const auto& entry : field(dict, "frames").asValueMap()) dropFrame(entry.first);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
@@ -280,7 +298,7 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
     std::vector<std::string> keys;
     for (auto& kv : _spriteFrames)
         if (kv.second->getTexture() == texture) keys.push_back(kv.first);
-    for (auto& k : keys) _spriteFrames.erase(k);
+    for (auto& k : keys) dropFrame(k);
     if (!keys.empty()) _loadedFileNames.clear();
 }
 
@@ -288,7 +306,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     std::vector<std::string> keys;
     for (auto& kv : _spriteFrames)
         if (kv.second->getReferenceCount() == 1) keys.push_back(kv.first);
-    for (auto& k : keys) _spriteFrames.erase(k);
+    for (auto& k : keys) dropFrame(k);
     if (!keys.empty()) _loadedFileNames.clear();
 }
 

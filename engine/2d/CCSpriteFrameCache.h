@@ -2,6 +2,7 @@
 // The shared cache of sprite frames by name, filled from sprite-sheet plists
 // (formats 0 to 3: rect, offset, rotated flag and source size of each frame).
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "base/lv_core_forward.h"
 #include "base/CCMap.h"
 #include "base/CCValue.h"
+#include "base/lv_near_names.h"
 #include "2d/CCSpriteFrame.h"
 
 namespace cocos2d {
@@ -29,11 +31,15 @@ public:
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName);
     void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     void addSpriteFramesWithFileContent(const std::string& plistContent, Texture2D* texture);
-    // Null for a name the cache does not hold (aliases are looked up too);
-    // the miss is logged as `reportMissingFrame` says.
-    SpriteFrame* getSpriteFrameByName(const std::string& name);
-    // The same, without a line: for a caller that has one of its own.
+    // Null for a name the cache does not hold (aliases are looked up too),
+    // and nothing logged: a game asks to learn whether a frame is there (an
+    // animation's frames collected until the answer is null).
+    SpriteFrame* getSpriteFrameByName(const std::string& name) { return findSpriteFrame(name); }
     SpriteFrame* findSpriteFrame(const std::string& name) const;
+    // The frame a call needs in order to show it (a sprite made or set by a
+    // frame's name): null for a name the cache does not hold, which is then
+    // logged as `reportMissingFrame` says.
+    SpriteFrame* getSpriteFrameToShow(const std::string& name);
     // Logs, once per name, that the cache does not hold `name`, with the
     // nearest name it holds and the first of its names; `hint` (another way
     // to get what the game meant) goes at the end, after "; ".
@@ -60,9 +66,20 @@ protected:
     void addSpriteFramesWithDictionary(const ValueMap& dict, Texture2D* texture, const std::string& textureFile);
     void removeSpriteFramesFromDictionary(const ValueMap& dict);
 
+    // Every change of the frames goes through these, which keep the index
+    // of their names.
+    void putFrame(const std::string& name, SpriteFrame* frame);
+    bool dropFrame(const std::string& name);
+    void dropAllFrames();
+
     Map<std::string, SpriteFrame*> _spriteFrames;
     std::map<std::string, std::string> _aliases;
     std::set<std::string> _loadedFileNames;
+    // The frames' names for the lines about a frame not held: made at the
+    // first such line (a game that never misses one, or only asks with
+    // getSpriteFrame, pays nothing for it), and kept up to date by every
+    // change after.
+    mutable std::unique_ptr<NameIndex> _frameNames;
 };
 
 } // namespace cocos2d

@@ -92,15 +92,21 @@ TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
         if (layer && layer->getLayerName() == layerName) return layer;
     }
     if (!firstReportOfName("layer", _tmxFile, layerName)) return nullptr;
-    NearNames near(layerName, false);
+    size_t layers = 0;
+    bool same = _layerNames != nullptr;
     for (Node* child : getChildren())
-        if (auto* layer = dynamic_cast<TMXLayer*>(child))
-            near.consider(layer->getLayerName());
+        if (auto* layer = dynamic_cast<TMXLayer*>(child)) same = same && _layerNames->isAt(layers++, layer->getLayerName());
+    if (!same || layers != _layerNames->size()) {
+        _layerNames = std::make_unique<NameIndex>(false);
+        for (Node* child : getChildren())
+            if (auto* layer = dynamic_cast<TMXLayer*>(child)) _layerNames->add(layer->getLayerName());
+    }
+    std::string why;
     for (TMXObjectGroup* group : _objectGroups)
         if (group && group->getGroupName() == layerName)
-            near.explain(quotedName(layerName) + " is an object group: getObjectGroup reads it");
+            why = quotedName(layerName) + " is an object group: getObjectGroup reads it";
     log("tile map %shas no layer %s (%s)", _tmxFile.empty() ? "" : (quotedName(_tmxFile) + ' ').c_str(),
-        quotedName(layerName).c_str(), near.hint("its layers", "it has no layers").c_str());
+        quotedName(layerName).c_str(), _layerNames->hint(layerName, "its layers", "it has no layers", why).c_str());
     return nullptr;
 }
 

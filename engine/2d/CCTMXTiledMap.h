@@ -1,8 +1,11 @@
 #pragma once
 // A tile map: the node built from a TMX map (a file or its text), with one
 // TMXLayer child per layer, its object groups and properties.
+#include <memory>
+
 #include "base/lv_core_forward.h"
 #include "base/CCValue.h"
+#include "base/lv_near_names.h"
 #include "2d/CCTMXObjectGroup.h"
 #include "2d/CCNode.h"
 
@@ -52,6 +55,11 @@ protected:
     ValueMapIntKey _tileProperties;
     // The file the map was read from ("" for a map made from its text).
     std::string _tmxFile;
+    // Its layers' names in order, for the lines about a layer it lacks: made
+    // at the first such line, and made again at a later one once its layers
+    // are no longer those it holds (a script may add, take away or rename
+    // layers).
+    mutable std::unique_ptr<NameIndex> _layerNames;
 };
 
 } // namespace cocos2d

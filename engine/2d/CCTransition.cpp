@@ -11,14 +11,18 @@
 #include "2d/CCLayer.h"
 #include "2d/CCNodeGrid.h"
 #include "2d/CCRenderTexture.h"
+#include "2d/CCSprite.h"
 #include "actions/CCActionCamera.h"
 #include "actions/CCActionEase.h"
 #include "actions/CCActionGrid.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionTiledGrid.h"
+#include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCRefHold.h"
+#include "base/lv_class_name.h"
+#include "base/lv_near_names.h"
 #include "math/CCIntConversion.h"
 
 namespace cocos2d {
@@ -86,7 +90,10 @@ bool TransitionScene::initWithDuration(float t, Scene* scene) {
     if (!scene || scene == this || _started) return false;
     if (!Scene::init()) return false;
     _duration = (t >= 0.0f) ? t : 0.0f;  // NaN and negative: at once
-    Scene* out = Director::getInstance()->getRunningScene();
+    // The scene on show when this one comes: the running scene, or the one
+    // replacing it when made in the running scene's exit handlers.
+    Director* director = Director::getInstance();
+    Scene* out = director->getIncomingScene() ? director->getIncomingScene() : director->getRunningScene();
     if (!out || out == scene || out == this) out = Scene::create();
     if (!out) return false;
     scene->retain();
@@ -122,11 +129,15 @@ void TransitionScene::finish() {
     resetScene(_inScene, true);
     resetScene(_outScene, false);
     Director* director = Director::getInstance();
-    if (_inScene && director->getRunningScene() == this && !_finished) {
-        _finished = true;
+    if (_inScene && !_finished) {
         // Whether the director cleans up scenes it replaces (a push does not).
-        _isSendCleanupToScene = director->isSendCleanupToScene();
-        director->replaceScene(_inScene);
+        bool sendCleanup = director->isSendCleanupToScene();
+        // Only while this is still the scene the game last asked for: a
+        // scene asked for since (in this frame or before it) comes instead.
+        if (director->handOverScene(this, _inScene)) {
+            _finished = true;
+            _isSendCleanupToScene = sendCleanup;
+        }
     }
     release();
 }
@@ -186,10 +197,13 @@ void TransitionScene::onEnter() {
     in->retain();
     _outSceneWasVisible = out->isVisible();
     // The out-scene is leaving but does not get onExit before the end; the
-    // in-scene enters now and finishes entering at the end.
-    out->onExitTransitionDidStart();
+    // in-scene enters now and finishes entering at the end. An out-scene
+    // that left already (the transition is shown again, popped back to)
+    // only shows.
+    if (out->isRunning()) out->onExitTransitionDidStart();
     if (!in->isRunning()) in->onEnter();
     if (_started && _inScene == in && _outScene == out) {
+        if (movesScenesAboutCentres()) sayIfScenesHaveNoSize();
         startTransition();
         // The hand-over comes after the duration, whatever the effects do.
         auto* delay = DelayTime::create(_duration);
@@ -201,7 +215,26 @@ void TransitionScene::onEnter() {
     release();
 }
 
+void TransitionScene::sayIfScenesHaveNoSize() {
+    for (Scene* scene : {_outScene, _inScene}) {
+        if (!scene) continue;
+        const Size& size = scene->getContentSize();
+        if (size.width > 0 && size.height > 0) continue;
+        const std::string name = scriptClassName(typeid(*this));
+        if (!firstReportOfName("transition of a scene of no size", "", name)) return;
+        log("%s is given a scene of size %g x %g (%s): it scales and turns the scene about its anchor point, "
+            "which is then its bottom-left corner, not the window's centre. new cc.Scene() makes a scene of no "
+            "size; cc.Scene.create() (or init() on it) gives it the window's size",
+            name.c_str(), double(size.width), double(size.height), scene->getDescription().c_str());
+        return;
+    }
+}
+
 void TransitionScene::onExit() {
+    // The in-scene finishes entering only when the hand-over stands: a scene
+    // the game asked for after it comes instead, and the in-scene leaves.
+    // Read before any handler runs (they may ask for scenes too).
+    bool handedOver = _finished && Director::getInstance()->isHandOverStanding(this);
     Scene::onExit();
     if (!_started) return;
     _started = false;
@@ -222,7 +255,7 @@ void TransitionScene::onExit() {
     // runs again (a pushed scene popped later).
     if (out) resetScene(out, _outSceneWasVisible);
     if (in) {
-        if (_finished) {
+        if (handedOver) {
             // The director runs the in-scene from now on.
             in->onEnterTransitionDidFinish();
         } else if (in->isRunning()) {
@@ -485,18 +518,26 @@ void TransitionCrossFade::startTransition() {
     // The flushes run script, which may start this transition again with
     // other scenes: the scenes are held and read again after each flush.
     RefHold<TransitionCrossFade> self(this);
-    inTexture->begin();
+    inTexture->beginWithClear(0, 0, 0, 0);
     if (RefHold<Scene> scene(_inScene); scene.get()) scene.get()->visit();
     inTexture->end();
-    outTexture->begin();
+    outTexture->beginWithClear(0, 0, 0, 0);
     if (RefHold<Scene> scene(_outScene); scene.get()) scene.get()->visit();
     outTexture->end();
-    inTexture->setOpacity(255);
-    outTexture->setOpacity(255);
-    layer->addChild(inTexture);
-    layer->addChild(outTexture);
+    // A render texture shows its picture centred on its position: both cover
+    // the window, the out-scene's over the in-scene's. The out-scene's
+    // picture (the render texture's sprite, which is not in the tree: the
+    // texture node runs the fade for it) fades, so that the two blend until
+    // only the in-scene's is left.
+    for (RenderTexture* texture : {inTexture, outTexture}) {
+        texture->setPosition(s.width / 2.0f, s.height / 2.0f);
+        texture->setOpacity(255);
+        if (Sprite* picture = texture->getSprite()) picture->setOpacity(255);
+        layer->addChild(texture);
+    }
     addChild(layer, 2, kSceneFade);
-    runOwned(outTexture, FadeTo::create(_duration, 0));
+    if (Sprite* picture = outTexture->getSprite())
+        runOwned(outTexture, TargetedAction::create(picture, FadeTo::create(_duration, 0)));
 }
 
 // --- TurnOffTiles

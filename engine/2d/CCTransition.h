@@ -6,7 +6,10 @@
 // actions on the two scenes (and on helper nodes of its own) through the
 // action manager frame by frame, and after its duration puts the in-scene in
 // place and has the director replace it with the in-scene; when it leaves,
-// the out-scene gets onExit and the in-scene onEnterTransitionDidFinish.
+// the out-scene gets onExit and the in-scene onEnterTransitionDidFinish. A
+// scene the game asks for before that hand-over is made, or after it before
+// the in-scene runs, comes instead: the in-scene then leaves with the
+// transition (onExitTransitionDidStart, onExit).
 // Both scenes are retained while the transition holds them.
 #include <vector>
 #include "base/lv_core_forward.h"
@@ -27,15 +30,17 @@ public:
     ~TransitionScene() override;
 
     // Takes the in-scene (retained) and the director's running scene as the
-    // out-scene (a new empty scene when none runs, or when the in-scene is
-    // the running one). A null scene, the transition itself, or a transition
+    // out-scene (the scene replacing it when made in its exit handlers; a
+    // new empty scene when none runs, or when the in-scene is the running
+    // one). A null scene, the transition itself, or a transition
     // that is running refuse (false). A duration that is not a number or is
     // negative counts as 0.
     virtual bool initWithDuration(float duration, Scene* scene);
 
     // Once started: puts both scenes back to their plain state (in shown,
-    // out hidden) and, when this transition is the director's running scene,
-    // has the director replace it with the in-scene. Before: nothing.
+    // out hidden) and, when this transition is the director's running scene
+    // and still the last scene the game asked for, has the director replace
+    // it with the in-scene (Director::handOverScene). Before: nothing.
     void finish();
     // Shows the in-scene and hides the out-scene.
     void hideOutShowIn();
@@ -61,6 +66,12 @@ protected:
     // Whether draw() shows the scenes themselves (false when helper nodes
     // stand for them).
     virtual bool drawsScenes() const { return true; }
+    // Whether the effect scales or turns the scenes about their anchor
+    // points, the centres of scenes of the window's size. A scene of no size
+    // (made with `new` and no init) has its anchor at its bottom-left corner:
+    // the transition says so in the log, once per kind of transition.
+    virtual bool movesScenesAboutCentres() const { return false; }
+    void sayIfScenesHaveNoSize();
 
     // Runs an action the transition owns on a node: stopped when the
     // transition ends or goes. A null action or node is ignored.
@@ -92,6 +103,8 @@ public:
     static TransitionSceneOriented* create(float duration, Scene* scene, Orientation orientation);
     TransitionSceneOriented() {}
     ~TransitionSceneOriented() override;
+    // (The flips turn the scenes about their anchor points.)
+    bool movesScenesAboutCentres() const override { return true; }
     virtual bool initWithDuration(float duration, Scene* scene, Orientation orientation);
     using TransitionScene::initWithDuration;
     Orientation getOrientation() const { return _orientation; }
@@ -122,6 +135,7 @@ public:
 
 protected:
     void startTransition() override;
+    bool movesScenesAboutCentres() const override { return true; }
 };
 
 // The out-scene shrinks and jumps away, the in-scene jumps in and grows.
@@ -133,6 +147,7 @@ public:
 
 protected:
     void startTransition() override;
+    bool movesScenesAboutCentres() const override { return true; }
 };
 
 // The in-scene moves in from the left over the out-scene.
@@ -246,6 +261,7 @@ public:
 
 protected:
     void startTransition() override;
+    bool movesScenesAboutCentres() const override { return true; }
 };
 
 // Flips: the out-scene turns edge-on in the first half (about the vertical
@@ -340,8 +356,10 @@ protected:
     Color3B _color{Color3B(0, 0, 0)};
 };
 
-// The out-scene fades out over the in-scene: both are captured into render
-// textures, children of the transition, and the out-scene's texture fades.
+// The out-scene fades out over the in-scene: both are drawn once, as the
+// transition starts, into render textures (under a node tagged kSceneFade,
+// a child of the transition) that cover the window, and the out-scene's
+// picture (its texture's sprite) fades over the in-scene's: the two blend.
 class TransitionCrossFade : public TransitionScene {
 public:
     static const int kSceneFade = 0x0FADEFAD;

@@ -167,6 +167,8 @@ void Speed::stop() {
 
 bool Speed::isDone() const { return !_innerAction || _innerAction->isDone(); }
 
+bool Speed::addMovedSoFar(Vec2& moved) const { return !_innerAction || _innerAction->addMovedSoFar(moved); }
+
 Speed::~Speed() {
     if (_innerAction) _innerAction->release();
 }

@@ -27,6 +27,19 @@ public:
     // little ahead of stepping it, so each level is there when the next is
     // asked for. Changes nothing.
     virtual void prefetch(int levels) const { (void)levels; }
+    // For a layout that places the target again, in its slot plus what its
+    // running actions have moved it by: adds to `moved` how far this action
+    // has moved the target's position in its run so far. A relative move
+    // (MoveBy, JumpBy, BezierBy, a spline by points) adds its way from
+    // where it started; a sequence, spawn, repeat, ease, reversed time or
+    // speed adds what its actions have moved in this run (a finished part
+    // of a sequence or an earlier run of a repeat too); an action that
+    // moves nothing adds nothing. False once the action has taken the
+    // target to a place of its own in this run (MoveTo, JumpTo, BezierTo, a
+    // spline through points, Place, Follow): the target is where that
+    // action has it until the action ends, and the layout leaves it there.
+    // Only reads; a stopped action tells of the run it stopped in.
+    virtual bool addMovedSoFar(Vec2& moved) const { (void)moved; return true; }
     // Asks for the memory of an object of up to `bytes` bytes.
     static void prefetchObject(const void* p, size_t bytes = 128) {
         const char* c = static_cast<const char*>(p);
@@ -94,6 +107,8 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     void stop() override;
+    // Places its target itself.
+    bool addMovedSoFar(Vec2& moved) const override { (void)moved; return false; }
 
 protected:
     Node* _followedNode{nullptr};
@@ -123,6 +138,7 @@ public:
     void step(float dt) override;
     void stop() override;
     bool isDone() const override;
+    bool addMovedSoFar(Vec2& moved) const override;
 
 protected:
     ActionInterval* _innerAction{nullptr};

@@ -43,6 +43,7 @@ public:
     CardinalSplineTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float time) override;
+    bool addMovedSoFar(Vec2& moved) const override { (void)moved; return false; }
 
 protected:
     PointArray* _points{nullptr};
@@ -64,6 +65,12 @@ public:
     CardinalSplineBy* clone() const override;
     void startWithTarget(Node* target) override;
     void updatePosition(Vec2& newPosition) override;
+    // The spline's point where it last put the target (other moves since
+    // it started are in the accumulated difference).
+    bool addMovedSoFar(Vec2& moved) const override {
+        moved += _previousPosition - _startPosition - _accumulatedDiff;
+        return true;
+    }
 
 protected:
     Vec2 _startPosition;

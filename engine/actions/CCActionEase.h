@@ -61,6 +61,7 @@ public:
     void stop() override;
     // The base passes the progress through unchanged.
     void update(float time) override;
+    bool addMovedSoFar(Vec2& moved) const override { return !_inner || _inner->addMovedSoFar(moved); }
 
 protected:
     // Moves the inner action to `eased`, the curve's value at `time`, held

@@ -1,7 +1,10 @@
 #include "actions/CCActionGrid.h"
 
 #include "2d/CCNodeGrid.h"
+#include "base/CCConsole.h"
+#include "base/lv_class_name.h"
 #include "base/lv_core_shells.h"
+#include "base/lv_near_names.h"
 
 namespace cocos2d {
 
@@ -35,7 +38,17 @@ GridBase* GridAction::targetGrid() const {
 void GridAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     auto* node = dynamic_cast<NodeGrid*>(target);
-    if (!node) return;
+    if (!node) {
+        // A grid effect moves a node grid's grid: elsewhere nothing changes,
+        // which a game sees only as an effect that never shows.
+        const std::string name = scriptClassName(typeid(*this));
+        if (target && firstReportOfName("grid action off a node grid", "", name))
+            log("%s changes nothing on %s, which is not a cc.NodeGrid: a grid action runs on a cc.NodeGrid and "
+                "moves the grid its children are drawn through (add the node to a cc.NodeGrid and run the "
+                "action on that)",
+                name.c_str(), target->getDescription().c_str());
+        return;
+    }
     GridBase* current = node->getGrid();
     // A grid that asks to be reused keeps what the last effect left as its
     // new originals, when it is of this action's kind and size.
@@ -167,6 +180,13 @@ cocos2d::StopGrid* cocos2d::StopGrid::create() {
 }
 
 cocos2d::StopGrid::~StopGrid() {
+}
+
+void cocos2d::StopGrid::update(float time) {
+    (void)time;
+    auto* node = dynamic_cast<NodeGrid*>(_target);
+    GridBase* grid = node ? node->getGrid() : nullptr;
+    if (grid && grid->isActive()) grid->setActive(false);
 }
 
 cocos2d::ReuseGrid::~ReuseGrid() {

@@ -178,15 +178,38 @@ PageTurn3D* PageTurn3D::create(float duration, const Size& gridSize) {
 void PageTurn3D::update(float time) {
     GridBase* grid = targetGrid();
     if (!grid) return;
-    // The page turns round its left edge: a vertex at fraction f of the
-    // width swings up by f * width * sin(angle) and in by the cosine.
-    float angle = time * kPi;
-    float cols = float(std::max(grid->columns(), 1));
-    moveVertices(grid, [&](int i, int j, Vec3& v) {
-        Vec3 left = getOriginalVertex(Vec2(0.0f, float(j)));
-        float reach = (v.x - left.x) * (float(i) / cols > 0.0f ? 1.0f : 0.0f);
-        v.x = left.x + reach * std::cos(angle);
-        v.z += reach * std::sin(angle);
+    // The page curls from its bottom-right corner towards its top-left one:
+    // a fold line square to that diagonal sweeps across it, and the paper
+    // past the line wraps round a cylinder of radius r lying on the page,
+    // then lies flipped over the page, 2r above it. At the end the fold has
+    // passed the top-left corner and the flipped page lies wholly beyond it:
+    // nothing of the page is left over what was under it. The lift stays
+    // within 2r (a sixth of the diagonal), well in front of the eye of the
+    // 3D projection.
+    const Vec2 step = grid->getStep();
+    const float w = step.x * float(grid->columns()), h = step.y * float(grid->rows());
+    const float diagonal = std::sqrt(w * w + h * h);
+    if (!(diagonal > 0.0f)) return;
+    const Vec2 along(-w / diagonal, h / diagonal);  // bottom-right to top-left
+    const float r = diagonal / 12.0f;
+    const float fold = time * (diagonal + kPi * r);
+    moveVertices(grid, [&](int, int, Vec3& v) {
+        // How far along the diagonal the vertex is, and how far past the fold.
+        float s = (v.x - w) * along.x + v.y * along.y;
+        float past = fold - s;
+        if (!(past > 0.0f)) return;
+        float moved, lift;
+        if (past < kPi * r) {
+            float angle = past / r;
+            moved = fold - r * std::sin(angle);
+            lift = r * (1.0f - std::cos(angle));
+        } else {
+            moved = fold + (past - kPi * r);
+            lift = 2.0f * r;
+        }
+        v.x += (moved - s) * along.x;
+        v.y += (moved - s) * along.y;
+        v.z += lift;
     });
 }
 
@@ -319,8 +342,11 @@ SplitCols* SplitCols::create(float duration, unsigned int cols) {
 }
 
 bool SplitCols::initWithDuration(float duration, unsigned int cols) {
+    _cols = cols;
     return GridAction::initWithDuration(duration, Size(float(cols), 1.0f));
 }
+
+SplitCols* SplitCols::clone() const { return SplitCols::create(_duration, _cols); }
 
 void SplitCols::update(float time) {
     GridBase* grid = targetGrid();
@@ -340,8 +366,11 @@ SplitRows* SplitRows::create(float duration, unsigned int rows) {
 }
 
 bool SplitRows::initWithDuration(float duration, unsigned int rows) {
+    _rows = rows;
     return GridAction::initWithDuration(duration, Size(1.0f, float(rows)));
 }
+
+SplitRows* SplitRows::clone() const { return SplitRows::create(_duration, _rows); }
 
 void SplitRows::update(float time) {
     GridBase* grid = targetGrid();

@@ -104,6 +104,7 @@ public:
     void update(float time) override;
     Place* clone() const override;
     Place* reverse() const override { return clone(); }
+    bool addMovedSoFar(Vec2& moved) const override { (void)moved; return false; }
 
 protected:
     Vec2 _position;

@@ -361,6 +361,8 @@ RepeatForever* RepeatForever::clone() const {
 
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    _runsMoved = Vec2::ZERO;
+    _runsPlaced = false;
     if (_innerAction) _innerAction->startWithTarget(target);
 }
 
@@ -376,6 +378,7 @@ void RepeatForever::step(float dt) {
         // Carry the time past the end into the next run (one restart per step).
         float over = _innerAction->getElapsed() - _innerAction->getDuration();
         if (!(over > 0.0f) || over > _innerAction->getDuration()) over = 0.0f;
+        if (!_innerAction->addMovedSoFar(_runsMoved)) _runsPlaced = true;
         _innerAction->startWithTarget(_target);
         _innerAction->step(0.0f);
         if (over > 0.0f) _innerAction->step(over);
@@ -388,6 +391,12 @@ void RepeatForever::prefetch(int levels) const {
         prefetchObject(_innerAction);
     else
         _innerAction->prefetch(levels - 1);
+}
+
+bool RepeatForever::addMovedSoFar(Vec2& moved) const {
+    moved += _runsMoved;
+    const bool inner = !_innerAction || _innerAction->addMovedSoFar(moved);
+    return inner && !_runsPlaced;
 }
 
 void RepeatForever::stop() {
@@ -464,6 +473,7 @@ void Repeat::setInnerAction(FiniteTimeAction* action) {
     _innerAction = action;
     if (old && _innerRunning && old->getTarget()) old->stop();
     _innerRunning = false;
+    _innerMoves = false;
     if (old) old->release();
 }
 
@@ -487,10 +497,25 @@ void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _loop = 0;
     _innerRunning = false;
+    _innerMoves = false;
+    _runsMoved = Vec2::ZERO;
+    _runsPlaced = false;
     if (_innerAction && _times > 0) {
         _innerAction->startWithTarget(target);
-        _innerRunning = true;
+        _innerRunning = _innerMoves = true;
     }
+}
+
+void Repeat::endRun() {
+    if (!_innerMoves || !_innerAction) return;
+    if (!_innerAction->addMovedSoFar(_runsMoved)) _runsPlaced = true;
+    _innerMoves = false;
+}
+
+bool Repeat::addMovedSoFar(Vec2& moved) const {
+    moved += _runsMoved;
+    const bool inner = !_innerMoves || !_innerAction || _innerAction->addMovedSoFar(moved);
+    return inner && !_runsPlaced;
 }
 
 void Repeat::update(float t) {
@@ -525,10 +550,11 @@ void Repeat::update(float t) {
         if (WorkInterrupt::requested(this)) return;
         if (!_innerRunning) {
             _innerAction->startWithTarget(_target);
-            _innerRunning = true;
+            _innerRunning = _innerMoves = true;
         }
         _innerAction->update(1.0f);
         if (changed()) return;
+        endRun();
         _innerAction->stop();
         _innerRunning = false;
         ++_loop;
@@ -536,7 +562,7 @@ void Repeat::update(float t) {
     if (_loop >= _times || WorkInterrupt::requested(this)) return;
     if (!_innerRunning) {
         _innerAction->startWithTarget(_target);
-        _innerRunning = true;
+        _innerRunning = _innerMoves = true;
     }
     // Measured from the start of the run in progress: a time that an ease
     // took back into an earlier run swings this one back past its start.
@@ -549,7 +575,7 @@ void Repeat::resumeWithTarget(Node* target) {
     ActionInterval::resumeWithTarget(target);
     if (!_innerAction || _loop >= _times || _innerAction->isInstant()) return;
     _innerAction->resumeWithTarget(target);
-    _innerRunning = true;
+    _innerRunning = _innerMoves = true;
 }
 
 void Repeat::stop() {
@@ -569,6 +595,8 @@ cocos2d::TintTo::~TintTo() {
 }
 
 cocos2d::TargetedAction::~TargetedAction() {
+    // The inner action holds the forced target as its original one: both go.
+    if (_action) _action->release();
     if (_forcedTarget) _forcedTarget->release();
 }
 
@@ -774,6 +802,14 @@ void Spawn::update(float t) {
             _finished[i] = true;
         }
     }
+}
+
+// Every action started with the spawn.
+bool Spawn::addMovedSoFar(Vec2& moved) const {
+    bool own = true;
+    for (auto* a : _actions)
+        if (!a->addMovedSoFar(moved)) own = false;
+    return own;
 }
 
 void Spawn::stop() {
@@ -1097,6 +1133,14 @@ void Sequence::resumeWithTarget(Node* target) {
     if (_stoppedAt < 0 || _stoppedAt >= int(_actions.size())) return;
     _current = _stoppedAt;
     takeUpAgain(_actions.at(_current));
+}
+
+bool Sequence::addMovedSoFar(Vec2& moved) const {
+    const int last = _current >= 0 ? _current : _stoppedAt;
+    bool own = true;
+    for (int i = 0; i <= last && i < int(_actions.size()); ++i)
+        if (!_actions.at(i)->addMovedSoFar(moved)) own = false;
+    return own;
 }
 
 void Sequence::stop() {

@@ -54,6 +54,10 @@ public:
     MoveBy* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float time) override;
+    bool addMovedSoFar(Vec2& moved) const override {
+        moved += _previousPosition - _startPosition;
+        return true;
+    }
 
 protected:
     Vec2 _positionDelta;
@@ -75,6 +79,7 @@ public:
     bool initWithDuration(float duration, const Vec3& position);
     MoveTo* clone() const override;
     void startWithTarget(Node* target) override;
+    bool addMovedSoFar(Vec2& moved) const override { (void)moved; return false; }
 
 protected:
     Vec2 _endPosition;
@@ -94,6 +99,10 @@ public:
     JumpBy* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float time) override;
+    bool addMovedSoFar(Vec2& moved) const override {
+        moved += _previousPosition - _startPosition;
+        return true;
+    }
 
 protected:
     Vec2 _startPosition;
@@ -210,9 +219,14 @@ public:
     void stop() override;
     bool isDone() const override { return false; }
     void prefetch(int levels) const override;
+    bool addMovedSoFar(Vec2& moved) const override;
 
 protected:
     ActionInterval* _innerAction{nullptr};
+    // What the runs before the one in progress moved the target by, and
+    // whether one of them took it to a place of its own.
+    Vec2 _runsMoved;
+    bool _runsPlaced{false};
 
 public:
 };
@@ -263,6 +277,7 @@ public:
     JumpTo* clone() const override;
     JumpTo* reverse() const override;
     void startWithTarget(Node* target) override;
+    bool addMovedSoFar(Vec2& moved) const override { (void)moved; return false; }
 
 protected:
     Vec2 _endPosition;
@@ -284,12 +299,22 @@ public:
     void resumeWithTarget(Node* target) override;
     void update(float time) override;
     void stop() override;
+    bool addMovedSoFar(Vec2& moved) const override;
 
 protected:
     FiniteTimeAction* _innerAction{nullptr};
     unsigned int _times{0};
     unsigned int _loop{0};       // the run in progress
     bool _innerRunning{false};
+    // The inner action has run (or runs) in the run in progress, and what
+    // it moved is not yet in `_runsMoved` (it stays so after a stop).
+    bool _innerMoves{false};
+    // What the runs before moved the target by, and whether one of them
+    // took it to a place of its own.
+    Vec2 _runsMoved;
+    bool _runsPlaced{false};
+    // Adds what the inner action moved in its run to the runs before.
+    void endRun();
 
 public:
 };
@@ -326,6 +351,8 @@ public:
     void resumeWithTarget(Node* target) override;
     void update(float time) override;
     void stop() override;
+    // What the inner action moves when its node is the one running this.
+    bool addMovedSoFar(Vec2& moved) const override;
 
 protected:
     FiniteTimeAction* _action{nullptr};
@@ -377,6 +404,10 @@ public:
     BezierBy* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float time) override;
+    bool addMovedSoFar(Vec2& moved) const override {
+        moved += _previousPosition - _startPosition;
+        return true;
+    }
 
 protected:
     ccBezierConfig _config;
@@ -395,6 +426,7 @@ public:
     // A curve to a place has no way back to an unknown start.
     BezierTo* reverse() const override { return nullptr; }
     void startWithTarget(Node* target) override;
+    bool addMovedSoFar(Vec2& moved) const override { (void)moved; return false; }
 
 protected:
     ccBezierConfig _toConfig;
@@ -437,6 +469,7 @@ public:
     void resumeWithTarget(Node* target) override;
     void update(float time) override;
     void stop() override;
+    bool addMovedSoFar(Vec2& moved) const override;
 
 protected:
     Vector<FiniteTimeAction*> _actions;
@@ -489,6 +522,7 @@ public:
     void resumeWithTarget(Node* target) override;
     void update(float time) override;
     void stop() override;
+    bool addMovedSoFar(Vec2& moved) const override;
 
 protected:
     FiniteTimeAction* _other{nullptr};
@@ -551,6 +585,9 @@ public:
     void update(float time) override;
     void stop() override;
     void prefetch(int levels) const override;
+    // What the actions up to the one in progress (or the one it stopped
+    // in) have moved.
+    bool addMovedSoFar(Vec2& moved) const override;
 
 protected:
     Vector<FiniteTimeAction*> _actions;

@@ -11,8 +11,9 @@ public:
     PageTurn3D() {}
     ~PageTurn3D() override;
     static PageTurn3D* create(float duration, const Size& gridSize);
-    // Lifts the grid's vertices off the page as it turns, most on the
-    // right-hand side.
+    // Curls the page from its bottom-right corner over to its top-left one,
+    // the curled paper lifted off the page: by the end the whole page has
+    // turned away, showing what is under it.
     void update(float time) override;
 };
 

@@ -90,7 +90,12 @@ public:
     ~SplitRows() override;
     static SplitRows* create(float duration, unsigned int rows);
     bool initWithDuration(float duration, unsigned int rows);
+    // The same split (what its reverse runs backwards).
+    SplitRows* clone() const override;
     void update(float time) override;
+
+protected:
+    unsigned int _rows{0};
 };
 
 class ShuffleTiles : public TiledGrid3DAction {
@@ -136,7 +141,12 @@ public:
     ~SplitCols() override;
     static SplitCols* create(float duration, unsigned int cols);
     bool initWithDuration(float duration, unsigned int cols);
+    // The same split (what its reverse runs backwards).
+    SplitCols* clone() const override;
     void update(float time) override;
+
+protected:
+    unsigned int _cols{0};
 };
 
 class WavesTiles3D : public TiledGrid3DAction {

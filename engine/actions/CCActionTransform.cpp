@@ -404,6 +404,8 @@ void ReverseTime::update(float t) {
     if (!_other->isInstant()) _other->update(_other->takesTime() ? 1.0f - t : 1.0f);
 }
 
+bool ReverseTime::addMovedSoFar(Vec2& moved) const { return !_other || _other->addMovedSoFar(moved); }
+
 void ReverseTime::stop() {
     if (_other && _other->getTarget()) _other->stop();
     ActionInterval::stop();
@@ -471,6 +473,11 @@ void TargetedAction::update(float t) {
         _made = true;
     }
     _action->update(t);
+}
+
+bool TargetedAction::addMovedSoFar(Vec2& moved) const {
+    if (!_action || !_forcedTarget || _forcedTarget != _originalTarget) return true;
+    return _action->addMovedSoFar(moved);
 }
 
 void TargetedAction::stop() {

@@ -1011,17 +1011,93 @@ void SimpleAudioEngine::Player::stream() {
 
 static SimpleAudioEngine* s_sharedAudioEngine = nullptr;
 
-SimpleAudioEngine::SimpleAudioEngine() {
-    auto* player = new (std::nothrow) Player();
-    if (player && player->open()) {
-        _player = player;
+SimpleAudioEngine::SimpleAudioEngine() { openDevice(); }
+
+namespace {
+// What keeps the device from opening that is the process's, not the
+// device's: no descriptor is left (asked before the device is, so that OpenAL
+// Soft never starts without its configuration file), or no thread can be
+// made for the mixer (asked once the device would not open). "" when it can
+// have them.
+std::string descriptorsShort() {
+    int fd;
+    do fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        ::close(fd);
+        return std::string();
+    }
+    const int error = errno;
+    if (error != EMFILE && error != ENFILE) return std::string();
+    return std::string("no file descriptor is left for it: ") + std::strerror(error);
+}
+
+std::string threadsShort() {
+    std::thread probe;
+    std::string why;
+    if (!cocos2d::startThread(&probe, &why, [] {})) return "its mixing thread cannot start: " + why;
+    probe.join();
+    return std::string();
+}
+} // namespace
+
+void SimpleAudioEngine::openDevice() {
+    _retryDevice = false;
+    std::string why = descriptorsShort();
+    if (why.empty()) {
+        auto* player = new (std::nothrow) Player();
+        if (player && player->open()) {
+            _player = player;
+            _toldUnopened = false;
+            adoptSilentSounds();
+            return;
+        }
+        delete player;
+        why = descriptorsShort();
+        if (why.empty()) why = threadsShort();
+    }
+    if (!why.empty()) {
+        // The work's failure, not the device's: the next sound tries again.
+        _retryDevice = true;
+        if (!_toldUnopened) {
+            _toldUnopened = true;
+            cocos2d::log("audio: the sound device is not opened (%s); sounds keep their state but are not heard, and "
+                         "the next sound tries it again",
+                         why.c_str());
+        }
         return;
     }
-    delete player;
     static bool told = false;
     if (!told) {
         told = true;
         cocos2d::log("audio: no sound device could be opened; sounds keep their state but are not heard");
+    }
+}
+
+void SimpleAudioEngine::tryDeviceAgain() {
+    // An engine already ended (a native still running on it) opens none: the
+    // device is the fresh engine's.
+    if (!_player && _retryDevice && this == s_sharedAudioEngine) openDevice();
+}
+
+// The sounds kept without a device go on with it: the music from its start
+// (paused if it was), each effect from where its time had reached.
+void SimpleAudioEngine::adoptSilentSounds() {
+    std::vector<SilentEffect> effects;
+    effects.swap(_effects);
+    _lengths.clear();
+    const int music = _musicState;
+    _musicState = 0;
+    stopCounting();
+    stopFollowingFrames();
+    if (music && !_musicFile.empty()) {
+        const std::string track = _musicFile;
+        playBackgroundMusic(track.c_str(), _musicLoop);
+        if (music == 2) pauseBackgroundMusic();
+    }
+    for (const SilentEffect& e : effects) {
+        const float offset = e.loop ? 0.0f : float((e.length - e.left) * e.pitch);
+        startEffect(e.id, e.path.c_str(), e.loop, e.pitch, e.pan, e.gain, offset, e.paused);
     }
 }
 
@@ -1053,6 +1129,10 @@ void SimpleAudioEngine::silenceForRestart() {
     // follow the frames of the scheduler it runs (not one the old game set).
     _lastSoundId = 0;
     stopFollowingFrames();
+    // A device that could not be opened is tried again at the new game's
+    // first sound, as at a first start.
+    if (!_player) _retryDevice = true;
+    _toldUnopened = false;
 }
 
 // The script side drops its pair first (a script object that still holds the
@@ -1067,6 +1147,7 @@ void SimpleAudioEngine::end() {
     // engine never finds the device taken.
     delete old->_player;
     old->_player = nullptr;
+    old->_retryDevice = false;
     delete old->_lengthCounter;  // gives up its count, and is joined
     old->_lengthCounter = nullptr;
     old->_musicState = 0;
@@ -1089,6 +1170,7 @@ void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath) {
 }
 
 void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
+    tryDeviceAgain();
     _musicLoop = loop;
     std::string full = soundPath(filePath);
     if (!_player) {
@@ -1270,7 +1352,10 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
     ++_lastSoundId;
     if (_lastSoundId == 0) ++_lastSoundId;  // 0 never names a sound
     unsigned int id = _lastSoundId;
+    tryDeviceAgain();
     pitch = effectPitch(pitch);
+    pan = std::isnan(pan) ? 0.0f : pan < -1 ? -1.0f : pan > 1 ? 1.0f : pan;
+    gain = clampUnit(gain, 1.0f);
     if (!_player) {
         std::string full;
         double length = silentLength(filePath, full);
@@ -1281,18 +1366,22 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
             if (oldest == _effects.end()) return id;
             _effects.erase(oldest);
         }
-        _effects.push_back({id, std::move(full), length / pitch, loop, false});
+        _effects.push_back({id, std::move(full), length / pitch, length / pitch, pitch, pan, gain, loop, false});
         followFrames();
         return id;
     }
+    startEffect(id, filePath, loop, pitch, pan, gain, 0.0f, false);
+    return id;
+}
+
+void SimpleAudioEngine::startEffect(unsigned int id, const char* filePath, bool loop, float pitch, float pan, float gain,
+                                    float offset, bool paused) {
     Player& p = *_player;
     p.reclaim();
     ALuint buffer = p.bufferFor(*this, filePath);
-    if (!buffer) return id;
+    if (!buffer) return;
     ALuint source = p.takeSource();
-    if (!source) return id;  // every source holds a looping effect
-    pan = std::isnan(pan) ? 0.0f : pan < -1 ? -1.0f : pan > 1 ? 1.0f : pan;
-    gain = clampUnit(gain, 1.0f);
+    if (!source) return;  // every source holds a looping effect
     alSourcei(source, AL_BUFFER, ALint(buffer));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_PITCH, pitch);
@@ -1305,9 +1394,10 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
         alGetBufferi(buffer, AL_CHANNELS, &channels);
         alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, channels > 1 && pan != 0 ? AL_TRUE : AL_AUTO_SOFT);
     }
+    if (offset > 0) alSourcef(source, AL_SEC_OFFSET, offset);
     alSourcePlay(source);
+    if (paused) alSourcePause(source);
     p.effects.push_back({id, source, buffer, loop, gain});
-    return id;
 }
 
 void SimpleAudioEngine::pauseEffect(unsigned int soundId) {

@@ -4,7 +4,9 @@
 // through OpenAL Soft and decoded by libsndfile. Without a sound device it
 // keeps the same state (music, effects, volumes, ids) and plays nothing: an
 // effect then ends when its sound would have ended, as the director's frames
-// go by.
+// go by. A device kept shut by the process (no thread for its mixer, no
+// descriptor left) is tried again at the next sound, which then carries on
+// what was kept: the music from its start, each effect from where it was.
 //
 // No call waits on a whole file's decode for music: a track whose header
 // tells no length has it counted on a thread of the engine's own. An
@@ -84,6 +86,20 @@ public:
 protected:
     struct Player;  // the device and everything played on it
     Player* _player{nullptr};
+    // The device is opened when the engine is made. When the process could
+    // not give it a thread or a descriptor then, the next sound tries again
+    // (and so does the first sound after a restart, whatever kept it shut);
+    // the cause is logged once until it opens.
+    bool _retryDevice{false};
+    bool _toldUnopened{false};
+    void openDevice();
+    void tryDeviceAgain();
+    // What was kept without a device goes on with the one just opened.
+    void adoptSilentSounds();
+    // Effect `id` of the file on the device, `offset` seconds into its
+    // sound; nothing when it cannot be played.
+    void startEffect(unsigned int id, const char* filePath, bool loop, float pitch, float pan, float gain, float offset,
+                     bool paused);
     struct LengthCounter;  // the thread that counts a track's frames
     struct Sounds;         // reading sound files, with the refusals
     LengthCounter* _lengthCounter{nullptr};
@@ -142,7 +158,9 @@ protected:
     struct SilentEffect {
         unsigned int id;
         std::string path;
-        double left;  // seconds, at the effect's pitch
+        double length;  // seconds its sound lasts at the effect's pitch
+        double left;    // of them
+        float pitch, pan, gain;
         bool loop;
         bool paused;
     };

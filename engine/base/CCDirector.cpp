@@ -433,7 +433,12 @@ void Director::startAnimation() {
 
 // --- scenes
 // Reference rules: the stack holds one reference per entry, the running
-// scene one more; the next scene is always on the stack.
+// scene one more; the next scene is always on the stack. The last scene the
+// game asks for is the one that comes, whatever else was asked in the same
+// frame: every request below starts from the stack as the requests before it
+// left it, and a transition's hand-over at its end gives way to any request
+// made after the transition began (handOverScene) or after the hand-over
+// itself (dropHandOver).
 
 void Director::runWithScene(Scene* scene) {
     if (!scene || _runningScene) return;
@@ -442,6 +447,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
+    dropHandOver();
     _sendCleanupToScene = false;
     if (_sceneHooks) _sceneHooks->retainScene(scene);
     _scenesStack.push_back(scene);
@@ -455,6 +461,7 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     if (scene == _nextScene) return;
+    dropHandOver();
     _sendCleanupToScene = true;
     if (_sceneHooks) _sceneHooks->retainScene(scene);
     Scene* old = _scenesStack.back();
@@ -463,8 +470,33 @@ void Director::replaceScene(Scene* scene) {
     _nextScene = scene;
 }
 
+bool Director::handOverScene(Scene* transition, Scene* scene) {
+    if (!transition || !scene || transition == scene || _runningScene != transition) return false;
+    if (_scenesStack.empty() || _scenesStack.back() != transition) return false;
+    if (_nextScene && _nextScene != transition) return false;
+    replaceScene(scene);
+    if (_sceneHooks) {
+        _sceneHooks->retainScene(transition);
+        _sceneHooks->retainScene(scene);
+    }
+    _handOverFrom = transition;
+    _handOverTo = scene;
+    return true;
+}
+
+void Director::dropHandOver() {
+    Scene* from = _handOverFrom;
+    Scene* to = _handOverTo;
+    _handOverFrom = _handOverTo = nullptr;
+    if (_sceneHooks) {
+        if (to) _sceneHooks->releaseScene(to);
+        if (from) _sceneHooks->releaseScene(from);
+    }
+}
+
 void Director::popScene() {
     if (!_runningScene || _scenesStack.empty()) return;
+    dropHandOver();
     Scene* top = _scenesStack.back();
     _scenesStack.pop_back();
     if (_sceneHooks) _sceneHooks->releaseScene(top);
@@ -485,15 +517,21 @@ void Director::popToSceneStackLevel(int level) {
         return;
     }
     if (level < 0 || size_t(level) >= _scenesStack.size()) return;
+    // A scene handed over by the running transition has entered with it:
+    // it leaves when the transition does, not here.
+    Scene* entering = _sceneHooks ? _handOverTo : nullptr;
+    if (entering) _sceneHooks->retainScene(entering);
+    dropHandOver();
     while (_scenesStack.size() > size_t(level)) {
         Scene* current = _scenesStack.back();
         _scenesStack.pop_back();
         if (_sceneHooks) {
             // The running scene exits in setNextScene.
-            if (current != _runningScene) _sceneHooks->cleanup(current);
+            if (current != _runningScene && current != entering) _sceneHooks->cleanup(current);
             _sceneHooks->releaseScene(current);
         }
     }
+    if (entering) _sceneHooks->releaseScene(entering);
     _nextScene = _scenesStack.back();
     _sendCleanupToScene = true;
 }
@@ -504,15 +542,28 @@ void Director::setNextScene() {
     if (!next || next == _runningScene) return;
     Scene* old = _runningScene;
     bool runningIsTransition = _sceneHooks && old && _sceneHooks->isTransition(old);
-    bool newIsTransition = _sceneHooks && _sceneHooks->isTransition(next);
+    // A transition that comes leads from the running scene, which leaves
+    // with it; one that leads from another (a transition shown again when a
+    // scene pushed over it pops) leaves the running scene to leave now.
+    bool newIsTransition = _sceneHooks && _sceneHooks->isTransition(next) && (!old || _sceneHooks->leadsFrom(next, old));
+    // A scene that left the stack (replaced or popped, by whichever request)
+    // is cleaned up; one still on it (pushed over) comes back later. Decided
+    // on the requests made so far, before any handler asks again.
+    bool cleanupOld = old && std::find(_scenesStack.begin(), _scenesStack.end(), old) == _scenesStack.end();
     // The running reference is taken first: exit handlers may replace the
     // scene again and so drop the stack's reference to the next scene.
     if (_sceneHooks) _sceneHooks->retainScene(next);
     if (old && !newIsTransition && _sceneHooks) {
+        Scene* outerIncoming = _incomingScene;
+        _incomingScene = next;
         _sceneHooks->onExitTransitionDidStart(old);
         _sceneHooks->onExit(old);
-        if (_sendCleanupToScene) _sceneHooks->cleanup(old);
+        if (cleanupOld) _sceneHooks->cleanup(old);
+        _incomingScene = outerIncoming;
     }
+    // The transition that handed over has left (or goes on drawing inside
+    // the next one, which ends it): its hand-over is spent.
+    if (old && old == _handOverFrom) dropHandOver();
     _runningScene = next;
     if (old && _sceneHooks) _sceneHooks->releaseScene(old);
     // After a transition its in-scene has entered; a scene that cut the
@@ -552,7 +603,10 @@ Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getV
 
 void Director::reset() {
     // Scenes leave first: their exit handlers may still unschedule things
-    // (and change any setting below, which is why those come after).
+    // (and change any setting below, which is why those come after). A
+    // hand-over not made yet is not made: the running transition's scenes
+    // leave with it.
+    dropHandOver();
     if (_runningScene && _sceneHooks) {
         _sceneHooks->onExit(_runningScene);
         _sceneHooks->cleanup(_runningScene);

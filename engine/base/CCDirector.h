@@ -45,6 +45,9 @@ public:
     virtual bool isTransition(Scene* scene) { return false; }
     // True when the scene has entered already (a transition's in-scene).
     virtual bool isRunning(Scene* scene) { return true; }
+    // True when the transition leads from the scene (its out-scene, or its in-scene when that runs
+    // already): the scene then leaves with the transition, not when the transition comes.
+    virtual bool leadsFrom(Scene* transition, Scene* scene) { return true; }
 };
 
 class Director : public Ref {
@@ -169,6 +172,10 @@ public:
     DirectorSceneHooks* getSceneHooks() const { return _sceneHooks; }
     Scene* getRunningScene() const { return _runningScene; }
     Scene* getNextScene() const { return _nextScene; }
+    // While the running scene's exit handlers run at a scene change, the
+    // scene replacing it (the running scene from the end of the change);
+    // null at other times. A transition made then leads from that scene.
+    Scene* getIncomingScene() const { return _incomingScene; }
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
     void replaceScene(Scene* scene);
@@ -177,6 +184,18 @@ public:
     void popToSceneStackLevel(int level);
     size_t getSceneCount() const { return _scenesStack.size(); }
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // A transition's hand-over at its end: `transition` gives its place to
+    // `scene` (as replaceScene would) when it is the running scene and still
+    // the last one the game asked for: nothing replaced it, was pushed over
+    // it or popped it since. Otherwise nothing changes and false: the game's
+    // request stands, and the transition is cut short when it leaves.
+    bool handOverScene(Scene* transition, Scene* scene);
+    // True while the hand-over `transition` made stands: no scene was asked
+    // for after it (the transition then lets its in-scene finish entering
+    // when it leaves; otherwise the in-scene leaves with it).
+    bool isHandOverStanding(const Scene* transition) const {
+        return transition && transition == _handOverFrom;
+    }
 
     // --- sizes
     Size getWinSize() const;
@@ -214,6 +233,9 @@ protected:
     void calculateDeltaTime();
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     void setNextScene();
+    // Forgets the hand-over (a request of the game came after it, or its
+    // transition left).
+    void dropHandOver();
     void reset();
     void purgeDirector();
     void restartDirector();
@@ -263,6 +285,10 @@ protected:
     Scene* _nextScene;
     bool _sendCleanupToScene;
     std::vector<Scene*> _scenesStack;
+    Scene* _incomingScene = nullptr;  // held by the change that sets it
+    // The last hand-over while it stands (both retained).
+    Scene* _handOverFrom = nullptr;
+    Scene* _handOverTo = nullptr;
 
     std::vector<std::pair<std::string, std::function<void()>>> _resetListeners;
 };

@@ -3,7 +3,8 @@
 #include "base/lv_near_names.h"
 
 #include <algorithm>
-#include <string_view>
+#include <climits>
+#include <utility>
 
 #include "base/CCConsole.h"
 
@@ -14,19 +15,16 @@ namespace {
 const size_t kQuotedBytes = 200;
 // Names listed in a line.
 const size_t kListedNames = 8;
-// Names compared with the one asked for; the rest are only counted.
-const size_t kComparedNames = 20000;
 // Longer names are compared for case, extension and folder only.
 const size_t kEditedNameBytes = 256;
+// The most nodes the search for a near name looks at, whatever the names:
+// several times what a name one, two or three letters off needs among a
+// hundred thousand names alike, and so the bound of the work when names are
+// alike in ways the search cannot rule out early (the nearest name found by
+// then, if any, is taken).
+const size_t kMostLooks = 4000;
 
-char folded(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool sameFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (folded(a[i]) != folded(b[i])) return false;
-    return true;
-}
+unsigned char folded(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
 
 // The name without its folders, a leading '#' and its extension: what stays
 // of "res/potion.png" or "#potion.png" is "potion".
@@ -39,38 +37,6 @@ std::string_view stemOf(std::string_view name) {
     return name;
 }
 
-// The edit distance between `a` and `b` ignoring case, counting a swap of
-// two neighbouring letters as one edit; any distance over `limit` is
-// limit + 1. Only the band of the table within `limit` of its diagonal is
-// filled, so the cost is the length times the limit.
-int editDistance(std::string_view a, std::string_view b, int limit) {
-    const int n = int(a.size()), m = int(b.size());
-    if (std::abs(n - m) > limit) return limit + 1;
-    const int far = limit + 1;
-    std::vector<int> before(size_t(m) + 1, far), row(size_t(m) + 1, far), cur(size_t(m) + 1, far);
-    for (int j = 0; j <= std::min(m, limit); ++j) row[size_t(j)] = j;
-    for (int i = 1; i <= n; ++i) {
-        std::fill(cur.begin(), cur.end(), far);
-        if (i <= limit) cur[0] = i;
-        int rowMin = cur[0];
-        for (int j = std::max(1, i - limit); j <= std::min(m, i + limit); ++j) {
-            int cost = folded(a[size_t(i - 1)]) == folded(b[size_t(j - 1)]) ? 0 : 1;
-            int d = std::min({row[size_t(j)] + 1, cur[size_t(j - 1)] + 1, row[size_t(j - 1)] + cost});
-            if (i > 1 && j > 1 && folded(a[size_t(i - 1)]) == folded(b[size_t(j - 2)]) &&
-                folded(a[size_t(i - 2)]) == folded(b[size_t(j - 1)]))
-                d = std::min(d, before[size_t(j - 2)] + 1);
-            cur[size_t(j)] = std::min(d, far);
-            rowMin = std::min(rowMin, cur[size_t(j)]);
-        }
-        if (rowMin > limit) return far;
-        before.swap(row);
-        row.swap(cur);
-    }
-    return std::min(row[size_t(m)], far);
-}
-} // namespace
-
-namespace {
 ReportedOnce& reportedNames() {
     // Made once and never destroyed: a lookup may come from a destructor run
     // during the program's exit.
@@ -92,58 +58,343 @@ std::string quotedName(const std::string& name) {
     return '"' + name.substr(0, end) + "...\"";
 }
 
-NearNames::NearNames(const std::string& asked, bool sorted) : _asked(asked), _sorted(sorted) {}
+// --- the letter tree
 
-void NearNames::consider(const std::string& name) {
-    ++_count;
-    if (_sorted) {
-        if (_shown.size() < kListedNames || name < _shown.back()) {
-            _shown.insert(std::upper_bound(_shown.begin(), _shown.end(), name), name);
-            if (_shown.size() > kListedNames) _shown.pop_back();
-        }
-    } else if (_shown.size() < kListedNames) {
-        _shown.push_back(name);
-    }
-    if (_count > kComparedNames || _asked.empty() || name == _asked) return;
-    // 0: the same but for case; 1: the same but for folder, '#' or
-    // extension; 1 + n: n edits away, for a few edits and fewer than the
-    // letters asked for.
-    int score = -1;
-    if (sameFolded(name, _asked)) {
-        score = 0;
+NameIndex::Tree::Tree() : _nodes(1) {}
+
+void NameIndex::Tree::clear() {
+    std::vector<Node>(1).swap(_nodes);
+    std::vector<uint32_t>().swap(_free);
+}
+
+uint32_t NameIndex::Tree::newNode(unsigned char byte) {
+    uint32_t n;
+    if (!_free.empty()) {
+        n = _free.back();
+        _free.pop_back();
+        _nodes[n] = Node();
     } else {
-        std::string_view askedStem = stemOf(_asked), stem = stemOf(name);
-        if (!askedStem.empty() && sameFolded(askedStem, stem)) {
-            score = 1;
-        } else if (name.size() <= kEditedNameBytes && _asked.size() <= kEditedNameBytes) {
-            // A letter in four of the name proper, between one and three.
-            int limit = std::min(3, std::max(1, int(askedStem.size()) / 4));
-            int d = std::min(editDistance(_asked, name, limit), editDistance(askedStem, stem, limit));
-            if (d <= limit && size_t(d) < askedStem.size()) score = 1 + d;
-        }
+        n = uint32_t(_nodes.size());
+        _nodes.emplace_back();
     }
-    if (score < 0) return;
-    if (_bestScore < 0 || score < _bestScore || (score == _bestScore && name < _best)) {
-        _bestScore = score;
-        _best = name;
+    _nodes[n].byte = byte;
+    return n;
+}
+
+namespace {
+uint8_t lengthOf(size_t length) { return uint8_t(std::min<size_t>(length, 255)); }
+} // namespace
+
+uint32_t NameIndex::Tree::make(std::string_view key) {
+    const uint8_t length = lengthOf(key.size());
+    uint32_t at = 0;
+    for (char ch : key) {
+        _nodes[at].shortest = std::min(_nodes[at].shortest, length);
+        _nodes[at].longest = std::max(_nodes[at].longest, length);
+        const unsigned char c = static_cast<unsigned char>(ch);
+        uint32_t before = kNone, n = _nodes[at].child;
+        while (n != kNone && _nodes[n].byte < c) {
+            before = n;
+            n = _nodes[n].sibling;
+        }
+        if (n == kNone || _nodes[n].byte != c) {
+            const uint32_t made = newNode(c);
+            _nodes[made].sibling = n;
+            if (before == kNone)
+                _nodes[at].child = made;
+            else
+                _nodes[before].sibling = made;
+            n = made;
+        }
+        at = n;
+    }
+    _nodes[at].shortest = std::min(_nodes[at].shortest, length);
+    _nodes[at].longest = std::max(_nodes[at].longest, length);
+    return at;
+}
+
+uint32_t NameIndex::Tree::find(std::string_view key) const {
+    uint32_t at = 0;
+    for (char ch : key) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        uint32_t n = _nodes[at].child;
+        while (n != kNone && _nodes[n].byte < c) n = _nodes[n].sibling;
+        if (n == kNone || _nodes[n].byte != c) return kNone;
+        at = n;
+    }
+    return at;
+}
+
+void NameIndex::Tree::unmark(std::string_view key) {
+    // Each node of the key with its parent and the sibling before it.
+    struct Step {
+        uint32_t parent, before, node;
+    };
+    std::vector<Step> path;
+    path.reserve(key.size());
+    uint32_t at = 0;
+    for (char ch : key) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        uint32_t before = kNone, n = _nodes[at].child;
+        while (n != kNone && _nodes[n].byte < c) {
+            before = n;
+            n = _nodes[n].sibling;
+        }
+        if (n == kNone || _nodes[n].byte != c) return;
+        path.push_back({at, before, n});
+        at = n;
+    }
+    _nodes[at].mark = kNone;
+    // From the end: the nodes that lead to no mark go, and the lengths of
+    // those that stay are made again from their own mark and children.
+    for (size_t i = path.size() + 1; i-- > 0;) {
+        const uint32_t n = i ? path[i - 1].node : 0;
+        Node& node = _nodes[n];
+        if (i && node.mark == kNone && node.child == kNone) {
+            const Step& s = path[i - 1];
+            if (s.before == kNone)
+                _nodes[s.parent].child = node.sibling;
+            else
+                _nodes[s.before].sibling = node.sibling;
+            _free.push_back(n);
+            continue;
+        }
+        node.shortest = node.mark != kNone ? lengthOf(i) : kLong;
+        node.longest = node.mark != kNone ? lengthOf(i) : 0;
+        for (uint32_t c = node.child; c != kNone; c = _nodes[c].sibling) {
+            node.shortest = std::min(node.shortest, _nodes[c].shortest);
+            node.longest = std::max(node.longest, _nodes[c].longest);
+        }
     }
 }
 
-std::string NearNames::hint(const char* whose, const char* none) const {
+template <class Found>
+void NameIndex::Tree::findFolded(std::string_view key, Found&& found) const {
+    std::vector<std::pair<uint32_t, size_t>> stack{{0, 0}};
+    while (!stack.empty()) {
+        const auto [n, depth] = stack.back();
+        stack.pop_back();
+        if (depth == key.size()) {
+            if (_nodes[n].mark != kNone) found(_nodes[n].mark);
+            continue;
+        }
+        const unsigned char want = folded(static_cast<unsigned char>(key[depth]));
+        for (uint32_t c = _nodes[n].child; c != kNone; c = _nodes[c].sibling)
+            if (folded(_nodes[c].byte) == want) stack.push_back({c, depth + 1});
+    }
+}
+
+// The edit distance of the key to the string of each node, row by row down
+// the tree: the row of a node is made from its parent's (and, for a swap,
+// its grandparent's), so a prefix shared by many names is compared once, and
+// a branch whose row is all past the bound is left, since no string below it
+// can come back within it. Only the band of each row within `bound` of its
+// diagonal is made (a cell outside it is past the bound), and distances past
+// the bound are kept as bound + 1. Each node looked at takes one from
+// `budget`; the walk stops when it is spent.
+template <class Found>
+void NameIndex::Tree::findNear(std::string_view key, int bound, size_t& budget, Found&& found) const {
+    if (bound < 0 || _nodes[0].child == kNone) return;
+    const size_t m = key.size(), b = size_t(bound);
+    const uint8_t far = uint8_t(bound + 1);
+    // A node deeper than this is past the bound at every letter of the key.
+    const size_t deepest = m + b;
+    std::vector<unsigned char> keyFolded(m);
+    for (size_t j = 0; j < m; ++j) keyFolded[j] = folded(static_cast<unsigned char>(key[j]));
+    const size_t width = m + 2;  // a row, and the cell past its end
+    std::vector<uint8_t> rows((deepest + 1) * width, far);
+    std::vector<unsigned char> path(deepest + 1);
+    for (size_t j = 0; j <= std::min(m, b); ++j) rows[j] = uint8_t(j);
+    std::vector<std::pair<uint32_t, size_t>> stack{{_nodes[0].child, 1}};
+    while (!stack.empty() && budget > 0) {
+        --budget;
+        const auto [n, depth] = stack.back();
+        stack.pop_back();
+        const Node& node = _nodes[n];
+        if (node.sibling != kNone) stack.push_back({node.sibling, depth});
+        const unsigned char c = folded(node.byte);
+        path[depth] = c;
+        uint8_t* row = &rows[depth * width];
+        const uint8_t* up = row - width;
+        const uint8_t* upTwo = depth > 1 ? up - width : nullptr;
+        const size_t lo = depth > b ? depth - b : 0, hi = std::min(m, depth + b);
+        // The cells either side of the band read as past the bound.
+        if (lo > 0) row[lo - 1] = far;
+        row[hi + 1] = far;
+        // The letters the strings below have left (255: at least that many
+        // are taken): a cell whose key letters left are further from them
+        // than that is that many edits more, at the least.
+        const int fewest = std::max(0, int(node.shortest) - int(depth));
+        const int most = node.longest == kLong ? INT_MAX : int(node.longest) - int(depth);
+        int least = far;
+        for (size_t j = lo; j <= hi; ++j) {
+            int d;
+            if (j == 0) {
+                d = int(depth);
+            } else {
+                d = std::min({up[j] + 1, row[j - 1] + 1, up[j - 1] + (keyFolded[j - 1] != c ? 1 : 0)});
+                if (upTwo && j > 1 && c == keyFolded[j - 2] && path[depth - 1] == keyFolded[j - 1])
+                    d = std::min(d, upTwo[j - 2] + 1);
+            }
+            row[j] = uint8_t(std::min(d, int(far)));
+            const int left = int(m - j);
+            least = std::min(least, row[j] + (left < fewest ? fewest - left : left > most ? left - most : 0));
+        }
+        if (node.mark != kNone && hi == m && row[m] < far && !found(node.mark, int(row[m]))) return;
+        if (least < far && node.child != kNone && depth < deepest) stack.push_back({node.child, depth + 1});
+    }
+}
+
+template <class Take>
+void NameIndex::Tree::inOrder(Take&& take) const {
+    std::vector<uint32_t> stack{0};
+    while (!stack.empty()) {
+        const uint32_t n = stack.back();
+        stack.pop_back();
+        const Node& node = _nodes[n];
+        if (n != 0 && node.sibling != kNone) stack.push_back(node.sibling);
+        if (node.mark != kNone && !take(node.mark)) return;
+        if (node.child != kNone) stack.push_back(node.child);
+    }
+}
+
+// --- the index
+
+NameIndex::NameIndex(bool sorted) : _sorted(sorted) {}
+
+void NameIndex::add(const std::string& name) {
+    const uint32_t node = _names.make(name);
+    uint32_t entry = _names.mark(node);
+    if (entry == Tree::kNone) {
+        if (!_freeEntries.empty()) {
+            entry = _freeEntries.back();
+            _freeEntries.pop_back();
+        } else {
+            entry = uint32_t(_entries.size());
+            _entries.emplace_back();
+        }
+        _names.mark(node) = entry;
+        Entry& e = _entries[entry];
+        e.name = name;
+        const uint32_t stem = _stems.make(stemOf(name));
+        e.sameStem = _stems.mark(stem);
+        _stems.mark(stem) = entry;
+    }
+    ++_entries[entry].copies;
+    ++_count;
+    if (!_sorted) _order.push_back(entry);
+}
+
+void NameIndex::remove(const std::string& name) {
+    const uint32_t node = _names.find(name);
+    if (node == Tree::kNone || _names.mark(node) == Tree::kNone) return;
+    const uint32_t entry = _names.mark(node);
+    --_count;
+    if (!_sorted) {
+        auto last = std::find(_order.rbegin(), _order.rend(), entry);
+        if (last != _order.rend()) _order.erase(std::next(last).base());
+    }
+    Entry& e = _entries[entry];
+    if (--e.copies > 0) return;
+    _names.unmark(name);
+    const std::string_view stem = stemOf(e.name);
+    const uint32_t stemNode = _stems.find(stem);
+    uint32_t* link = &_stems.mark(stemNode);
+    while (*link != entry) link = &_entries[*link].sameStem;
+    *link = e.sameStem;
+    if (_stems.mark(stemNode) == Tree::kNone) _stems.unmark(stem);
+    std::string().swap(e.name);
+    e.sameStem = Tree::kNone;
+    _freeEntries.push_back(entry);
+}
+
+void NameIndex::clear() {
+    _count = 0;
+    std::vector<Entry>().swap(_entries);
+    std::vector<uint32_t>().swap(_freeEntries);
+    std::vector<uint32_t>().swap(_order);
+    _names.clear();
+    _stems.clear();
+}
+
+bool NameIndex::isAt(size_t i, const std::string& name) const {
+    return !_sorted && i < _order.size() && _entries[_order[i]].name == name;
+}
+
+void NameIndex::consider(uint32_t entry, int edits, const std::string& asked, uint32_t& best, int& bestEdits) const {
+    const std::string& name = _entries[entry].name;
+    if (name == asked) return;
+    if (best == Tree::kNone || edits < bestEdits || (edits == bestEdits && name < _entries[best].name)) {
+        best = entry;
+        bestEdits = edits;
+    }
+}
+
+std::string NameIndex::nearest(const std::string& asked) const {
+    if (asked.empty() || _count == 0) return std::string();
+    uint32_t best = Tree::kNone;
+    int bestEdits = 0;
+    // The same but for case.
+    _names.findFolded(asked, [&](uint32_t entry) { consider(entry, 0, asked, best, bestEdits); });
+    if (best != Tree::kNone) return _entries[best].name;
+    // The same but for folder, '#' or extension.
+    const std::string_view askedStem = stemOf(asked);
+    if (askedStem.empty()) return std::string();
+    auto eachOfStem = [&](uint32_t first, int edits) {
+        for (uint32_t entry = first; entry != Tree::kNone; entry = _entries[entry].sameStem)
+            if (_entries[entry].name.size() <= kEditedNameBytes || edits == 0) consider(entry, edits, asked, best, bestEdits);
+    };
+    _stems.findFolded(askedStem, [&](uint32_t first) { eachOfStem(first, 0); });
+    if (best != Tree::kNone) return _entries[best].name;
+    // A few edits away, in the whole name or in its stem: a letter in four of
+    // the stem asked for, between one and three, and fewer than its letters.
+    if (asked.size() > kEditedNameBytes) return std::string();
+    const int limit = std::min(3, std::max(1, int(askedStem.size()) / 4));
+    const int bound = std::min(limit, int(askedStem.size()) - 1);
+    // One edit first, then two, then three: the nearest names are found by
+    // the narrowest walk. The whole names are walked in alphabetical order,
+    // so the first one found is the one taken among them; their stems are
+    // not, so every stem found is compared.
+    size_t budget = kMostLooks;
+    for (int edits = 1; edits <= bound && best == Tree::kNone && budget > 0; ++edits) {
+        _names.findNear(asked, edits, budget, [&](uint32_t entry, int found) {
+            if (_entries[entry].name.size() <= kEditedNameBytes) consider(entry, found, asked, best, bestEdits);
+            return best == Tree::kNone;
+        });
+        _stems.findNear(askedStem, edits, budget, [&](uint32_t first, int found) {
+            eachOfStem(first, found);
+            return true;
+        });
+    }
+    return best == Tree::kNone ? std::string() : _entries[best].name;
+}
+
+std::string NameIndex::hint(const std::string& asked, const char* whose, const char* none, const std::string& why) const {
     std::string out;
-    if (!_why.empty())
-        out = _why + "; ";
-    else if (_bestScore >= 0)
-        out = "did you mean " + quotedName(_best) + "? ";
-    const size_t total = _count;
-    if (total == 0) return out + none;
+    if (!why.empty()) {
+        out = why + "; ";
+    } else {
+        std::string meant = nearest(asked);
+        if (!meant.empty()) out = "did you mean " + quotedName(meant) + "? ";
+    }
+    if (_count == 0) return out + none;
+    std::vector<const std::string*> shown;
+    if (_sorted) {
+        _names.inOrder([&](uint32_t entry) {
+            const Entry& e = _entries[entry];
+            for (uint32_t i = 0; i < e.copies && shown.size() < kListedNames; ++i) shown.push_back(&e.name);
+            return shown.size() < kListedNames;
+        });
+    } else {
+        for (size_t i = 0; i < _order.size() && shown.size() < kListedNames; ++i) shown.push_back(&_entries[_order[i]].name);
+    }
     out += whose;
     out += ": ";
-    for (size_t i = 0; i < _shown.size(); ++i) {
-        if (i) out += i + 1 == _shown.size() && total == _shown.size() ? " and " : ", ";
-        out += quotedName(_shown[i]);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (i) out += i + 1 == shown.size() && _count == shown.size() ? " and " : ", ";
+        out += quotedName(*shown[i]);
     }
-    if (total > _shown.size()) out += " and " + std::to_string(total - _shown.size()) + " more";
+    if (_count > shown.size()) out += " and " + std::to_string(_count - shown.size()) + " more";
     return out;
 }
 

@@ -11,8 +11,16 @@
 // (a restart forgets them): a lookup made every frame (a `play` in `update`)
 // would otherwise bury the rest of the log under one line, and the first one
 // already says all there is.
+//
+// The names a container holds are kept in a NameIndex, so that finding the
+// near name costs about the same among ten names as among a hundred thousand:
+// the names and their stems (the name without folders, a leading '#' and
+// an extension) lie in two letter trees, which the search walks only along
+// the branches still within a few edits of the name asked for.
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/lv_reported_once.h"
@@ -30,33 +38,110 @@ void forgetReportedNames();
 // of a few hundred bytes.
 std::string quotedName(const std::string& name);
 
-// Looks through the names held for the one a game probably meant, and keeps
-// the first few of them to list. The work is bounded whatever the number of
-// names: each is compared at most once, with an edit distance cut off at a few
-// letters, and past 20 000 names the rest are only counted and listed.
-class NearNames {
+// The names a container holds, for the lines about a name it does not hold.
+// A name may be held more than once (two layers of one name): it is then
+// counted and listed as often.
+//
+// The name taken for the one meant is, first, one that differs only in case;
+// else one whose stem is the same but for case (a folder, a '#' or an
+// extension added or left out); else the one fewest edits away (a letter
+// added, left out, changed, or two neighbours swapped, in the whole names or
+// in their stems), for at most a letter in four of the stem asked for (one to
+// three) and fewer edits than it has letters. Names of more than 256 bytes are
+// not compared by edits. Ties go to the first in alphabetical order.
+class NameIndex {
 public:
-    // `sorted`: list the names in alphabetical order (for a hash map's keys)
-    // rather than in the order they are given (a file's order).
-    NearNames(const std::string& asked, bool sorted);
-    void consider(const std::string& name);
-    // Says that `name` is the near miss whatever the names (an object group
-    // of the name asked for a layer): `why` then stands in the line in place
-    // of "did you mean".
-    void explain(const std::string& why) { _why = why; }
+    // `sorted`: the names are listed in alphabetical order (a hash map's
+    // keys); otherwise in the order they were added (a file's order).
+    explicit NameIndex(bool sorted);
+
+    void add(const std::string& name);
+    // Takes one copy of `name` out (the last added); nothing when none is held.
+    void remove(const std::string& name);
+    void clear();
+    // The names held, each copy counted.
+    size_t size() const { return _count; }
+    // For an index in the order added: whether `name` is the i-th name added
+    // (and not removed). A container whose names can change behind its back
+    // checks with it that the index still holds them.
+    bool isAt(size_t i, const std::string& name) const;
+
+    // The name held taken for `asked` (see above); "" when none is near.
+    std::string nearest(const std::string& asked) const;
     // What goes in the parentheses after the slip: "did you mean "x"? " (when
-    // a near name was found), then `whose` and the list (`its layers: "a",
-    // "b" and 3 more`), or `none` when no name was given.
-    std::string hint(const char* whose, const char* none) const;
+    // a near name was found), or `why` and "; " in its place when given (the
+    // name asked for is something else: an object group), then `whose` and
+    // the first 8 names (`its layers: "a", "b" and 3 more`), or `none` when
+    // no name is held.
+    std::string hint(const std::string& asked, const char* whose, const char* none,
+                     const std::string& why = std::string()) const;
 
 private:
-    std::string _asked;
+    // A tree of byte strings: each node a byte, its children in byte order.
+    // A node where a string ends carries a mark (what it stands for).
+    class Tree {
+    public:
+        static constexpr uint32_t kNone = UINT32_MAX;
+        Tree();
+        void clear();
+        // The node of `key`, made when it is not there, for a mark.
+        uint32_t make(std::string_view key);
+        // The node of `key`, or kNone.
+        uint32_t find(std::string_view key) const;
+        // Takes the mark of `key` away, and the nodes that then lead to no
+        // mark.
+        void unmark(std::string_view key);
+        uint32_t& mark(uint32_t node) { return _nodes[node].mark; }
+        uint32_t mark(uint32_t node) const { return _nodes[node].mark; }
+        // Calls found(mark) for each marked node whose string is `key` but
+        // for case.
+        template <class Found>
+        void findFolded(std::string_view key, Found&& found) const;
+        // Calls found(mark, edits) for each marked node within `bound` edits
+        // of `key` (case ignored; a swap of neighbours is one edit), in byte
+        // order, while it returns true; each node looked at takes one from
+        // `budget`, and the walk ends when it is spent.
+        template <class Found>
+        void findNear(std::string_view key, int bound, size_t& budget, Found&& found) const;
+        // Calls take(mark) for the marks in byte order of their strings
+        // until it returns false.
+        template <class Take>
+        void inOrder(Take&& take) const;
+
+    private:
+        struct Node {
+            uint32_t child = kNone;
+            uint32_t sibling = kNone;
+            uint32_t mark = kNone;
+            unsigned char byte = 0;
+            // The lengths of the shortest and the longest marked string at or
+            // below the node (255: that long or longer): a string whose
+            // length is further from the key's than the edits allowed is
+            // not looked for below it.
+            uint8_t shortest = kLong, longest = 0;
+        };
+        static constexpr uint8_t kLong = 255;
+        std::vector<Node> _nodes;  // [0]: the root, the empty string
+        std::vector<uint32_t> _free;
+        uint32_t newNode(unsigned char byte);
+    };
+
+    struct Entry {
+        std::string name;
+        uint32_t copies = 0;      // 0: a free entry
+        uint32_t sameStem = Tree::kNone;  // the next entry of the same stem
+    };
+
     bool _sorted;
     size_t _count = 0;
-    std::vector<std::string> _shown;
-    std::string _best;
-    int _bestScore = -1;
-    std::string _why;
+    std::vector<Entry> _entries;
+    std::vector<uint32_t> _freeEntries;
+    Tree _names;  // marks: the entry of the name
+    Tree _stems;  // marks: the first entry of the stem
+    std::vector<uint32_t> _order;  // the entries in the order added (not sorted)
+
+    // Whether the i-th entry's name is nearer than the best so far.
+    void consider(uint32_t entry, int edits, const std::string& asked, uint32_t& best, int& bestEdits) const;
 };
 
 } // namespace cocos2d

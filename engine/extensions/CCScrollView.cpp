@@ -1,6 +1,9 @@
 // The scroll view: offsets clamped between the container's extremes when
 // not bounceable, tweens stepped once per frame by update, touches taken
-// inside the view rectangle only while the view and its parents are shown.
+// inside the view rectangle only while the view and its parents are shown,
+// and its drawing cut to the view rectangle by a scissor box pushed before
+// its children's commands and popped after them (nested in the clips around
+// it, in whatever target is drawn: the window or a render texture).
 #include "extensions/CCScrollView.h"
 
 #include <algorithm>
@@ -10,8 +13,11 @@
 #include "base/CCEventDispatcher.h"
 #include "base/CCEventListenerTouch.h"
 #include "base/CCScheduler.h"
+#include "base/CCRefHold.h"
 #include "base/CCTouch.h"
 #include "2d/CCActionManager.h"
+#include "renderer/CCClipRect.h"
+#include "renderer/CCRenderer.h"
 
 namespace cocos2d {
 namespace extension {
@@ -207,6 +213,30 @@ void ScrollView::setContainer(Node* pContainer) {
     _container = pContainer;
     _container->setPosition(Vec2::ZERO);
     addChild(_container);
+}
+
+void ScrollView::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) {
+    if (!_visible) return;
+    if (!_clippingToBounds || !renderer) {
+        Layer::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    // The children's walk can run script (a flush of the renderer) that
+    // drops this view or changes it: the box and the order are taken
+    // before, and the view is held until the closing command is queued.
+    RefHold<ScrollView> self(this);
+    const Mat4 transform = parentTransform * getNodeToParentTransform();
+    const Rect bounds(0, 0, _viewSize.width, _viewSize.height);
+    const float order = _globalZOrder;
+    CustomCommand clipOn;
+    clipOn.init(order, transform);
+    clipOn.func = [bounds]() { ClipRect::push(bounds); };
+    renderer->addCommand(clipOn);
+    Layer::visit(renderer, parentTransform, parentFlags);
+    CustomCommand clipOff;
+    clipOff.init(order, transform);
+    clipOff.func = []() { ClipRect::pop(); };
+    renderer->addCommand(clipOff);
 }
 
 Rect ScrollView::viewRect() const {

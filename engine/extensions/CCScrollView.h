@@ -1,7 +1,9 @@
 #pragma once
 // The scroll view of the extension library: a layer that shows a window of
 // viewSize onto a container node, moved by touches, by offsets (at once or
-// tweened over frames) and zoomed; its delegate hears of every change.
+// tweened over frames) and zoomed; its delegate hears of every change. While
+// it clips to its bounds (the default), what it draws shows only inside that
+// window, on the scissor stack (renderer/CCClipRect.h).
 #include "2d/CCLayer.h"
 #include "base/CCRef.h"
 #include "math/CCGeometry.h"
@@ -81,6 +83,9 @@ public:
     virtual void onTouchCancelled(Touch* touch, Event* event);
 
     void update(float dt) override;
+    // Draws the children cut to the view rectangle while clipping to bounds.
+    void visit(Renderer* renderer, const Mat4& parentTransform, unsigned int parentFlags) override;
+    using Layer::visit;
 
 protected:
     Rect viewRect() const;  // in world coordinates

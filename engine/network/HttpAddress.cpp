@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace cocos2d {
 namespace network {
@@ -38,6 +40,8 @@ struct Parsed {
     std::string host;  // IPv6 addresses without their brackets
     bool literal = false;
     long port = 0;     // 0: none given
+    std::string address;    // as given, or with its host name in ASCII
+    std::string nameError;  // the host name has no ASCII form: a line that says so
 };
 
 bool isLiteral(const std::string& host, bool* v6) {
@@ -47,21 +51,32 @@ bool isLiteral(const std::string& host, bool* v6) {
     return *v6 || inet_pton(AF_INET, host.c_str(), bytes) == 1;
 }
 
+bool isAscii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
 // A host name as libcurl looks it up: an international one in its ASCII
-// form (IDNA 2008, then the transitional rules, as libcurl tries them); ""
-// for one that has none.
-std::string asciiName(const std::string& host) {
-    bool ascii = true;
-    for (unsigned char c : host) ascii = ascii && c < 0x80;
-    if (ascii) return host;
+// form (IDNA 2008, then the transitional rules, as libcurl tries them), made
+// from its UTF-8 whatever the locale. False, with the reason, for one that
+// has none.
+bool asciiName(const std::string& host, std::string* ascii, std::string* why) {
+    if (isAscii(host)) {
+        *ascii = host;
+        return true;
+    }
     const auto* in = reinterpret_cast<const uint8_t*>(host.c_str());
     uint8_t* out = nullptr;
-    if (idn2_lookup_u8(in, &out, IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL) != IDN2_OK &&
-        idn2_lookup_u8(in, &out, IDN2_TRANSITIONAL) != IDN2_OK)
-        return "";
-    std::string name(reinterpret_cast<char*>(out));
+    int rc = idn2_lookup_u8(in, &out, IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL);
+    if (rc != IDN2_OK) rc = idn2_lookup_u8(in, &out, IDN2_TRANSITIONAL);
+    if (rc != IDN2_OK) {
+        *why = idn2_strerror(rc);
+        return false;
+    }
+    ascii->assign(reinterpret_cast<char*>(out));
     idn2_free(out);
-    return name;
+    return true;
 }
 
 // `proxy`: a proxy string as libcurl reads it (its scheme may be left out,
@@ -80,7 +95,19 @@ Parsed parse(const std::string& address, bool proxy) {
             p.host = p.host.substr(1, p.host.size() - 2);
         bool v6 = false;
         p.literal = isLiteral(p.host, &v6);
-        if (!p.literal) p.host = asciiName(p.host);
+        p.address = address;
+        if (!p.literal && !isAscii(p.host)) {
+            std::string ascii, why;
+            if (!asciiName(p.host, &ascii, &why)) {
+                p.nameError = "the host name \"" + p.host + "\" has no ASCII form (" + why + ")";
+                p.host.clear();
+            } else {
+                p.host = ascii;
+                std::string made;
+                if (curl_url_set(u, CURLUPART_HOST, ascii.c_str(), 0) == CURLUE_OK) made = part(u, CURLUPART_URL, 0);
+                if (!made.empty()) p.address = made;
+            }
+        }
         p.ok = !p.scheme.empty() && !p.host.empty();
     }
     curl_url_cleanup(u);
@@ -164,9 +191,13 @@ bool excludedByNoProxy(const std::string& hostIn, const std::string& list) {
 Route route(const std::string& url) {
     Route r;
     Parsed target = parse(url, false);
-    if (!target.ok) return r;
+    if (!target.ok) {
+        r.nameError = target.nameError;
+        return r;
+    }
     r.parsed = true;
     r.scheme = target.scheme;
+    r.address = target.address;
     bool targetHere = true;  // libcurl resolves the host itself
     std::string proxy = environmentProxy(target.scheme, target.host);
     if (!proxy.empty()) {
@@ -175,6 +206,7 @@ Route route(const std::string& url) {
         // A proxy libcurl cannot read fails the transfer there: no lookup.
         targetHere = false;
         if (via.ok) {
+            r.proxy = via.address;
             if (!via.port) via.port = via.scheme == "https" ? 443 : 1080;
             r.peers.push_back(Peer{via.host, via.port, via.literal});
             // Only these SOCKS proxies take an address, not a name.
@@ -193,6 +225,144 @@ std::string origin(const std::string& url) {
 
 bool isFetchedScheme(const std::string& scheme) {
     return strcasecmp(scheme.c_str(), "http") == 0 || strcasecmp(scheme.c_str(), "https") == 0;
+}
+
+namespace {
+
+// The scheme a reference starts with (letters, digits, "+", "-" and "."
+// after a letter, then ":"), or "" for none.
+std::string schemeOf(const std::string& reference) {
+    size_t i = 0;
+    while (i < reference.size()) {
+        unsigned char c = static_cast<unsigned char>(reference[i]);
+        bool fits = std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
+        if (!fits) break;
+        ++i;
+    }
+    if (i == 0 || i >= reference.size() || reference[i] != ':') return "";
+    return reference.substr(0, i);
+}
+
+// `text` with spaces, control characters and bytes outside ASCII
+// percent-escaped, as browsers send them.
+std::string escaped(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c <= 0x20 || c >= 0x7f) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0f];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// The parts of an address or a reference: "//" and its authority (when it
+// has one), its path, and its query and fragment with their "?" and "#".
+struct Parts {
+    bool hasAuthority = false;
+    std::string authority, path, query, fragment;
+};
+
+Parts split(const std::string& text) {
+    Parts p;
+    size_t at = 0;
+    if (text.compare(0, 2, "//") == 0) {
+        p.hasAuthority = true;
+        size_t end = text.find_first_of("/?#", 2);
+        if (end == std::string::npos) end = text.size();
+        p.authority = text.substr(2, end - 2);
+        at = end;
+    }
+    size_t hash = text.find('#', at);
+    if (hash != std::string::npos) p.fragment = text.substr(hash);
+    size_t end = hash == std::string::npos ? text.size() : hash;
+    size_t question = text.find('?', at);
+    if (question != std::string::npos && question < end) {
+        p.query = text.substr(question, end - question);
+        end = question;
+    }
+    p.path = text.substr(at, end - at);
+    return p;
+}
+
+} // namespace
+
+Redirect redirectTarget(const std::string& from, const std::string& location) {
+    Redirect r;
+    // As browsers read an address: tabs and line breaks anywhere are
+    // dropped, blanks and control characters at its ends.
+    std::string text;
+    for (char c : location)
+        if (c != '\t' && c != '\n' && c != '\r') text += c;
+    size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= 0x20) ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
+    text = text.substr(first, last - first);
+
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parser(curl_url(), curl_url_cleanup);
+    CURLU* u = parser.get();
+    if (!u) throw std::bad_alloc();
+    std::string base;
+    CURLUcode rc = curl_url_set(u, CURLUPART_URL, from.c_str(), 0);
+    if (rc == CURLUE_OK) base = part(u, CURLUPART_URL, 0);
+    std::string baseScheme = lower(part(u, CURLUPART_SCHEME, 0));
+    if (base.empty() || !isFetchedScheme(baseScheme)) {
+        r.why = "the address it answers cannot be read";
+        return r;
+    }
+
+    std::string scheme = lower(schemeOf(text));
+    if (!scheme.empty() && !isFetchedScheme(scheme)) {
+        r.outcome = Redirect::Outcome::NOT_FETCHED;
+        r.url = text;
+        return r;
+    }
+    Parts ref = split(text.substr(scheme.empty() ? 0 : scheme.size() + 1));
+    // "http:path" from an http address is a path of its own host, as in
+    // browsers; with another scheme it names no host.
+    if (!scheme.empty() && scheme != baseScheme && !ref.hasAuthority) {
+        r.why = "no host follows its scheme";
+        return r;
+    }
+    ref.path = escaped(ref.path);
+    ref.query = escaped(ref.query);
+    ref.fragment = escaped(ref.fragment);
+
+    // Resolved against the address it answers (the dots of its path are
+    // taken out by the parser).
+    Parts at = split(base.substr(baseScheme.size() + 1));
+    std::string target = (scheme.empty() ? baseScheme : scheme) + ":";
+    if (ref.hasAuthority) {
+        target += "//" + ref.authority + ref.path + ref.query;
+    } else {
+        target += "//" + at.authority;
+        if (ref.path.empty()) {
+            target += at.path + (ref.query.empty() ? at.query : ref.query);
+        } else if (ref.path[0] == '/') {
+            target += ref.path + ref.query;
+        } else {
+            size_t slash = at.path.rfind('/');
+            std::string directory = slash == std::string::npos ? "/" : at.path.substr(0, slash + 1);
+            target += directory + ref.path + ref.query;
+        }
+    }
+    target += ref.fragment;
+
+    rc = curl_url_set(u, CURLUPART_URL, target.c_str(), 0);
+    if (rc == CURLUE_OUT_OF_MEMORY) throw std::bad_alloc();
+    if (rc != CURLUE_OK) {
+        r.why = curl_url_strerror(rc);
+        return r;
+    }
+    r.url = part(u, CURLUPART_URL, 0);
+    if (r.url.empty()) throw std::bad_alloc();
+    r.outcome = Redirect::Outcome::FOLLOWED;
+    return r;
 }
 
 std::vector<std::string> resolveLines(const Peer& peer, const std::vector<std::string>& addresses) {

@@ -29,6 +29,7 @@ HttpClient* s_instance = nullptr;
 // completes.
 struct Exchange : HttpTransfer, std::enable_shared_from_this<Exchange> {
     HttpRequest::Type type = HttpRequest::Type::UNKNOWN;
+    bool head = false;  // of type UNKNOWN: a HEAD
     std::vector<char> body;
     std::vector<std::string> headers;
     uint64_t maxResponseSize = HttpClient::kDefaultMaxResponseSize;
@@ -116,12 +117,18 @@ struct Exchange : HttpTransfer, std::enable_shared_from_this<Exchange> {
         if (grown) *list = grown;
         return grown != nullptr;
     }
-    // The request's header lines; without the credentials, those of
-    // another origin than the first. False when there is no memory for them.
-    bool makeHeaderList(bool firstOrigin);
+    // What a redirect took from the request: its credentials (at another
+    // origin than the first), its body (turned into a GET).
+    bool credentials = true;
+    bool bodyHeaders = true;
+    // The request's header lines, less what a redirect took. False when
+    // there is no memory for them.
+    bool makeHeaderList();
 
     bool setUp(CURL* curl, std::string* why) override;
+    size_t bodyPiece(char* bytes, size_t len) override;
     void leavingFirstOrigin(CURL* curl) override;
+    void droppedBody(CURL* curl) override;
     void finished(CURL* curl, CURLcode rc, const std::string& error) override;
 };
 
@@ -221,9 +228,7 @@ Step inflateBody(Exchange* ex, const unsigned char* in, size_t len, size_t* used
     return decode(ex, in, len, used, true);
 }
 
-size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
-    auto* ex = static_cast<Exchange*>(userdata);
-    size_t len = size * nmemb;
+size_t onBody(Exchange* ex, char* ptr, size_t len) {
     size_t skip = std::min(ex->resumeAt, len);
     ex->resumeAt = 0;
     if (HttpService::pauseIfTurnSpent(ex->easy)) {
@@ -362,6 +367,14 @@ bool namesField(const std::string& line, const char* field) {
     return strcasecmp(name.c_str(), field) == 0;
 }
 
+// The request header fields that describe its body.
+bool describesBody(const std::string& line) {
+    for (const char* field : {"Content-Type", "Content-Length", "Content-Encoding", "Content-Language",
+                              "Content-Location", "Transfer-Encoding"})
+        if (namesField(line, field)) return true;
+    return false;
+}
+
 // The main thread's record of the exchanges in flight, by request.
 std::unordered_multimap<HttpRequest*, std::shared_ptr<Exchange>>& flights() {
     static auto* map = new std::unordered_multimap<HttpRequest*, std::shared_ptr<Exchange>>;  // never destroyed
@@ -404,7 +417,7 @@ void deliver(const std::shared_ptr<Exchange>& ex) {
 
 } // namespace
 
-bool Exchange::makeHeaderList(bool firstOrigin) {
+bool Exchange::makeHeaderList() {
     struct curl_slist* list = nullptr;
     bool hasExpect = false;
     bool made = true;
@@ -414,7 +427,9 @@ bool Exchange::makeHeaderList(bool firstOrigin) {
         if (namesField(h, "Accept-Encoding")) continue;
         // Credentials go to the origin they were set for, as libcurl keeps
         // them when it follows redirects itself.
-        if (!firstOrigin && (namesField(h, "Authorization") || namesField(h, "Cookie"))) continue;
+        if (!credentials && (namesField(h, "Authorization") || namesField(h, "Cookie"))) continue;
+        // A body dropped goes with what describes it.
+        if (!bodyHeaders && describesBody(h)) continue;
         if (!(made = appendHeader(&list, h.c_str()))) break;
         if (h.size() >= 7 && strncasecmp(h.c_str(), "Expect:", 7) == 0) hasExpect = true;
     }
@@ -430,16 +445,23 @@ bool Exchange::makeHeaderList(bool firstOrigin) {
 }
 
 void Exchange::leavingFirstOrigin(CURL* curl) {
-    if (!makeHeaderList(false)) throw std::bad_alloc();
+    credentials = false;
+    if (!makeHeaderList()) throw std::bad_alloc();
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
 }
+
+void Exchange::droppedBody(CURL* curl) {
+    bodyHeaders = false;
+    if (!makeHeaderList()) throw std::bad_alloc();
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+}
+
+size_t Exchange::bodyPiece(char* bytes, size_t len) { return onBody(this, bytes, len); }
 
 bool Exchange::setUp(CURL* curl, std::string* why) {
     easy = curl;
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     // Compressed bodies are asked for and decoded here (onBody), so that a
@@ -448,7 +470,7 @@ bool Exchange::setUp(CURL* curl, std::string* why) {
     curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseSize));
 
-    if (!makeHeaderList(true)) {
+    if (!makeHeaderList()) {
         *why = "out of memory";
         return false;
     }
@@ -469,6 +491,10 @@ bool Exchange::setUp(CURL* curl, std::string* why) {
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
         break;
     case HttpRequest::Type::UNKNOWN:
+        // A HEAD (no other gets here): no body comes, whatever length the
+        // answer gives; redirects keep it a HEAD.
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
         break;
     }
     return true;
@@ -564,6 +590,7 @@ void HttpClient::start(HttpRequest* request) {
     stopNetworkThreadsAtExit();
     auto ex = std::make_shared<Exchange>();
     ex->type = request->getRequestType();
+    ex->head = ex->type == HttpRequest::Type::UNKNOWN && request->getMethodName() == "HEAD";
     ex->url = request->getUrl();
     if (request->getRequestDataSize())
         ex->body.assign(request->getRequestData(), request->getRequestData() + request->getRequestDataSize());
@@ -578,7 +605,7 @@ void HttpClient::start(HttpRequest* request) {
 
     // Refused before any connection is made; still completed asynchronously.
     std::string refusal;
-    if (ex->type == HttpRequest::Type::UNKNOWN)
+    if (ex->type == HttpRequest::Type::UNKNOWN && !ex->head)
         refusal = "unsupported request method";
     else if (!isAllowedUrl(ex->url))
         refusal = "unsupported protocol (only http and https are fetched)";

@@ -21,8 +21,9 @@ typedef void (cocos2d::Ref::*SEL_HttpResponse)(HttpClient* client, HttpResponse*
 
 class HttpRequest : public Ref {
 public:
-    // UNKNOWN stands for every method the client does not send; a request of
-    // that type fails at once (response code 0).
+    // UNKNOWN stands for every other method: the client sends a HEAD (its
+    // name given with setMethodName); a request of any other fails at once
+    // (response code 0).
     enum class Type { GET = 0, POST = 1, PUT = 2, DELETE = 3, UNKNOWN = 4 };
 
     HttpRequest();
@@ -30,6 +31,11 @@ public:
 
     void setRequestType(Type type) { _requestType = type; }
     Type getRequestType() const { return _requestType; }
+
+    // The name of a method of type UNKNOWN ("HEAD": the answer's status and
+    // headers, no body, through redirects as a HEAD).
+    void setMethodName(const std::string& name) { _methodName = name; }
+    const std::string& getMethodName() const { return _methodName; }
 
     void setUrl(const std::string& url) { _url = url; }
     const char* getUrl() const { return _url.c_str(); }
@@ -72,6 +78,7 @@ public:
 
 private:
     Type _requestType = Type::UNKNOWN;
+    std::string _methodName;
     std::string _url;
     std::vector<char> _requestData;
     std::string _tag;

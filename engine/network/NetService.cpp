@@ -236,6 +236,9 @@ struct Entry {
     // not: it has been handed the addresses.
     bool literalPeer = false;
     std::unique_ptr<struct curl_slist, SlistFree> resolve;
+    // Whether the hop's answer is a redirect the service follows (its body
+    // is dropped) or the transfer's; not known before its body or its end.
+    enum class Answer { UNKNOWN, OWN, REDIRECT } answer = Answer::UNKNOWN;
     bool inMulti = false;
     // The last socket libcurl could not have for it (errno), and where to.
     int socketError = 0;
@@ -263,6 +266,21 @@ struct KnownName {
 constexpr size_t kMostKnownNames = 512;
 
 bool lacksDescriptors(int err) { return err == EMFILE || err == ENFILE; }
+
+// Whether the answer on `easy` (its headers read) is a redirect the service
+// follows, as browsers follow them: 301, 302, 303, 307 or 308 with a
+// Location that is not empty (its value in *location, when asked for).
+bool followedAnswer(CURL* easy, std::string* location) {
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return false;
+    struct curl_header* field = nullptr;
+    if (curl_easy_header(easy, "Location", 0, CURLH_HEADER, -1, &field) != CURLHE_OK || !field || !field->value ||
+        !*field->value)
+        return false;
+    if (location) *location = field->value;
+    return true;
+}
 
 std::string milliseconds(Clock::duration d) {
     return std::to_string(static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()));
@@ -312,13 +330,14 @@ private:
     void lookUp(uint64_t id, Entry& entry, size_t index);
     void resolved(Resolved& r);
     void connect(uint64_t id);
-    void follow(uint64_t id, const std::string& next);
+    void follow(uint64_t id, const std::string& location);
     void hopEnded(uint64_t id, CURLcode code);
     void endLookups(Entry& entry);
     void endLateLookups();
     int waitForDeadlines(int waitMs) const;
     void lackOfDescriptors(int err, const std::string& what);
     static curl_socket_t onOpenSocket(void* entry, curlsocktype purpose, struct curl_sockaddr* address);
+    static size_t onBody(char* bytes, size_t size, size_t count, void* entry);
     static int onResolverStart(void* resolver, void* reserved, void* entry);
 
     std::mutex _lock;
@@ -696,14 +715,14 @@ void Service::add(uint64_t id, std::shared_ptr<HttpTransfer> transfer) {
                 Entry& placed = _entries.emplace(id, std::move(entry)).first->second;
                 // What reaching the peer takes is the service's: the
                 // address's names, looked up here; redirects, followed here
-                // one at a time (libcurl stops at each, without handing on
-                // its body, and says where it leads); the sockets, made here
-                // to say why one could not be; a resolver of libcurl's own,
-                // refused.
+                // one at a time (libcurl reads each answer whole, and the
+                // body of one that is followed goes nowhere); the sockets,
+                // made here to say why one could not be; a resolver of
+                // libcurl's own, refused.
                 curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-                curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-                curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-                curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 0L);
+                curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+                curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Service::onBody);
+                curl_easy_setopt(easy, CURLOPT_WRITEDATA, &placed);
                 curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Service::onOpenSocket);
                 curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &placed);
                 curl_easy_setopt(easy, CURLOPT_RESOLVER_START_FUNCTION, &Service::onResolverStart);
@@ -762,8 +781,14 @@ void Service::beginHop(uint64_t id) {
         return;
     }
     try {
-        curl_easy_setopt(e.easy, CURLOPT_URL, e.url.c_str());
         HttpAddress::Route route = HttpAddress::route(e.url);
+        if (!route.nameError.empty()) {
+            endNow(id, CURLE_URL_MALFORMAT, route.nameError);
+            return;
+        }
+        // The host name in ASCII: libcurl would convert an international
+        // one under the locale, which the C locale refuses.
+        curl_easy_setopt(e.easy, CURLOPT_URL, route.parsed ? route.address.c_str() : e.url.c_str());
         // The proxy that was looked up, whatever libcurl would read of the
         // environment itself ("" is none).
         curl_easy_setopt(e.easy, CURLOPT_PROXY, route.proxy.c_str());
@@ -926,6 +951,7 @@ void Service::connect(uint64_t id) {
     curl_easy_setopt(e.easy, CURLOPT_TIMEOUT_MS, t.timeLimitMs > 0 ? atLeastOne(left) : 0L);
     e.error[0] = '\0';
     e.socketError = 0;
+    e.answer = Entry::Answer::UNKNOWN;
     CURLMcode mc = curl_multi_add_handle(_multi, e.easy);
     if (mc != CURLM_OK) {
         endNow(id, CURLE_FAILED_INIT, curl_multi_strerror(mc));
@@ -939,19 +965,20 @@ void Service::hopEnded(uint64_t id, CURLcode code) {
     Entry& e = _entries.find(id)->second;
     curl_multi_remove_handle(_multi, e.easy);
     e.inMulti = false;
-    // Stopped at a redirect (the only one it was allowed): the next hop.
-    char* next = nullptr;
-    if (code == CURLE_TOO_MANY_REDIRECTS && curl_easy_getinfo(e.easy, CURLINFO_REDIRECT_URL, &next) == CURLE_OK &&
-        next && *next) {
-        std::string target;
+    // A redirect to follow: the next hop.
+    if (code == CURLE_OK) {
+        std::string location;
+        bool redirect = false;
         try {
-            target = next;
+            redirect = followedAnswer(e.easy, &location);
         } catch (const std::bad_alloc&) {
             endNow(id, CURLE_OUT_OF_MEMORY, "out of memory");
             return;
         }
-        follow(id, target);
-        return;
+        if (redirect) {
+            follow(id, location);
+            return;
+        }
     }
     if (code == CURLE_COULDNT_CONNECT && lacksDescriptors(e.socketError)) {
         std::string why = "cannot connect to " + e.socketPeer + ": " + strerror(e.socketError);
@@ -962,39 +989,53 @@ void Service::hopEnded(uint64_t id, CURLcode code) {
     endNow(id, code);
 }
 
-// Follows a redirect as libcurl would: a POST answered 301 or 302, and
-// whatever but a GET or HEAD answered 303, goes on as a GET (without its
-// body); credentials among its headers stay with the first origin.
-void Service::follow(uint64_t id, const std::string& next) {
+// Follows a redirect as browsers do: a POST answered 301 or 302, and
+// whatever but a GET or HEAD answered 303, goes on as a GET without its body
+// (nor the headers that describe it); the others keep their method and body.
+// Credentials among its headers stay with the first origin.
+void Service::follow(uint64_t id, const std::string& location) {
     Entry& e = _entries.find(id)->second;
     if (e.redirects >= kMaxRedirects) {
         endNow(id, CURLE_TOO_MANY_REDIRECTS, "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
         return;
     }
-    HttpAddress::Route route = HttpAddress::route(next);
-    if (!route.parsed || !HttpAddress::isFetchedScheme(route.scheme)) {
-        endNow(id, CURLE_UNSUPPORTED_PROTOCOL,
-               "a redirect leads to \"" + next + "\" (only http and https addresses are fetched)");
+    HttpAddress::Redirect to;
+    try {
+        to = HttpAddress::redirectTarget(e.url, location);
+    } catch (const std::bad_alloc&) {
+        endNow(id, CURLE_OUT_OF_MEMORY, "out of memory");
         return;
     }
+    if (to.outcome == HttpAddress::Redirect::Outcome::NOT_FETCHED) {
+        endNow(id, CURLE_UNSUPPORTED_PROTOCOL,
+               "a redirect leads to \"" + to.url + "\" (only http and https addresses are fetched)");
+        return;
+    }
+    if (to.outcome != HttpAddress::Redirect::Outcome::FOLLOWED) {
+        endNow(id, CURLE_URL_MALFORMAT,
+               "a redirect's Location \"" + location + "\" cannot be read as an address (" + to.why + ")");
+        return;
+    }
+    const std::string& next = to.url;
     long status = 0;
     char* method = nullptr;
     curl_easy_getinfo(e.easy, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_getinfo(e.easy, CURLINFO_EFFECTIVE_METHOD, &method);
     std::string was = method ? method : "GET";
     bool toGet = (status == 303 && was != "GET" && was != "HEAD") || ((status == 301 || status == 302) && was == "POST");
-    if (toGet) {
-        curl_easy_setopt(e.easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(e.easy, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
-    }
-    if (!e.leftFirstOrigin && HttpAddress::origin(next) != e.firstOrigin) {
-        e.leftFirstOrigin = true;
-        try {
-            e.transfer->leavingFirstOrigin(e.easy);
-        } catch (const std::bad_alloc&) {
-            endNow(id, CURLE_OUT_OF_MEMORY, "out of memory");
-            return;
+    try {
+        if (toGet) {
+            curl_easy_setopt(e.easy, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(e.easy, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+            e.transfer->droppedBody(e.easy);
         }
+        if (!e.leftFirstOrigin && HttpAddress::origin(next) != e.firstOrigin) {
+            e.leftFirstOrigin = true;
+            e.transfer->leavingFirstOrigin(e.easy);
+        }
+    } catch (const std::bad_alloc&) {
+        endNow(id, CURLE_OUT_OF_MEMORY, "out of memory");
+        return;
     }
     ++e.redirects;
     e.url = next;
@@ -1040,6 +1081,20 @@ void Service::lackOfDescriptors(int err, const std::string& what) {
     _descriptorsLacking = err;
     log("HttpService: a transfer cannot %s (%s); transfers that find no file descriptor fail until some are free",
         what.c_str(), strerror(err));
+}
+
+// The body of a hop's answer: the transfer's, or that of a redirect the
+// service follows, read (so that its connection can serve the next hop, in
+// the transfer's share of the turn) and dropped.
+size_t Service::onBody(char* bytes, size_t size, size_t count, void* entry) {
+    auto* e = static_cast<Entry*>(entry);
+    size_t len = size * count;
+    if (e->answer == Entry::Answer::UNKNOWN)
+        e->answer = followedAnswer(e->easy, nullptr) ? Entry::Answer::REDIRECT : Entry::Answer::OWN;
+    if (e->answer == Entry::Answer::OWN) return e->transfer->bodyPiece(bytes, len);
+    if (service().pauseIfTurnSpent(e->easy)) return CURL_WRITEFUNC_PAUSE;
+    service().spend(e->easy, len);
+    return len;
 }
 
 curl_socket_t Service::onOpenSocket(void* entry, curlsocktype, struct curl_sockaddr* address) {

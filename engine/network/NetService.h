@@ -153,20 +153,33 @@ public:
     // lookups and redirects included, and each connection's, its lookup
     // included. The service sets them on the easy handle, with what it
     // takes to reach the peer (the address's names looked up, the proxy of
-    // the environment, redirects followed up to 10, http and https only).
+    // the environment, redirects followed up to 10, http and https only, as
+    // browsers follow them: 301, 302, 303, 307 and 308 with a Location; any
+    // other answer, 300 and 304 included, is the transfer's).
     std::string url;
     long timeLimitMs = 0;
     long connectLimitMs = 0;
 
     // Sets the transfer's own options on its easy handle (what it sends,
-    // where the answer goes). False refuses it: `finished` follows with the
-    // reason.
+    // where the headers of the answer go). False refuses it: `finished`
+    // follows with the reason.
     virtual bool setUp(CURL* easy, std::string* why) = 0;
+    // A piece of the answer's body, as libcurl's write callback is handed it
+    // (and returning what that callback returns). The body of a redirect the
+    // service follows is not the transfer's: it never comes here.
+    virtual size_t bodyPiece(char* bytes, size_t len) {
+        (void)bytes;
+        return len;
+    }
     // A redirect leads away from the origin (scheme, host and port) of the
     // first address: the transfer drops what only that origin may see
     // (credentials among its request headers). Called once, before the
     // request to the other origin is made.
     virtual void leavingFirstOrigin(CURL* easy) { (void)easy; }
+    // A redirect turns the request into a GET without its body: the
+    // transfer drops the request headers that describe the body. Called
+    // before that request is made.
+    virtual void droppedBody(CURL* easy) { (void)easy; }
     // The transfer is over: `code` is libcurl's result, `error` its text
     // ("" on success), `easy` still answers curl_easy_getinfo (null when the
     // transfer never started). Not called for a cancelled transfer.

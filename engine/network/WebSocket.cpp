@@ -447,6 +447,7 @@ int WebSocket::serviceEvent(struct lws* wsi, int reasonCode, void* in, size_t le
     if (_ended || (_wsi && wsi != _wsi)) return 0;
     switch (reason) {
     case LWS_CALLBACK_RAW_CONNECTED:
+        if (_connected) break;
         _wsi = wsi;
         _connected = true;
         if (_secure) return tlsStart() ? 0 : -1;
@@ -454,6 +455,8 @@ int WebSocket::serviceEvent(struct lws* wsi, int reasonCode, void* in, size_t le
         lws_callback_on_writable(wsi);
         break;
     case LWS_CALLBACK_RAW_WRITEABLE:
+        // Nothing is written before the connection is made.
+        if (!_connected) break;
         if (_cipherOff < _cipherOut.size()) {
             size_t n = std::min(kWriteChunk, _cipherOut.size() - _cipherOff);
             if (lws_write(wsi, _cipherOut.data() + _cipherOff, n, LWS_WRITE_RAW) < static_cast<int>(n)) return -1;
@@ -476,6 +479,17 @@ int WebSocket::serviceEvent(struct lws* wsi, int reasonCode, void* in, size_t le
         if (!_established) break;
         return writeSome(wsi);
     case LWS_CALLBACK_RAW_RX:
+        if (!_connected) {
+            // Bytes before the connection is made are not the server's
+            // (whatever the library talked to first on the socket).
+            if (!_finished) {
+                log("WebSocket: cannot connect to \"%s\": bytes came before the connection was made",
+                    _url.c_str());
+                _errorSeen = true;
+                markFinished();
+            }
+            return -1;
+        }
         return _secure ? readTls(static_cast<const char*>(in), len) : readPlain(static_cast<const char*>(in), len);
     case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
     case LWS_CALLBACK_RAW_CLOSE:

@@ -220,6 +220,14 @@ void WebSocketService::makeContext() {
     // the library's are set beyond any it takes.
     info.timeout_secs = 24 * 3600;
     info.connect_timeout_secs = 24 * 3600;
+    // Sockets connect to the server itself, never through a proxy. Left
+    // unset, the library reads `http_proxy` from the environment (that one
+    // variable, without `no_proxy`) and sends a CONNECT to that proxy, whose
+    // answer then comes in as the server's bytes before the connection is
+    // made. A proxy address given here is taken in place of the
+    // environment's, and port 0 means none.
+    info.http_proxy_address = ":0";
+    info.http_proxy_port = 0;
     errno = 0;
     struct lws_context* ctx = lws_create_context(&info);
     if (!ctx) {

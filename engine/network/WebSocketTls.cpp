@@ -55,6 +55,7 @@ bool WebSocket::tlsStart() {
 
 // Moves what TLS has to send into the socket's queue.
 void WebSocket::tlsFlush() {
+    if (!_ssl) return;
     BIO* out = SSL_get_wbio(_ssl);
     size_t pending;
     while ((pending = BIO_ctrl_pending(out)) > 0) {
@@ -102,6 +103,11 @@ bool WebSocket::tlsStep() {
 }
 
 int WebSocket::readTls(const char* bytes, size_t len) {
+    // TLS starts with the connection: bytes without it are not the server's.
+    if (!_ssl) {
+        if (!_finished) failTls("bytes came before the TLS handshake started");
+        return -1;
+    }
     if (len) BIO_write(SSL_get_rbio(_ssl), bytes, static_cast<int>(len));
     if (!_tlsReady) {
         if (!tlsStep()) return -1;
@@ -132,7 +138,12 @@ int WebSocket::readTls(const char* bytes, size_t len) {
 // Hands bytes (with LWS_PRE bytes of room before them) to the socket, or
 // to TLS, whose output goes out in later writable turns.
 int WebSocket::writeOut(struct lws* wsi, unsigned char* bytes, size_t len) {
-    if (!_ssl) return lws_write(wsi, bytes, len, LWS_WRITE_RAW) < static_cast<int>(len) ? -1 : 0;
+    if (!_secure) return lws_write(wsi, bytes, len, LWS_WRITE_RAW) < static_cast<int>(len) ? -1 : 0;
+    // A wss:// socket sends nothing in the clear.
+    if (!_ssl) {
+        if (!_finished) failTls("nothing can be sent before the TLS handshake");
+        return -1;
+    }
     if (len && SSL_write(_ssl, bytes, static_cast<int>(len)) <= 0) return -1;
     tlsFlush();
     return 0;

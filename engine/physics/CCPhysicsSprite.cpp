@@ -71,7 +71,7 @@ PhysicsSprite* PhysicsSprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
 }
 
 PhysicsSprite* PhysicsSprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameToShow(spriteFrameName);
     return frame ? createWithSpriteFrame(frame) : nullptr;
 }
 

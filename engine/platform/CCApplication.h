@@ -1,11 +1,15 @@
 #pragma once
 // The application object and its run loop.
 #include <string>
+#include "base/CCRef.h"
 #include "platform/CCApplicationProtocol.h"
 
 namespace cocos2d {
 
-class Application : public ApplicationProtocol {
+// An engine object like the director, so that scripts reach the one the
+// program runs (cc.Application.getInstance()); the program owns it (made on
+// main's stack), and nothing else releases it.
+class Application : public ApplicationProtocol, public Ref {
 public:
     // The constructor makes this object the application instance.
     Application();

@@ -128,11 +128,10 @@ void ArmatureAnimation::reportMissingMovement(const std::string* name, int index
     std::string owner = _animationData ? _animationData->name : _armature ? _armature->getName() : std::string();
     std::string asked = name ? quotedName(*name) : "of index " + std::to_string(index);
     if (!firstReportOfName(name ? "movement" : "movement index", owner, name ? *name : asked)) return;
-    NearNames near(name ? *name : std::string(), false);
-    if (_animationData)
-        for (const std::string& movement : _animationData->movementNames) near.consider(movement);
+    const char* none = "it has no movements";
     log("armature %s has no movement %s (%s)", owner.empty() ? "(unnamed)" : quotedName(owner).c_str(), asked.c_str(),
-        near.hint("its movements", "it has no movements").c_str());
+        _animationData ? _animationData->movementIndex().hint(name ? *name : std::string(), "its movements", none).c_str()
+                       : none);
 }
 
 void ArmatureAnimation::play(const std::string& animationName, int durationTo, int loop) {

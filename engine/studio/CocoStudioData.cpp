@@ -59,13 +59,28 @@ AnimationData* AnimationData::create() { return autoreleased(new AnimationData()
 
 void AnimationData::addMovement(MovementData* movData) {
     if (!movData) return;
-    if (!movementDataDic.contains(movData->name)) movementNames.push_back(movData->name);
+    if (!movementDataDic.contains(movData->name)) {
+        // Kept in step unless a script set the list meanwhile.
+        const bool kept = _movementIndex && _movementIndex->size() == movementNames.size();
+        movementNames.push_back(movData->name);
+        if (kept) _movementIndex->add(movData->name);
+    }
     movementDataDic.insert(movData->name, movData);
 }
 
 MovementData* AnimationData::getMovement(const std::string& movementName) { return movementDataDic.at(movementName); }
 
 long AnimationData::getMovementCount() const { return long(movementDataDic.size()); }
+
+const NameIndex& AnimationData::movementIndex() const {
+    bool same = _movementIndex && _movementIndex->size() == movementNames.size();
+    for (size_t i = 0; same && i < movementNames.size(); ++i) same = _movementIndex->isAt(i, movementNames[i]);
+    if (!same) {
+        _movementIndex = std::make_unique<NameIndex>(false);
+        for (const std::string& movement : movementNames) _movementIndex->add(movement);
+    }
+    return *_movementIndex;
+}
 
 // --- data manager
 
@@ -262,16 +277,24 @@ void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath,
 
 void ArmatureDataManager::reportMissingArmature(const std::string& id) const {
     if (!firstReportOfName("armature", "", id)) return;
-    NearNames near(id, true);
-    for (const auto& kv : _armatureDatas) near.consider(kv.first);
+    if (!_armatureNames) {
+        _armatureNames = std::make_unique<NameIndex>(true);
+        for (const auto& kv : _armatureDatas) _armatureNames->add(kv.first);
+    }
     cocos2d::log("armature %s is not loaded (%s)", quotedName(id).c_str(),
-                 near.hint("armatures loaded", "no armature is loaded: addArmatureFileInfo loads an armature file")
+                 _armatureNames
+                     ->hint(id, "armatures loaded", "no armature is loaded: addArmatureFileInfo loads an armature file")
                      .c_str());
+}
+
+void ArmatureDataManager::removeArmatureData(const std::string& id) {
+    if (_armatureDatas.erase(id) && _armatureNames) _armatureNames->remove(id);
 }
 
 void ArmatureDataManager::addArmatureData(const std::string& id, ArmatureData* data,
                                           const std::string& configFilePath) {
     if (!data) return;
+    if (_armatureNames && !_armatureDatas.at(id)) _armatureNames->add(id);
     _armatureDatas.insert(id, data);
     if (FileRecords* records = recordsOf(configFilePath, true)) records->armatures.push_back(id);
 }

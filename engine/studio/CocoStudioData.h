@@ -3,6 +3,7 @@
 // the base frame record) and the armature data manager that reads armature
 // files into them. Relies on the core Ref and Map and on the bone key frame
 // records (CCMovementBoneData.h).
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "base/CCRef.h"
 #include "base/CCVector.h"
 #include "base/ccTypes.h"
+#include "base/lv_near_names.h"
 #include "studio/CCMovementBoneData.h"
 
 namespace cocostudio {
@@ -65,10 +67,18 @@ public:
     void addMovement(MovementData* movData);
     MovementData* getMovement(const std::string& movementName);
     long getMovementCount() const;
+    // The movements' names, in order, for the lines about a movement not
+    // there: made at the first such line, kept by addMovement after, and
+    // made again once `movementNames` is no longer what it holds (a script
+    // may set the list).
+    const cocos2d::NameIndex& movementIndex() const;
 
     std::string name;
     cocos2d::Map<std::string, MovementData*> movementDataDic;
     std::vector<std::string> movementNames;
+
+private:
+    mutable std::unique_ptr<cocos2d::NameIndex> _movementIndex;
 };
 
 // Records without a script class.
@@ -105,7 +115,7 @@ public:
     void removeAnimationData(const std::string& id) { _animationDatas.erase(id); }
     void addArmatureData(const std::string& id, ArmatureData* data, const std::string& configFilePath);
     ArmatureData* getArmatureData(const std::string& id) const { return _armatureDatas.at(id); }
-    void removeArmatureData(const std::string& id) { _armatureDatas.erase(id); }
+    void removeArmatureData(const std::string& id);
     // Logs, once per name, that no armature of this name is loaded, with the
     // nearest name loaded and the first of them.
     void reportMissingArmature(const std::string& id) const;
@@ -138,6 +148,9 @@ public:
 private:
     cocos2d::Map<std::string, AnimationData*> _animationDatas;
     cocos2d::Map<std::string, ArmatureData*> _armatureDatas;
+    // The armatures' names for the lines about one not loaded: made at the
+    // first such line, and kept up to date by every change after.
+    mutable std::unique_ptr<cocos2d::NameIndex> _armatureNames;
     bool _autoLoadSpriteFile = true;
     cocos2d::Map<std::string, TextureData*> _textureDatas;
     // What each armature file brought, so that removing the file forgets it.

@@ -213,13 +213,11 @@ Rect Layout::getClippingRect() {
 // --- layout
 
 // A layout switched to absolute lets go of its children's places: each
-// stays where it is, and a later linear or relative layout puts it right in
-// its slot. Between the placing types each child moves by the change of its
-// slot, like at any other new layout.
+// stays where it is until a linear or relative layout places it again.
 void Layout::setLayoutType(Type type) {
     if (type == Type::ABSOLUTE && _layoutType != Type::ABSOLUTE) {
         for (Node* node : _children)
-            if (Widget* w = dynamic_cast<Widget*>(node)) w->arriveInLayout();
+            if (Widget* w = dynamic_cast<Widget*>(node)) w->forgetLayoutSlot();
     }
     _layoutType = type;
     _doLayoutDirty = true;
@@ -236,10 +234,7 @@ void Layout::addChild(Node* child, int localZOrder) { addChild(child, localZOrde
 void Layout::addChild(Node* child, int localZOrder, int tag) {
     Widget::addChild(child, localZOrder, tag);
     if (Widget* w = dynamic_cast<Widget*>(child)) {
-        if (w->getParent() == this) {
-            w->updateSizeAndPosition(_contentSize);
-            w->arriveInLayout();
-        }
+        if (w->getParent() == this) w->updateSizeAndPosition(_contentSize);
     }
     _doLayoutDirty = true;
 }
@@ -247,10 +242,7 @@ void Layout::addChild(Node* child, int localZOrder, int tag) {
 void Layout::addChild(Node* child, int localZOrder, const std::string& name) {
     Widget::addChild(child, localZOrder, name);
     if (Widget* w = dynamic_cast<Widget*>(child)) {
-        if (w->getParent() == this) {
-            w->updateSizeAndPosition(_contentSize);
-            w->arriveInLayout();
-        }
+        if (w->getParent() == this) w->updateSizeAndPosition(_contentSize);
     }
     _doLayoutDirty = true;
 }
@@ -383,12 +375,14 @@ void Layout::doLinearLayout(bool vertical) {
 
 // Relative placing: each child against the layout or, by name, against a
 // sibling (the first child that has that name), against the sibling's slot
-// rather than where its actions have it now. A sibling not placed yet is
-// placed first: the chain of siblings a child waits for is followed with a
-// loop, not the stack, so it may be as long as the layout has children. A
-// sibling met again on its own chain (a ring) is not waited for: the child
-// that names it is placed against its last slot (where it stands, before
-// it has one).
+// rather than where its actions have it now. A child aligned to nothing is
+// not moved: its slot is where it stands less what its running actions
+// moved it by. A sibling not placed yet is placed first: the chain of
+// siblings a child waits for is followed with a loop, not the stack, so it
+// may be as long as the layout has children. A sibling met again on its own
+// chain (a ring) is not waited for: the child that names it is placed
+// against its last slot (where it stands less its actions' moves, before it
+// has one).
 void Layout::doRelativeLayout() {
     using Align = RelativeLayoutParameter::RelativeAlign;
     const Size layoutSize = _contentSize;
@@ -419,8 +413,7 @@ void Layout::doRelativeLayout() {
         Margin mg = param ? param->getMargin() : Margin();
         Vec2 ap = child->getAnchorPoint();
         Size cs = boxOf(child);
-        const Vec2 stays = child->getLayoutPlace();
-        float x = stays.x, y = stays.y;
+        float x = 0, y = 0;
         // Edges of the reference: the layout, or the relative widget's box
         // in its slot (placed in this pass unless it closes a ring).
         float rl = 0, rb = 0, rr = layoutSize.width, rt = layoutSize.height;
@@ -462,7 +455,9 @@ void Layout::doRelativeLayout() {
         case Align::LOCATION_BELOW_LEFTALIGN: x = rl + left + mg.left; y = rb - top - mg.top; break;
         case Align::LOCATION_BELOW_CENTER: x = midX; y = rb - top - mg.top; break;
         case Align::LOCATION_BELOW_RIGHTALIGN: x = rr - right - mg.right; y = rb - top - mg.top; break;
-        default: break;  // none, or a value outside the table: the child stays
+        default:  // none, or a value outside the table: the child stays
+            child->stayInSlot();
+            return;
         }
         child->placeInSlot(Vec2(x, y));
     };

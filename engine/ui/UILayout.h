@@ -3,9 +3,10 @@
 // parameters (absolutely, in a vertical or horizontal line, or relative to
 // the layout and to each other) whenever its layout is requested (a child
 // added, removed or resized, the layout resized, a type or a parameter
-// set). A child laid out again moves by as much as its slot moved and is
-// left alone where its slot did not move, so what its running actions
-// added to its place is kept (see Widget::placeInSlot). It draws
+// set). Each pass puts each child in its slot plus what its running
+// actions have moved it by so far, so a hop in progress lands in the new
+// slot, and a place a script gave it gives way (see Widget::placeInSlot).
+// It draws
 // a background of one colour, a gradient or an image (nine-sliced to its
 // size when scale9 is on) under them, clipped to
 // its bounds when clipping is on. HBox, VBox and RelativeBox are layouts of

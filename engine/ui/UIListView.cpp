@@ -234,7 +234,7 @@ void ListView::refreshView() {
             else
                 y = box.height / 2 - s.height * (0.5f - a.y);
         }
-        // Moved by the change of its place: a hop running on it goes on.
+        // Plus what its running actions add: a hop on it goes on.
         item->placeInSlot(Vec2(x, y));
     }
 }

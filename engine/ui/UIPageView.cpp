@@ -171,7 +171,7 @@ void PageView::placePages(ssize_t from) {
         Layout* page = _pages.at(i);
         const Vec2& a = page->getAnchorPoint();
         const Size& s = page->getContentSize();
-        // Moved by the change of its place: what its actions add is kept.
+        // Plus what its running actions add: a hop on it goes on.
         page->placeInSlot(Vec2(float(i - _curPageIdx) * width + _offset + a.x * s.width, a.y * s.height));
     }
 }

@@ -166,13 +166,13 @@ void RichText::visit(Renderer* renderer, const Mat4& parentTransform, unsigned i
 
 void RichText::addNewLine() {
     _lines.emplace_back();
-    _lineAdvances.emplace_back();
+    _linePieces.emplace_back();
     _lineLeft = _customSize.width;
 }
 
-void RichText::addToLine(Node* renderer, float advance) {
+void RichText::addToLine(Node* renderer, float advance, bool inked) {
     _lines.back().pushBack(renderer);
-    _lineAdvances.back().push_back(advance);
+    _linePieces.back().push_back(LinePiece{advance, inked});
     _lineLeft -= advance;
 }
 
@@ -205,6 +205,9 @@ float penAdvance(Label* label) {
         width = std::max(width, float(letters.back().x + double(letters.back().width)));
     return width;
 }
+
+// A label of spaces only (or of nothing) is as wide as no ink.
+bool inked(Label* label) { return label->getContentSize().width > 0.0f; }
 } // namespace
 
 // The text is measured once, in one label; lines are cut where the
@@ -228,7 +231,7 @@ void RichText::handleText(RichElementText* element) {
     RefHold<Label> measured(whole);
     auto labelOf = [&](const std::string& part) { return dress(Label::createWithSystemFontOf(*whole, part)); };
     if (!wrap || whole->getContentSize().width <= _lineLeft) {
-        addToLine(whole, penAdvance(whole));
+        addToLine(whole, penAdvance(whole), inked(whole));
         return;
     }
     // Advances as measured (kerning included), summed from the start.
@@ -249,7 +252,7 @@ void RichText::handleText(RichElementText* element) {
         }
         if (to > from) {
             Label* part = to == count && from == 0 ? whole : labelOf(text.substr(starts[from], starts[to] - starts[from]));
-            if (part) addToLine(part, penAdvance(part));
+            if (part) addToLine(part, penAdvance(part), inked(part));
             from = to;
             if (from >= count) return;
         }
@@ -272,7 +275,7 @@ void RichText::formatText() {
     _formatting = true;
     _elementRenderersContainer->removeAllChildren();
     _lines.clear();
-    _lineAdvances.clear();
+    _linePieces.clear();
     addNewLine();
     bool wrap = !_ignoreSize && _customSize.width > 0;
     // Elements are kept for the whole pass: a node's removal may run script.
@@ -313,17 +316,19 @@ void RichText::formatText() {
 }
 
 // Each element of a line is set where the one before moved the pen; a line
-// is as wide as its elements reach (the spaces that end it do not count).
+// is as wide as its inked elements reach: the spaces that end it do not
+// count, however its pieces split them (at the end of a piece, or in pieces
+// of their own).
 void RichText::placeLines() {
     float height = 0, widest = 0;
     std::vector<float> lineHeights;
     for (size_t i = 0; i < _lines.size(); ++i) {
         float h = 0, x = 0, w = 0;
-        for (size_t k = 0; k < _lineAdvances[i].size(); ++k) {
+        for (size_t k = 0; k < _linePieces[i].size(); ++k) {
             Node* n = _lines[i].at(ssize_t(k));
             h = std::max(h, n->getContentSize().height * n->getScaleY());
-            w = std::max(w, x + n->getContentSize().width * n->getScaleX());
-            x += _lineAdvances[i][k];
+            if (_linePieces[i][k].inked) w = std::max(w, x + n->getContentSize().width * n->getScaleX());
+            x += _linePieces[i][k].advance;
         }
         lineHeights.push_back(h);
         height += h;
@@ -338,16 +343,16 @@ void RichText::placeLines() {
     // are a copy (holding their nodes), and a node that script put elsewhere
     // in the meantime stays there.
     const std::vector<Vector<Node*>> lines(_lines);
-    const std::vector<std::vector<float>> advances(_lineAdvances);
+    const std::vector<std::vector<LinePiece>> pieces(_linePieces);
     for (size_t i = 0; i < lines.size(); ++i) {
         y -= lineHeights[i];
         float x = 0;
-        for (size_t k = 0; k < advances[i].size(); ++k) {
+        for (size_t k = 0; k < pieces[i].size(); ++k) {
             Node* n = lines[i].at(ssize_t(k));
             n->setAnchorPoint(Vec2::ZERO);
             n->setPosition(Vec2(x, y));
             if (!n->getParent()) _elementRenderersContainer->addChild(n);
-            x += advances[i][k];
+            x += pieces[i][k].advance;
         }
         y -= _verticalSpace;
     }

@@ -111,15 +111,22 @@ protected:
     void onSizeChanged() override;
 
     // Puts a node at the end of the current line; the next one comes
-    // `advance` further along.
-    void addToLine(Node* renderer, float advance);
+    // `advance` further along. A node with no ink (a text of spaces only,
+    // or of nothing) only moves the pen: the line reaches no further for it.
+    void addToLine(Node* renderer, float advance, bool inked = true);
     void addNewLine();
     void handleText(RichElementText* element);
     void placeLines();
 
     Vector<RichElement*> _richElements;
     std::vector<Vector<Node*>> _lines;
-    std::vector<std::vector<float>> _lineAdvances;  // how far each node of a line moves the pen
+    // For each node of a line: how far it moves the pen, and whether the
+    // line reaches as far as the node's width.
+    struct LinePiece {
+        float advance;
+        bool inked;
+    };
+    std::vector<std::vector<LinePiece>> _linePieces;
     float _lineLeft{0};  // width still free on the current line
     float _verticalSpace{0};
     bool _formatTextDirty{true};

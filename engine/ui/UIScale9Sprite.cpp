@@ -102,7 +102,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 bool Scale9Sprite::initWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    SpriteFrame* frame = cache ? cache->getSpriteFrameByName(name) : nullptr;
+    SpriteFrame* frame = cache ? cache->getSpriteFrameToShow(name) : nullptr;
     return frame ? initWithSpriteFrame(frame, capInsets) : false;
 }
 bool Scale9Sprite::initWithSpriteFrameName(const std::string& name) {

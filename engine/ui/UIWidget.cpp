@@ -7,6 +7,7 @@
 
 #include "base/CCRefHold.h"
 
+#include "2d/CCActionManager.h"
 #include "base/CCDirector.h"
 #include "base/CCEventDispatcher.h"
 #include "base/CCEventListenerTouch.h"
@@ -268,7 +269,6 @@ void Widget::setPosition(const Vec2& pos) {
             _positionPercent = Vec2::ZERO;
     }
     ProtectedNode::setPosition(pos);
-    movedBeforeSlot();
 }
 
 void Widget::setPositionPercent(const Vec2& percent) {
@@ -277,7 +277,6 @@ void Widget::setPositionPercent(const Vec2& percent) {
     if (Node* parent = getParent()) {
         const Size& ps = parent->getContentSize();
         ProtectedNode::setPosition(Vec2(ps.width * percent.x, ps.height * percent.y));
-        movedBeforeSlot();
     }
 }
 
@@ -299,43 +298,50 @@ void Widget::updateSizeAndPosition(const Size& parentSize) {
         _sizePercent = Vec2(_customSize.width / parentSize.width, _customSize.height / parentSize.height);
     }
     // A widget its parent's layout places takes its place from there.
-    if (_positionType == PositionType::PERCENT && _slotState != SlotState::PLACED) {
+    if (_positionType == PositionType::PERCENT && !_placed) {
         ProtectedNode::setPosition(Vec2(parentSize.width * _positionPercent.x, parentSize.height * _positionPercent.y));
-        movedBeforeSlot();
     } else if (parentSize.width > 0 && parentSize.height > 0) {
         const Vec2& p = getPosition();
         _positionPercent = Vec2(p.x / parentSize.width, p.y / parentSize.height);
     }
 }
 
+bool Widget::placeWithoutActions(Vec2& place) const {
+    Vec2 moved;
+    place = getPosition();
+    if (_actionManager && !_actionManager->addMovedSoFar(this, moved)) return false;
+    // A move that is no number (an action given one) is left out.
+    if (std::isfinite(moved.x) && std::isfinite(moved.y)) place = place - moved;
+    return true;
+}
+
 void Widget::placeInSlot(const Vec2& slot) {
-    if (_slotState == SlotState::PLACED && slot == _layoutSlot) return;
-    // The new slot plus the widget's way off the old one, or since it came
-    // (exactly the slot when it has none). A way that is no number (a slot
-    // or a place that was none, an infinite one) is dropped: the widget
-    // goes right to its slot and does not stay lost.
-    const Vec2 at = getPosition();
-    const Vec2 way = at - _layoutSlot;
-    const bool kept = _slotState != SlotState::NONE && std::isfinite(way.x) && std::isfinite(way.y);
-    const Vec2 to = kept ? slot + way : slot;
-    _slotState = SlotState::PLACED;
+    _placed = true;
     _layoutSlot = slot;
-    if (!(to == at)) setPosition(to);
+    Vec2 moved;
+    if (_actionManager && !_actionManager->addMovedSoFar(this, moved)) return;
+    // A move that is no number is left out: the widget goes right to its
+    // slot rather than getting lost with it.
+    const Vec2 to = std::isfinite(moved.x) && std::isfinite(moved.y) ? slot + moved : slot;
+    if (!(to == getPosition())) setPosition(to);
+}
+
+void Widget::stayInSlot() {
+    placeWithoutActions(_layoutSlot);
+    _placed = true;
 }
 
 Vec2 Widget::getLayoutPlace() const {
-    return _slotState == SlotState::NONE ? getPosition() : _layoutSlot;
-}
-
-void Widget::arriveInLayout() {
-    _slotState = SlotState::ARRIVED;
-    _layoutSlot = getPosition();
+    if (_placed) return _layoutSlot;
+    Vec2 place;
+    placeWithoutActions(place);
+    return place;
 }
 
 void Widget::setParent(Node* parent) {
     Node* before = getParent();
     ProtectedNode::setParent(parent);
-    if (getParent() != before) _slotState = SlotState::NONE;
+    if (getParent() != before) _placed = false;
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {

@@ -111,29 +111,21 @@ public:
 
     // --- the place a container's layout gives the widget
     // Puts the widget in `slot`, the place its parent's layout (linear,
-    // relative, a list's line) works out for it now. Once it has been put in
-    // a slot, it moves by as much as its slot moved since the last time, and
-    // stays where it is when its slot did not move: whatever moved it off
-    // its slot in between keeps its share. A hop or a slide running on it
-    // goes on from where it was, and ends where it would have had the slot
-    // always been the new one. A script's setPosition counts the same way:
-    // the layout takes the place as the script's wish relative to the slot
-    // and carries it along when the slot moves, rather than putting the
-    // widget back; to have it laid out afresh, take it off the layout and
-    // add it again, or switch the layout to absolute and back.
-    // The first time (since it came to the layout, or since the layout went
-    // absolute) it goes to its slot plus what its actions moved it by since
-    // it came (a slide started while its layout was hidden, and so not laid
-    // out, runs on from its slot once the layout shows); a place a script
-    // gave it before then, while no action ran on it, is only where it came
-    // from.
+    // relative, a list's line, a page view) works out for it now, plus what
+    // its running actions have moved it by so far (Action::addMovedSoFar):
+    // a hop or a slide in progress goes on from there and lands in the new
+    // slot. A place a script gave it, and what a finished or stopped action
+    // left, give way to the slot. While a running action has taken it to a
+    // place of its own (a MoveTo, say), the layout leaves it where it is.
     void placeInSlot(const Vec2& slot);
+    // Where the layout has the widget now and leaves it: its slot is where
+    // it stands less what its running actions have moved it by.
+    void stayInSlot();
     // Where the layout has the widget: its last slot, or before it has one,
-    // where it stands without what its actions added since it came.
+    // where it stands less what its running actions have moved it by.
     Vec2 getLayoutPlace() const;
-    // The layout takes the widget as coming to it now (Layout calls this
-    // when it adds the widget and when it goes absolute).
-    void arriveInLayout();
+    // The widget has no slot (Layout calls this when it goes absolute).
+    void forgetLayoutSlot() { _placed = false; }
     // A widget given another parent forgets its slot.
     void setParent(Node* parent) override;
 
@@ -218,16 +210,13 @@ protected:
     bool _ignoreSize{false};
     bool _unifySize{false};
     bool _usingLayoutComponent{false};
-    // NONE: no layout has the widget; ARRIVED: `_layoutSlot` is where it
-    // stood when it came to its layout; PLACED: the slot it was last given.
-    enum class SlotState : unsigned char { NONE, ARRIVED, PLACED };
-    SlotState _slotState{SlotState::NONE};
+    // `_layoutSlot` is the slot its parent's layout last gave the widget.
+    bool _placed{false};
     Vec2 _layoutSlot;
-    // A move while the widget waits for its first slot: one no action made
-    // (none running on it) changes where it came from.
-    void movedBeforeSlot() {
-        if (_slotState == SlotState::ARRIVED && getNumberOfRunningActions() == 0) _layoutSlot = getPosition();
-    }
+    // Where the widget stands less what its running actions have moved it
+    // by; false (and where it stands) while an action has it at a place of
+    // its own.
+    bool placeWithoutActions(Vec2& place) const;
     BrightStyle _brightStyle{BrightStyle::NONE};
     SizeType _sizeType{SizeType::ABSOLUTE};
     PositionType _positionType{PositionType::ABSOLUTE};

@@ -11,6 +11,7 @@
 //   audio_listen DIR          makes the tones in DIR, runs every case, checks
 //   audio_listen --case NAME DIR   (what the first form runs for each case)
 #include "audio/SimpleAudioEngine.h"
+#include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/CCWorkInterrupt.h"
 
@@ -18,6 +19,7 @@
 #include "long_wav.h"
 #include "replace_keeping_time.h"
 #include "spent_descriptors.h"
+#include "spent_processes.h"
 
 #include <sndfile.h>
 #include <sys/resource.h>
@@ -141,6 +143,8 @@ struct Case {
     std::function<void(SimpleAudioEngine*)> play;
     // More of the device's configuration ([general] lines).
     const char* device = "";
+    // The case makes the engine itself (its first sound is the test).
+    bool makesEngine = false;
 };
 
 void playOne(SimpleAudioEngine* a, const char* tone, float pitch, float pan, float gain) {
@@ -368,6 +372,59 @@ std::vector<Case> cases() {
              sleepMs(500);
              playMusic(a, "replaced.flac", 600);
          }},
+        // The first sounds come while the user's process limit is reached:
+        // the device is not opened, for a cause the log names, and sounds
+        // keep their state. Once threads are back, the first sound after a
+        // restart opens it and is heard (0.3 s); in the other case the next
+        // sound (of a missing file) opens it, and the looping music kept is
+        // heard from then on (0.6 s), a paused effect kept stays paused.
+        {"threads_spent_restart",
+         [](SimpleAudioEngine*) {
+             std::vector<std::string> log;
+             auto previous = cocos2d::setLogSink([&](const std::string& line) {
+                 if (line.compare(0, 6, "audio:") == 0) log.push_back(line);
+             });
+             SpentProcesses spent;
+             expect(spent.spend({file("threads_spent_restart.out.wav")}), "every thread spent");
+             SimpleAudioEngine* a = SimpleAudioEngine::getInstance();
+             unsigned id = a->playEffect(file("tone440.wav").c_str());
+             expect(!a->hasSoundDevice() && a->getEffectState(id) == 1,
+                    "no device while no thread can be made; the effect keeps its state");
+             a->update(1.0f);  // its sound is over, unheard
+             spent.giveBack();
+             cocos2d::Director* director = cocos2d::Director::getInstance();
+             director->restart();
+             director->mainLoop();
+             playOne(a, "tone440.wav", 1, 0, 1);
+             expect(a->hasSoundDevice(), "the first sound after the restart opens the device");
+             cocos2d::setLogSink(previous);
+             expect(log == std::vector<std::string>{"audio: the sound device is not opened (its mixing thread cannot start: "
+                                                    "Resource temporarily unavailable); sounds keep their state but are not "
+                                                    "heard, and the next sound tries it again"},
+                    "one line, with the cause: " + (log.empty() ? std::string("none") : log[0]));
+         },
+         "", true},
+        {"threads_spent_music",
+         [](SimpleAudioEngine*) {
+             SpentProcesses spent;
+             expect(spent.spend({file("threads_spent_music.out.wav")}), "every thread spent");
+             SimpleAudioEngine* a = SimpleAudioEngine::getInstance();
+             a->playBackgroundMusic(file("long440.wav").c_str(), true);
+             unsigned held = a->playEffect(file("tone440.wav").c_str(), true);
+             a->pauseEffect(held);
+             expect(!a->hasSoundDevice() && a->isBackgroundMusicPlaying() && a->getEffectState(held) == 2,
+                    "no device while no thread can be made; music and effect keep their state");
+             spent.giveBack();
+             a->playEffect(file("missing.wav").c_str());
+             expect(a->hasSoundDevice(), "the next sound opens the device");
+             expect(a->isBackgroundMusicPlaying() && a->getEffectState(held) == 2,
+                    "the music kept plays on the device, the paused effect stays paused");
+             sleepMs(600);
+             a->stopBackgroundMusic();
+             a->stopEffect(held);
+             sleepMs(300);
+         },
+         "", true},
         {"tiny_loop_768k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame768k.wav"); }},
         {"tiny_loop_48k", [](SimpleAudioEngine* a) { playTinyLoop(a, "frame48k.wav"); }},
         {"cache",
@@ -391,6 +448,11 @@ std::vector<Case> cases() {
 int runCase(const std::string& name) {
     for (auto& c : cases()) {
         if (name != c.name) continue;
+        if (c.makesEngine) {
+            c.play(nullptr);
+            SimpleAudioEngine::end();
+            return g_failures ? 1 : 0;
+        }
         SimpleAudioEngine* a = SimpleAudioEngine::getInstance();
         if (!a->hasSoundDevice()) {
             fail("the wave-file device did not open");
@@ -696,6 +758,14 @@ int runAll(const char* self) {
              expect(near(heard, 0.3, 0.04) && near(m.hz, 440, 5),
                     fmt("stopped_decode: only the whole tone is heard, for its 0.3 s at 440 Hz: %.3f s at %.1f Hz", heard, m.hz));
          }},
+        {"threads_spent_music",
+         [&](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
+             double heard = seconds(runs[0].second - runs[0].first);
+             Measure m = measure(r, runs[0].first, runs[0].second);
+             std::printf("%-15s heard %.3f s at %.1f Hz\n", "threads_spent_music", heard, m.hz);
+             expect(runs.size() == 1 && near(heard, 0.6, 0.08) && near(m.hz, 440, 5),
+                    fmt("the music kept is heard once the device opens: %.3f s at %.1f Hz", heard, m.hz));
+         }},
         {"stop",
          [&](const Recording&, const std::vector<std::pair<size_t, size_t>>& runs) {
              double heard = seconds(runs[0].second - runs[0].first);
@@ -728,7 +798,7 @@ int runAll(const char* self) {
         const char* name;
         size_t count;
     };
-    for (Tones tones : {Tones{"descriptors_spent", 3}, Tones{"replaced_same_size", 2}})
+    for (Tones tones : {Tones{"descriptors_spent", 3}, Tones{"replaced_same_size", 2}, Tones{"threads_spent_restart", 1}})
         checks.push_back({tones.name, [&, tones](const Recording& r, const std::vector<std::pair<size_t, size_t>>& runs) {
                               if (runs.size() != tones.count)
                                   return fail(std::string(tones.name) + ": " + std::to_string(tones.count) +

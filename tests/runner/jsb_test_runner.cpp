@@ -247,6 +247,29 @@ bool T_env(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// setEnv(name, value): sets a variable of the process's environment, or
+// takes it away when value is undefined, for tests of what follows the
+// environment (the locale's language, the programs found on PATH).
+bool T_setEnv(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string name, value;
+    if (!argString(cx, args, 0, &name) || name.empty() || name.find('=') != std::string::npos) {
+        JS_ReportErrorUTF8(cx, "setEnv: name expected");
+        return false;
+    }
+    if (args.get(1).isUndefined()) {
+        unsetenv(name.c_str());
+    } else {
+        if (!argString(cx, args, 1, &value)) {
+            JS_ReportErrorUTF8(cx, "setEnv: value expected");
+            return false;
+        }
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
 bool T_stash(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string key, value;
@@ -535,6 +558,7 @@ const JSFunctionSpec test_functions[] = {
     JS_FN("fail", T_fail, 1, 0),
     JS_FN("frames", T_frames, 1, 0),
     JS_FN("env", T_env, 1, 0),
+    JS_FN("setEnv", T_setEnv, 2, 0),
     JS_FN("sleep", T_sleep, 1, 0),
     JS_FN("type", T_type, 1, 0),
     JS_FN("paste", T_paste, 1, 0),

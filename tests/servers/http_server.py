@@ -8,9 +8,15 @@ Routes (every method):
   /utf8            200 "héllo ✓" in UTF-8
   /status/<n>      status n with a reason phrase and body "status <n>"
   /noreason        "HTTP/1.1 200" status line without a reason phrase
-  /echo            200 JSON {method, path, body, headers: [[name, value], ...]}
+  /echo, /echo/... 200 JSON {method, path, body, headers: [[name, value], ...]}
+                   (path: the request's target as it came)
   /slow?ms=<n>     waits n ms, then 200 "slow"
-  /redirect?to=<url>[&status=<n>]  302 (or n) to the url
+  /redirect?to=<url>[&status=<n>]  302 (or n) to the url: the Location
+                   holds the bytes <url> is percent-encoding (spaces, UTF-8,
+                   whatever they are), with the body "moved" (a 304
+                   with none); any path
+                   ending in /redirect too. &body=gzipjunk sends a body that
+                   claims gzip and is none, &body=<n> n bytes "m"
   /gzip, /deflate, /rawdeflate[?n=<n>]  200, a long text (see COMPRESSIBLE;
                    its line repeated n times) compressed
                    with gzip, zlib-wrapped deflate or raw deflate and sent with
@@ -40,6 +46,9 @@ Routes (every method):
                      tag=<t>      records the request for /seen/png/<t>, as
                                   "HEAD /png" or "GET /png"
   (/store, /png: ?ms=<n> waits n ms before answering)
+  /guide/<path>    GET and HEAD: the file tests/js/docs/fixtures/remote/<path>
+                   (the guide's update server), with http://localhost:8000 in
+                   it read as this server's own address; 404 when absent
   /continue        answers "Expect: 100-continue" with an interim
                    "HTTP/1.1 100 Continue" before its final 201 response
 Hostile routes (what a server the game does not control can send):
@@ -68,11 +77,16 @@ Hostile routes (what a server the game does not control can send):
                    Content-Type, Content-Length); with &folded=1, one field
                    X-Field-0 continued on n folded lines
 Prints "PORT <n>" once listening on 127.0.0.1 when run as a program.
+start_tls() serves the same routes over TLS with tls/names.crt (the names
+"localhost" and "xn--bcher-kva.test").
 """
 import gzip
 import hashlib
+import os
+import ssl
 import struct
 import json
+import os
 import sys
 import threading
 import time
@@ -148,6 +162,17 @@ class Handler(BaseHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(body)
 
+    def _guide_file(self, rel):
+        base = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "js", "docs",
+                                             "fixtures", "remote"))
+        full = os.path.realpath(os.path.join(base, rel))
+        if not full.startswith(base + os.sep) or not os.path.isfile(full):
+            self._send(404, "not found")
+            return
+        data = open(full, "rb").read()
+        own = ("http://127.0.0.1:%d" % self.server.server_address[1]).encode()
+        self._send(200, data.replace(b"http://localhost:8000", own), "application/octet-stream")
+
     def _route(self):
         url = urlparse(self.path)
         query = parse_qs(url.query)
@@ -178,7 +203,7 @@ class Handler(BaseHTTPRequestHandler):
             payload = b"no reason"
             self.wfile.write(b"HTTP/1.1 200\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n" % len(payload))
             self.wfile.write(payload)
-        elif path == "/echo":
+        elif path == "/echo" or path.startswith("/echo/"):
             doc = {
                 "method": self.command,
                 "path": self.path,
@@ -234,6 +259,8 @@ class Handler(BaseHTTPRequestHandler):
             self._send(200, json.dumps(seen), "application/json")
         elif path == "/png":
             self._png(query)
+        elif path.startswith("/guide/"):
+            self._guide_file(path[len("/guide/"):])
         elif path.startswith("/store/"):
             key = path[len("/store/"):]
             with STORE_LOCK:
@@ -332,9 +359,20 @@ class Handler(BaseHTTPRequestHandler):
         elif path == "/manyheaders":
             n = int(query.get("n", ["10"])[0])
             self._send(200, "many", extra=[("X-Field-%d" % i, "v") for i in range(n)])
-        elif path == "/redirect":
+        elif path == "/redirect" or path.endswith("/redirect"):
             status = int(query.get("status", ["302"])[0])
-            self._send(status, "moved", extra=[("Location", query.get("to", ["/text"])[0])])
+            # Read as Latin-1, each byte one character, which send_header
+            # writes back as that byte.
+            raw = parse_qs(url.query, encoding="latin-1")
+            body, extra = b"moved", []
+            kind = query.get("body", [""])[0]
+            if kind == "gzipjunk":
+                body, extra = b"\xff\xfe not gzip at all", [("Content-Encoding", "gzip")]
+            elif kind:
+                body = b"m" * int(kind)
+            if status == 304:
+                body = b""  # a 304 has no body
+            self._send(status, body, extra=[("Location", raw.get("to", ["/text"])[0])] + extra)
         else:
             self._send(404, "not found")
 
@@ -385,6 +423,19 @@ class Server(ThreadingHTTPServer):
 def start(port=0):
     """Starts the server on a thread; returns it (server.server_port)."""
     server = Server(("127.0.0.1", port), Handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_tls(port=0):
+    """Starts the server over TLS on a thread; returns it."""
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tls")
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(os.path.join(here, "names.crt"), os.path.join(here, "names.key"))
+    server = Server(("127.0.0.1", port), Handler)
+    # The handshake is made by each connection's thread, as it first reads.
+    server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server

@@ -4,10 +4,13 @@
       starts the HTTP server, the WebSocket echo server, the socket.io
       server and the holding HTTP server (hold_server.py: endless streams
       and requests never answered) on free loopback ports, writes
-      DIR/ports.json {"http": n, "ws": n, "wss": n, "sio": n, "hold": n,
-      "refused": n} and returns once they listen ("wss": the WebSocket peers
-      over TLS, for the name localhost, certified by tls/ca.crt). "refused" is
-      a loopback port nobody listens on.
+      DIR/ports.json {"http": n, "https": n, "ws": n, "wss": n, "sio": n,
+      "hold": n, "refused": n, "closing": n} and returns once they listen
+      ("wss": the WebSocket peers over TLS, for the name localhost; "https":
+      the HTTP server over TLS, for the names localhost and
+      xn--bcher-kva.test; both certified by tls/ca.crt). "refused" is a
+      loopback port nobody listens on; "closing" one that closes every
+      connection at once, sending nothing.
   net_servers.py stop --dir DIR
       stops them.
 NODE_ROOT is the folder whose node_modules holds "ws" and "socket.io".
@@ -45,6 +48,27 @@ def read_port(proc, what, deadline, tag="PORT "):
     raise RuntimeError("%s did not start in time" % what)
 
 
+def start_closing():
+    """Listens on a free loopback port and closes every connection at once;
+    returns the port."""
+    import threading
+
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(128)
+
+    def serve():
+        while True:
+            try:
+                conn, _ = listener.accept()
+            except OSError:
+                return
+            conn.close()
+
+    threading.Thread(target=serve, daemon=True).start()
+    return listener.getsockname()[1]
+
+
 def run(args):
     """The group itself (runs detached)."""
     sys.path.insert(0, HERE)
@@ -63,7 +87,7 @@ def run(args):
     try:
         srv = http_server.start()
         deadline = time.time() + 60
-        ports = {"http": srv.server_port}
+        ports = {"http": srv.server_port, "https": http_server.start_tls().server_port}
         # The holding server runs in a process of its own: its endless
         # streams would take the HTTP server's time in this one.
         for name, command in (("ws", ["node", os.path.join(HERE, "ws_echo_server.js")]),
@@ -76,6 +100,7 @@ def run(args):
             if name == "ws":
                 ports["wss"] = read_port(proc, command[-1], deadline, "TLSPORT ")
         ports["refused"] = free_port()
+        ports["closing"] = start_closing()
         tmp = os.path.join(args.dir, "ports.json.tmp")
         with open(tmp, "w") as f:
             json.dump(ports, f)

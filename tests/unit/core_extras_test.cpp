@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -20,6 +22,8 @@
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCAutoreleasePool.h"
+#include "base/CCDirector.h"
+#include "base/CCScheduler.h"
 #include "platform/CCFileUtils.h"
 #include "renderer/CCGLProgram.h"
 
@@ -79,6 +83,18 @@ std::string scratchDir() {
 
 } // namespace
 
+// Runs the director's scheduler a frame at a time until `done` holds (the
+// saves' callbacks come in a frame after their files are written); false
+// when it never does.
+template <class Pred>
+bool framesUntil(Pred done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        Director::getInstance()->getScheduler()->update(1.0f / 60);
+        usleep(1000);
+    }
+    return done();
+}
+
 TEST(CoreExtrasEngine, RenderTextureSavesADecodablePngOfItsClearColour) {
     FileUtils* fu = FileUtils::getInstance();
     std::string old = fu->getWritablePath();
@@ -88,11 +104,17 @@ TEST(CoreExtrasEngine, RenderTextureSavesADecodablePngOfItsClearColour) {
     ASSERT_NE(rt, nullptr);
     rt->retain();
     rt->setClearColor(Color4F(1.0f, 0.5f, 0.0f, 1.0f));
-    std::string seen;
-    ASSERT_TRUE(rt->saveToFile("shot.png", ImageFormat::PNG, true,
-                               [&seen](RenderTexture*, const std::string& path) { seen = path; }));
-    EXPECT_EQ(seen, dir + "shot.png");
-    Decoded d = decodePng(seen);
+    std::vector<std::string> seen;
+    auto record = [&seen](RenderTexture*, const std::string& path) { seen.push_back(path); };
+    ASSERT_TRUE(rt->saveToFile("shot.png", ImageFormat::PNG, true, record));
+    // The colour changed after the call is not in the file: the pixels are
+    // taken when the save is asked for.
+    rt->setClearColor(Color4F(0.0f, 0.0f, 1.0f, 1.0f));
+    ASSERT_TRUE(rt->saveToFile("rgb.png", false, record));
+    EXPECT_TRUE(seen.empty()) << "called back before the file is written";
+    ASSERT_TRUE(framesUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{dir + "shot.png", dir + "rgb.png"})) << "in the order asked";
+    Decoded d = decodePng(seen[0]);
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.width, 5u);
     EXPECT_EQ(d.height, 3u);
@@ -102,15 +124,26 @@ TEST(CoreExtrasEngine, RenderTextureSavesADecodablePngOfItsClearColour) {
     EXPECT_EQ(d.firstRow[1], 128);
     EXPECT_EQ(d.firstRow[2], 0);
     EXPECT_EQ(d.firstRow[3], 255);
-
-    ASSERT_TRUE(rt->saveToFile("rgb.png", false));
     Decoded rgb = decodePng(dir + "rgb.png");
     ASSERT_TRUE(rgb.ok);
     EXPECT_EQ(rgb.colorType, PNG_COLOR_TYPE_RGB);
+    ASSERT_GE(rgb.firstRow.size(), 3u);
+    EXPECT_EQ(rgb.firstRow[2], 255);
+
+    // A file that cannot be written (a folder is in its place, or its folder
+    // is missing): the callback gets "" and a line says why.
+    ASSERT_EQ(mkdir((dir + "taken.png").c_str(), 0755), 0);
+    seen.clear();
+    ASSERT_TRUE(rt->saveToFile("taken.png", true, record));
+    ASSERT_TRUE(rt->saveToFile("missing/shot.png", true, record));
+    ASSERT_TRUE(framesUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"", ""}));
 
     // A texture without a size saves one pixel; names leave no directory.
     auto* empty = new RenderTexture();
-    EXPECT_TRUE(empty->saveToFile("one.png"));
+    bool written = false;
+    EXPECT_TRUE(empty->saveToFile("one.png", true, [&written](RenderTexture*, const std::string&) { written = true; }));
+    ASSERT_TRUE(framesUntil([&] { return written; }));
     EXPECT_EQ(decodePng(dir + "one.png").width, 1u);
     EXPECT_FALSE(empty->saveToFile("../up.png"));
     EXPECT_FALSE(empty->saveToFile("x/../../up.png"));

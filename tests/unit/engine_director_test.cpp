@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include "cocos2d.h"
@@ -490,6 +491,76 @@ TEST_F(DirectorTest, SceneChangesHappenAtTheNextFrameWithBalancedReferences) {
     director->mainLoop();
     EXPECT_TRUE(director->isPurged());
     EXPECT_EQ(hooks.refs[s1], 0);
+}
+
+// Hooks for which the scenes named in `transitions` are transitions.
+class TransitionHooks : public RecordingHooks {
+public:
+    TransitionHooks(std::vector<std::string>* log, std::set<Scene*> transitions)
+        : RecordingHooks(log), transitions(std::move(transitions)) {}
+    bool isTransition(Scene* s) override { return transitions.count(s) > 0; }
+    bool isRunning(Scene*) override { return false; }
+    std::set<Scene*> transitions;
+};
+
+TEST_F(DirectorTest, TransitionHandOverGivesWayToTheLastRequest) {
+    Scene* a = reinterpret_cast<Scene*>(intptr_t(1));
+    Scene* t = reinterpret_cast<Scene*>(intptr_t(2));
+    Scene* m = reinterpret_cast<Scene*>(intptr_t(3));
+    Scene* board = reinterpret_cast<Scene*>(intptr_t(4));
+    Scene* root = reinterpret_cast<Scene*>(intptr_t(5));
+    TransitionHooks hooks(&log, {t});
+    director->setSceneHooks(&hooks);
+    director->runWithScene(root);
+    director->mainLoop();
+    // [what, the request, made before (true) or after the hand-over, what runs then]
+    struct Row {
+        const char* what;
+        std::function<void()> request;
+        bool beforeHandOver;
+        Scene* shown;
+    };
+    std::vector<Row> rows = {
+        {"replace before", [&] { director->replaceScene(board); }, true, board},
+        {"replace after", [&] { director->replaceScene(board); }, false, board},
+        {"push before", [&] { director->pushScene(board); }, true, board},
+        {"push after", [&] { director->pushScene(board); }, false, board},
+        {"nothing", [] {}, false, m},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        director->popToRootScene();
+        director->pushScene(a);
+        director->mainLoop();
+        ASSERT_EQ(director->getRunningScene(), a);
+        director->replaceScene(t);
+        director->mainLoop();
+        ASSERT_EQ(director->getRunningScene(), t);
+        if (row.beforeHandOver) row.request();
+        bool handed = director->handOverScene(t, m);
+        EXPECT_EQ(handed, !row.beforeHandOver);
+        if (!row.beforeHandOver) row.request();
+        EXPECT_EQ(director->isHandOverStanding(t), handed && row.shown == m);
+        log.clear();
+        director->mainLoop();
+        EXPECT_EQ(director->getRunningScene(), row.shown);
+        EXPECT_FALSE(director->isHandOverStanding(t));
+        // A transition that left the stack (by the hand-over, a replace, or
+        // both) is cleaned up, once; one pushed over before its hand-over
+        // stays on the stack under the pushed scene.
+        bool stays = row.beforeHandOver && std::string(row.what) == "push before";
+        EXPECT_EQ(std::count(log.begin(), log.end(), "cleanup 2"), stays ? 0 : 1);
+        EXPECT_EQ(hooks.refs[t], stays ? 1 : 0);
+    }
+    director->popToRootScene();
+    director->mainLoop();
+    EXPECT_EQ(hooks.refs[m], 0);
+    EXPECT_EQ(hooks.refs[board], 0);
+    EXPECT_EQ(hooks.refs[a], 0);
+    EXPECT_EQ(hooks.refs[root], 2);  // stack + running
+    // Not the running scene, or the same scene: no hand-over.
+    EXPECT_FALSE(director->handOverScene(t, m));
+    EXPECT_FALSE(director->handOverScene(root, root));
 }
 
 class TestApp : public Application {

@@ -169,3 +169,98 @@ TEST(HttpAddress, OriginsAreSchemeHostAndPort) {
     EXPECT_TRUE(HttpAddress::isFetchedScheme("HTTPS"));
     EXPECT_FALSE(HttpAddress::isFetchedScheme("file"));
 }
+
+// libcurl is handed an international host name in its ASCII form, made from
+// its UTF-8 whatever the locale (libcurl would make it from the locale's
+// encoding, and refuse it in the C locale); other addresses as they are.
+TEST(HttpAddress, LibcurlIsHandedInternationalNamesInAscii) {
+    ProxyEnvironment none({});
+    struct Case {
+        std::string url, address;
+    } cases[] = {
+        {"http://b\xc3\xbc" "cher.example:8080/p?q=\xc3\xa9#f", "http://xn--bcher-kva.example:8080/p?q=\xc3\xa9#f"},
+        {"https://B\xc3\x9c" "CHER.example/", "https://xn--bcher-kva.example/"},
+        {"http://user:pw@\xc3\xa9t\xc3\xa9.example/", "http://user:pw@xn--t-9fab.example/"},
+        {"http://xn--bcher-kva.example/", "http://xn--bcher-kva.example/"},
+        {"http://Example.COM/a%20b", "http://Example.COM/a%20b"},
+        {"http://127.1/", "http://127.1/"},
+    };
+    for (const Case& c : cases) {
+        HttpAddress::Route r = HttpAddress::route(c.url);
+        EXPECT_TRUE(r.parsed) << c.url;
+        EXPECT_EQ(r.address, c.address) << c.url;
+        EXPECT_EQ(r.nameError, "") << c.url;
+    }
+    // A name that has none fails, saying so.
+    HttpAddress::Route bad = HttpAddress::route("http://a\xff" "b.example/");
+    EXPECT_FALSE(bad.parsed);
+    EXPECT_EQ(bad.nameError.rfind("the host name \"a\xff" "b.example\" has no ASCII form (", 0), 0u) << bad.nameError;
+    // So is a proxy's.
+    ProxyEnvironment proxied(std::map<std::string, std::string>{{"http_proxy", "http://pr\xc3\xb8xy.example:3128"}});
+    HttpAddress::Route viaProxy = HttpAddress::route("http://example.com/");
+    EXPECT_EQ(viaProxy.proxy, "http://xn--prxy-hra.example:3128/");
+    EXPECT_EQ(peersText(viaProxy), "xn--prxy-hra.example:3128?");
+}
+
+// A Location is read as browsers read it: spaces, control characters and
+// bytes outside ASCII in its path, query and fragment escaped, the rest
+// kept; resolved against the address that answered.
+TEST(HttpAddress, RedirectLocationsAreReadAsBrowsersReadThem) {
+    using Outcome = HttpAddress::Redirect::Outcome;
+    const std::string from = "http://h.test:81/a/b/c?x=1#f";
+    struct Case {
+        std::string location, url;
+    } followed[] = {
+        // Spaces and UTF-8 escaped, wherever the Location points.
+        {"http://127.0.0.1:9/echo?name=John Smith", "http://127.0.0.1:9/echo?name=John%20Smith"},
+        {"http://o.test/avatars/John Smith.png", "http://o.test/avatars/John%20Smith.png"},
+        {"/echo?q=\xc3\xa9", "http://h.test:81/echo?q=%C3%A9"},
+        {"d e", "http://h.test:81/a/b/d%20e"},
+        {"https://o.test/x#frag ment", "https://o.test/x#frag%20ment"},
+        {"/x?a=\x01\x7f", "http://h.test:81/x?a=%01%7F"},
+        // The rest kept: escapes, reserved and odd characters alike.
+        {"/a%20b/%zz?c=%C3%A9&d=e+f", "http://h.test:81/a%20b/%zz?c=%C3%A9&d=e+f"},
+        {"/p\"<>`{}|^'", "http://h.test:81/p\"<>`{}|^'"},
+        // Relative forms.
+        {"d", "http://h.test:81/a/b/d"},
+        {"./d", "http://h.test:81/a/b/d"},
+        {"../d", "http://h.test:81/a/d"},
+        {"../../../../d", "http://h.test:81/d"},
+        {"/d/./e/../f", "http://h.test:81/d/f"},
+        {"?q=2", "http://h.test:81/a/b/c?q=2"},
+        {"#g", "http://h.test:81/a/b/c?x=1#g"},
+        {"//o.test:82/p?q", "http://o.test:82/p?q"},
+        {"http:d", "http://h.test:81/a/b/d"},
+        {"http:/d", "http://h.test:81/d"},
+        {"HTTPS://O.test/P", "https://O.test/P"},
+        // Tabs and line breaks dropped, blanks at the ends trimmed.
+        {"  /d\te\n?q \t", "http://h.test:81/de?q"},
+        // The host of an international name stays as it came.
+        {"http://b\xc3\xbc" "cher.test/x y", "http://b\xc3\xbc" "cher.test/x%20y"},
+        {"http://0x7f.1:9/", "http://127.0.0.1:9/"},
+    };
+    for (const Case& c : followed) {
+        HttpAddress::Redirect r = HttpAddress::redirectTarget(from, c.location);
+        EXPECT_EQ(r.outcome, Outcome::FOLLOWED) << c.location << ": " << r.why;
+        EXPECT_EQ(r.url, c.url) << c.location;
+    }
+    for (const char* other : {"file:///etc/passwd", "ftp://h.test/x", "data:text/plain,hi", "javascript:alert(1)",
+                              "localhost:8080/x"}) {
+        HttpAddress::Redirect r = HttpAddress::redirectTarget(from, other);
+        EXPECT_EQ(r.outcome, Outcome::NOT_FETCHED) << other;
+        EXPECT_EQ(r.url, other);
+    }
+    struct Unreadable {
+        std::string location, why;
+    } unreadable[] = {
+        {"http://exa mple.test/", "Bad hostname"},
+        {"http://[::1/", "Bad IPv6 address"},
+        {"http://h.test:99999/", "Port number was not a decimal number between 0 and 65535"},
+        {"https:d", "no host follows its scheme"},
+    };
+    for (const Unreadable& c : unreadable) {
+        HttpAddress::Redirect r = HttpAddress::redirectTarget(from, c.location);
+        EXPECT_EQ(r.outcome, Outcome::UNREADABLE) << c.location << " read as " << r.url;
+        EXPECT_EQ(r.why, c.why) << c.location;
+    }
+}

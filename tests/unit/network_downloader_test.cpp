@@ -16,6 +16,8 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -259,4 +261,78 @@ TEST(Downloader, BufferMemoryFollowsTheBytesThatCame) {
         EXPECT_TRUE(nettest::pumpUntil([&] { return cocos2d::network::NetMemory::held() == before; }, 5))
             << c.what << ": its memory is given back";
     }
+}
+
+namespace {
+
+// What the peer saw of the /png requests tagged `tag` (a blocking GET of
+// its /seen route; test only).
+std::string seenOnPeer(const std::string& base, const std::string& tag) {
+    CURL* curl = curl_easy_init();
+    if (!curl) return "";
+    std::string url = base + "/seen/png/" + tag, out;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* into) {
+        static_cast<std::string*>(into)->append(p, s * n);
+        return s * n;
+    });
+    curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return out;
+}
+
+} // namespace
+
+// Redirects lead size requests and downloads to the last answer: a HEAD
+// answered 302 (or 301, 307) goes on as a HEAD and gives the size of what
+// the last address holds; a 300 is that answer; the body of a redirect goes
+// into no file.
+TEST(Downloader, RedirectsLeadSizeRequestsAndDownloadsToTheLastAnswer) {
+    NET_REQUIRE_HTTP(port);
+    std::string dir = scratchDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string base = nettest::httpBase(port);
+    const std::string tag = "redirected" + std::to_string(getpid());
+    const std::string png = "/png%3Fw%3D6%26h%3D2%26tag%3D" + tag;
+    auto sizeOf = [](const std::string& url, std::string* why) {
+        long size = 0;
+        *why = "unanswered";
+        auto d = std::make_shared<Downloader>();
+        d->getContentSize(url, [&](long s, const std::string& w) { size = s; *why = w; });
+        nettest::pumpUntil([&] { return *why != "unanswered"; });
+        return size;
+    };
+    std::string why;
+    const long direct = sizeOf(base + "/png?w=6&h=2", &why);
+    ASSERT_GT(direct, 0) << why;
+    struct Row {
+        const char* what;
+        std::string url;
+        long size;
+        std::string why;
+    } rows[] = {
+        {"302", base + "/redirect?to=" + png, direct, ""},
+        {"301 to another name", base + "/redirect?status=301&to=http%3A%2F%2Flocalhost%3A" + std::to_string(port) + png,
+         direct, ""},
+        {"307 with a space in the Location", base + "/redirect?status=307&to=" + png + "%26pad%3Da%20b", direct, ""},
+        {"300", base + "/redirect?status=300&to=" + png, -1, "the server answered HTTP 300"},
+    };
+    for (const Row& row : rows) {
+        long size = sizeOf(row.url, &why);
+        EXPECT_EQ(size, row.size) << row.what;
+        EXPECT_EQ(why, row.why) << row.what;
+    }
+    EXPECT_EQ(seenOnPeer(base, tag), "[\"HEAD /png\", \"HEAD /png\", \"HEAD /png\"]");
+
+    Outcomes out;
+    auto d = watched(&out);
+    d->downloadAsync(base + "/redirect?body=70000&to=%2Ftext", dir + "text", "id");
+    ASSERT_TRUE(nettest::pumpUntil([&] { return out.successes + out.errors > 0; }));
+    EXPECT_EQ(out.successes, 1);
+    std::ifstream file(dir + "text");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "hello world");
+    int rc = std::system(("rm -rf '" + dir + "'").c_str());
+    (void)rc;
 }

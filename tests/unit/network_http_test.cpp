@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -485,6 +488,141 @@ TEST(HttpClient, LargeHoldersLeaveRoomForSmallExchanges) {
     EXPECT_EQ(big.code, 0);
     EXPECT_EQ(big.error, "the network's transfers hold more than 1073741824 bytes");
     EXPECT_EQ(NetMemory::held(), large.bytes()) << "both exchanges gave back what they took";
+}
+
+
+// A second HTTP peer, for redirects to another port.
+int otherHttpPort() {
+    static nettest::Peer peer({"python3", std::string(LV_TEST_SERVERS_DIR) + "/http_server.py"}, "");
+    return peer.port;
+}
+
+// `text` as browsers send a Location's path and query: spaces, control
+// characters and bytes outside ASCII percent-escaped, the rest as it is.
+std::string browserEscaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c > 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// A JSON string field of the echo ("-" when absent).
+std::string echoField(const std::string& body, const std::string& key) {
+    size_t at = body.find("\"" + key + "\": \"");
+    if (at == std::string::npos) return "-";
+    at += key.size() + 5;
+    return body.substr(at, body.find('"', at) - at);
+}
+
+// Random redirect chains, against what the peer saw at their end and what a
+// browser would have sent it. Each hop answers with a random redirect code
+// and a Location in a random form (absolute, without its scheme, an
+// absolute path, a path relative to the hop's folder with dot segments, a
+// query alone) to a hop on either peer, by address, by name or by an odd
+// form of the address, whose path and query hold spaces, UTF-8 and escapes
+// of their own. The chain ends at the echo: its method and body follow the
+// codes (301 and 302 make a POST a GET, 303 anything but a GET or HEAD),
+// the headers that describe a body dropped with it; the target it saw is
+// the last Location's, percent-escaped as browsers escape it.
+TEST(HttpClient, RandomRedirectChainsEndAsInABrowser) {
+    NET_REQUIRE_HTTP(port);
+    const int other = otherHttpPort();
+    ASSERT_NE(other, 0) << "the second HTTP test server did not start";
+    const unsigned seed = static_cast<unsigned>(time(nullptr));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto pick = [&rng](size_t n) { return static_cast<size_t>(rng() % n); };
+
+    struct Peer {
+        std::string host;  // as written in an address
+        std::string seen;  // as the Host header names it
+        int port;
+    };
+    const std::vector<Peer> peers = {{"127.0.0.1", "127.0.0.1", port}, {"localhost", "localhost", port},
+                                     {"127.1", "127.0.0.1", port},     {"127.0.0.1", "127.0.0.1", other},
+                                     {"localhost", "localhost", other}, {"0x7f.0.0.1", "127.0.0.1", other}};
+    const std::vector<std::string> folders = {"/", "/a/", "/a b/", "/x/\xc3\xa9t\xc3\xa9/y/"};
+    const std::vector<std::string> noise = {"", "&n=John Smith", "&n=\xc3\xa9 \xe2\x9c\x93", "&n=a%20b+c"};
+    const std::vector<std::string> names = {"plain", "John Smith.png", "\xc3\xa9t\xc3\xa9", "a%20b", "x+y"};
+    const std::vector<std::string> queries = {"", "name=John Smith", "q=\xc3\xa9&r=1", "x=%41%zz", "a=b c#frag"};
+    const int codes[] = {301, 302, 303, 307, 308};
+    const HttpRequest::Type types[] = {HttpRequest::Type::GET, HttpRequest::Type::POST, HttpRequest::Type::PUT,
+                                       HttpRequest::Type::DELETE};
+    const char* methods[] = {"GET", "POST", "PUT", "DELETE"};
+
+    struct Hop {
+        size_t peer;
+        std::string path, query;  // raw: what the Location before it writes
+        int code = 0;             // its answer (0: the echo at the end)
+    };
+    for (int chain = 0; chain < 40; ++chain) {
+        std::vector<Hop> hops(pick(6));
+        for (Hop& h : hops) {
+            h.peer = pick(peers.size());
+            h.path = folders[pick(folders.size())] + "redirect";
+            h.code = codes[pick(5)];
+        }
+        Hop end{pick(peers.size()), "/echo/" + names[pick(names.size())], queries[pick(queries.size())], 0};
+        hops.push_back(end);
+        // The Locations, from the end: each hop's query leads to the next.
+        std::string location;
+        for (size_t i = hops.size(); i-- > 0;) {
+            Hop& h = hops[i];
+            if (h.code) h.query = "status=" + std::to_string(h.code) + "&to=" + encoded(location) + noise[pick(4)];
+            if (i == 0) break;
+            const Hop& from = hops[i - 1];
+            const Peer& to = peers[h.peer];
+            std::string target = h.path + (h.query.empty() ? "" : "?" + h.query);
+            std::vector<std::string> forms = {"http://" + to.host + ":" + std::to_string(to.port) + target,
+                                              "//" + to.host + ":" + std::to_string(to.port) + target};
+            if (from.peer == h.peer) {
+                forms.push_back(target);
+                size_t depth = static_cast<size_t>(std::count(from.path.begin(), from.path.end(), '/')) - 1;
+                std::string up;
+                for (size_t k = 0; k < depth; ++k) up += "../";
+                forms.push_back((pick(2) ? "./" : "") + up + target.substr(1));
+                if (from.path == h.path && !h.query.empty()) forms.push_back("?" + h.query);
+            }
+            location = forms[pick(forms.size())];
+        }
+        const Peer& first = peers[hops[0].peer];
+        std::string url = "http://" + first.host + ":" + std::to_string(first.port) + browserEscaped(hops[0].path) +
+                          (hops[0].query.empty() ? "" : "?" + browserEscaped(hops[0].query));
+
+        // What a browser sends at the end.
+        size_t type = pick(4);
+        std::string method = methods[type];
+        bool bodied = true;
+        for (const Hop& h : hops) {
+            if (!h.code) break;
+            if ((h.code == 303 && method != "GET") || ((h.code == 301 || h.code == 302) && method == "POST")) {
+                method = "GET";
+                bodied = false;
+            }
+        }
+        const Peer& last = peers[end.peer];
+        std::string query = end.query.substr(0, end.query.find('#'));
+        std::string seen = browserEscaped(end.path) + (query.empty() ? "" : "?" + browserEscaped(query));
+        bool bodySent = type == 1 || type == 2;
+        std::string expected = method + " [" + (bodySent && bodied ? "payload" : "") + "] Host=" + last.seen + ":" +
+                               std::to_string(last.port) + " Content-Type=" + (bodied ? "text/x-test" : "-") +
+                               " Content-Language=" + (bodied ? "fr" : "-") + " X-Keep=1 " + seen;
+
+        Result r = exchange(types[type], url, bodySent ? "payload" : "",
+                            {"Content-Type: text/x-test", "Content-Language: fr", "X-Keep: 1"});
+        ASSERT_TRUE(r.done) << url;
+        EXPECT_EQ(r.code, 200) << url << ": " << r.error;
+        EXPECT_EQ(echoed(r, {"Host", "Content-Type", "Content-Language", "X-Keep"}) + " " + echoField(r.body, "path"),
+                  expected)
+            << methods[type] << " " << url << " through " << hops.size() - 1 << " redirects";
+    }
 }
 
 } // namespace

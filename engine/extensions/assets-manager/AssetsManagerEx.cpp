@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,120 @@ bool isRegularFile(const std::string& path) {
 
 } // namespace
 
+namespace {
+
+// The files the managers of this process are writing now, as full paths:
+// where a transfer lands (an asset's ".download" file, the version file, the
+// remote manifest; the downloader writes it under "<file>.<n>.tmp" first)
+// and a manifest being saved. A sweep of the part files an earlier run left
+// passes over them: another manager may be fetching into the same storage.
+// The sweep holds the lock while it removes a file, so a file is never
+// taken into use while it is being removed.
+struct FilesInUse {
+    std::mutex lock;
+    std::multiset<std::string> paths;
+};
+
+FilesInUse& filesInUse() {
+    static auto* files = new FilesInUse();  // outlives static destruction
+    return *files;
+}
+
+void useFile(const std::string& path) {
+    FilesInUse& f = filesInUse();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.paths.insert(path);
+}
+
+void stopUsingFile(const std::string& path) {
+    FilesInUse& f = filesInUse();
+    std::lock_guard<std::mutex> guard(f.lock);
+    auto it = f.paths.find(path);
+    if (it != f.paths.end()) f.paths.erase(it);
+}
+
+// `name` without `suffix` at its end; false when it does not end so (or is
+// nothing else).
+bool stripSuffix(const std::string& name, const std::string& suffix, std::string* rest) {
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    *rest = name.substr(0, name.size() - suffix.size());
+    return true;
+}
+
+// The downloader's part of a file: "<file>.<digits>.tmp"; false for any other name.
+bool transferPartOf(const std::string& name, std::string* file) {
+    std::string rest;
+    if (!stripSuffix(name, ".tmp", &rest)) return false;
+    size_t digits = rest.size();
+    while (digits > 0 && rest[digits - 1] >= '0' && rest[digits - 1] <= '9') --digits;
+    if (digits == rest.size() || digits < 2 || rest[digits - 1] != '.') return false;
+    *file = rest.substr(0, digits - 1);
+    return true;
+}
+
+// Removes from the storage the part files a stopped run of an update left
+// (the process ended mid-transfer, or was killed): only names the manager and
+// its downloader make, and only of files an update writes: for each asset key
+// "<key>.download" (fetched, not yet verified) and "<key>.download.<n>.tmp"
+// (a transfer's part); with `ownFiles`, in the storage folder itself, the
+// parts of the version file and remote manifest ("version.manifest.<n>.tmp",
+// "project.manifest.remote.<n>.tmp") and the manifests being saved
+// ("project.manifest.download", "project.manifest.temp.download"). A name
+// that is itself an asset key, and a file some manager of this process is
+// writing now, stay. Runs on a worker (it lists folders); returns how many
+// files it removed.
+unsigned removeStaleParts(const std::string& storagePath, const std::map<std::string, Manifest::Asset>& assets,
+                          bool ownFiles, const std::atomic<bool>& abandoned) {
+    const std::string part = kPartSuffix;
+    // The folders to look in, with the file names in each that updates write.
+    std::map<std::string, std::set<std::string>> owners;
+    if (ownFiles) owners[std::string()];
+    for (const auto& kv : assets) {
+        if (!Manifest::isSafeRelativePath(kv.first)) continue;
+        size_t slash = kv.first.rfind('/');
+        std::string dir = slash == std::string::npos ? std::string() : kv.first.substr(0, slash + 1);
+        owners[dir].insert(kv.first.substr(dir.size()));
+    }
+    unsigned removed = 0, seen = 0;
+    for (const auto& folder : owners) {
+        const std::string& dir = folder.first;
+        const std::set<std::string>& files = folder.second;
+        DIR* listing = opendir((storagePath + dir).c_str());
+        if (!listing) continue;
+        std::vector<std::string> names;
+        while (dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
+        closedir(listing);
+        for (const std::string& name : names) {
+            if ((++seen & 1023) == 0 && abandoned.load()) return removed;
+            if (assets.count(dir + name)) continue;  // an asset of that name
+            // The file whose part this is; it must be one the update writes.
+            std::string owner, asset;
+            bool stale = false;
+            if (transferPartOf(name, &owner)) {
+                stale = (stripSuffix(owner, part, &asset) && files.count(asset)) ||
+                        (ownFiles && dir.empty() &&
+                         (owner == AssetsManagerEx::VERSION_FILENAME || owner == kRemoteManifestFile));
+            } else if (stripSuffix(name, part, &asset)) {
+                owner = name;
+                stale = files.count(asset) ||
+                        (ownFiles && dir.empty() &&
+                         (asset == AssetsManagerEx::MANIFEST_FILENAME || asset == kResumeFile));
+            }
+            if (!stale) continue;
+            std::string path = storagePath + dir + name;
+            if (!isRegularFile(path)) continue;
+            FilesInUse& inUse = filesInUse();
+            std::lock_guard<std::mutex> guard(inUse.lock);
+            if (inUse.paths.count(storagePath + dir + owner)) continue;
+            if (std::remove(path.c_str()) == 0) ++removed;
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
 // A version file or manifest read on a worker thread. The worker touches
 // nothing but this: what it is given, and what it reads.
 struct AssetsManagerEx::ReadJob {
@@ -194,6 +309,17 @@ void AssetsManagerEx::ReadJob::run() {
             ok = false;
             break;
         }
+    }
+    // Part files an earlier run of the update left (it was killed, or the
+    // program ended mid-transfer) go before this run fetches anything: the
+    // manager's own in the storage folder, and with the manifest those of
+    // its assets.
+    if (!abandoned.load()) {
+        static const std::map<std::string, Manifest::Asset> none;
+        unsigned removed = removeStaleParts(storagePath, ok && !versionOnly ? content.assets : none, true, abandoned);
+        if (removed)
+            logs.push_back("AssetsManagerEx: removed " + std::to_string(removed) +
+                           " part file(s) an earlier update left in " + storagePath);
     }
     // An update to the same version that ended with failures: what it
     // fetched is in place and needs no transfer (only a file that is there
@@ -376,11 +502,13 @@ void AssetsManagerEx::stop() {
     if (_writer) {
         _writer.reset();
         std::remove(_writerPath.c_str());
+        stopUsingFile(_writerPath);
     }
     if (_inFlight) {
         // A transfer that completed before the cancel left its file where
         // this manager would have taken it in: it is not taken in.
         std::remove(_inFlightPath.c_str());
+        stopUsingFile(_inFlightPath);
         _inFlight = false;
         release();  // the transfer's hold (the caller holds the manager)
     }
@@ -428,6 +556,7 @@ void AssetsManagerEx::startTransfer(const std::string& url, const std::string& p
         retain();
     }
     _inFlightPath = path;
+    useFile(path);
     _downloader->downloadAsync(url, path, id);
 }
 
@@ -600,17 +729,20 @@ void AssetsManagerEx::settleVersion(void (AssetsManagerEx::*next)()) {
 }
 
 void AssetsManagerEx::onSuccess(const std::string& id) {
-    // The transfer's hold on this manager ends when this step is done.
+    // The transfer's hold on this manager ends when this step is done, and
+    // so does its claim on the file it landed in (taken in by then).
     bool held = _inFlight;
     _inFlight = false;
     retain();
     if (held) release();
+    std::string landed = held ? _inFlightPath : std::string();
     if (id == kVersionId)
         onVersionLoaded();
     else if (id == kManifestId)
         onManifestLoaded();
     else
         assetDone(id, true);
+    if (held) stopUsingFile(landed);
     release();
 }
 
@@ -619,6 +751,8 @@ void AssetsManagerEx::onError(const Downloader::Error& error) {
     _inFlight = false;
     retain();
     if (held) release();
+    // The transfer wrote nothing that stays.
+    if (held) stopUsingFile(_inFlightPath);
     if (error.customId == kVersionId) {
         log("AssetsManagerEx: version file not fetched (%s); fetching the manifest", error.message.c_str());
         downloadManifest();
@@ -840,6 +974,7 @@ bool AssetsManagerEx::saveInSteps(const char* file, void (AssetsManagerEx::*step
     if (!_writer) {
         _writer.reset(new Manifest::Writer(_remoteManifest));
         _writerPath = _storagePath + file + kPartSuffix;
+        useFile(_writerPath);
     }
     bool ok = false;
     if (!_writer->step(kSavedPerFrame) || !_writer->saveSome(_writerPath, kSavedBytesPerFrame, &ok)) {
@@ -847,6 +982,7 @@ bool AssetsManagerEx::saveInSteps(const char* file, void (AssetsManagerEx::*step
         return false;
     }
     _writer.reset();
+    stopUsingFile(_writerPath);
     if (!ok || std::rename(_writerPath.c_str(), (_storagePath + file).c_str()) != 0) {
         log("AssetsManagerEx: %s%s cannot be written", _storagePath.c_str(), file);
         std::remove(_writerPath.c_str());

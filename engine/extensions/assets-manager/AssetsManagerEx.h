@@ -17,6 +17,14 @@
 // and the storage directory with the manifest's search paths goes in front
 // of the file utilities' search paths.
 //
+// An asset is fetched beside its place, as "<key>.download" (the downloader
+// writes it under "<key>.download.<n>.tmp" first), and moved in once its MD5
+// is right. A run that ended mid-transfer (the program was killed) leaves
+// such part files; when the version file or the manifest of an update is
+// read next, the part files of the manager's own files and of the manifest's
+// assets are removed from the storage (on the reading thread), except those
+// another manager of the process is writing now. Other files stay.
+//
 // Transfers run on the network's HTTP thread (Downloader); every step and event
 // happens on the main thread, in the director's loop, one file at a time.
 // While a transfer is in flight the manager keeps itself alive. A fetched

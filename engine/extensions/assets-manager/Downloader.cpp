@@ -92,14 +92,13 @@ struct Downloader::Job : network::HttpTransfer, std::enable_shared_from_this<Dow
     }
 
     bool setUp(CURL* curl, std::string* why) override;
+    size_t bodyPiece(char* bytes, size_t len) override;
     void finished(CURL* curl, CURLcode code, const std::string& curlError) override;
 };
 
 namespace {
 
-size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
-    auto* job = static_cast<Downloader::Job*>(userdata);
-    size_t len = size * nmemb;
+size_t onBody(Downloader::Job* job, char* ptr, size_t len) {
     // A fast peer writes its turn's share, then waits for the next turn with
     // the rest handed again, so it keeps no other transfer waiting.
     if (network::HttpService::pauseIfTurnSpent(job->easy)) return CURL_WRITEFUNC_PAUSE;
@@ -147,14 +146,14 @@ bool Downloader::Job::setUp(CURL* curl, std::string* why) {
     }
     commonOptions(curl);
     easy = curl;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     // A stalled peer ends the transfer.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     return true;
 }
+
+size_t Downloader::Job::bodyPiece(char* bytes, size_t len) { return onBody(this, bytes, len); }
 
 void Downloader::Job::finished(CURL* curl, CURLcode rc, const std::string& curlError) {
     if (curl) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

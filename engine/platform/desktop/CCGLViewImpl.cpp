@@ -434,12 +434,17 @@ void deliverTouch(EventTouch::EventCode code, float x, float y) {
     event->release();
 }
 
-// x, y: the view's point (origin top left).
-void deliverMouse(EventMouse::MouseEventType type, float x, float y, int button) {
+// x, y: the view's point (origin top left). A wheel event (type
+// MOUSE_SCROLL) carries the pointer's place too, and its button stays 0.
+void deliverMouse(EventMouse::MouseEventType type, float x, float y, int button, float scrollX = 0,
+                  float scrollY = 0) {
     EventMouse* event = new EventMouse(type);
     // Scripts see the cursor as the scene's point (origin bottom left).
     event->setCursorPosition(x, Director::getInstance()->getWinSize().height - y);
-    event->setMouseButton(button);
+    if (type == EventMouse::MouseEventType::MOUSE_SCROLL)
+        event->setScrollData(scrollX, scrollY);
+    else
+        event->setMouseButton(button);
     deliver(event);
     event->release();
 }
@@ -620,10 +625,10 @@ void GLViewImpl::onScroll(GLFWwindow* window, double x, double y) {
         inputHooks().mouseScroll(float(x), float(y));
         return;
     }
-    EventMouse* event = new EventMouse(EventMouse::MouseEventType::MOUSE_SCROLL);
-    event->setScrollData(float(x), float(-y));
-    deliver(event);
-    event->release();
+    // The wheel turns where the pointer is: the same scene point a click
+    // there gets, through the same view transform.
+    const Vec2 at = view->viewPointAt(view->_mouseX, view->_mouseY);
+    deliverMouse(EventMouse::MouseEventType::MOUSE_SCROLL, at.x, at.y, 0, float(x), float(-y));
 }
 
 void GLViewImpl::onKey(GLFWwindow* window, int key, int scancode, int action, int mods) {

@@ -119,6 +119,14 @@
     assertEq(new cc.TargetedAction().getForcedTarget(), null, 'a target never set is null');
     assert(t2.initWithTarget(third, cc.FadeOut.create(1)) === true);
     assertEq(t2.getDuration(), 1);
+    // Done and dropped, a targeted action lets its forced target go (its
+    // inner action held that node as the node it was started on).
+    const loose = cc.Sprite.create();  // in no tree: only the action holds it
+    runner.runAction(cc.TargetedAction.create(loose, cc.FadeTo.create(0.1, 0)));
+    await runFrames(3);
+    assert(loose.getOpacity() < 255, 'the fade runs on the forced target');
+    await runFrames(10);
+    assertThrows(() => loose.getOpacity(), /Invalid Native Object/, 'freed with the action');
   }
 
   // --- speed

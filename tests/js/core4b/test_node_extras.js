@@ -93,14 +93,26 @@ const P = (x, y) => ({ x: x, y: y });
   assertThrows(() => cc.Sprite.prototype.textureLoaded.call({}), 'Invalid Native Object');
 }
 
-// Render textures write PNG files under the writable path.
-{
+// Render textures write PNG files under the writable path: the callback
+// comes in a later frame, once the file is on disk.
+(async function () {
+  // Frames take no time in the runner: the writer thread gets 10 ms each.
+  const whenWritten = async (pred, what) => {
+    for (let i = 0; i < 1000 && !pred(); i++) {
+      __test.sleep(10);
+      await runFrames(1);
+    }
+    assert(pred(), 'timed out waiting for ' + what);
+  };
   const rt = new cc.RenderTexture();
+  rt.retain();  // used across frames
   let got = null;
   assertEq(rt.saveToFile('a.png', 1, true, function (r, p) { got = [this, r, p]; }), true);
-  assert(got !== null, 'the callback ran');
+  assert(got === null, 'not called back before the file is written');
+  await whenWritten(() => got !== null, 'the callback');
   assert(got[0] === rt && got[1] === rt, 'this and the first argument are the render texture');
   assert(/writable\/a\.png$/.test(got[2]), got[2]);
+  assert(cc.FileUtils.getInstance().isFileExist(got[2]), 'the file is there when the callback comes');
   // (The unit tests decode the files; here only the paths are seen.)
   assertEq(rt.saveToFile('b.png'), true);
   // A boolean converts to a number, so it counts as a format (false: JPG, not written).
@@ -109,13 +121,15 @@ const P = (x, y) => ({ x: x, y: y });
   assertEq(rt.saveToFile('e.png', 1, false), true);
   let called = false;
   assertEq(rt.saveToFile('f.png', true, function () { called = true; }), true);
-  assert(!called, 'format form: the third argument is the RGBA flag');
-  assertEq(rt.saveToFile('f2.png', 'rgba', function () { called = true; }), true);
-  assert(called, 'file-name form: the third argument is the callback');
+  let calledFileForm = false;
+  assertEq(rt.saveToFile('f2.png', 'rgba', function () { calledFileForm = true; }), true);
   // A callback in second place is not called (the flag takes its place).
-  called = false;
-  assertEq(rt.saveToFile('g.png', function () { called = true; }), true);
-  assert(!called);
+  let calledSecond = false;
+  assertEq(rt.saveToFile('g.png', function () { calledSecond = true; }), true);
+  await whenWritten(() => calledFileForm, 'file-name form: the third argument is the callback');
+  await runFrames(3);
+  assert(!called, 'format form: the third argument is the RGBA flag');
+  assert(!calledSecond);
   // Only PNG is written; names stay below the writable path.
   assertEq(rt.saveToFile('h.jpg'), false);
   assertEq(rt.saveToFile('i.png', 0), false);
@@ -129,10 +143,13 @@ const P = (x, y) => ({ x: x, y: y });
                'js_cocos2dx_RenderTexture_saveToFile : Invalid Native Object');
   // An exception in the callback goes to the error reporter, the save still counts.
   __test.takeReportedErrors();
-  assertEq(rt.saveToFile('j.png', 1, true, function () { throw new Error('in callback'); }), true);
+  let threw = false;
+  assertEq(rt.saveToFile('j.png', 1, true, function () { threw = true; throw new Error('in callback'); }), true);
+  await whenWritten(() => threw, 'the throwing callback');
   const errors = __test.takeReportedErrors();
   assert(errors.length === 1 && errors[0].indexOf('in callback') >= 0, JSON.stringify(errors));
-}
+  rt.release();
+})();
 
 // Shaders, vertex attributes, textures.
 {

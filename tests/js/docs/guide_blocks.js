@@ -11,7 +11,10 @@
 //   are the check's; `again(from, to)` in a check runs the block once more
 //   with the text `from` replaced (to reach a callback's other branch).
 // - http://localhost:8000 and ws://localhost:8001 in a block stand for the
-//   test's HTTP and WebSocket peers.
+//   test's HTTP and WebSocket peers, and so does http://localhost:8000 in
+//   the fixtures a game reads (SERVED: read with the peer in its place). The
+//   HTTP peer serves js/docs/fixtures/remote/ under /guide/ (the guide's
+//   update server).
 // - `director.runWithScene` of a later block replaces the scene an earlier
 //   block left running, as if each block were a game's first scene.
 // - A ```json block must parse. One that names a file (```json res/knight.json)
@@ -25,6 +28,17 @@ require(SRC + '/js/network/net_util.js');
 const guide = __test.readFile(SRC + '/../docs/guide.md');
 assert(guide, 'docs/guide.md is read');
 cc.FileUtils.getInstance().addSearchPath(SRC + '/js/docs/fixtures');
+// The fixtures that name the guide's server, as the game reads them: copies
+// with the test's peer in its place, found before the fixtures themselves.
+const SERVED = ['res/project.manifest'];
+const served = cc.FileUtils.getInstance().getWritablePath() + 'served/';
+for (const f of SERVED) {
+  const text = __test.readFile(SRC + '/js/docs/fixtures/' + f);
+  assert(text && text.includes('http://localhost:8000'), f + ' names the guide\'s server');
+  cc.FileUtils.getInstance().createDirectory(served + f.replace(/[^/]*$/, ''));
+  __test.writeFile(served + f, text.split('http://localhost:8000').join(NET.http));
+}
+cc.FileUtils.getInstance().setSearchPaths([served].concat(cc.FileUtils.getInstance().getSearchPaths()));
 
 // The README's minimal game: its boot script, as the README writes it.
 const readme = __test.readFile(SRC + '/../README.md');

@@ -79,7 +79,7 @@ const NAMED = [
   ['sp.md', 'sp.SkeletonAnimation', 'addAnimation', '(trackIndex: integer, name: string, loop: boolean[, delay: number]) → track entry record or null'],
   ['cc.md', 'cc.AssetsManager', 'constructor', 'new cc.AssetsManager(manifestUrl: string, storagePath: string)'],
   ['cc.md', 'cc.ControlButton', 'create', '(title: string, fontName: string, fontSize: number) → cc.ControlButton'],
-  ['cc.md', 'cc.TableView', 'create', '(dataSource: object, size: size {width, height}[, container: cc.Node]) → cc.TableView or null'],
+  ['cc.md', 'cc.TableView', 'create', '(dataSource: object (as setDataSource takes), size: size {width, height}[, container: cc.Node]) → cc.TableView or null'],
   ['README.md', 'XMLHttpRequest', 'open', '(method: string, url: string[, async: boolean]) → undefined'],
   ['README.md', 'WebSocket', 'constructor', 'new WebSocket(url: string[, protocols: string or array of string])'],
   ['README.md', 'SocketIO', 'on', '(eventName: string, callback: function (data: string or null)) → SocketIO'],
@@ -337,5 +337,57 @@ for (const name of ['cp.Shape', 'cp.Constraint', 'cp.Arbiter']) {
   assert(sender === button && sender instanceof resolve(click[1]), 'the click callback got its button as a ' + click[1]);
   for (const run of runs)
     assert(run.repeat === 2 ? run.count === 3 : run.count >= 10, run.what + ' ran ' + run.count + ' times');
+
+  // --- The objects a table view is handed: the reference lists the methods
+  // of its data source and of its delegate, and the table calls each with
+  // the arguments listed (their count and types), and uses what they return.
+  const tableLines = section('cc.md', 'cc.TableView').split('\n');
+  const handed = (method) => {
+    const start = tableLines.findIndex((l) => l.startsWith('- methods of the object given to `' + method + '`'));
+    assert(start > 0, 'cc.TableView lists the methods of the object given to ' + method);
+    const out = [];
+    for (const l of tableLines.slice(start + 1)) {
+      const m = /^  - `(\w+)`: `(\([^`]*?\)) → ([^`]*)`$/.exec(l);
+      if (!m) break;
+      out.push({ name: m[1], params: paramsOf(m[2]).map((p) => p.replace(/^\w+: /, '')) });
+    }
+    return out;
+  };
+  const sourceFns = handed('setDataSource'), delegateFns = handed('setDelegate');
+  assertEq(sourceFns.map((c) => c.name), ['numberOfCellsInTableView', 'tableCellAtIndex', 'tableCellSizeForIndex', 'cellSizeForTable']);
+  assertEq(delegateFns.map((c) => c.name), ['scrollViewDidScroll', 'scrollViewDidZoom', 'tableCellTouched', 'tableCellHighlight',
+                                            'tableCellUnhighlight', 'tableCellWillRecycle']);
+  const seen = new Map();
+  const recorder = (answers) => {
+    const o = {};
+    for (const [name, answer] of Object.entries(answers))
+      o[name] = function () { if (!seen.has(name)) seen.set(name, [...arguments]); return answer.apply(this, arguments); };
+    return o;
+  };
+  const cell = (t) => t.dequeueCell() || new cc.TableViewCell();
+  const row = () => ({ width: 100, height: 20 });
+  const table = cc.TableView.create(recorder({ numberOfCellsInTableView: () => 50, tableCellAtIndex: cell,
+                                               tableCellSizeForIndex: row }), { width: 100, height: 100 });
+  cc.TableView.create(recorder({ numberOfCellsInTableView: () => 50, tableCellAtIndex: cell, cellSizeForTable: row }),
+                      { width: 100, height: 100 });
+  const none = () => undefined;
+  table.setDelegate(recorder(Object.fromEntries(delegateFns.map((c) => [c.name, none]))));
+  table.setVerticalFillOrder(cc.TABLEVIEW_FILL_TOPDOWN);
+  table.setMaxScale(2);
+  scene.addChild(table);
+  await runFrames(1);
+  assertEq(table.getContainer().getContentSize().height, 1000, 'the count and the sizes were used');
+  const top = director.getWinSize().height - 90;  // the top row, from the window's top
+  __core4.touch(0, [[7, 50, top]]);
+  __core4.touch(2, [[7, 50, top]]);
+  table.setZoomScale(1.5);
+  table.setZoomScale(1);
+  table.setContentOffset({ x: 0, y: 0 });  // the far end: the first rows are recycled
+  for (const c of sourceFns.concat(delegateFns)) {
+    const args = seen.get(c.name);
+    assert(args, 'cc.TableView calls ' + c.name);
+    assertEq(args.length, c.params.length, c.name + ': as many arguments as listed');
+    c.params.forEach((type, i) => assert(isOf(args[i], type), c.name + ': argument ' + i + ' is ' + type));
+  }
   assertEq(__test.takeReportedErrors(), []);
 })();

@@ -46,6 +46,12 @@ const WANTED = [
   ['ccui.Widget.TOUCH_MOVED', 'ui::TouchEventType'],
   ['ccui.Widget.TOUCH_ENDED', 'ui::TouchEventType'],
   ['ccui.Widget.TOUCH_CANCELED', 'ui::TouchEventType'],
+  ['cc.SCROLLVIEW_DIRECTION_NONE', 'extension::ScrollView::Direction'],
+  ['cc.SCROLLVIEW_DIRECTION_HORIZONTAL', 'extension::ScrollView::Direction'],
+  ['cc.SCROLLVIEW_DIRECTION_VERTICAL', 'extension::ScrollView::Direction'],
+  ['cc.SCROLLVIEW_DIRECTION_BOTH', 'extension::ScrollView::Direction'],
+  ['cc.TABLEVIEW_FILL_TOPDOWN', 'extension::TableView::VerticalFillOrder'],
+  ['cc.TABLEVIEW_FILL_BOTTOMUP', 'extension::TableView::VerticalFillOrder'],
 ];
 for (const [name, enumeration] of WANTED)
   assert(named.some(([s, , e]) => s === name && e === enumeration), 'the reference lists ' + name + ' under ' + enumeration);
@@ -70,6 +76,11 @@ for (const [name, value] of named) {
   const list = ccui.ListView.create();
   list.setDirection(ccui.ScrollView.DIR_HORIZONTAL);
   assertEq(list.getDirection(), ccui.ScrollView.DIR_HORIZONTAL);
+  // The extension's scroll view numbers its directions apart.
+  const view = cc.ScrollView.create();
+  view.setDirection(cc.SCROLLVIEW_DIRECTION_HORIZONTAL);
+  assertEq(view.getDirection(), cc.SCROLLVIEW_DIRECTION_HORIZONTAL);
+  assert(cc.SCROLLVIEW_DIRECTION_HORIZONTAL !== ccui.ScrollView.DIR_HORIZONTAL, 'the two directions number apart');
   // A widget's touch types as its listener gets them.
   const DELIVERED = [['TOUCH_BEGAN', 0], ['TOUCH_MOVED', 1], ['TOUCH_ENDED', 2], ['TOUCH_CANCELED', 3]];
   for (const [k, v] of DELIVERED) assertEq(ccui.Widget[k], v, 'ccui.Widget.' + k);

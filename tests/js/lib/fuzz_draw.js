@@ -2,7 +2,8 @@
 // fuzz.js and hostile.js; needs a GL context): random trees that mix render
 // textures (drawing their children themselves, or drawn into by hand with
 // begin/end from a script draw), clipping nodes, node grids, labels with
-// letters taken, sprite and particle batch nodes, ccui layouts, skeletons
+// letters taken, sprite and particle batch nodes, ccui layouts, extension
+// scroll views (clipping to their bounds or not), skeletons
 // and draw nodes (small ones, and large ones the renderer draws in place),
 // with cc.GLNode nodes among them whose draws (run when a render texture, a
 // grid or the frame flushes the renderer, in the middle of the walk) remove,
@@ -134,6 +135,13 @@ function drawWorld(random, hostile, files) {
       layout.setLayoutType(Math.floor(random() * 3));
       return keep(layout, layouts);
     },
+    () => {
+      // An extension scroll view: its children go in its container.
+      const view = cc.ScrollView.create({ width: 8 + Math.floor(random() * 48), height: 8 + Math.floor(random() * 48) });
+      view.setClippingToBounds(random() < 0.8);
+      view.setContentOffset({ x: -random() * 16, y: -random() * 16 });
+      return keep(view);
+    },
     () => keep(files.skeleton()),
     () => {
       const d = cc.DrawNode.create();
@@ -181,6 +189,9 @@ function drawWorld(random, hostile, files) {
     () => pick(clips).getStencil().addChild(someNode()),
     () => pick(grids).setGrid(random() < 0.4 ? null : grid()),
     () => { const g = pick(grids).getGrid(); if (g) g.setActive(!g.isActive()); },
+    // A target drawn through the grid: any node, its own ancestors and other
+    // node grids (each drawing the next) included.
+    () => pick(grids).setTarget(random() < 0.3 ? pick(grids) : someNode()),
     () => pick(labels).setString(pick(texts)),
     () => { const l = pick(labels); l.getLetter(Math.floor(random() * 5)); },
     () => pick(textures).setAutoDraw(random() < 0.5),

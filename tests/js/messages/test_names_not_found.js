@@ -1,10 +1,11 @@
 // A name the game asks for that is not there (a sprite frame, an armature, a
 // movement, a map's layer, a skeleton's files, an image that is a frame) gives
 // what it always gave and logs one line, once per name however often it is
-// asked, in every form of the call that reaches the same lookup: the name
+// asked, in every form of the call that needs it to draw or play: the name
 // asked for, the nearest name there is (case, extension, folder or a few
 // letters off) and the first names there are. Names that are there log
-// nothing.
+// nothing, and so does a lookup whose null answer the game tests
+// (SpriteFrameCache.getSpriteFrame).
 const searched = cc.FileUtils.getInstance().getSearchPaths().join(', ');
 const frames = cc.SpriteFrameCache.getInstance();
 const armatures = ccs.ArmatureDataManager.getInstance();
@@ -40,11 +41,12 @@ const walkerMovements = 'its movements: "wave", "still" and "curves"';
 const current = () => walker.getAnimation().getCurrentMovementID();
 const mapLayers = 'its layers: "ground" and "top"';
 
-// --- sprite frames: every call that looks a frame up by name
+// --- sprite frames: every call that needs a frame by name to draw it
 check([
   ['createWithSpriteFrameName, no extension', () => cc.Sprite.createWithSpriteFrameName('coin'), null,
    [noFrame('coin', 'did you mean "coin.png"? ' + sheetFrames)]],
-  ['SpriteFrameCache.getSpriteFrame, another case', () => frames.getSpriteFrame('Hero_1.png'), null,
+  ['ccui.Scale9Sprite.initWithSpriteFrameName, another case',
+   () => new ccui.Scale9Sprite().initWithSpriteFrameName('Hero_1.png'), false,
    [noFrame('Hero_1.png', 'did you mean "hero_1.png"? ' + sheetFrames)]],
   ['initWithSpriteFrameName, one letter off (the first of two)', () => new cc.Sprite().initWithSpriteFrameName('hero_3.png'),
    false, [noFrame('hero_3.png', 'did you mean "hero_1.png"? ' + sheetFrames)]],
@@ -58,6 +60,23 @@ check([
    [noFrame('#coin.png', 'did you mean "coin.png"? ' + sheetFrames)]],
   ['an image view of a frame, texture type 1', () => ccui.ImageView.create('hero_2', 1).getContentSize(),
    { width: 0, height: 0 }, [noFrame('hero_2', 'did you mean "hero_2.png"? ' + sheetFrames)]],
+]);
+
+// --- a lookup whose null answer the game tests says nothing: an animation's
+// frames collected until the answer is null, near names or not
+check([
+  ['SpriteFrameCache.getSpriteFrame, another case', () => frames.getSpriteFrame('Hero_1.png'), null, []],
+  ['SpriteFrameCache.getSpriteFrame, one past the last', () => frames.getSpriteFrame('hero_4.png'), null, []],
+  ['frames collected until null', () => {
+     const found = [];
+     for (let i = 1, f; (f = frames.getSpriteFrame('hero_' + i + '.png')); ++i) found.push(f);
+     return found.length;
+   }, 2, []],
+]);
+// The same name asked for by a call that draws it still has its line.
+check([
+  ['setSpriteFrame by name, one past the last', () => new cc.Sprite().setSpriteFrame('hero_4.png'), undefined,
+   [noFrame('hero_4.png', 'did you mean "hero_1.png"? ' + sheetFrames)]],
 ]);
 
 // --- the texture type that shows a name: a frame loaded as a file, a file as a frame
@@ -146,19 +165,28 @@ assertEq(__test.takeLog(), [], 'nothing logged for names that are there');
   const frame = frames.getSpriteFrame('coin.png');
   for (let i = 0; i < 30000; ++i) frames.addSpriteFrame(frame, 'tile_' + String(i).padStart(5, '0') + '.png');
   __test.takeLog();
-  assertEq(frames.getSpriteFrame('tile_.png'), null);
+  assertEq(cc.Sprite.createWithSpriteFrameName('tile_.png'), null);
   assertEq(__test.takeLog(), [noFrame('tile_.png', 'its frames: "coin.png", "hero_1.png", "hero_2.png", "tile_00000.png", ' +
     '"tile_00001.png", "tile_00002.png", "tile_00003.png", "tile_00004.png" and 29995 more')]);
+  // Near names among them all, and after some are taken out.
+  assertEq(cc.Sprite.createWithSpriteFrameName('tile_3000.png'), null);
+  frames.removeSpriteFrameByName('tile_00000.png');
+  assertEq(cc.Sprite.createWithSpriteFrameName('tile_0000.png'), null);
+  assertEq(__test.takeLog(), [
+    noFrame('tile_3000.png', 'did you mean "tile_03000.png"? its frames: "coin.png", "hero_1.png", "hero_2.png", ' +
+      '"tile_00000.png", "tile_00001.png", "tile_00002.png", "tile_00003.png", "tile_00004.png" and 29995 more'),
+    noFrame('tile_0000.png', 'did you mean "tile_00001.png"? its frames: "coin.png", "hero_1.png", "hero_2.png", ' +
+      '"tile_00001.png", "tile_00002.png", "tile_00003.png", "tile_00004.png", "tile_00005.png" and 29994 more')]);
   // A long name is cut in the line.
   const long = 'x'.repeat(5000);
-  assertEq(frames.getSpriteFrame(long), null);
+  assertEq(cc.Sprite.createWithSpriteFrameName(long), null);
   const [line] = __test.takeLog();
   assert(line.startsWith('sprite frame "' + 'x'.repeat(200) + '..." is not in'), line.slice(0, 240));
   assert(line.length < 600, 'a line of ' + line.length + ' bytes');
   // A game that makes up a new name every frame is told about the first few
   // thousand, then once that the rest are not named.
   frames.removeSpriteFrames();
-  for (let i = 0; i < 5000; ++i) frames.getSpriteFrame('made_up_' + i);
+  for (let i = 0; i < 5000; ++i) cc.Sprite.createWithSpriteFrameName('made_up_' + i);
   const log = __test.takeLog();
   assertEq(log[log.length - 1], '(too many names not found: the rest are not named)');
   assert(log.length < 4100, log.length + ' lines');

@@ -11,6 +11,10 @@ var NET = (function () {
     // TLS: a certificate for "localhost" from the test CA (SSL_CERT_FILE).
     wss: 'wss://localhost:' + p.wss,
     wssPort: p.wss,
+    // The HTTP peer over TLS: a certificate for "localhost" and
+    // "xn--bcher-kva.test" from the test CA (trusted inside
+    // tests/with_name_server.sh).
+    httpsPort: p.https,
     sio: 'ws://127.0.0.1:' + p.sio,
     // Endless streams (/stream/TAG), requests never answered (/stall/TAG) and
     // what the peer saw of them (/stats/TAG).

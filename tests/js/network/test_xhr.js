@@ -189,7 +189,9 @@ runTest(async function () {
   await expectFailure('file:///etc/passwd');
   await expectFailure('ftp://127.0.0.1:' + NET.refused + '/');
   await expectFailure(NET.http + '/redirect?to=file:///etc/passwd');
-  await expectFailure(NET.http + '/echo', (x) => x.open('HEAD', NET.http + '/echo'));
+  // A method the client does not send (of the others it sends a HEAD only).
+  await expectFailure(NET.http + '/echo', (x) => x.open('PATCH', NET.http + '/echo'));
+  await expectFailure(NET.http + '/echo', (x) => x.open('Head', NET.http + '/echo'));
   // A peer that never answers: only the time-out can end the exchange.
   await expectFailure(NET.hold + '/stall/' + uniqueTag('xhr-timeout'), (x) => { x.timeout = 300; });
 

@@ -35,7 +35,12 @@ const color = (r, g, b, a = 255) => ({ r, g, b, a });
   assertEq(__render.pixel(rt, 0, 0), null, 'no pixels to read without a framebuffer');
   let path = null;
   assertEq(rt.saveToFile('headless.png', 1, true, (r, p) => { path = p; }), true, 'the clear colour is saved');
-  await runFrames(1);
+  // The callback comes once the file is written (frames take no time here:
+  // the writer thread gets 10 ms each).
+  for (let i = 0; i < 1000 && path === null; i++) {
+    __test.sleep(10);
+    await runFrames(1);
+  }
   assert(path && cc.FileUtils.getInstance().getFileSize(path) > 0, 'the file was written: ' + path);
   rt.begin(); rt.begin(); rt.end(); rt.end(); rt.end();  // an end too many is ignored
 

@@ -120,10 +120,11 @@
         const layer = t.getChildByTag(FADE_TAG);
         const [inTexture, outTexture] = layer.getChildren();
         assert(inTexture instanceof cc.RenderTexture && outTexture instanceof cc.RenderTexture);
-        assertEq(inTexture.getOpacity(), 255);
-        return outTexture.getOpacity();
+        // The pictures the textures show (their sprites): the out-scene's fades.
+        assertEq(inTexture.getSprite().getOpacity(), 255);
+        return outTexture.getSprite().getOpacity();
       },
-      late: (t, o, i, e) => assert(t.getChildByTag(FADE_TAG).getChildren()[1].getOpacity() < e, 'the out-scene fades'),
+      late: (t, o, i, e) => assert(t.getChildByTag(FADE_TAG).getChildren()[1].getSprite().getOpacity() < e, 'the out-scene fades'),
     }],
     ['TransitionTurnOffTiles', undefined, grid()],
     ['TransitionSplitCols', undefined, grid()], ['TransitionSplitRows', undefined, grid()],

@@ -1,20 +1,28 @@
-// Random layouts of random widgets whose children hop and slide while the
-// layout lays them out again: vertical and horizontal linear layouts,
-// relative layouts (siblings against each other, none in a ring) and list
-// views, holding plain widgets, texts (wrapped or not), nine-slice buttons,
-// image views and layouts. Relative actions (MoveBy, JumpBy, BezierBy, waits,
-// and sequences and spawns of them, one or two trees on a child) start at
+// Random layouts of random widgets whose children hop and slide, are moved
+// by the script and have actions stopped, while the layout lays them out
+// again: vertical and horizontal linear layouts, relative layouts (siblings
+// against each other, none in a ring) and list views, holding plain
+// widgets, texts (wrapped or not), nine-slice buttons, image views and
+// layouts. Relative actions (MoveBy, JumpBy, BezierBy, waits, sequences and
+// spawns of them, eased, repeated, reversed, at another speed; now and then
+// a MoveTo or JumpTo among them; one or two trees on a child) start at
 // random frames, and at random frames meanwhile children are resized,
 // rescaled, given other parameters, the layout is resized or switched
-// between vertical and horizontal, and siblings without actions come and go,
-// laid out at the next frame or at once.
+// between vertical and horizontal, siblings without actions come and go,
+// the script sets children's places and stops their actions.
 //
-// The property: once the actions have ended, each child stands in its final
-// slot plus what its actions add. The oracle builds a fresh layout of the
-// final kind and size, holding fresh widgets made the same way as the
-// children now are, lays it out once, and adds the sum of each child's
-// displacements (each move's, jump's and curve's end) to where its copy
-// stands.
+// The property, at random frames: laid out at once, each child stands in
+// its slot plus what its running actions have added so far (a place the
+// script gave it, and what a finished or stopped action left, give way), or
+// where it stood while a running action has taken it to a place of its own.
+// The oracle builds a fresh layout of the kind and size the composition has
+// then, holding fresh widgets made the same way as the children now are,
+// lays it out once, and adds what each running action tree has added at the
+// time it has run (read from the action) by the formulas of its moves.
+// Then, laid out once more while actions still run and left alone, each
+// child lands in that slot plus the whole moves of the trees that were
+// running or started since (a list view's item, which the list places at
+// every frame, in its slot).
 //
 // Then hostile compositions: callbacks in the trees and numbers converted
 // from objects take children off, put them back, empty, lay out, retype or
@@ -29,6 +37,10 @@ const P = (x, y) => ({ x, y });
 const size = (width, height) => ({ width, height });
 const WORDS = 'score lives gold the quick brown fox jumps over the lazy dog';
 const TOLERANCE = 0.02;
+
+// Trees start until LAST_START; the compositions change until LAST_EVENT;
+// laid out for the landing at LANDING.
+const LAST_EVENT = 50, LANDING = 53, LAST_START = 63;
 
 const SEEDS = __test.env('LV_LAYOUT_SEED') ? [Number(__test.env('LV_LAYOUT_SEED')) >>> 0]
   : [0x1F2E3D4C, 0x00C0FFEE, 0x7A5B3C1D, ((Date.now() * 2654435761) >>> 0) || 1];
@@ -99,16 +111,13 @@ function resizeOp(random, kind, inList) {
   return ['size', Math.floor(random() * 120), Math.floor(random() * 60)];
 }
 
-// --- relative actions and what they add
+// --- actions and what they add
 const DURATIONS = [0, 0.001, 0.03, 0.1, 0.2, 0.35, 0.5];
+const NO_TIME = 1.1920929e-07;   // what an action of no length lasts
 const coord = (random) => Math.round((random() * 160 - 80) * 4) / 4;
-function makeTree(random, depth) {
-  if (depth > 0 && random() < 0.45) {
-    const kids = [];
-    for (let n = 2 + Math.floor(random() * 2); n > 0; --n) kids.push(makeTree(random, depth - 1));
-    return { k: random() < 0.5 ? 'seq' : 'spawn', kids };
-  }
-  const d = random.pick(DURATIONS);
+function makeLeaf(random, durations = DURATIONS) {
+  const d = random.pick(durations);
+  if (random() < 0.04) return { k: random() < 0.5 ? 'moveTo' : 'jumpTo', d, x: coord(random), y: coord(random), h: coord(random) };
   switch (random.pick(['move', 'jump', 'jump', 'bezier', 'delay'])) {
     case 'move': return { k: 'move', d, x: coord(random), y: coord(random) };
     case 'jump': return { k: 'jump', d, x: coord(random), y: coord(random), h: coord(random), j: 1 + Math.floor(random() * 3) };
@@ -116,34 +125,138 @@ function makeTree(random, depth) {
     default: return { k: 'delay', d };
   }
 }
+function makeTree(random, depth) {
+  if (depth > 0 && random() < 0.45) {
+    const kids = [];
+    for (let n = 2 + Math.floor(random() * 2); n > 0; --n) kids.push(makeTree(random, depth - 1));
+    return { k: random() < 0.5 ? 'seq' : 'spawn', kids };
+  }
+  if (depth > 0 && random() < 0.2) {
+    const r = random();
+    if (r < 0.4) return { k: 'ease', e: random.pick(['in', 'sineOut']), kid: makeTree(random, depth - 1) };
+    // Repeated and reversed: moves that take time (a run of no length has
+    // no pace to compare).
+    const kid = makeLeaf(random, [0.03, 0.1, 0.2]);
+    if (r < 0.7) return { k: 'repeat', n: 2 + Math.floor(random() * 2), kid };
+    return { k: 'reverse', kid };
+  }
+  return makeLeaf(random);
+}
+// A tree run on a child: now and then at another speed.
+function makeTop(random) {
+  const tree = makeTree(random, 3);
+  return random() < 0.15 ? { k: 'speed', s: random.pick([0.5, 2]), kid: tree } : tree;
+}
 function buildTree(t, num = (v) => v, call = null) {
   const b = (c) => buildTree(c, num, call);
   switch (t.k) {
     case 'seq': return cc.Sequence.create(call ? [...t.kids.map(b), cc.CallFunc.create(call)] : t.kids.map(b));
     case 'spawn': return cc.Spawn.create(t.kids.map(b));
+    case 'ease': return t.e === 'in' ? cc.EaseIn.create(b(t.kid), 2) : cc.EaseSineOut.create(b(t.kid));
+    case 'repeat': return cc.Repeat.create(b(t.kid), t.n);
+    case 'reverse': return cc.ReverseTime.create(b(t.kid));
+    case 'speed': return cc.Speed.create(b(t.kid), t.s);
     case 'move': return cc.MoveBy.create(num(t.d), P(t.x, t.y));
     case 'jump': return cc.JumpBy.create(num(t.d), P(t.x, t.y), t.h, t.j);
     case 'bezier': return cc.BezierBy.create(num(t.d), t.c);
+    case 'moveTo': return cc.MoveTo.create(num(t.d), P(t.x, t.y));
+    case 'jumpTo': return cc.JumpTo.create(num(t.d), P(t.x, t.y), t.h, 1);
     default: return cc.DelayTime.create(num(t.d));
   }
 }
-function displacement(t) {
+// How long a tree lasts, as the actions count it.
+function duration(t) {
   switch (t.k) {
-    case 'seq': case 'spawn': return t.kids.map(displacement).reduce((a, b) => P(a.x + b.x, a.y + b.y), P(0, 0));
-    case 'move': case 'jump': return P(t.x, t.y);
-    case 'bezier': return t.c[2];
-    default: return P(0, 0);
+    case 'seq': return t.kids.map(duration).reduce((a, b) => a + b, 0);
+    case 'spawn': return Math.max(...t.kids.map(duration));
+    case 'repeat': return duration(t.kid) * t.n;
+    case 'ease': case 'reverse': return duration(t.kid);
+    default: return t.d || NO_TIME;
+  }
+}
+const timed = (t) => duration(t) > NO_TIME;
+const clamp01 = (v) => (v > 0 ? Math.min(v, 1) : 0);
+const sum = (parts) => parts.reduce((a, b) => ({ x: a.x + b.x, y: a.y + b.y, placed: a.placed || b.placed }),
+                                    { x: 0, y: 0, placed: false });
+function bezierAt(a, b, c, d, u) {
+  const v = 1 - u;
+  return v * v * v * a + 3 * u * v * v * b + 3 * u * u * v * c + u * u * u * d;
+}
+// What a tree has added to its child's place at the fraction u of its
+// time, and whether it has taken the child to a place of its own.
+function addedAt(t, u) {
+  switch (t.k) {
+    case 'move': return { x: t.x * u, y: t.y * u, placed: false };
+    case 'jump': {
+      const f = (u * t.j) % 1;
+      return { x: t.x * u, y: t.h * 4 * f * (1 - f) + t.y * u, placed: false };
+    }
+    case 'bezier': return { x: bezierAt(0, t.c[0].x, t.c[1].x, t.c[2].x, u), y: bezierAt(0, t.c[0].y, t.c[1].y, t.c[2].y, u), placed: false };
+    case 'moveTo': case 'jumpTo': return { x: 0, y: 0, placed: true };
+    case 'ease': return addedAt(t.kid, t.e === 'in' ? u * u : Math.sin(u * Math.PI / 2));
+    case 'reverse': return addedAt(t.kid, 1 - u);
+    case 'speed': return addedAt(t.kid, u);
+    case 'repeat': {
+      const at = u * t.n;
+      const run = at <= 0 ? 0 : at >= t.n ? t.n - 1 : Math.floor(at);
+      const whole = addedAt(t.kid, 1), now = addedAt(t.kid, at - run);
+      return { x: run * whole.x + now.x, y: run * whole.y + now.y, placed: now.placed || (run > 0 && whole.placed) };
+    }
+    case 'seq': {
+      // The leg the time falls in: the last one started; those before it
+      // are done, one of no length is made at once.
+      const total = duration(t), elapsed = u * total;
+      let k = 0, start = 0, kStart = 0;
+      t.kids.forEach((kid, i) => {
+        if (start <= elapsed) { k = i; kStart = start; }
+        start += duration(kid);
+      });
+      const parts = t.kids.slice(0, k).map((kid) => addedAt(kid, 1));
+      const kid = t.kids[k];
+      parts.push(addedAt(kid, timed(kid) ? clamp01((elapsed - kStart) / duration(kid)) : 1));
+      return sum(parts);
+    }
+    case 'spawn': {
+      const elapsed = u * duration(t);
+      return sum(t.kids.map((kid) => addedAt(kid, timed(kid) && u < 1 ? clamp01(elapsed / duration(kid)) : 1)));
+    }
+    default: return { x: 0, y: 0, placed: false };
   }
 }
 function showTree(t) {
   switch (t.k) {
     case 'seq': return 'Sequence(' + t.kids.map(showTree).join(', ') + ')';
     case 'spawn': return 'Spawn(' + t.kids.map(showTree).join(', ') + ')';
+    case 'ease': return (t.e === 'in' ? 'EaseIn2(' : 'EaseSineOut(') + showTree(t.kid) + ')';
+    case 'repeat': return 'Repeat(' + showTree(t.kid) + ', ' + t.n + ')';
+    case 'reverse': return 'ReverseTime(' + showTree(t.kid) + ')';
+    case 'speed': return 'Speed(' + showTree(t.kid) + ', ' + t.s + ')';
     case 'move': return 'MoveBy(' + t.d + ', ' + JSON.stringify(P(t.x, t.y)) + ')';
     case 'jump': return 'JumpBy(' + t.d + ', ' + JSON.stringify(P(t.x, t.y)) + ', ' + t.h + ', ' + t.j + ')';
     case 'bezier': return 'BezierBy(' + t.d + ', ' + JSON.stringify(t.c) + ')';
+    case 'moveTo': return 'MoveTo(' + t.d + ', ' + JSON.stringify(P(t.x, t.y)) + ')';
+    case 'jumpTo': return 'JumpTo(' + t.d + ', ' + JSON.stringify(P(t.x, t.y)) + ', ' + t.h + ', 1)';
     default: return 'DelayTime(' + t.d + ')';
   }
+}
+
+// A tree started on a child: the action (kept to read its time once it has
+// ended), and the one whose time is the tree's (a speed's inner action).
+function startTree(c, run) {
+  const action = buildTree(run.tree);
+  action.retain();
+  run.action = action;
+  run.clock = run.tree.k === 'speed' ? action.getInnerAction() : action;
+  c.w.runAction(action);
+}
+const running = (run) => run.action && !run.stopped && !run.action.isDone();
+// What the tree has added so far, read at its time and a hair either side
+// (a leg of no length is made when the time reaches its start: the action
+// and the formula may round the time to either side of it).
+const SLACK = 1e-5;   // seconds
+function addedNow(run) {
+  const d = run.clock.getDuration(), e = run.clock.getElapsed();
+  return [0, -SLACK, SLACK].map((off) => addedAt(run.tree, clamp01((e + off) / d)));
 }
 
 // --- compositions
@@ -155,17 +268,15 @@ const margin = (random) => random() < 0.4 ? { left: 0, top: 0, right: 0, bottom:
       bottom: Math.floor(random() * 12) };
 
 // A parameter for a child of the composition's kind: a relative child
-// stands against the layout, against an actor made before it (so names
-// never close a ring), or, when it is made, where it is (no alignment: its
-// slot is where it came, and a child given no alignment later would keep
-// the slot it had then, which only its history tells).
-function paramFor(random, comp, index, made) {
+// stands against the layout or against an actor made before it (so names
+// never close a ring). (A child aligned to nothing stays where its script
+// put it, which only its history tells: js/ui/test_layout_child_moves.)
+function paramFor(random, comp, index) {
   if (comp.type === VERTICAL || comp.type === HORIZONTAL) return { linear: true, gravity: random.pick(GRAVITIES), margin: margin(random) };
   const name = index === null ? '' : 'c' + index;
-  const r = random();
-  if (index !== null && index > 0 && r < 0.5)
+  if (index !== null && index > 0 && random() < 0.5)
     return { align: random.pick(SIBLING_ALIGNS), name, to: 'c' + Math.floor(random() * index), margin: margin(random) };
-  return { align: r < 0.9 || !made ? random.pick(PARENT_ALIGNS) : 0, name, to: '', margin: margin(random) };
+  return { align: random.pick(PARENT_ALIGNS), name, to: '', margin: margin(random) };
 }
 
 function makeChild(random, comp, index) {
@@ -178,7 +289,7 @@ function makeChild(random, comp, index) {
   if (random() < 0.4) op(['anchor', random.pick([0, 0.5, 1, 0.2]), random.pick([0, 0.5, 1, 0.7])]);
   if (random() < 0.2) op(['scale', random.pick([0.5, 1.5, 2])]);
   op(['at', coord(random), coord(random)]);
-  if (comp.type !== LIST) op(['param', paramFor(random, comp, index, true)]);
+  if (comp.type !== LIST) op(['param', paramFor(random, comp, index)]);
   return c;
 }
 
@@ -206,9 +317,9 @@ function makeComposition(random, host, id) {
     const c = makeChild(random, comp, i);
     comp.actors.push(c);
     add(comp, c);
-    // One or two trees, the first maybe as it is added, before any frame.
-    for (let t = random() < 0.3 ? 2 : 1; t > 0; --t)
-      c.trees.push({ tree: makeTree(random, 3), frame: random() < 0.3 ? 0 : Math.floor(random() * 40) });
+    // One to three trees, the first maybe as it is added, before any frame.
+    for (let t = random() < 0.3 ? 2 + Math.floor(random() * 2) : 1; t > 0; --t)
+      c.trees.push({ tree: makeTop(random), frame: random() < 0.2 ? 0 : Math.floor(random() * LAST_START) });
   }
   return comp;
 }
@@ -231,7 +342,7 @@ function disturb(random, comp) {
   }
   if (r === 5 && comp.type !== LIST) {
     const c = random.pick(comp.actors);
-    const o = ['param', paramFor(random, comp, c.index, false)];
+    const o = ['param', paramFor(random, comp, c.index)];
     c.ops.push(o);
     apply(c.w, o);
     return 'parameter ' + JSON.stringify(o[1]);
@@ -299,12 +410,59 @@ function oracle(comp) {
   return fresh.map((w) => w.getPosition());
 }
 
+// The script moves a child (a drag, a nudge, a place of its own) or stops
+// one or all of an actor's trees.
+function scriptMove(random, comp) {
+  const c = random.pick(comp.order);
+  const p = c.w.getPosition();
+  const to = random() < 0.5 ? P(p.x + coord(random) / 4, p.y + coord(random) / 4) : P(coord(random), coord(random));
+  c.w.setPosition(to.x, to.y);
+  return 'script moves ' + (c.index === null ? 'a filler' : 'actor ' + c.index) + ' to ' + JSON.stringify(to);
+}
+function scriptStop(random, comp) {
+  const c = random.pick(comp.actors);
+  const live = c.trees.filter(running);
+  if (!live.length) return 'nothing to stop';
+  if (random() < 0.3) {
+    c.w.stopAllActions();
+    for (const run of c.trees) if (run.action) run.stopped = true;
+    return 'stops all of actor ' + c.index;
+  }
+  const run = random.pick(live);
+  c.w.stopAction(run.action);
+  run.stopped = true;
+  return 'stops ' + showTree(run.tree) + ' on actor ' + c.index;
+}
+
 function describe(seed, comp, c) {
   return 'seed ' + seed + ', composition ' + comp.id + ' (' + ({ 1: 'vertical', 2: 'horizontal', 3: 'relative' }[comp.type] || 'list') +
     ' ' + JSON.stringify(comp.size) + ', ' + comp.order.length + ' children), ' + c.kind + ' ' +
     (c.index === null ? 'filler' : 'actor ' + c.index) + ' made by ' + JSON.stringify(c.ops) +
-    '\n  trees: ' + c.trees.map((t) => 'frame ' + t.frame + ': ' + showTree(t.tree)).join('; ') +
+    '\n  trees: ' + c.trees.map((t) => 'frame ' + t.frame + (t.stopped ? ' (stopped)' : '') + ': ' + showTree(t.tree) +
+                                (t.clock ? ' at ' + t.clock.getElapsed() + ' s' : '')).join('; ') +
     '\n  events: ' + comp.events.join('; ');
+}
+const near = (a, b) => Math.abs(a.x - b.x) < TOLERANCE && Math.abs(a.y - b.y) < TOLERANCE;
+
+// Lays the composition out at once and checks each child against its slot
+// in a fresh copy plus what its running trees have added (or where it stood,
+// while one of them has it at a place of its own). Gives the slots and the
+// trees running, for the landing.
+function check(seed, comp, failures) {
+  const before = comp.order.map((c) => c.w.getPosition());
+  if (comp.type === LIST) comp.layout.refreshView(); else comp.layout.forceDoLayout();
+  const slots = oracle(comp);
+  comp.order.forEach((c, i) => {
+    const live = c.trees.filter(running);
+    const added = [0, 1, 2].map((k) => sum(live.map((run) => addedNow(run)[k])));
+    const got = c.w.getPosition();
+    const wants = added.map((a) => (a.placed ? before[i] : P(slots[i].x + a.x, slots[i].y + a.y)));
+    c.landing = { slot: slots[i], live, held: added.some((a) => a.placed) };
+    if (wants.some((want) => near(got, want))) return;
+    failures.push(describe(seed, comp, c) + '\n  laid out at ' + JSON.stringify(got) + ' from ' + JSON.stringify(before[i]) +
+                  ', its slot ' + JSON.stringify(slots[i]) + ' plus what its running trees added ' +
+                  JSON.stringify(added[0]) + ' is ' + JSON.stringify(wants[0]));
+  });
 }
 
 async function runSeed(scene, seed) {
@@ -313,36 +471,57 @@ async function runSeed(scene, seed) {
   scene.addChild(host);
   const comps = [];
   for (let i = 0; i < COMPOSITIONS; ++i) comps.push(makeComposition(random, host, i));
-  const lastStart = 40, quiet = 60;
-  for (let frame = 0; frame < lastStart + quiet; ++frame) {
+  const failures = [];
+  let checks = 0;
+  for (let frame = 0; frame <= LAST_START; ++frame) {
     for (const comp of comps) {
       for (const c of comp.actors)
-        for (const t of c.trees) if (t.frame === frame) c.w.runAction(buildTree(t.tree));
-      if (frame > 0 && frame < lastStart + quiet / 2) {
+        for (const run of c.trees) if (run.frame === frame) startTree(c, run);
+      if (frame > 0 && frame < LAST_EVENT) {
         for (let k = random() < 0.35 ? 1 + Math.floor(random() * 3) : 0; k > 0; --k)
           comp.events.push('frame ' + frame + ': ' + disturb(random, comp));
+        if (random() < 0.15) comp.events.push('frame ' + frame + ': ' + scriptMove(random, comp));
+        if (random() < 0.1) comp.events.push('frame ' + frame + ': ' + scriptStop(random, comp));
       }
     }
     await runFrames(1);
+    // Laid out at once now and then (the script may have moved a child
+    // just before), and at the landing frame, after which nothing changes.
+    for (const comp of comps) {
+      const landing = frame === LANDING;
+      if (!landing && !(frame < LAST_EVENT && random() < 0.07)) continue;
+      if (!landing && random() < 0.5) comp.events.push('frame ' + frame + ' (after it): ' + scriptMove(random, comp));
+      comp.events.push('frame ' + frame + ': laid out and checked');
+      check(seed, comp, failures);
+      ++checks;
+    }
   }
-  await waitUntil(() => comps.every((comp) => comp.actors.every((c) => c.w.getNumberOfRunningActions() === 0)), 600);
+  await waitUntil(() => comps.every((comp) => comp.actors.every((c) => c.w.getNumberOfRunningActions() === 0)), 900);
   await runFrames(1);
-  const failures = [];
+  // Landed: in the slot of the landing frame plus the whole moves of the
+  // trees running then and of those started after it. (A list view places
+  // its items at every frame: once their trees have ended, in their slots.)
   let children = 0;
   for (const comp of comps) {
-    const slots = oracle(comp);
-    comp.order.forEach((c, i) => {
+    for (const c of comp.order) {
       ++children;
-      const add = c.trees.map((t) => displacement(t.tree)).reduce((a, b) => P(a.x + b.x, a.y + b.y), P(0, 0));
-      const want = P(slots[i].x + add.x, slots[i].y + add.y);
+      const later = c.trees.filter((run) => run.frame > LANDING);
+      const trees = comp.type === LIST ? [] : [...c.landing.live, ...later].map((run) => run.tree);
+      const whole = sum(trees.map((t) => addedAt(t, 1)));
+      if (c.landing.held || whole.placed) continue;
+      const want = P(c.landing.slot.x + whole.x, c.landing.slot.y + whole.y);
       const got = c.w.getPosition();
-      if (Math.abs(got.x - want.x) < TOLERANCE && Math.abs(got.y - want.y) < TOLERANCE) return;
-      failures.push(describe(seed, comp, c) + '\n  stands at ' + JSON.stringify(got) + ', its slot ' +
-                    JSON.stringify(slots[i]) + ' plus ' + JSON.stringify(add) + ' is ' + JSON.stringify(want));
-    });
+      if (near(got, want)) continue;
+      failures.push(describe(seed, comp, c) + '\n  landed at ' + JSON.stringify(got) + ', its slot ' +
+                    JSON.stringify(c.landing.slot) + ' plus the whole moves ' + JSON.stringify(whole) + ' is ' + JSON.stringify(want));
+    }
+    // Laid out once more, all actions ended: each in its slot.
+    check(seed, comp, failures);
   }
-  assert(failures.length === 0, 'seed ' + seed + ': ' + failures.length + ' of ' + children +
-         ' children off their slot plus their moves; the first:\n' + failures.slice(0, 3).join('\n'));
+  for (const comp of comps)
+    for (const c of comp.actors) for (const run of c.trees) if (run.action) run.action.release();
+  assert(failures.length === 0, 'seed ' + seed + ': ' + failures.length + ' misplaced in ' + checks + ' layouts of ' + children +
+         ' children; the first:\n' + failures.slice(0, 3).join('\n'));
   host.removeFromParent();
 }
 

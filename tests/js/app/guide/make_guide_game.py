@@ -32,6 +32,13 @@ shutil.rmtree(game, ignore_errors=True)
 os.makedirs(os.path.join(game, 'script'))
 os.makedirs(os.path.join(game, 'guide'))
 shutil.copytree(os.path.join(root, 'tests', 'js', 'docs', 'fixtures', 'res'), os.path.join(game, 'res'))
+# The fixtures that name the guide's server name the test's HTTP peer.
+for folder, _, names in os.walk(os.path.join(game, 'res')):
+    for name in names:
+        if name.endswith('.manifest'):
+            path = os.path.join(folder, name)
+            text = open(path, encoding='utf-8').read()
+            open(path, 'w', encoding='utf-8').write(text.replace('http://localhost:8000', http))
 open(os.path.join(game, 'script', 'jsb_boot.js'), 'w').write(boot.group(1) + '\n')
 
 files = []

@@ -7,8 +7,12 @@
 # (the touch's location in view the same point from the top), the square is
 # hit and the ccui button and the menu item take their clicks. The picture
 # keeps the policy's shape (a square stays square unless the policy
-# stretches). Prints a line a step; with --keep-going checks every step
-# whatever fails (for a side-by-side run against another build).
+# stretches). The table view scrolled to half a row draws inside its view
+# only (its yellow frame shows all round its rows); a wheel click over the
+# table arrives at the table's point and scrolls it, one over the square at
+# the square's point, scrolling nothing. Prints a line a step; with
+# --keep-going checks every step whatever fails (for a side-by-side run
+# against another build).
 import json
 import os
 import re
@@ -97,8 +101,9 @@ def send(command):
 
 
 def blobs(shot):
-    """Each marker's pixels: centre (window coordinates, origin top left,
-    the middle of the pixels' span) and width and height in pixels."""
+    """Each marker's pixels (and the table's rows' and frame's): centre
+    (window coordinates, origin top left, the middle of the pixels' span),
+    width and height in pixels, and the box (x0, y0, x1, y1)."""
     box = {}
     px, w, h = shot.px, shot.w, shot.h
     for row in range(h):
@@ -106,19 +111,49 @@ def blobs(shot):
         for x in range(w):
             i = base + x * 3
             r, g, b = px[i], px[i + 1], px[i + 2]
-            # One channel full, the others dark: a marker's colour.
+            # One channel full, the others dark: a marker's colour; the
+            # table's rows (magenta and cyan) and its yellow frame.
             name = ('square' if r > 200 and g < 60 and b < 60 else
                     'button' if g > 200 and r < 60 and b < 60 else
-                    'item' if b > 200 and r < 60 and g < 60 else None)
+                    'item' if b > 200 and r < 60 and g < 60 else
+                    'rows' if b > 200 and ((r > 200 and g < 60) or (r < 60 and g > 200)) else
+                    'frame' if r > 200 and g > 200 and b < 60 else None)
             if name:
                 # The file's rows, like the window's, go down from the top.
                 b0 = box.setdefault(name, [x, row, x, row])
                 b0[0], b0[1], b0[2], b0[3] = min(b0[0], x), min(b0[1], row), max(b0[2], x), max(b0[3], row)
     return {name: {'centre': ((b0[0] + b0[2] + 1) / 2, (b0[1] + b0[3] + 1) / 2),
-                   'w': b0[2] - b0[0] + 1, 'h': b0[3] - b0[1] + 1} for name, b0 in box.items()}
+                   'w': b0[2] - b0[0] + 1, 'h': b0[3] - b0[1] + 1, 'box': b0} for name, b0 in box.items()}
+
+
+def wheel(what, launch, at, button, want_pt, tolerance, over_table):
+    """A wheel click at `at` (window pixels): it reaches the game once, at
+    the scene point `want_pt`, with the scroll of its button (4: -1, up; 5:
+    1, down), and scrolls the table only when it is over it."""
+    global wheels
+    scrolled_before = len([l for l in log_lines() if l == f'resize: launch {launch} table scrolled'])
+    xdotool('mousemove', '--window', window, str(at[0]), str(at[1]), 'click', str(button))
+    wheels += 1
+    line = wait_for(rf'^resize: launch {launch} wheel \d+ ', wheels)
+    if not line:
+        fail(what, f'the wheel at {at} reached no mouse listener')
+        return
+    m = re.search(r'wheel \d+ ([-\d.e]+),([-\d.e]+) scroll ([-\d.e]+)', line)
+    got, scroll = (float(m.group(1)), float(m.group(2))), float(m.group(3))
+    print(f'  wheel {button} at {at}: the scene point ({want_pt[0]:.1f}, {want_pt[1]:.1f}) arrives as '
+          f'({got[0]:.1f}, {got[1]:.1f}), scroll {scroll:g}')
+    if max(abs(got[0] - want_pt[0]), abs(got[1] - want_pt[1])) > tolerance:
+        fail(what, f'a wheel click at ({want_pt[0]:.1f}, {want_pt[1]:.1f}) arrives at ({got[0]:.1f}, {got[1]:.1f}) '
+                   f'(more than {tolerance:.1f} off)')
+    if scroll != (-1 if button == 4 else 1):
+        fail(what, f'wheel button {button} scrolls by {scroll:g}')
+    scrolled = len([l for l in log_lines() if l == f'resize: launch {launch} table scrolled']) - scrolled_before
+    if scrolled != (1 if over_table else 0):
+        fail(what, f'the wheel {"over" if over_table else "beside"} the table scrolled it {scrolled} times')
 
 
 presses = 0  # the clicks the running game has had
+wheels = 0  # the wheel clicks it has had
 for what, outside, command, expected in STEPS:
     print(f'{what}:')
     if outside:
@@ -129,7 +164,7 @@ for what, outside, command, expected in STEPS:
     send(command)
     if command.get('restart'):
         launch += 1
-        presses = 0  # the new game counts its own
+        presses = wheels = 0  # the new game counts its own
         line = wait_for(rf'^resize: launch {launch} ready ')
     else:
         line = wait_for(rf'^resize: launch {launch} state {seq} ')
@@ -229,4 +264,20 @@ for what, outside, command, expected in STEPS:
                 fail(what, f'the touch arrives at {loc}, the mouse at {got}')
             if max(abs(in_view[0] - loc[0]), abs(in_view[1] - (win['height'] - loc[1]))) > 0.02:
                 fail(what, f'the touch\'s location in view {in_view} is not {loc} from the top of {win}')
+    # The table: its rows inside its frame, the frame showing on every side
+    # (half of its 6 points at least), whatever the window's scale.
+    rows, frame_box = (found.get(n, {}).get('box') for n in ('rows', 'frame'))
+    if not rows or not frame_box:
+        fail(what, f'the table is not drawn (rows {rows}, frame {frame_box})')
+        continue
+    margins = (rows[0] - frame_box[0], rows[1] - frame_box[1], frame_box[2] - rows[2], frame_box[3] - rows[3])
+    least = 3 / units_per_px - 1
+    print(f'  table: rows drawn over {rows}, its frame over {frame_box} (margins {margins})')
+    if min(margins) < least:
+        fail(what, f'the table draws its rows over {rows}, past its view (its frame is {frame_box}; '
+                   f'margins {margins}, at least {least:.1f} expected)')
+    centre = (int((frame_box[0] + frame_box[2] + 1) / 2 + 0.5), int((frame_box[1] + frame_box[3] + 1) / 2 + 0.5))
+    wheel(what, launch, centre, 5, (state['table']['x'], state['table']['y']), tolerance, True)
+    sq_at = tuple(int(v + 0.5) for v in found['square']['centre'])
+    wheel(what, launch, sq_at, 4, (state['square']['x'], state['square']['y']), tolerance, False)
 report_and_exit()

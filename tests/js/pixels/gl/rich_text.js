@@ -2,7 +2,9 @@
 // server: a text cut into pieces (at its spaces, before them or after them)
 // draws pixel for pixel what the one text draws; wrapped at a space, the
 // next line's word starts at the left edge, as that word drawn alone does,
-// and the line before holds nothing past the width.
+// and the line before holds nothing past the width. A title centred with
+// the spaces that end it, however its pieces split them, draws where the
+// title alone does.
 assertEq(__draw.makeGLContext(), true, 'a GL context under the X server');
 cc.Director.getInstance().setProjection(0);  // orthographic over the window size
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/pixels.js');
@@ -80,5 +82,16 @@ function differing(a, b) {
     const firstLine = litColumns(img, secondTop, top);
     assert(firstLine[0] >= 0 && firstLine[1] < 4 + skyWidth + 2, what + ': the first line within the width ' +
            JSON.stringify(firstLine));
+  }
+
+  const centred = (pieces) => {
+    const rt = richText(pieces);
+    rt.setAnchorPoint({ x: 0.5, y: 0 });
+    rt.setPosition(W / 2, 8);
+    return drawn(rt);
+  };
+  const title = centred(['Title']);
+  for (const pieces of [['Title   '], ['Title ', ' '], ['Title  ', '  '], ['Title ', '', ' ']]) {
+    assertEq(differing(centred(pieces), title), 0, JSON.stringify(pieces) + ' centred draws where "Title" does');
   }
 })().catch((e) => { __test.fail(String(e) + '\n' + (e && e.stack)); });

@@ -252,6 +252,9 @@ checkPixels(drawn([clipper(c => c.setInverted(true))]), [['inside the stencil', 
 }
 
 // --- a render texture drawn by another, and saveToFile of what was drawn
+// (its callback comes once the file is written, in a later frame: the file
+// is loaded back at the end)
+let savedPath = null;
 {
   const inner = drawn([sprite(Q, 8, 8)], 16, 16);
   inner.clearDepth(1);
@@ -259,15 +262,8 @@ checkPixels(drawn([clipper(c => c.setInverted(true))]), [['inside the stencil', 
   inner.setPosition(32, 32);  // its sprite centres the texture there: 24..40
   checkPixels(drawn([inner]), [['top left texel', 26, 38, RED], ['bottom right texel', 38, 26, WHITE],
                                 ['outside', 10, 10, BLACK]], 'render texture shown');
-  let savedPath = null;
   assertEq(inner.saveToFile('drawn.png', 1, true, (rt, path) => { savedPath = path; }), true);
-  assert(savedPath && savedPath.endsWith('drawn.png'), 'the callback gets the path');
-  cc.Director.getInstance().getTextureCache().removeTextureForKey(savedPath);
-  const back = cc.Sprite.create(savedPath);
-  assert(back, 'the saved file loads');
-  back.setPosition(20, 20);
-  checkPixels(drawn([back]), [['top left', 14, 26, RED], ['top right', 26, 26, GREEN], ['bottom left', 14, 14, BLUE],
-                              ['bottom right', 26, 14, WHITE]], 'saved and loaded again');
+  assertEq(savedPath, null, 'no callback before the file is written');
 }
 
 // --- the default 3D projection shows the plane z = 0 as the 2D one does
@@ -278,6 +274,20 @@ director.setProjection(0);
 
 // --- the director draws a running scene each frame, with its draw calls counted
 (async function () {
+  // The file saved above, once on disk (frames take no time here: the
+  // writer thread gets 10 ms each).
+  for (let i = 0; i < 1000 && savedPath === null; i++) {
+    __test.sleep(10);
+    await runFrames(1);
+  }
+  assert(savedPath && savedPath.endsWith('drawn.png'), 'the callback gets the path');
+  cc.Director.getInstance().getTextureCache().removeTextureForKey(savedPath);
+  const back = cc.Sprite.create(savedPath);
+  assert(back, 'the saved file loads');
+  back.setPosition(20, 20);
+  checkPixels(drawn([back]), [['top left', 14, 26, RED], ['top right', 26, 26, GREEN], ['bottom left', 14, 14, BLUE],
+                              ['bottom right', 26, 14, WHITE]], 'saved and loaded again');
+
   const scene = cc.Scene.create();
   for (let i = 0; i < 20; ++i) scene.addChild(sprite(Q, 100 + i, 100));
   director.runWithScene(scene);

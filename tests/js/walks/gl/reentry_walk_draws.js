@@ -154,6 +154,23 @@ const rows = [
       gone(t.layout);
       gone(t.rt);
     } },
+  { name: 'an extension scroll view clipping to its bounds, dropped by a draw inside an auto-drawing child',
+    setup: (scene, t) => {
+      const view = cc.ScrollView.create({ width: 32, height: 32 }, cc.Node.create());
+      const rt = cc.RenderTexture.create(16, 16);
+      rt.setAutoDraw(true);
+      const holder = new cc.Node();
+      rt.addChild(trap(t, () => holder.removeAllChildren()));
+      view.getContainer().addChild(rt);
+      view.getContainer().addChild(sprite(8, 8));
+      holder.addChild(view);
+      scene.addChild(holder);
+      Object.assign(t, { view, rt });
+    },
+    check: (t) => {
+      gone(t.view);
+      gone(t.rt);
+    } },
 ];
 
 (async function () {

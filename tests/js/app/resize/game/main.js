@@ -3,6 +3,11 @@
 // scene tells whether a touch falls in it, as a click-to-walk game does), a
 // green ccui button and a blue menu item. Every pointer press is logged with
 // the locations the game gets ("resize: launch N mouse ..."), and each hit.
+// Beside them a cc.TableView of 500 rows (magenta and cyan, 20 high) in a
+// yellow frame 6 wider on each side, scrolled to half a row: what it draws
+// must stay inside its view. Every wheel click is logged with its location
+// and scroll ("resize: launch N wheel ..."), and one over the table scrolls
+// it by a row ("resize: launch N table scrolled").
 // The test drives it through the file `command` in its folder, read every
 // frame: {"seq": n, "hostile": true, "frame": [w, h], "zoom": z, "design":
 // [w, h, policy], "restart": true}, made in that order; after each new
@@ -44,14 +49,37 @@ menu.initWithArray([item]);
 menu.setPosition(0, 0);
 scene.addChild(menu);
 
+var ROW = 20, TABLE = { width: 100, height: 80 }, FRAME = 6;
+var frame = cc.LayerColor.create({ r: 255, g: 255, b: 0, a: 255 }, TABLE.width + 2 * FRAME, TABLE.height + 2 * FRAME);
+scene.addChild(frame);
+var rows = {
+    numberOfCellsInTableView: function () { return 500; },
+    cellSizeForTable: function () { return { width: TABLE.width, height: ROW }; },
+    tableCellAtIndex: function (table, idx) {
+        var cell = table.dequeueCell();
+        if (!cell) {
+            cell = new cc.TableViewCell();
+            cell.addChild(cc.LayerColor.create({ r: 255, g: 0, b: 255, a: 255 }, TABLE.width, ROW), 0, 1);
+        }
+        cell.getChildByTag(1).setColor(idx % 2 ? { r: 0, g: 255, b: 255 } : { r: 255, g: 0, b: 255 });
+        return cell;
+    }
+};
+var table = cc.TableView.create(rows, TABLE);
+table.setVerticalFillOrder(cc.TABLEVIEW_FILL_TOPDOWN);
+table.reloadData();
+table.setContentOffset({ x: 0, y: table.minContainerOffset().y + ROW / 2 });
+scene.addChild(table);
+
 // The markers at fixed shares of the visible area (which a policy and the
-// window's size move), placed again every frame.
+// window's size move), placed again every frame; the table by its corner.
 function centres() {
     var o = director.getVisibleOrigin(), s = director.getVisibleSize();
     return {
         square: { x: o.x + s.width * 0.22, y: o.y + s.height * 0.3 },
         button: { x: o.x + s.width * 0.5, y: o.y + s.height * 0.6 },
-        item: { x: o.x + s.width * 0.78, y: o.y + s.height * 0.8 }
+        item: { x: o.x + s.width * 0.78, y: o.y + s.height * 0.8 },
+        table: { x: o.x + s.width * 0.64 + TABLE.width / 2, y: o.y + s.height * 0.08 + TABLE.height / 2 }
     };
 }
 function place() {
@@ -59,6 +87,8 @@ function place() {
     square.setPosition(c.square.x, c.square.y);
     button.setPosition(c.button.x, c.button.y);
     item.setPosition(c.item.x, c.item.y);
+    table.setPosition(c.table.x - TABLE.width / 2, c.table.y - TABLE.height / 2);
+    frame.setPosition(c.table.x - TABLE.width / 2 - FRAME, c.table.y - TABLE.height / 2 - FRAME);
     return c;
 }
 place();
@@ -78,6 +108,19 @@ mouse.onMouseDown = function (event) {
     presses++;
     say('mouse ' + presses + ' ' + pt(event.getLocation()) + ' view ' + pt(event.getLocationInView()));
 };
+var wheels = 0;
+mouse.onMouseScroll = function (event) {
+    wheels++;
+    var at = event.getLocation();
+    say('wheel ' + wheels + ' ' + pt(at) + ' scroll ' + event.getScrollY());
+    // The list under the pointer scrolls, a row a click.
+    var p = table.convertToNodeSpace(at);
+    if (p.x >= 0 && p.y >= 0 && p.x < TABLE.width && p.y < TABLE.height) {
+        var o = table.getContentOffset();
+        table.setContentOffset({ x: o.x, y: o.y + event.getScrollY() * ROW });
+        say('table scrolled');
+    }
+};
 director.getEventDispatcher().addEventListenerWithFixedPriority(mouse, -1);
 
 function state(seq) {
@@ -86,7 +129,7 @@ function state(seq) {
     return JSON.stringify({
         seq: seq, frame: v.getFrameSize(), zoom: v.getFrameZoomFactor(), design: v.getDesignResolutionSize(),
         policy: policy, win: director.getWinSize(), square: c.square, button: c.button, item: c.item,
-        sizes: SIZE
+        table: c.table, sizes: SIZE
     });
 }
 
