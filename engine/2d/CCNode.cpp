@@ -1081,6 +1081,44 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return applyToPoint(getWorldToNodeTransform(), worldPoint);
 }
 
+bool Node::convertViewPointToNodeSpace(const Vec2& worldPoint, Vec2* nodePoint) const {
+    const Mat4 toWorld = getNodeToWorldTransform();
+    // The node's plane is the window's (or parallel to it): the 2D answer.
+    if (toWorld.m[2] == 0 && toWorld.m[6] == 0 && toWorld.m[3] == 0 && toWorld.m[7] == 0) {
+        *nodePoint = convertToNodeSpace(worldPoint);
+        return true;
+    }
+    const Mat4 toNode = invert(toWorld);
+    const Vec4 at = toNode.transformVector(Vec4(worldPoint.x, worldPoint.y, 0, 1));
+    Director* director = Director::getInstance();
+    const bool perspective = director->getProjection() == Director::Projection::_3D;
+    Vec4 toEye;
+    if (perspective) {
+        const Size win = director->getWinSize();
+        toEye = toNode.transformVector(Vec4(win.width / 2, win.height / 2, director->getZEye(), 1));
+    } else {
+        toEye = toNode.transformVector(Vec4(0, 0, 1, 0));
+    }
+    if (at.w == 0 || (perspective && toEye.w == 0)) return false;
+    const float px = at.x / at.w, py = at.y / at.w, pz = at.z / at.w;
+    float dx = toEye.x, dy = toEye.y, dz = toEye.z;
+    if (perspective) {
+        dx = dx / toEye.w - px;
+        dy = dy / toEye.w - py;
+        dz = dz / toEye.w - pz;
+    }
+    // Along the plane (edge-on, to float precision), or no number.
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(std::fabs(dz) > 1e-5f * length)) return false;
+    // at + t * toEye meets z = 0; past the eye (t > 1) is behind it.
+    const float t = -pz / dz;
+    if (perspective && !(t < 1)) return false;
+    const Vec2 point(px + t * dx, py + t * dy);
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return false;
+    *nodePoint = point;
+    return true;
+}
+
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
     return applyToPoint(getNodeToWorldTransform(), nodePoint);
 }

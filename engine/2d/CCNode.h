@@ -297,6 +297,14 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     Vec2 convertTouchToNodeSpace(Touch* touch) const;
     Vec2 convertTouchToNodeSpaceAR(Touch* touch) const;
+    // The point of the node's own plane drawn at a point of the window (in
+    // world points), for hit tests: where the line of sight through that
+    // point meets the plane (from the eye of the director's 3D projection,
+    // straight along Z otherwise). For a node not turned out of the window's
+    // plane, convertToNodeSpace. False when the line runs along the plane
+    // (the node is edge-on) or meets it behind the eye: nothing of the node
+    // is drawn there.
+    bool convertViewPointToNodeSpace(const Vec2& worldPoint, Vec2* nodePoint) const;
 
     // --- components (retained; one per name)
     Component* getComponent(const std::string& name);

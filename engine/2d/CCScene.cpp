@@ -96,11 +96,15 @@ void Scene::onProjectionChanged(EventCustom*) {
 }
 
 void Scene::visitThrough(Renderer* renderer, Camera* camera, int flag) {
+    // A scene drawn while another draws (into a render texture) gives the
+    // outer walk its camera back.
+    Camera* const outerCamera = Camera::_visitingCamera;
+    const int outerFlag = _visitingCameraFlag;
     Camera::_visitingCamera = camera;
     _visitingCameraFlag = flag;
     visit(renderer, Mat4::IDENTITY, 0);
-    Camera::_visitingCamera = nullptr;
-    _visitingCameraFlag = -1;
+    Camera::_visitingCamera = outerCamera;
+    _visitingCameraFlag = outerFlag;
 }
 
 void Scene::render(Renderer* renderer) {

@@ -115,15 +115,20 @@ function card(setup) {
     c.removeFromParent();
   }
 
-  // --- setRotation3D about Y and X: [angles, model, which side is nearer]
+  // --- setRotation3D about Y and X: [angles, model, which side is nearer,
+  // the drawn width (or height, about X) against a still card's: about the
+  // cosine, the near side drawn larger]
   const TURNS = [
-    [{ x: 0, y: 60, z: 0 }, rotY(60), 'left'],
-    [{ x: 0, y: -60, z: 0 }, rotY(-60), 'right'],
-    [{ x: 60, y: 0, z: 0 }, rotX(60), 'top'],
+    [{ x: 0, y: 45, z: 0 }, rotY(45), 'left', Math.cos(rad(45))],
+    [{ x: 0, y: 60, z: 0 }, rotY(60), 'left', 0.5],
+    [{ x: 0, y: -60, z: 0 }, rotY(-60), 'right', 0.5],
+    [{ x: 45, y: 0, z: 0 }, rotX(45), 'top', Math.cos(rad(45))],
+    [{ x: 60, y: 0, z: 0 }, rotX(60), 'top', 0.5],
+    [{ x: -60, y: 0, z: 0 }, rotX(-60), 'bottom', 0.5],
     [{ x: 0, y: 30, z: 20 }, mul(rotZ(20), rotY(30)), null],
     [{ x: 40, y: 30, z: 0 }, mul(rotY(30), rotX(40)), null],
   ];
-  for (const [angles, turn, near] of TURNS) {
+  for (const [angles, turn, near, share] of TURNS) {
     const c = card((s) => s.setRotation3D(angles));
     scene.addChild(c);
     const img = frame();
@@ -131,13 +136,13 @@ function card(setup) {
     const box = assertBox(img, projectedBox(cardModel(turn), byDirector), what);
     const w = box.right - box.left + 1, h = box.top - box.bottom + 1;
     if (near === 'left' || near === 'right') {
-      assert(Math.abs(w - SIDE / 2) <= SIDE * 0.05, what + ': about half as wide: ' + w);
+      assert(Math.abs(w - SIDE * share) <= SIDE * 0.05, what + ': ' + share.toFixed(2) + ' of the width: ' + w);
       const [l, r] = [columnHeight(img, box.left + 3), columnHeight(img, box.right - 3)];
       assert(near === 'left' ? l > r + 20 : r > l + 20, what + ': the ' + near + ' side is nearer, taller: ' + l + ' / ' + r);
-    } else if (near === 'top') {
-      assert(Math.abs(h - SIDE / 2) <= SIDE * 0.05, what + ': about half as high: ' + h);
+    } else if (near === 'top' || near === 'bottom') {
+      assert(Math.abs(h - SIDE * share) <= SIDE * 0.05, what + ': ' + share.toFixed(2) + ' of the height: ' + h);
       const [b, t] = [rowWidth(img, box.bottom + 3), rowWidth(img, box.top - 3)];
-      assert(t > b + 20, what + ': the top comes nearer, wider: ' + t + ' / ' + b);
+      assert(near === 'top' ? t > b + 20 : b > t + 20, what + ': the ' + near + ' comes nearer, wider: ' + t + ' / ' + b);
     }
     c.removeFromParent();
   }
@@ -264,6 +269,32 @@ function card(setup) {
     plain.removeFromParent();
     camera.removeFromParent();
     camera.release();
+  }
+
+  // --- hostile arguments: conversions that take the camera and the card out
+  // of the scene and free them in the middle of the call; the frame after
+  // draws what is left, and what was freed says so when used
+  {
+    const HOSTILE = [
+      ['lookAt', (camera, c) => camera.lookAt({ x: { valueOf() { camera.removeFromParent(); c.removeFromParent(); __test.gc(); return 10; } }, y: 0, z: 0 })],
+      ['setRotation3D', (camera, c) => c.setRotation3D({ x: 0, y: { valueOf() { c.removeFromParent(); camera.removeFromParent(); __test.gc(); return 60; } }, z: 0 })],
+      ['setPosition3D', (camera, c) => camera.setPosition3D({ x: 0, y: 0, z: { valueOf() { camera.removeFromParent(); __test.gc(); return 300; } } })],
+      ['OrbitCamera', (camera, c) => c.runAction(cc.OrbitCamera.create(1, 1, 0, { valueOf() { c.removeFromParent(); __test.gc(); return 0; } }, 90, 0, 0))],
+    ];
+    for (const [what, call] of HOSTILE) {
+      let camera = cc.Camera.createPerspective(60, W / H, 1, 2000);
+      camera.setCameraFlag(2);
+      let c = card((s) => s.setCameraMask(2));
+      scene.addChild(camera, 0, 77);
+      scene.addChild(c, 0, 77);
+      try { call(camera, c); } catch (e) { /* a freed receiver may refuse the call */ }
+      camera = c = null;
+      __test.gc();
+      const box = litBox(frame());
+      assert(box === null, what + ': the card or its camera left, nothing drawn: ' + show(box));
+      while (scene.getChildByTag(77)) scene.removeChildByTag(77);
+      await runFrames(2);
+    }
   }
   rt.release();
 })();
