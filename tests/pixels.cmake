@@ -36,3 +36,9 @@ lv_gl_js_test(js/pixels/gl_tile_seams ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/t
 # Rich text of pieces drawn as the one text (their spaces kept), and wrapped
 # at a space: drawn and read back the same way.
 lv_gl_js_test(js/pixels/gl_rich_text ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/rich_text.js)
+# Cards turned about X and Y (rotations, a 3D RotateBy, orbit cameras, a
+# camera of the game's own seen through its mask) drawn in perspective as
+# the turned card projects, and the flip transitions part way: drawn as a
+# frame draws the running scene and read back the same way.
+lv_gl_js_test(js/pixels/gl_turns_3d ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/turns_3d.js)
+lv_gl_js_test(js/pixels/gl_flip_transitions ${CMAKE_CURRENT_SOURCE_DIR}/js/pixels/gl/flip_transitions.js)

@@ -79,7 +79,7 @@ Camera::Camera()
     _zoom[0] = _zoom[1] = 0;
 }
 
-Camera::~Camera() {}
+Camera::~Camera() { setScene(nullptr); }
 
 bool Camera::initDefault() {
     Size size = Director::getInstance()->getWinSize();
@@ -121,10 +121,23 @@ void Camera::lookAt(const Vec3& target, const Vec3& up) {
     xaxis.normalize();
     Vec3 yaxis = zaxis.cross(xaxis);
     yaxis.normalize();
-    // Turn the camera so that its -Z axis points at the target.
-    float yaw = CC_RADIANS_TO_DEGREES(std::atan2(xaxis.y, xaxis.x));
-    float pitch = CC_RADIANS_TO_DEGREES(std::asin(std::fmax(-1.0f, std::fmin(1.0f, -zaxis.y))));
-    setRotation3D(Vec3(pitch, 0, -yaw));
+    // Turn the camera so that its -Z axis points at the target and its Y axis
+    // leans to `up`: the rotation whose columns are the three axes, as the
+    // node's angles (its transform turns about X, then Y, then clockwise in
+    // the plane: R = Rz(-z) * Ry(y) * Rx(x)). A target on the eye, or an up
+    // along the view, leaves no axis to turn to: the camera stays as it is.
+    if (xaxis.lengthSquared() < 0.5f || yaxis.lengthSquared() < 0.5f || zaxis.lengthSquared() < 0.5f) return;
+    float sinY = std::fmax(-1.0f, std::fmin(1.0f, -xaxis.z));
+    float x, z;
+    if (std::fabs(sinY) < 0.99999f) {
+        x = std::atan2(yaxis.z, zaxis.z);
+        z = std::atan2(xaxis.y, xaxis.x);
+    } else {
+        // Looking straight up or down: the turns about X and Z are one; all of it about Z.
+        x = 0;
+        z = std::atan2(-yaxis.x, yaxis.y);
+    }
+    setRotation3D(Vec3(CC_RADIANS_TO_DEGREES(x), CC_RADIANS_TO_DEGREES(std::asin(sinY)), -CC_RADIANS_TO_DEGREES(z)));
 }
 
 const Mat4& Camera::getViewMatrix() const {
@@ -148,7 +161,24 @@ float Camera::getDepthInView(const Mat4& transform) const {
     return -origin.z;
 }
 
-void Camera::setScene(Scene* scene) { _scene = scene; }
+void Camera::setScene(Scene* scene) {
+    if (scene == _scene) return;
+    if (_scene) _scene->removeCamera(this);
+    _scene = scene;
+    if (_scene) _scene->addCamera(this);
+}
+
+void Camera::onEnter() {
+    if (!_scene) {
+        if (Scene* scene = getScene()) setScene(scene);
+    }
+    Node::onEnter();
+}
+
+void Camera::onExit() {
+    setScene(nullptr);
+    Node::onExit();
+}
 
 std::string Camera::getDescription() const {
     char buf[64];

@@ -1,7 +1,12 @@
 #pragma once
 // A camera node: a projection (perspective or orthographic) and a view taken
-// from its own transform. Nothing is rendered through it in this engine; its
-// matrices are computed and kept.
+// from its own transform (the inverse of where it stands and how it is
+// turned). A camera in a running scene (or given one with setScene) draws
+// that scene: the scene draws once through each of its visible cameras, in
+// the order they joined it, its default camera first, and each camera draws
+// the nodes whose camera mask shares a bit with its flag. The default camera
+// draws through the director's projection; any other through its own
+// projection and view.
 #include "2d/CCNode.h"
 
 namespace cocos2d {
@@ -38,7 +43,8 @@ public:
     static Camera* createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane);
     // The default camera of the running scene, or null.
     static Camera* getDefaultCamera();
-    // The camera being visited (none outside drawing).
+    // The camera being visited (none outside drawing, and while a scene
+    // made without a default camera draws as its default camera would).
     static const Camera* getVisitingCamera() { return _visitingCamera; }
 
     Camera();
@@ -63,13 +69,20 @@ public:
     // Every box counts as visible (no culling in this engine).
     bool isVisibleInFrustum(const AABB* aabb) const { return aabb != nullptr; }
 
+    // Makes the camera one of the scene's (null: of none). A camera entering
+    // a scene without one takes that scene; one leaving it is of none again.
     void setScene(Scene* scene);
     Scene* getCameraScene() const { return _scene; }
+
+    void onEnter() override;
+    void onExit() override;
 
     std::string getDescription() const override;
 
 protected:
-    Scene* _scene;  // not retained: the scene owns its cameras
+    friend class Scene;
+    // Weak: the scene lists the camera, and clears this when it goes first.
+    Scene* _scene;
     Mat4 _projection;
     mutable Mat4 _view;
     mutable Mat4 _viewProjection;

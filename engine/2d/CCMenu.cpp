@@ -214,7 +214,8 @@ MenuItem* Menu::getItemForTouch(Touch* touch) {
     for (ssize_t i = children.size() - 1; i >= 0; --i) {
         auto* item = dynamic_cast<MenuItem*>(children.at(i));
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(location);
+        Vec2 local;
+        if (!item->convertViewPointToNodeSpace(location, &local)) continue;
         const Size& s = item->getContentSize();
         if (local.x >= 0 && local.y >= 0 && local.x <= s.width && local.y <= s.height) return item;
     }

@@ -25,6 +25,8 @@
 
 namespace cocos2d {
 
+int Node::_visitingCameraFlag = -1;
+
 namespace {
 
 int s_globalOrderOfArrival = 1;
@@ -174,6 +176,7 @@ Node::Node()
       _inverseDirty(true),
       _useAdditionalTransform(false),
       _transformOverridden(false),
+      _turned3D(false),
       _localZOrder(0),
       _globalZOrder(0),
       _orderOfArrival(0),
@@ -355,6 +358,7 @@ void Node::setRotation(float rotation) {
 void Node::setRotation3D(const Vec3& rotation) {
     _rotationX = rotation.x;
     _rotationY = rotation.y;
+    _turned3D = _rotationX != 0 || _rotationY != 0;
     _rotationZ_X = _rotationZ_Y = rotation.z;
     markTransformDirty();
 }
@@ -752,7 +756,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, unsigned int p
         ahead(i);
         visitChild(i);
     }
-    draw(renderer, transform, parentFlags);
+    if (isVisitableByVisitingCamera()) draw(renderer, transform, parentFlags);
     for (; i < size_t(_children.size()); ++i) {
         ahead(i);
         visitChild(i);
@@ -930,6 +934,12 @@ void Node::updateTransform() {
 
 const Mat4& Node::getNodeToParentTransform() const {
     if (_transformDirty && !_transformOverridden) {
+        if (_turned3D) {
+            compose3DTransform();
+            if (_useAdditionalTransform) _transform = _transform * _additionalTransform;
+            _transformDirty = false;
+            return _transform;
+        }
         float x = _position.x, y = _position.y;
         if (_ignoreAnchorPointForPosition) {
             x += _anchorPointInPoints.x;
@@ -973,6 +983,51 @@ const Mat4& Node::getNodeToParentTransform() const {
         _transformDirty = false;
     }
     return _transform;
+}
+
+// A node turned about X or Y (a card flipped, a camera looking aside):
+//   translate(x, y, z) * rotate in the plane (with its rotation skew) *
+//   rotate(Y) * rotate(X) * skew * scale * translate(-anchor),
+// so the turns are about the anchor point, X first, then Y, then the plane's
+// clockwise turn (the 2D form's). The turns about X and Y follow the right
+// hand: 90 about Y turns the node's right edge away from the viewer, 90
+// about X its top towards the viewer.
+void Node::compose3DTransform() const {
+    float x = _position.x, y = _position.y;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+    // The plane's turn as in the 2D form: the X axis by the Y rotation skew,
+    // the Y axis by the X one.
+    const float ry = -CC_DEGREES_TO_RADIANS(_rotationZ_Y), rx = -CC_DEGREES_TO_RADIANS(_rotationZ_X);
+    const float cy = std::cos(ry), sy = std::sin(ry), cx = std::cos(rx), sx = std::sin(rx);
+    const float ky = _skewY == 0 ? 0.0f : std::tan(CC_DEGREES_TO_RADIANS(_skewY));
+    const float kx = _skewX == 0 ? 0.0f : std::tan(CC_DEGREES_TO_RADIANS(_skewX));
+    const float ra = CC_DEGREES_TO_RADIANS(_rotationX), rb = CC_DEGREES_TO_RADIANS(_rotationY);
+    const float ca = std::cos(ra), sa = std::sin(ra), cb = std::cos(rb), sb = std::sin(rb);
+    // rotate(Y) * rotate(X), by rows.
+    const float yx[3][3] = {{cb, sb * sa, sb * ca}, {0.0f, ca, -sa}, {-sb, cb * sa, cb * ca}};
+    // The plane turn over them: r[row][col].
+    float r[3][3];
+    for (int c = 0; c < 3; ++c) {
+        r[0][c] = cy * yx[0][c] - sx * yx[1][c];
+        r[1][c] = sy * yx[0][c] + cx * yx[1][c];
+        r[2][c] = yx[2][c];
+    }
+    // Times skew * scale: the columns of the node's axes.
+    float* m = _transform.m;
+    for (int row = 0; row < 3; ++row) {
+        m[0 + row] = (r[row][0] + ky * r[row][1]) * _scaleX;
+        m[4 + row] = (kx * r[row][0] + r[row][1]) * _scaleY;
+        m[8 + row] = r[row][2] * _scaleZ;
+    }
+    m[3] = m[7] = m[11] = 0;
+    const float ax = -_anchorPointInPoints.x, ay = -_anchorPointInPoints.y;
+    m[12] = (m[0] * ax + m[4] * ay) + x;
+    m[13] = (m[1] * ax + m[5] * ay) + y;
+    m[14] = (m[2] * ax + m[6] * ay) + _positionZ;
+    m[15] = 1;
 }
 
 AffineTransform Node::getNodeToParentAffineTransform() const { return GLToCGAffine(getNodeToParentTransform()); }
@@ -1024,6 +1079,44 @@ void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return applyToPoint(getWorldToNodeTransform(), worldPoint);
+}
+
+bool Node::convertViewPointToNodeSpace(const Vec2& worldPoint, Vec2* nodePoint) const {
+    const Mat4 toWorld = getNodeToWorldTransform();
+    // The node's plane is the window's (or parallel to it): the 2D answer.
+    if (toWorld.m[2] == 0 && toWorld.m[6] == 0 && toWorld.m[3] == 0 && toWorld.m[7] == 0) {
+        *nodePoint = convertToNodeSpace(worldPoint);
+        return true;
+    }
+    const Mat4 toNode = invert(toWorld);
+    const Vec4 at = toNode.transformVector(Vec4(worldPoint.x, worldPoint.y, 0, 1));
+    Director* director = Director::getInstance();
+    const bool perspective = director->getProjection() == Director::Projection::_3D;
+    Vec4 toEye;
+    if (perspective) {
+        const Size win = director->getWinSize();
+        toEye = toNode.transformVector(Vec4(win.width / 2, win.height / 2, director->getZEye(), 1));
+    } else {
+        toEye = toNode.transformVector(Vec4(0, 0, 1, 0));
+    }
+    if (at.w == 0 || (perspective && toEye.w == 0)) return false;
+    const float px = at.x / at.w, py = at.y / at.w, pz = at.z / at.w;
+    float dx = toEye.x, dy = toEye.y, dz = toEye.z;
+    if (perspective) {
+        dx = dx / toEye.w - px;
+        dy = dy / toEye.w - py;
+        dz = dz / toEye.w - pz;
+    }
+    // Along the plane (edge-on, to float precision), or no number.
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(std::fabs(dz) > 1e-5f * length)) return false;
+    // at + t * toEye meets z = 0; past the eye (t > 1) is behind it.
+    const float t = -pz / dz;
+    if (perspective && !(t < 1)) return false;
+    const Vec2 point(px + t * dx, py + t * dy);
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return false;
+    *nodePoint = point;
+    return true;
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {

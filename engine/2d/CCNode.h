@@ -297,6 +297,14 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     Vec2 convertTouchToNodeSpace(Touch* touch) const;
     Vec2 convertTouchToNodeSpaceAR(Touch* touch) const;
+    // The point of the node's own plane drawn at a point of the window (in
+    // world points), for hit tests: where the line of sight through that
+    // point meets the plane (from the eye of the director's 3D projection,
+    // straight along Z otherwise). For a node not turned out of the window's
+    // plane, convertToNodeSpace. False when the line runs along the plane
+    // (the node is edge-on) or meets it behind the eye: nothing of the node
+    // is drawn there.
+    bool convertViewPointToNodeSpace(const Vec2& worldPoint, Vec2* nodePoint) const;
 
     // --- components (retained; one per name)
     Component* getComponent(const std::string& name);
@@ -333,6 +341,13 @@ public:
     // --- cameras
     unsigned short getCameraMask() const { return _cameraMask; }
     virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
+    // Whether the camera the scene is being drawn through sees this node
+    // (the camera's flag shares a bit with the node's mask); true outside a
+    // scene's drawing. visit() draws the node only then (its children are
+    // visited either way).
+    bool isVisitableByVisitingCamera() const {
+        return (static_cast<unsigned int>(_visitingCameraFlag) & _cameraMask) != 0 || _visitingCameraFlag < 0;
+    }
 
     // True while the node's transform needs recomputing (tests, renderers).
     bool isTransformDirty() const { return _transformDirty; }
@@ -343,6 +358,8 @@ protected:
     void detachChild(Node* child, ssize_t index, bool doCleanup);
     bool canAdopt(Node* child) const;
     void markTransformDirty();
+    // The node-to-parent transform of a node turned about X or Y.
+    void compose3DTransform() const;
     void updateCascadeOpacity();
     void disableCascadeOpacity();
     void updateCascadeColor();
@@ -378,6 +395,8 @@ protected:
     Mat4 _additionalTransform;
     bool _useAdditionalTransform;
     bool _transformOverridden;
+    // Turned about X or Y: the transform takes the 3D form.
+    bool _turned3D;
 
     int _localZOrder;
     float _globalZOrder;
@@ -422,6 +441,9 @@ protected:
     bool _cascadeOpacityEnabled;
     bool _opacityModifyRGB;
     unsigned short _cameraMask;
+    // The flag of the camera the scene is being drawn through, -1 outside a
+    // scene's drawing (set by Scene::render).
+    static int _visitingCameraFlag;
 
 private:
     Node(const Node&) = delete;

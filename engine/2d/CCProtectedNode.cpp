@@ -128,7 +128,7 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, unsig
     for (; i < size_t(_children.size()) && _children.at(ssize_t(i))->getLocalZOrder() < 0; ++i) visitIn(_children, i);
     for (; j < size_t(_protectedChildren.size()) && _protectedChildren.at(ssize_t(j))->getLocalZOrder() < 0; ++j)
         visitIn(_protectedChildren, j);
-    draw(renderer, transform, parentFlags);
+    if (isVisitableByVisitingCamera()) draw(renderer, transform, parentFlags);
     for (; j < size_t(_protectedChildren.size()); ++j) visitIn(_protectedChildren, j);
     for (; i < size_t(_children.size()); ++i) visitIn(_children, i);
 }

@@ -36,8 +36,14 @@ public:
 
     // Called when the projection changes: the default camera follows the window.
     void onProjectionChanged(EventCustom* event);
-    // Draws the scene through the renderer (nothing to draw in this engine).
+    // Draws the scene through each of its visible cameras (see CCCamera.h):
+    // with only the default camera, one walk queued for the frame; with more,
+    // a walk a camera, each drawn before the next starts. A scene made
+    // without a default camera, or whose default camera left it, draws as
+    // its default camera would.
     virtual void render(Renderer* renderer);
+    // The cameras that draw the scene, the default camera first.
+    const std::vector<Camera*>& getCameras() const { return _cameras; }
 
     // True for transition scenes (the director then does not send exit calls
     // to the outgoing scene itself).
@@ -47,7 +53,19 @@ public:
     unsigned int getRenderCount() const { return _renderCount; }
 
 protected:
+    friend class Camera;
+    // Called by Camera::setScene.
+    void addCamera(Camera* camera);
+    void removeCamera(Camera* camera);
+    // Visits the scene as seen through a camera (or, for a scene made without
+    // one, as its default camera would see it: `camera` null, the default
+    // flag): `camera` and `flag` are what the nodes ask while visited.
+    void visitThrough(Renderer* renderer, Camera* camera, int flag);
+
     Camera* _defaultCamera;  // retained (also a child)
+    // Weak: each camera takes itself out when it leaves the scene or dies,
+    // and the scene clears the cameras' link to it when it dies first.
+    std::vector<Camera*> _cameras;
     PhysicsWorld* _physicsWorld;
     unsigned int _renderCount;
 

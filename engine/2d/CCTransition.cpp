@@ -12,6 +12,7 @@
 #include "2d/CCNodeGrid.h"
 #include "2d/CCRenderTexture.h"
 #include "2d/CCSprite.h"
+#include "actions/CCActionCamera.h"
 #include "actions/CCActionEase.h"
 #include "actions/CCActionGrid.h"
 #include "actions/CCActionInstant.h"
@@ -311,16 +312,17 @@ bool TransitionSceneOriented::initWithDuration(float t, Scene* scene, Orientatio
     return true;
 }
 
-void TransitionSceneOriented::startFlip(const Vec3& axis, bool zoom) {
+void TransitionSceneOriented::startFlip(float outAngleX, float inAngleX, bool positive, bool zoom) {
     float half = _duration / 2.0f;
-    // RIGHT_OVER and DOWN_OVER share their value: the other way round.
-    float sign = _orientation == Orientation::RIGHT_OVER ? 1.0f : -1.0f;
-    Vec3 turn(axis.x * 90.0f * sign, axis.y * 90.0f * sign, 0.0f);
+    // The out-scene is orbited from the front to the edge (0 to 90 degrees),
+    // the in-scene from the other edge to the front (270 to 360), or the
+    // other way round (0 to -90, 90 to 0).
+    float delta = positive ? 90.0f : -90.0f;
+    float inStart = positive ? 270.0f : 90.0f;
     _inScene->setVisible(false);
-    _inScene->setRotation3D(Vec3(-turn.x, -turn.y, 0.0f));
     if (zoom) _inScene->setScale(0.5f);
-    FiniteTimeAction* inTurn = RotateBy::create(half, turn);
-    FiniteTimeAction* outTurn = RotateBy::create(half, turn);
+    FiniteTimeAction* inTurn = OrbitCamera::create(half, 1.0f, 0.0f, inStart, delta, inAngleX, 0.0f);
+    FiniteTimeAction* outTurn = OrbitCamera::create(half, 1.0f, 0.0f, 0.0f, delta, outAngleX, 0.0f);
     if (zoom) {
         inTurn = spawnOf(inTurn, ScaleTo::create(half, 1.0f));
         outTurn = spawnOf(outTurn, ScaleTo::create(half, 0.5f));
@@ -329,16 +331,30 @@ void TransitionSceneOriented::startFlip(const Vec3& axis, bool zoom) {
     runOwned(_outScene, sequenceOf({outTurn, Hide::create(), DelayTime::create(half)}));
 }
 
-#define LV_FLIP_CREATE(Class)                                                              \
+// About the vertical axis (angle X 0), the horizontal one (90) or the
+// diagonals (45 away, -45 in). RIGHT_OVER turns the X and angular flips
+// the positive way, UP_OVER the Y flips; each kind is made with that one.
+void TransitionFlipX::startTransition() { startFlip(0.0f, 0.0f, _orientation == Orientation::RIGHT_OVER, false); }
+void TransitionFlipY::startTransition() { startFlip(90.0f, 90.0f, _orientation == Orientation::UP_OVER, false); }
+void TransitionFlipAngular::startTransition() {
+    startFlip(45.0f, -45.0f, _orientation == Orientation::RIGHT_OVER, false);
+}
+void TransitionZoomFlipX::startTransition() { startFlip(0.0f, 0.0f, _orientation == Orientation::RIGHT_OVER, true); }
+void TransitionZoomFlipY::startTransition() { startFlip(90.0f, 90.0f, _orientation == Orientation::UP_OVER, true); }
+void TransitionZoomFlipAngular::startTransition() {
+    startFlip(45.0f, -45.0f, _orientation == Orientation::RIGHT_OVER, true);
+}
+
+#define LV_FLIP_CREATE(Class, byDefault)                                                   \
     Class* Class::create(float t, Scene* scene, Orientation o) { return make<Class>(t, scene, o); } \
-    Class* Class::create(float t, Scene* scene) { return make<Class>(t, scene, Orientation::RIGHT_OVER); } \
+    Class* Class::create(float t, Scene* scene) { return make<Class>(t, scene, Orientation::byDefault); } \
     Class::~Class() {}
-LV_FLIP_CREATE(TransitionFlipX)
-LV_FLIP_CREATE(TransitionFlipY)
-LV_FLIP_CREATE(TransitionFlipAngular)
-LV_FLIP_CREATE(TransitionZoomFlipX)
-LV_FLIP_CREATE(TransitionZoomFlipY)
-LV_FLIP_CREATE(TransitionZoomFlipAngular)
+LV_FLIP_CREATE(TransitionFlipX, RIGHT_OVER)
+LV_FLIP_CREATE(TransitionFlipY, UP_OVER)
+LV_FLIP_CREATE(TransitionFlipAngular, RIGHT_OVER)
+LV_FLIP_CREATE(TransitionZoomFlipX, RIGHT_OVER)
+LV_FLIP_CREATE(TransitionZoomFlipY, UP_OVER)
+LV_FLIP_CREATE(TransitionZoomFlipAngular, RIGHT_OVER)
 #undef LV_FLIP_CREATE
 
 // --- RotoZoom, JumpZoom

@@ -110,9 +110,12 @@ public:
     Orientation getOrientation() const { return _orientation; }
 
 protected:
-    // The flips: the scenes turn about the axis (the zooming ones shrink to
-    // half on the way), one after the other, the way the orientation says.
-    void startFlip(const Vec3& axis, bool zoom);
+    // The flips: an orbit camera turns the out-scene edge-on, then the
+    // in-scene from its edge to the front (the zooming ones shrink to half
+    // on the way out and grow back on the way in). The angles X are the
+    // orbits' (0 about the vertical axis, 90 about the horizontal one);
+    // `positive` orbits from 0 towards 90.
+    void startFlip(float outAngleX, float inAngleX, bool positive, bool zoom);
     Orientation _orientation{Orientation::LEFT_OVER};
 };
 
@@ -261,10 +264,12 @@ protected:
     bool movesScenesAboutCentres() const override { return true; }
 };
 
-// Flips: the out-scene turns away in the first half (about the vertical
-// axis for X, the horizontal one for Y, both for angular), the in-scene turns
-// in in the second half. RIGHT_OVER (or DOWN_OVER) turns the other way round.
-// The zooming flips also shrink the scenes to half while they turn.
+// Flips: the out-scene turns edge-on in the first half (about the vertical
+// axis for X, the horizontal one for Y, a diagonal for angular), the
+// in-scene turns in from its edge in the second half, both drawn in
+// perspective. X and angular flips are RIGHT_OVER unless told, Y flips
+// UP_OVER; the other orientation turns the other way round. The zooming
+// flips also shrink the scenes to half while they turn.
 class TransitionFlipX : public TransitionSceneOriented {
 public:
     static TransitionFlipX* create(float duration, Scene* scene, Orientation o);
@@ -273,7 +278,7 @@ public:
     ~TransitionFlipX() override;
 
 protected:
-    void startTransition() override { startFlip(Vec3(0, 1, 0), false); }
+    void startTransition() override;
 };
 
 class TransitionFlipY : public TransitionSceneOriented {
@@ -284,7 +289,7 @@ public:
     ~TransitionFlipY() override;
 
 protected:
-    void startTransition() override { startFlip(Vec3(1, 0, 0), false); }
+    void startTransition() override;
 };
 
 class TransitionFlipAngular : public TransitionSceneOriented {
@@ -295,7 +300,7 @@ public:
     ~TransitionFlipAngular() override;
 
 protected:
-    void startTransition() override { startFlip(Vec3(1, 1, 0), false); }
+    void startTransition() override;
 };
 
 class TransitionZoomFlipX : public TransitionSceneOriented {
@@ -306,7 +311,7 @@ public:
     ~TransitionZoomFlipX() override;
 
 protected:
-    void startTransition() override { startFlip(Vec3(0, 1, 0), true); }
+    void startTransition() override;
 };
 
 class TransitionZoomFlipY : public TransitionSceneOriented {
@@ -317,7 +322,7 @@ public:
     ~TransitionZoomFlipY() override;
 
 protected:
-    void startTransition() override { startFlip(Vec3(1, 0, 0), true); }
+    void startTransition() override;
 };
 
 class TransitionZoomFlipAngular : public TransitionSceneOriented {
@@ -328,7 +333,7 @@ public:
     ~TransitionZoomFlipAngular() override;
 
 protected:
-    void startTransition() override { startFlip(Vec3(1, 1, 0), true); }
+    void startTransition() override;
 };
 
 // A colour layer over both scenes fades in during the first half; then the

@@ -7,7 +7,6 @@
 
 #include "2d/CCNode.h"
 #include "2d/CCProgressTimer.h"
-#include "actions/CCActionCamera.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCRefHold.h"
@@ -529,41 +528,6 @@ ProgressFromTo* ProgressFromTo::reverse() const { return ProgressFromTo::create(
 
 void ProgressFromTo::update(float t) {
     if (auto* timer = dynamic_cast<ProgressTimer*>(_target)) timer->setPercentage(_from + (_to - _from) * t);
-}
-
-// --- OrbitCamera
-
-OrbitCamera* OrbitCamera::create(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
-                                 float angleX, float deltaAngleX) {
-    auto* ret = new (std::nothrow) OrbitCamera();
-    return autoreleased_if(
-        ret, ret && ret->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX));
-}
-
-bool OrbitCamera::initWithDuration(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
-                                   float angleX, float deltaAngleX) {
-    ActionInterval::initWithDuration(t);
-    _radius = radius;
-    _deltaRadius = deltaRadius;
-    _angleZ = angleZ;
-    _deltaAngleZ = deltaAngleZ;
-    _angleX = angleX;
-    _deltaAngleX = deltaAngleX;
-    return true;
-}
-
-OrbitCamera* OrbitCamera::clone() const {
-    return OrbitCamera::create(_duration, _radius, _deltaRadius, _angleZ, _deltaAngleZ, _angleX, _deltaAngleX);
-}
-
-void OrbitCamera::update(float t) {
-    // The eye on a sphere round the centre: radius r, polar angle z, azimuth x.
-    const float rad = float(M_PI) / 180.0f;
-    float r = _radius + _deltaRadius * t;
-    float za = (_angleZ + _deltaAngleZ * t) * rad;
-    float xa = (_angleX + _deltaAngleX * t) * rad;
-    setEye(Vec3(_center.x + r * std::sin(za) * std::cos(xa), _center.y + r * std::sin(za) * std::sin(xa),
-                _center.z + r * std::cos(za)));
 }
 
 // --- Place, ToggleVisibility, RemoveSelf

@@ -177,9 +177,11 @@ Vec2 Slider::getBallPosition() const {
 bool Slider::hitTest(const Vec2& pt) {
     if (Widget::hitTest(pt)) return true;
     if (_slidBallNormalRenderer) {
-        Vec2 local = _slidBallNormalRenderer->convertToNodeSpace(pt);
+        Vec2 local;
         const Size& bs = _slidBallNormalRenderer->getContentSize();
-        if (Rect(0, 0, bs.width, bs.height).containsPoint(local)) return true;
+        if (_slidBallNormalRenderer->convertViewPointToNodeSpace(pt, &local) &&
+            Rect(0, 0, bs.width, bs.height).containsPoint(local))
+            return true;
     }
     return false;
 }

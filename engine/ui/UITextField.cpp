@@ -251,7 +251,8 @@ void TextField::setTouchAreaEnabled(bool enable) {
 bool TextField::hitTest(const Vec2& pt) {
     if (!_useTouchArea) return Widget::hitTest(pt);
     // The touch area is centred on the widget.
-    Vec2 p = convertToNodeSpace(pt);
+    Vec2 p;
+    if (!convertViewPointToNodeSpace(pt, &p)) return false;
     Rect area(_contentSize.width / 2 - _touchSize.width / 2, _contentSize.height / 2 - _touchSize.height / 2,
               _touchSize.width, _touchSize.height);
     return area.containsPoint(p);

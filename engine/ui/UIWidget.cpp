@@ -399,7 +399,10 @@ bool Widget::hitTest(const Vec2& pt) {
     // A widget without area (a button made with no image is 0 x 0) is hit by
     // no point: the closed rectangle would take the one at its origin.
     if (!(_contentSize.width > 0 && _contentSize.height > 0)) return false;
-    Vec2 local = convertToNodeSpace(pt);
+    // A widget turned out of the window's plane is hit where it is drawn;
+    // edge-on, nowhere.
+    Vec2 local;
+    if (!convertViewPointToNodeSpace(pt, &local)) return false;
     Rect bounds(0, 0, _contentSize.width, _contentSize.height);
     return bounds.containsPoint(local);
 }

@@ -1,7 +1,7 @@
 // Test-only natives on `__render`: the pixels a render texture holds (read
-// back from its framebuffer), the renderer's draw-call and vertex counts and
-// queue, and the once-only "drawing is off" state. Registered by the runner
-// for every VM.
+// back from its framebuffer), the running scene drawn into one as a frame
+// draws it, the renderer's draw-call and vertex counts and queue, and the
+// once-only "drawing is off" state. Registered by the runner for every VM.
 #include "jsb_probes.h"
 #include <js/experimental/TypedData.h>
 
@@ -9,7 +9,9 @@
 #include "js_manual_conversions.h"
 #include "jsb_glue.h"
 #include "2d/CCRenderTexture.h"
+#include "2d/CCScene.h"
 #include "base/CCDirector.h"
+#include "base/CCRefHold.h"
 #include "renderer/CCRenderer.h"
 
 
@@ -82,6 +84,29 @@ bool R_pixels(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// drawScene(rt): the director's running scene drawn into the render texture
+// (over what it holds) as a frame draws it on the window, through each of
+// the scene's cameras; false when no scene runs. A texture of the window's
+// size shows what the window would.
+bool R_drawScene(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    RenderTexture* rt = renderTextureArg(cx, args);
+    if (!rt) return false;
+    Director* director = Director::getInstance();
+    RefHold<Scene> scene(director->getRunningScene());
+    Renderer* renderer = director->getRenderer();
+    if (!scene.get() || !renderer) {
+        args.rval().setBoolean(false);
+        return true;
+    }
+    RefHold<RenderTexture> target(rt);
+    rt->begin();
+    scene.get()->render(renderer);
+    rt->end();
+    args.rval().setBoolean(true);
+    return true;
+}
+
 // drawCalls(): draw calls since the frame started (or since resetStats()).
 bool R_drawCalls(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -125,6 +150,7 @@ bool R_isDrawing(JSContext* cx, unsigned argc, JS::Value* vp) {
 const JSFunctionSpec render_functions[] = {
     JS_FN("pixel", R_pixel, 3, 0),
     JS_FN("pixels", R_pixels, 1, 0),
+    JS_FN("drawScene", R_drawScene, 1, 0),
     JS_FN("drawCalls", R_drawCalls, 0, 0),
     JS_FN("drawnVertices", R_drawnVertices, 0, 0),
     JS_FN("resetStats", R_resetStats, 0, 0),

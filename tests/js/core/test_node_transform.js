@@ -28,6 +28,8 @@ assertEq([n.getRotationX(), n.getRotationY()], [30, 90]);
 n.setRotation3D({ x: 1, y: 2, z: 3 });
 assertEq(n.getRotation3D(), { x: 1, y: 2, z: 3 });
 n.setRotation(0);
+assertEq(n.getRotation3D(), { x: 1, y: 2, z: 0 }, 'setRotation turns in the plane only');
+n.setRotation3D({ x: 0, y: 0, z: 0 });  // the turns about X and Y are in the transform too
 n.setSkewX(10); n.setSkewY(20);
 assertEq([n.getSkewX(), n.getSkewY()], [10, 20]);
 n.setSkewX(0); n.setSkewY(0);

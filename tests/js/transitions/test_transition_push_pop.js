@@ -12,8 +12,10 @@
   const look = (s) => ({
     visible: s.isVisible(), x: s.getPositionX(), y: s.getPositionY(),
     scale: s.getScale(), rotation: s.getRotation(), rotation3D: s.getRotation3D(),
+    transform: s.getNodeToParentTransform(),  // an orbit camera's turn shows here
   });
-  const plain = { visible: true, x: 0, y: 0, scale: 1, rotation: 0, rotation3D: { x: 0, y: 0, z: 0 } };
+  const plain = { visible: true, x: 0, y: 0, scale: 1, rotation: 0, rotation3D: { x: 0, y: 0, z: 0 },
+                  transform: { a: 1, b: 0, c: 0, d: 1, tx: 0, ty: 0 } };
 
   // [transition, frames before the pop (0.2 s transitions: 30 frames is
   //  after the end, 4 in the middle), whether the game hid the base scene]

@@ -40,8 +40,10 @@
   const flip = (zoom) => ({
     early: (t, o, i) => {
       assert(!i.isVisible() && o.isVisible(), 'first half: the out-scene turns away');
-      const r = o.getRotation3D();
-      assert(Math.abs(r.x) + Math.abs(r.y) > 0, 'the out-scene turns');
+      // Turned (by an orbit camera, seen in its transform), not its own rotation.
+      const m = o.getNodeToParentTransform(), s = o.getScale();
+      assert(Math.abs(m.a) < 0.99 * s || Math.abs(m.d) < 0.99 * s, 'the out-scene turns');
+      assertEq(o.getRotation3D(), { x: 0, y: 0, z: 0 });
       if (zoom) assert(o.getScale() < 1, 'and shrinks');
     },
     late: (t, o, i) => {
@@ -179,18 +181,20 @@
   }
   assertEq(seen.size, 36, 'every transition class ran');
 
-  // --- the flip's orientation turns the other way round
+  // --- the flip turns in either orientation (which way round each turns is
+  // seen in the pixels: js/pixels/gl_flip_transitions)
   const turns = [];
   for (const orientation of [0, 1]) {
     const next = makeScene('flip' + orientation);
     d.replaceScene(cc.TransitionFlipX.create(0.5, next, orientation));
     await runFrames(8);
-    turns.push(Math.sign(prev.getRotation3D().y));
+    turns.push(prev.getNodeToParentTransform().a < 0.99);
     await runFrames(30);
     assert(d.getRunningScene() === next);
+    assertEq(next.getNodeToParentTransform(), { a: 1, b: 0, c: 0, d: 1, tx: 0, ty: 0 }, 'the new scene plain at the end');
     prev = next;
   }
-  assertEq(turns, [-1, 1], 'LEFT_OVER and RIGHT_OVER turn opposite ways');
+  assertEq(turns, [true, true], 'LEFT_OVER and RIGHT_OVER both turn');
 
   // --- a pushed transition: the covered scene stays on the stack and comes
   // back when the in-scene is popped
