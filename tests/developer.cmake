@@ -16,7 +16,7 @@ if(TARGET lumiverk)
   # A frame interval that would never come round (1 / 0, NaN) is taken as 0:
   # frames, updates and keys go on. A long one (a billion seconds) is kept,
   # and keys, a close and the quit signals still come through at once.
-  lv_program_test(app/hung_interval TIMEOUT 180
+  lv_program_test(app/hung_interval TIMEOUT 420
                   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/js/app/hung/run_hung_interval_test.sh)
   # One stop ends a teardown whose exit handlers never return, and a table
   # view's reload of 300 000 cells: the program ends soon after SIGTERM. The

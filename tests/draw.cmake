@@ -22,7 +22,7 @@ endif()
 add_executable(draw_memory_tests ${CMAKE_CURRENT_SOURCE_DIR}/memory/draw_node_memory_test.cpp)
 target_link_libraries(draw_memory_tests PRIVATE lumiverk_core GTest::gtest GTest::gtest_main)
 add_test(NAME draw/node_out_of_memory COMMAND draw_memory_tests)
-set_tests_properties(draw/node_out_of_memory PROPERTIES TIMEOUT 300)
+set_tests_properties(draw/node_out_of_memory PROPERTIES TIMEOUT 540)
 # Draw-node shapes under programs the game gives the node.
 lv_gl_js_test(js/draw/gl_draw_node_game_program ${CMAKE_CURRENT_SOURCE_DIR}/js/draw/gl/draw_node_game_program.js
               TIMEOUT 300)

@@ -39,6 +39,7 @@ void cocos2d::RenderTexture::setSprite(Sprite* value) {
 
 
 #include <png.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -362,9 +363,9 @@ void pngWarning(png_structp, png_const_charp) {}
 
 // Writes the image: the pixels given (RGBA rows bottom up), or the colour
 // everywhere when there are none. On failure, false with why; a file it
-// began is removed.
-bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& color,
-              const std::vector<unsigned char>& pixels, std::string* why) {
+// began is removed. `path` here is where the bytes go while they are written.
+bool encodePng(const std::string& path, int w, int h, bool rgba, const Color4F& color,
+               const std::vector<unsigned char>& pixels, std::string* why) {
     FILE* fp = fopen(path.c_str(), "wb");
     if (!fp) {
         *why = strerror(errno);
@@ -420,6 +421,23 @@ bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& c
     if (fclose(fp) != 0) {
         *why = strerror(errno);
         std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The file appears whole or not at all: the image is written beside it under
+// a name of its own and then put in its place, so a reader that sees the name
+// reads the whole picture, and a write that fails or is cut short leaves the
+// picture that was there before.
+bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& color,
+              const std::vector<unsigned char>& pixels, std::string* why) {
+    static std::atomic<unsigned> serial{0};
+    const std::string writing = path + ".writing." + std::to_string(getpid()) + "." + std::to_string(++serial);
+    if (!encodePng(writing, w, h, rgba, color, pixels, why)) return false;
+    if (::rename(writing.c_str(), path.c_str()) != 0) {
+        *why = strerror(errno);
+        std::remove(writing.c_str());
         return false;
     }
     return true;

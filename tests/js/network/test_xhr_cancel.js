@@ -39,6 +39,8 @@ async function dropInFlight(kind, [what, drop, after]) {
   // "At once": the peer sees the close long before any time-out would end it.
   const s = await waitForHold(tag, (s) => s[kind + 'Closed'] === 1, 2, what + ': the ' + kind + ' closed');
   assertEq(s[kind], 0, what + ': no connection of it is left');
+  if (after === 'reopened')
+    await waitFor(() => calls.some((c) => c[0] === 4), 10, what + ': the new exchange ends');
   await settle(0.2);
   if (after === 'reopened') {
     assertEq(calls, [[4, 200, 'hello world']], what + ': only the new exchange reports');
