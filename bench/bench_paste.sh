@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Ctrl+V in the real program (under its own virtual X server) into a text
 # field, from clipboard owners (tests/js/app/typing/clipboard_owner.py): one
-# that drips ten bytes, one every half second, and big ones (the most a paste
-# gives, 4 MiB, in pieces and at once, and 8 MiB, which is refused). For
-# each: when the paste ended (the field's text, or the owner asked for no
-# more), the longest pause between two frames from Ctrl+V to the first frame
+# that drips ten bytes, one every half second (given up about a second after
+# Ctrl+V), and big ones (the most a paste gives, 4 MiB, in pieces and at
+# once, and more, which is refused: 8 MiB, 4 MiB and a byte, and 8 MiB said
+# to be 1 KiB, read until its pieces pass the most). For each: when the
+# paste ended (the field's text, or the owner left: the paste given up or
+# refused), the longest pause between two frames from Ctrl+V to the first frame
 # a second later, and the resident memory at its peak above the game's
 # before Ctrl+V; then how soon SIGTERM ends the program right after a big
 # Ctrl+V. A paste is to hold no frame more than half a second and cost at
@@ -95,6 +97,7 @@ paste_case() {  # what owner-args...
   xdotool key --window "$window" ctrl+v
   for _ in $(seq 1 60); do
     if tail -n +"$((mark + 1))" "$LOG" | grep -q '^field '; then ended="pasted in $(since "$started") s"; break; fi
+    if grep -q '^gone ' "$WORK/owner.out"; then ended="owner left at $(since "$started") s"; break; fi
     sleep 0.05
   done
   [ -z "$ended" ] && ended="nothing pasted"
@@ -123,6 +126,8 @@ start
 paste_case "4 MiB at once" big $((4 << 20)) 0
 paste_case "8 MiB in pieces (refused)" big $((8 << 20)) $((256 << 10))
 paste_case "8 MiB at once (refused)" big $((8 << 20)) 0
+paste_case "4 MiB + 1 in pieces (refused)" big $(((4 << 20) + 1)) $((256 << 10))
+paste_case "8 MiB said 1 KiB, 3 MiB pieces" big $((8 << 20)) $((3 << 20)) 1024
 kill $pid; wait $pid 2>/dev/null
 
 # SIGTERM right after Ctrl+V, and once the paste is in.

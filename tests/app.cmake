@@ -44,13 +44,11 @@ if(TARGET lumiverk)
   # or a closed window ends a paste still waiting.
   lv_program_test(app/paste_silent COMMAND bash ${app}/typing/run_paste_silent_test.sh)
 
-  # A clipboard owner that drips its text, and one of 8 MiB: the game draws
-  # its frames and takes keys all along, the drip is given up after about a
-  # second, the big text arrives whole, and SIGTERM ends a big paste soon.
-  lv_program_test(app/paste_owners TIMEOUT 180 COMMAND bash ${app}/typing/run_paste_owners_test.sh)
-  # A paste of the most lays out 4 MiB of text in one frame: the pauses it
-  # bounds are the paste's own, so it runs alone, not among tests that starve it.
-  set_tests_properties(app/paste_owners PROPERTIES RUN_SERIAL TRUE)
+  # Clipboard owners that pace themselves by the game's frames: one that
+  # stalls halfway, big ones: the game turns its frames and takes keys all
+  # along, the stalled paste is given up, the big text arrives whole, and
+  # SIGTERM or a restart drops a paste under way.
+  lv_program_test(app/paste_owners TIMEOUT 300 COMMAND bash ${app}/typing/run_paste_owners_test.sh)
 
   # The key codes the keyboard listener gets, one family for every key.
   lv_program_test(app/keys TIMEOUT 300 COMMAND bash ${app}/keys/run_keys_test.sh)

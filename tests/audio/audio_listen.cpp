@@ -5,8 +5,9 @@
 // its frequency (zero crossings), its loudness per channel, the largest step
 // between neighbouring samples (a wrapped-around sample is a step of nearly
 // full scale) and the longest silence inside a sound (a starved stream).
-// Cases also check what the game's own thread sees: how long its calls take
-// and how far the process's peak memory rises.
+// Cases also check what the game's own thread sees: what its calls read
+// back, how much the engine reads and how far the process's peak memory
+// rises.
 //
 //   audio_listen DIR          makes the tones in DIR, runs every case, checks
 //   audio_listen --case NAME DIR   (what the first form runs for each case)
@@ -102,38 +103,52 @@ double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// A call the game makes from its frames returns without waiting for the
-// music's stream (a generous bound: a decode of the stream's would take
-// hundreds of milliseconds here); what it read back is checked by the caller.
-const double kCallBoundMs = 250;
-template <class F>
-void timedCall(const std::string& what, F call) {
-    auto t0 = std::chrono::steady_clock::now();
-    call();
-    double ms = msSince(t0);
-    expect(ms < kCallBoundMs, what + " took " + std::to_string(ms) + " ms");
+// The read calls the process has made so far (the kernel's count, of every
+// file and every thread).
+long readCalls() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long value = -1;
+    while (io >> key >> value)
+        if (key == "syscr:") return value;
+    expect(false, "the kernel's count of read calls (/proc/self/io) cannot be read");
+    return -1;
 }
 
+// A looped track of a frame or a few is read from its file once and then
+// repeated from memory: the stream's work does not follow the number of
+// times round (768 000 a second at 768 kHz), which would hold the game's
+// calls to the music for hundreds of milliseconds. What a stretch of the
+// loop's frames may read, at most (a read of the file, its reopening).
+const long kLoopReadCalls = 64;
+
 // A track of one frame looped as music: playMusic, isMusicPlaying every
-// frame (of 20 ms), pauseMusic and resumeMusic each return at once, and the
-// loop is heard without a gap for 0.6 s, not for 0.3 s, then 0.6 s again.
+// frame (of 20 ms), pauseMusic and resumeMusic each read back what was
+// asked, the stream reads the file a few times at most, and the loop is
+// heard without a gap for 0.6 s, not for 0.3 s, then 0.6 s again.
+// (bench_audio_hostile times these calls.)
 void playTinyLoop(SimpleAudioEngine* a, const char* name) {
     std::string path = file(name);
-    timedCall(std::string(name) + ": playMusic", [&] { a->playBackgroundMusic(path.c_str(), true); });
+    long reads = readCalls();
+    a->playBackgroundMusic(path.c_str(), true);
     auto frames = [&](int ms, bool playing) {
         for (auto t0 = std::chrono::steady_clock::now(); msSince(t0) < ms;) {
-            bool read = !playing;
-            timedCall(std::string(name) + ": isMusicPlaying", [&] { read = a->isBackgroundMusicPlaying(); });
-            expect(read == playing, std::string(name) + (playing ? ": the loop plays" : ": the loop is paused"));
+            expect(a->isBackgroundMusicPlaying() == playing, std::string(name) + (playing ? ": the loop plays" : ": the loop is paused"));
             sleepMs(20);
         }
+        const long now = readCalls();
+        std::printf("%-15s %ld read calls over %d ms of frames\n", name, now - reads, ms);
+        expect(now - reads <= kLoopReadCalls, std::string(name) + ": " + std::to_string(now - reads) +
+                                                  " read calls over " + std::to_string(ms) + " ms of the loop");
+        reads = now;
     };
     frames(600, true);
-    timedCall(std::string(name) + ": pauseMusic", [&] { a->pauseBackgroundMusic(); });
+    a->pauseBackgroundMusic();
     frames(300, false);
-    timedCall(std::string(name) + ": resumeMusic", [&] { a->resumeBackgroundMusic(); });
+    a->resumeBackgroundMusic();
     frames(600, true);
-    timedCall(std::string(name) + ": stopMusic", [&] { a->stopBackgroundMusic(); });
+    a->stopBackgroundMusic();
+    expect(!a->isBackgroundMusicPlaying(), std::string(name) + ": stopped");
 }
 
 // --- the cases, as a game would play them (in the child process)

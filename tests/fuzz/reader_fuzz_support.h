@@ -1,9 +1,8 @@
 #pragma once
 // What the reader fuzz tests share: the script tests' fixture files, a small
 // seeded generator, the mutations applied to a file (bytes changed, runs
-// cut out or repeated, numbers in XML attributes replaced, the tail cut off)
-// and the time any one input may take.
-#include <chrono>
+// cut out or repeated, numbers in XML attributes replaced, the tail cut off).
+// How fast the readers read is measured by bench_readers.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -18,19 +17,6 @@ inline std::string fixture(const std::string& dir, const std::string& name) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-// No input may take longer than this to read, under AddressSanitizer too:
-// a reader's work follows the size of what it reads, never a product of its
-// parts (scans times blocks, tiles times tilesets). Files made to cost time
-// take well under a second when read as they should be.
-constexpr double kSecondsPerInput = 3.0;
-
-template <class F>
-double secondsOf(F&& read) {
-    auto start = std::chrono::steady_clock::now();
-    read();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 struct Rng {

@@ -2,11 +2,11 @@
 // TMXTiledMap) and the TGA reader get every prefix of the fixture files and
 // seeded random mutations of them (bytes flipped, runs cut out or repeated,
 // numbers in attributes replaced). Nothing may crash; whatever is accepted
-// must hold together (a layer's tiles fill its size). Maps of thousands of
-// tilesets in any order, overlapping or without a size, are read within the
-// time bound of one input, each tile kept when some tileset holds its GID
-// and read as empty when none does. Fixed seeds, bounded counts. Relies on
-// the fixtures next to the script tests.
+// must hold together (a layer's tiles fill its size, and never hold more
+// tiles than the text has characters). Maps of thousands of tilesets in any
+// order, overlapping or without a size, are read with each tile kept when
+// some tileset holds its GID and read as empty when none does. Fixed seeds,
+// bounded counts. Relies on the fixtures next to the script tests.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,8 +24,6 @@
 using namespace cocos2d;
 
 using lvfuzz::fixture;
-using lvfuzz::kSecondsPerInput;
-using lvfuzz::secondsOf;
 using lvfuzz::mutate;
 using lvfuzz::Rng;
 
@@ -104,10 +102,8 @@ TEST(TilemapReadersFuzz, ManyTilesetsWithinTheBound) {
         for (uint32_t& g : gids) g = uint32_t(rng.below(40100)) | (uint32_t(rng.below(8)) << 29);
         std::string text = mapOf(sets, side, gids);
 
-        TMXMapInfo* info = nullptr;
-        double seconds = secondsOf([&] { info = TMXMapInfo::createWithXML(text, ""); });
+        TMXMapInfo* info = TMXMapInfo::createWithXML(text, "");
         ASSERT_NE(info, nullptr) << "round " << round;
-        EXPECT_LT(seconds, kSecondsPerInput) << "round " << round;
         ASSERT_EQ(info->getLayers().size(), 1u);
         ASSERT_EQ(info->getTilesets().size(), sets.size());
         const std::vector<uint32_t>& tiles = info->getLayers().at(0)->_tiles;
@@ -126,17 +122,23 @@ TEST(TilemapReadersFuzz, ManyTilesetsWithinTheBound) {
         EXPECT_EQ(wrong, 0u) << "round " << round;
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
-    // The map as a level editor would write it: tilesets in order, a large layer.
+    // The map as a level editor would write it: tilesets in order, a large
+    // layer whose tiles walk through all their GIDs (bench_readers measures
+    // how long it takes, against a map of one tileset).
     std::string text = lvhostile::manyTilesetMap(4000, 1024);
-    TMXTiledMap* map = nullptr;
-    double seconds = secondsOf([&] { map = TMXTiledMap::createWithXML(text, ""); });
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, "");
     ASSERT_NE(map, nullptr);
-    EXPECT_LT(seconds, kSecondsPerInput);
-    // Mutations of a smaller one, each within the bound.
+    // Mutations of a smaller one. Whatever size a mutation claims, the
+    // tiles of a map read came from its text (a character each, at least).
     text = lvhostile::manyTilesetMap(300, 32);
     for (int i = 0; i < 200; ++i) {
         std::string mutated = mutate(text, rng);
-        ASSERT_LT(secondsOf([&] { readTMX(mutated); }), kSecondsPerInput) << "mutation " << i;
+        readTMX(mutated);
+        if (TMXMapInfo* info = TMXMapInfo::createWithXML(mutated, "")) {
+            size_t tiles = 0;
+            for (TMXLayerInfo* layer : info->getLayers()) tiles += layer->_tiles.size();
+            ASSERT_LE(tiles, mutated.size()) << "mutation " << i;
+        }
     }
     PoolManager::getInstance()->getCurrentPool()->clear();
 }

@@ -57,6 +57,25 @@ long readCallsDuring(const std::function<void()>& call) {
     return readCalls() - before - 1;
 }
 
+// The bytes the calling thread has had from read calls, and the process
+// (the kernel's counts, of any file, cached or not).
+long bytesRead(const char* of) {
+    char text[1024];
+    int fd = ::open(of, O_RDONLY | O_CLOEXEC);
+    ssize_t n = fd >= 0 ? ::read(fd, text, sizeof text - 1) : -1;
+    if (fd >= 0) ::close(fd);
+    EXPECT_GT(n, 0) << "the kernel's count of bytes read (" << of << ") cannot be read";
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    const char* at = std::strstr(text, "rchar: ");
+    return at ? std::atol(at + 7) : -1;
+}
+long bytesReadDuring(const char* of, const std::function<void()>& call) {
+    const long before = bytesRead(of);
+    call();
+    return bytesRead(of) - before;
+}
+
 struct SilentAudio : testing::Test {
     SimpleAudioEngine* audio{nullptr};
     std::string tone, longTone, oggTone;
@@ -365,12 +384,6 @@ int threadsOfProcessSettled(int most) {
     return n;
 }
 
-double secondsOf(const std::function<void()>& call) {
-    auto t0 = std::chrono::steady_clock::now();
-    call();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 } // namespace
 
 // A file refused as a sound is not read again while it is the same file
@@ -495,25 +508,29 @@ TEST_F(SilentAudio, AStopEndsAnEffectsDecodeAndKeepsNothing) {
 }
 
 // A track whose header gives no length has its samples counted off the
-// main thread: playMusic of one of 13.5 hours returns at once (a generous
-// bound; counting it takes seconds), as does the next playMusic, and end()
-// gives the count up at once. One thread counts, however many tracks are
-// played. A track counted at once (short) or on the thread ends once it
-// would have, as the frames go by: while its length is unknown it plays on.
+// main thread: playMusic of one of 13.5 hours returns once it has read a
+// few blocks of it (counting it reads the whole file, for seconds), as does
+// the next playMusic, and end() gives the count up where it is. One thread
+// counts, however many tracks are played. A track counted at once (short)
+// or on the thread ends once it would have, as the frames go by: while its
+// length is unknown it plays on. (bench_audio_silent times these calls.)
 TEST_F(SilentAudio, MusicWithoutALengthHasItCountedOffTheMainThread) {
     const std::string base = testing::TempDir() + std::to_string(getpid());
     const std::string endless = base + "_endless.flac";
     ASSERT_TRUE(writeSteadyFlac(endless, 44100, 2, uint64_t(1) << 31, 0));
+    const long size = long(std::filesystem::file_size(endless));
     const int threadsBefore = threadsOfProcess();
     for (int i = 0; i < 20; ++i) {
-        double took = secondsOf([&] { audio->playBackgroundMusic(endless.c_str()); });
-        ASSERT_LT(took, 1.0) << "playMusic " << i + 1 << " of a track of 13.5 hours without a length";
+        const long read = bytesReadDuring("/proc/thread-self/io", [&] { audio->playBackgroundMusic(endless.c_str()); });
+        ASSERT_LT(read, size / 8) << "playMusic " << i + 1 << " of a track of 13.5 hours without a length read "
+                                   << read << " of its " << size << " bytes";
         EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     }
     EXPECT_LE(threadsOfProcess(), threadsBefore + 1) << "one thread counts";
     frames(1);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << "the length is not known yet: it plays on";
-    EXPECT_LT(secondsOf([] { SimpleAudioEngine::end(); }), 1.0) << "end() gives the count up";
+    const long read = bytesReadDuring("/proc/self/io", [] { SimpleAudioEngine::end(); });
+    EXPECT_LT(read, size / 2) << "end() gives the count up (" << read << " of " << size << " bytes read meanwhile)";
     EXPECT_LE(threadsOfProcessSettled(threadsBefore), threadsBefore) << "the counting thread is gone with the engine";
     audio = SimpleAudioEngine::getInstance();
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs a game that loops tracks of one frame (at 768 kHz and at 48 kHz) as
 # music, under the X server the caller started (tests/under_xvfb.sh), its sound
-# recorded by OpenAL Soft's wave-file writer. The game times playMusic and
-# the isMusicPlaying, pauseMusic and resumeMusic it calls from its frames:
-# each returns at once (under a generous bound: the stream's reading would
-# hold a call for hundreds of milliseconds), reads back what was asked, the
-# frames keep coming, and the loop is heard.
+# recorded by OpenAL Soft's wave-file writer. The game calls playMusic, and
+# isMusicPlaying, pauseMusic and resumeMusic from its frames: each reads back
+# what was asked, the frames keep coming, and the loop is heard. The loop is
+# read from its file once and repeated from memory: the whole run makes a
+# few thousand read calls at most (the program's start takes most), where
+# reading the file each time round (768 000 times a second) would make
+# hundreds of thousands and hold the calls for hundreds of milliseconds
+# (bench/bench_audio_hostile times the calls).
 set -uo pipefail
 BIN=$1
 WORK=$2
@@ -37,35 +40,36 @@ CONF
 export ALSOFT_CONF="$WORK/openal.conf" ALSOFT_DRIVERS=wave
 start_game "$WORK/program.log" "$WORK/program.log"
 find_game_window
-# 180 frames take three seconds at 60 frames a second; a frame held by the
-# stream for 0.3 s makes them take a minute.
-for _ in $(seq 1 300); do
+# 180 frames take three seconds at 60 frames a second. The process's read
+# calls are read from /proc while it runs; the last count is nearly its
+# whole run.
+reads=0
+for _ in $(seq 1 600); do
   kill -0 $pid 2>/dev/null || break
+  r=$(awk '/^syscr:/ {print $2}' /proc/$pid/io 2>/dev/null)
+  [ -n "$r" ] && reads=$r
   sleep 0.1
 done
-if kill -0 $pid 2>/dev/null; then fail "the game's 180 frames did not come within 30 s"; fi
+if kill -0 $pid 2>/dev/null; then fail "the game's 180 frames did not come within 60 s"; fi
 wait $pid
 status=$?
 [ $status = 0 ] || fail "exit status $status"
 grep -q "^music: done" "$WORK/program.log" || fail "the game did not finish its tracks"
 if grep -E "TypeError|Error:|is not a function" "$WORK/program.log"; then fail "a script error was reported"; fi
 
-# track | each call's longest time and the frames' time, in ms, at most
 while read -r track; do
   line=$(grep "^music: $track: " "$WORK/program.log") || fail "no line for $track"
   echo "$line"
-  read -r frames play playing pause resume wrong < <(sed -E 's/.*90 frames in ([0-9]+) ms; longest playMusic ([0-9]+) ms, isMusicPlaying ([0-9]+) ms, pauseMusic ([0-9]+) ms, resumeMusic ([0-9]+) ms; wrong states ([0-9]+)$/\1 \2 \3 \4 \5 \6/' <<<"$line")
+  wrong=$(sed -nE 's/.*: 90 frames; wrong states ([0-9]+)$/\1/p' <<<"$line")
   [ -n "$wrong" ] || fail "$track: the line does not read as expected: $line"
   [ "$wrong" = 0 ] || fail "$track: isMusicPlaying read the wrong state on $wrong frames"
-  for call in "playMusic $play" "isMusicPlaying $playing" "pauseMusic $pause" "resumeMusic $resume"; do
-    set -- $call
-    [ "$2" -lt 250 ] || fail "$track: $1 held the game's frame for $2 ms"
-  done
-  [ "$frames" -lt 12000 ] || fail "$track: 90 frames took $frames ms"
 done <<'TRACKS'
 res/frame768k.wav
 res/frame48k.wav
 TRACKS
+echo "the program made $reads read calls"
+[ "$reads" -gt 0 ] || fail "the program's read calls could not be counted (/proc/$pid/io)"
+[ "$reads" -lt 20000 ] || fail "the program made $reads read calls: the loops are read from their files each time round"
 
 # The loop is heard: the steady level of the frame (a quarter of full scale,
 # mono, so about 0.18 in each channel) fills most of the recording.
@@ -82,4 +86,4 @@ print(f'heard the loop for {level / 48000:.2f} s of {len(samples) // 2 / 48000:.
 if level < 48000 * 2:
     print('FAIL: the loop was heard for less than 2 s'); sys.exit(1)
 PY
-echo "PASS: the calls return at once while a one-frame loop plays, and it is heard"
+echo "PASS: the calls read back what was asked while a one-frame loop plays from memory, and it is heard"

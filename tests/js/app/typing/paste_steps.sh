@@ -11,12 +11,14 @@ require_tool xdotool xdotool
 require_tool python3 python3
 
 # A failure: the message, the end of the game's log (its long state lines
-# cut short) and of the owner's output; the game and the owner end.
+# cut short, its frames counted) and of the owner's output; the game and the
+# owner end.
 fail() {
   echo "FAIL: $*"
-  [ -f "$LOG" ] && sed 's/^/  log: /' "$LOG" | grep -v '"field"' | tail -20
+  [ -f "$LOG" ] && echo "  log: $(grep -c '^typing: frame ' "$LOG") frames in all"
+  [ -f "$LOG" ] && grep -v '"field"\|^typing: frame ' "$LOG" | sed 's/^/  log: /' | tail -20
   [ -f "$LOG" ] && grep '^typing: {' "$LOG" | tail -3 | cut -c1-300 | sed 's/^/  log: /'
-  [ -f "$OWNER_OUT" ] && tail -5 "$OWNER_OUT" | sed 's/^/  owner: /'
+  [ -f "$OWNER_OUT" ] && tail -8 "$OWNER_OUT" | sed 's/^/  owner: /'
   kill $pid $owner 2>/dev/null
   exit 1
 }
@@ -70,4 +72,50 @@ expect_paste_line() {  # what mark line steps
 end_game() {
   kill $pid $owner 2>/dev/null
   wait $pid $owner 2>/dev/null
+}
+
+# The frames the game has told of so far.
+frames_so_far() { grep -c '^typing: frame ' "$LOG"; }
+
+# Waits for the game to turn COUNT more frames (for what a frame does to
+# come of it), up to a minute; fails saying WHAT otherwise.
+wait_for_frames() {  # count what
+  local until=$(($(frames_so_far) + $1))
+  for _ in $(seq 1 1200); do
+    [ "$(frames_so_far)" -ge $until ] && return 0
+    kill -0 $pid 2>/dev/null || fail "$2: the program ended"
+    sleep 0.05
+  done
+  fail "$2: the game turned no $1 frames in a minute (at frame $(frames_so_far))"
+}
+
+# Waits up to STEPS twentieths of a second for the owner's output to hold
+# COUNT lines matching PATTERN; false when the time runs out.
+wait_for_owner() {  # pattern count steps
+  for _ in $(seq 1 "$3"); do
+    [ "$(grep -c -- "$1" "$OWNER_OUT")" -ge "$2" ] && return 0
+    sleep 0.05
+  done
+  [ "$(grep -c -- "$1" "$OWNER_OUT")" -ge "$2" ]
+}
+
+# After a stop (WHAT) sent to the game while a paste was under way, the game
+# ends (a minute at most, however loaded the machine) with status 0 and its
+# closing line names how (CLOSING, as "ended by SIGTERM"), and the stop did
+# not wait for the paste: a paste the stop found under way is dropped
+# silently, and one that ended of itself after the log's line MARK (the stop
+# was slow to come) ended before the stop came, with frames turned after it.
+# Sets $took to the seconds from STARTED (a time given by now), which the
+# caller only tells.
+ended_with_paste() {  # what started mark closing
+  local what=$1 started=$2 mark=$3 closing=$4 status after
+  wait_for_end $pid 60 || { show_stuck $pid; kill -KILL $pid; fail "$what: still running a minute after it"; }
+  took=$(since "$started")
+  wait $pid
+  status=$?
+  [ $status = 0 ] || fail "$what: exit status $status"
+  grep -q "^window \"$NAME\" $closing after" "$LOG" || fail "$what: no closing line \"$closing\""
+  [ -z "$(paste_lines "$mark")" ] && return 0
+  after=$(tail -n +"$((mark + 1))" "$LOG" | sed -n '/^paste /,$p' | tail -n +2 | grep -c '^typing: frame ')
+  [ "$after" -ge 1 ] || fail "$what: the stop waited for the paste, which ended in the stop: $(paste_lines "$mark")"
 }

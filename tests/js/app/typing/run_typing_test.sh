@@ -15,7 +15,7 @@ BIN=$1
 WORK=$2
 GAME=$(cd "$(dirname "$0")/game" && pwd)
 NAME=TypingWindowTest
-fail() { echo "FAIL: $*"; [ -f "$WORK/program.log" ] && sed 's/^/  log: /' "$WORK/program.log" | tail -40; kill $pid 2>/dev/null; exit 1; }
+fail() { echo "FAIL: $*"; [ -f "$WORK/program.log" ] && grep -v '^typing: frame ' "$WORK/program.log" | sed 's/^/  log: /' | tail -40; kill $pid 2>/dev/null; exit 1; }
 . "$(dirname "$0")/../game_window.sh"
 require_tool xdotool xdotool
 require_tool xclip xclip

@@ -3,7 +3,8 @@
 // on it through the game's own touch listener). Whenever what they hold or
 // which one is attached changes, one line tells it all as JSON; keys that
 // reach the keyboard listener are counted, and the fields' attach and detach
-// events listed in order. A long pause between two frames is told too.
+// events listed in order. Each frame is told ("typing: frame N"): the
+// clipboard owners of the paste tests pace themselves by the game's frames.
 var director = cc.Director.getInstance();
 var scene = new cc.Scene();
 var W = 640, H = 480;
@@ -53,13 +54,9 @@ function shown(text) {
     return typeof text === 'string' && text.length > 100 ? '[' + text.length + ' characters ending ' + text.slice(-8) + ']' : text;
 }
 var last = '';
-// A frame that comes more than 300 ms after the one before is told (a
-// paste must not hold the game up).
-var lastFrameAt = 0;
+var frames = 0;
 scene.update = function () {
-    var now = Date.now();
-    if (lastFrameAt && now - lastFrameAt > 300) cc.log('typing: stalled ' + (now - lastFrameAt) + ' ms');
-    lastFrameAt = now;
+    cc.log('typing: frame ' + ++frames);
     var state = JSON.stringify({
         field: shown(field.getString()), box: shown(box.getString()), ttf: shown(ttf.getString()),
         events: events.join(' '), keys: keys
