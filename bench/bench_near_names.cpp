@@ -3,13 +3,14 @@
 // a name costs, the memory it takes, and the hint of a miss one letter off a
 // name held, one off only in case, and one near nothing), among 10 to 100 000
 // names like an animation's frames ("walk_017_05.png"); then each container
-// the engine words such lines for, holding 10 000 names: the sprite frame
-// cache (its report of a frame not held, as createWithSpriteFrameName makes
-// it), the armatures loaded, an armature's movements and a tile map's layers
-// (getLayer, its own walk of the layers included); for those, the first
-// miss, which makes the container's index, is shown apart. Each time is the
-// best and the median of RUNS runs of MISSES misses, in microseconds per miss
-// (or per name added). Nothing here is a test.
+// the engine words such lines for, holding 100, 1 000 and 10 000 names: the
+// sprite frame cache (filled by addSpriteFrame, then by a sprite sheet; its
+// report of a frame not held, as createWithSpriteFrameName makes it), the
+// armatures loaded, an armature's movements and a tile map's layers
+// (getLayer). For each: what filling it costs per name, its first miss and
+// a later one. Each time is the best and the median of RUNS runs (each on a
+// container made afresh), in microseconds per name or per miss. Nothing here
+// is a test.
 //
 //   bench_near_names [RUNS = 5] [MISSES = 200]
 #include <algorithm>
@@ -19,10 +20,12 @@
 
 #include "2d/CCSpriteFrame.h"
 #include "2d/CCSpriteFrameCache.h"
+#include "2d/CCTMXLayer.h"
 #include "2d/CCTMXTiledMap.h"
 #include "base/CCConsole.h"
 #include "base/CCDirector.h"
 #include "base/lv_near_names.h"
+#include "renderer/CCTexture2D.h"
 #include "bench_args.h"
 #include "bench_figures.h"
 #include "studio/CocoStudioData.h"
@@ -100,91 +103,165 @@ void indexAlone(long runs, long misses) {
     }
 }
 
-void containers(long runs, long misses) {
-    const size_t held = 10000;
-    printf("--- each container holding %zu names: the whole line of one miss\n", held);
-    auto previous = setLogSink([](const std::string&) {});  // the lines go nowhere
+// One container's figures, each the best and median of RUNS runs, each run
+// on a container made afresh: what filling it costs per name, then its
+// first miss, then MISSES later misses (of names not asked for before).
+struct Kind {
+    std::string what;
+    bench::Figures fill, first, later;
+    void print(size_t held) {
+        const std::string at = what + " (" + std::to_string(held) + "): ";
+        fill.print((at + "filled, per name").c_str(), "us", 56);
+        first.print((at + "the first miss").c_str(), "us", 56);
+        later.print((at + "a later miss").c_str(), "us", 56);
+    }
+};
 
-    // Sprite frames.
+// Times fill() over a new container per run, then its first miss, then
+// `misses` later ones.
+template <class Fill, class FirstMiss, class LaterMiss, class Clear>
+void timeKind(Kind& kind, size_t held, long runs, long misses, Fill fill, FirstMiss firstMiss, LaterMiss laterMiss,
+              Clear clear) {
+    size_t next = 0;
+    for (long r = 0; r < runs; ++r) {
+        forgetReportedNames();
+        kind.fill.add(bench::timeMs(fill) * 1000.0 / double(held));
+        kind.first.add(bench::timeMs(firstMiss) * 1000.0);
+        kind.later.add(bench::timeMs([&] {
+            for (long i = 0; i < misses; ++i) laterMiss(next++);
+        }) * 1000.0 / double(misses));
+        clear();
+    }
+    kind.print(held);
+}
+
+// A sprite sheet of `held` frames named as frameName names them.
+std::string sheetOf(size_t held) {
+    std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";
+    for (size_t i = 0; i < held; ++i)
+        plist += "<key>" + frameName(i) +
+                 "</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key><string>{0,0}</string>"
+                 "<key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>";
+    plist += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
+    return plist;
+}
+
+std::string mapOf(size_t held) {
+    std::string xml = "<map version=\"1.0\" orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" "
+                      "tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\">"
+                      "<image source=\"none.png\" width=\"8\" height=\"8\"/></tileset>";
+    for (size_t i = 0; i < held; ++i)
+        xml += "<layer name=\"floor_" + std::to_string(i) + "\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>";
+    return xml + "</map>";
+}
+
+void containers(size_t held, long runs, long misses) {
+    printf("--- each container holding %zu names: filling it, then the whole line of one miss\n", held);
+    auto previous = setLogSink([](const std::string&) {});  // the lines go nowhere
+    size_t sink = 0;
+
+    // Sprite frames, added one by one, then from a sprite sheet.
     {
         SpriteFrameCache* cache = SpriteFrameCache::getInstance();
         SpriteFrame* frame = SpriteFrame::create("none.png", Rect(0, 0, 1, 1));
-        for (size_t i = 0; i < held; ++i) cache->addSpriteFrame(frame, frameName(i));
-        const long before = bench::residentNowKiB();
-        const double first = bench::timeMs([&] { cache->reportMissingFrame("walk_000_40.png"); });
-        printf("%-52s %10.2f us   (the index: %ld KiB)\n", "frames: the first miss (the index made)", first * 1000,
-               bench::residentNowKiB() - before);
-        for (Miss kind : {Miss::OneLetter, Miss::Case, Miss::Nothing}) {
-            timeMisses(std::string("frames: ") + kindName(kind), runs, misses,
-                       [&](size_t i) { cache->reportMissingFrame(missName(kind, i + 1, held)); });
-        }
+        frame->retain();
+        std::vector<std::string> names;
+        for (size_t i = 0; i < held; ++i) names.push_back(frameName(i));
+        Kind added{"frames added (addSpriteFrame)"};
+        timeKind(
+            added, held, runs, misses, [&] { for (const std::string& name : names) cache->addSpriteFrame(frame, name); },
+            [&] { cache->reportMissingFrame("walk_000_40.png"); },
+            [&](size_t i) { cache->reportMissingFrame(missName(Miss(i % 3), i + 1, held)); },
+            [&] { cache->removeSpriteFrames(); });
+        auto* texture = new Texture2D();
+        const std::string sheet = sheetOf(held);
+        Kind loaded{"frames loaded (a sprite sheet)"};
+        timeKind(
+            loaded, held, runs, misses, [&] { cache->addSpriteFramesWithFileContent(sheet, texture); },
+            [&] { cache->reportMissingFrame("walk_000_40.png"); },
+            [&](size_t i) { cache->reportMissingFrame(missName(Miss(i % 3), i + 1, held)); },
+            [&] { cache->removeSpriteFrames(); });
+        texture->release();
         // Frames added and taken out between misses keep the index up to date.
-        timeMisses("frames: a frame added and one taken out, then a miss", runs, misses, [&](size_t i) {
+        for (const std::string& name : names) cache->addSpriteFrame(frame, name);
+        timeMisses("frames: one added, one taken out, then a miss", runs, misses, [&](size_t i) {
             cache->addSpriteFrame(frame, "extra_" + std::to_string(i));
             cache->removeSpriteFrameByName(frameName(i % held));
             cache->addSpriteFrame(frame, frameName(i % held));
             cache->reportMissingFrame(missName(Miss::OneLetter, i, held));
         });
         cache->removeSpriteFrames();
+        frame->release();
     }
 
     // Armatures loaded.
     {
-        auto* manager = cocostudio::ArmatureDataManager::getInstance();
-        for (size_t i = 0; i < held; ++i) {
-            auto* data = new cocostudio::ArmatureData();
-            manager->addArmatureData("knight_" + std::to_string(i), data, "");
-            data->release();
-        }
-        const double first = bench::timeMs([&] { manager->reportMissingArmature("knigth_first"); });
-        printf("%-52s %10.2f us\n", "armatures: the first miss (the index made)", first * 1000);
-        timeMisses("armatures: one letter off", runs, misses,
-                   [&](size_t i) { manager->reportMissingArmature("knigth_" + std::to_string(i)); });
-        cocostudio::ArmatureDataManager::destroyInstance();
+        std::vector<std::string> names;
+        for (size_t i = 0; i < held; ++i) names.push_back("knight_" + std::to_string(i));
+        Kind armatures{"armatures"};
+        timeKind(
+            armatures, held, runs, misses,
+            [&] {
+                auto* manager = cocostudio::ArmatureDataManager::getInstance();
+                for (const std::string& name : names) {
+                    auto* data = new cocostudio::ArmatureData();
+                    manager->addArmatureData(name, data, "");
+                    data->release();
+                }
+            },
+            [&] { cocostudio::ArmatureDataManager::getInstance()->reportMissingArmature("knigth_first"); },
+            [&](size_t i) { cocostudio::ArmatureDataManager::getInstance()->reportMissingArmature("knigth_" + std::to_string(i)); },
+            [&] { cocostudio::ArmatureDataManager::destroyInstance(); });
     }
 
     // An armature's movements.
     {
-        auto* animation = cocostudio::AnimationData::create();
-        animation->retain();
-        for (size_t i = 0; i < held; ++i) {
-            auto* movement = cocostudio::MovementData::create();
-            movement->name = "attack_" + std::to_string(i);
-            animation->addMovement(movement);
-        }
-        size_t sink = 0;
-        const double first = bench::timeMs([&] { sink += animation->movementIndex().hint("atack_7", "its movements", "").size(); });
-        printf("%-52s %10.2f us\n", "movements: the first miss (the index made)", first * 1000);
-        timeMisses("movements: one letter off", runs, misses, [&](size_t i) {
-            sink += animation->movementIndex().hint("atack_" + std::to_string(i), "its movements", "").size();
-        });
-        animation->release();
-        if (!sink) printf("(no hint)\n");
+        cocostudio::AnimationData* animation = nullptr;
+        Kind movements{"movements"};
+        timeKind(
+            movements, held, runs, misses,
+            [&] {
+                animation = cocostudio::AnimationData::create();
+                animation->retain();
+                for (size_t i = 0; i < held; ++i) {
+                    auto* movement = cocostudio::MovementData::create();
+                    movement->name = "attack_" + std::to_string(i);
+                    animation->addMovement(movement);
+                }
+            },
+            [&] { sink += animation->movementIndex().hint("atack_first", "its movements", "").size(); },
+            [&](size_t i) { sink += animation->movementIndex().hint("atack_" + std::to_string(i), "its movements", "").size(); },
+            [&] { animation->release(); });
     }
 
     // A tile map's layers.
     {
-        std::string xml = "<map version=\"1.0\" orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" "
-                          "tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\">"
-                          "<image source=\"none.png\" width=\"8\" height=\"8\"/></tileset>";
-        for (size_t i = 0; i < held; ++i)
-            xml += "<layer name=\"floor_" + std::to_string(i) + "\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>";
-        xml += "</map>";
-        TMXTiledMap* map = TMXTiledMap::createWithXML(xml, "");
-        if (!map) {
-            printf("layers: the map of %zu layers could not be made\n", held);
-        } else {
+        const std::string xml = mapOf(held);
+        TMXTiledMap* map = nullptr;
+        Kind layers{"layers (getLayer)"};
+        timeKind(
+            layers, held, runs, misses,
+            [&] {
+                map = TMXTiledMap::createWithXML(xml, "");
+                if (map) map->retain();
+            },
+            [&] { if (map) map->getLayer("flor_first"); },
+            [&](size_t i) { if (map) map->getLayer("flor_" + std::to_string(i)); },
+            [&] { if (map) map->release(); });
+        map = TMXTiledMap::createWithXML(xml, "");
+        if (map) {
             map->retain();
-            const double first = bench::timeMs([&] { map->getLayer("flor_first"); });
-            printf("%-52s %10.2f us\n", "layers: the first miss (the index made)", first * 1000);
-            timeMisses("layers: one letter off (getLayer)", runs, misses,
-                       [&](size_t i) { map->getLayer("flor_" + std::to_string(i)); });
             timeMisses("layers: a name that is there (getLayer)", runs, misses,
                        [&](size_t i) { map->getLayer("floor_" + std::to_string((i * 7919) % held)); });
+            timeMisses("layers: one renamed, then a miss (getLayer)", runs, misses, [&](size_t i) {
+                if (auto* layer = map->getLayer("floor_" + std::to_string(i % held))) layer->setLayerName("floor_" + std::to_string(i % held));
+                map->getLayer("flor_" + std::to_string(i));
+            });
             map->release();
         }
     }
     setLogSink(previous);
+    if (!sink) printf("(no hint)\n");
 }
 
 } // namespace
@@ -198,6 +275,6 @@ int main(int argc, char** argv) {
     const long runs = numbers[0].value, misses = std::min(numbers[1].value, 1000L);
     Director::getInstance();
     indexAlone(runs, misses);
-    containers(runs, misses);
+    for (size_t held : {size_t(100), size_t(1000), size_t(10000)}) containers(held, runs, misses);
     return 0;
 }

@@ -381,7 +381,7 @@ bool js_set_AnimationData_movementNames(JSContext* cx, unsigned argc, JS::Value*
     std::vector<std::string> names;
     if (!jsval_to_string_list(cx, args.get(0), &names))
         return jsb::error_exit(cx, site, "js_set_AnimationData_movementNames : Error processing arguments.");
-    self->movementNames = names;
+    self->setMovementNames(names);
     args.rval().setUndefined();
     return true;
 }

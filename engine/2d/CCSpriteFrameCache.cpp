@@ -42,19 +42,20 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& fra
 }
 
 void SpriteFrameCache::putFrame(const std::string& name, SpriteFrame* frame) {
-    if (_frameNames && !_spriteFrames.at(name)) _frameNames->add(name);
+    const ssize_t held = _spriteFrames.size();
     _spriteFrames.insert(name, frame);
+    if (_spriteFrames.size() != held) _frameNames.add(name);  // a new name, not a frame replaced
 }
 
 bool SpriteFrameCache::dropFrame(const std::string& name) {
     if (!_spriteFrames.erase(name)) return false;
-    if (_frameNames) _frameNames->remove(name);
+    _frameNames.remove(name);
     return true;
 }
 
 void SpriteFrameCache::dropAllFrames() {
     _spriteFrames.clear();
-    _frameNames.reset();
+    _frameNames.clear();
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
@@ -76,12 +77,8 @@ void SpriteFrameCache::reportMissingFrame(const std::string& name, const std::st
     // A line with a hint stands for the plain one the same lookup makes next.
     if (!firstReportOfName("sprite frame", hint, name)) return;
     if (!hint.empty()) firstReportOfName("sprite frame", "", name);
-    if (!_frameNames) {
-        _frameNames = std::make_unique<NameIndex>(true);
-        for (const auto& kv : _spriteFrames) _frameNames->add(kv.first);
-    }
     log("sprite frame %s is not in the sprite frame cache (%s)%s", quotedName(name).c_str(),
-        _frameNames->hint(name, "its frames", "it is empty").c_str(), hint.empty() ? "" : ("; " + hint).c_str());
+        _frameNames.hint(name, "its frames", "it is empty").c_str(), hint.empty() ? "" : ("; " + hint).c_str());
 }
 
 void SpriteFrameCache::reportImageThatIsAFrame(const std::string& name, const char* way) const {

@@ -75,11 +75,10 @@ protected:
     Map<std::string, SpriteFrame*> _spriteFrames;
     std::map<std::string, std::string> _aliases;
     std::set<std::string> _loadedFileNames;
-    // The frames' names for the lines about a frame not held: made at the
-    // first such line (a game that never misses one, or only asks with
-    // getSpriteFrame, pays nothing for it), and kept up to date by every
-    // change after.
-    mutable std::unique_ptr<NameIndex> _frameNames;
+    // The frames' names for the lines about a frame not held, kept up to
+    // date by every change (a name added costs some tenths of a microsecond
+    // and about a hundred bytes), so the first such line finds it made.
+    NameIndex _frameNames{true};
 };
 
 } // namespace cocos2d

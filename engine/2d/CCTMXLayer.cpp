@@ -9,10 +9,26 @@
 #include "renderer/CCRenderer.h"
 #include "platform/CCImage.h"
 #include "renderer/CCTexture2D.h"
+#include "2d/CCTMXTiledMap.h"
 #include "2d/CCTMXXMLParser.h"
 #include "base/lv_core_shells.h"
 
 namespace cocos2d {
+
+void TMXLayer::setLayerName(const std::string& value) {
+    if (value == _layerName) return;
+    std::string before = std::move(_layerName);
+    _layerName = value;
+    if (auto* map = dynamic_cast<TMXTiledMap*>(getParent())) map->layerRenamed(before, _layerName);
+}
+
+void TMXLayer::setParent(Node* parent) {
+    Node* before = getParent();
+    Node::setParent(parent);
+    if (getParent() == before) return;
+    if (auto* map = dynamic_cast<TMXTiledMap*>(before)) map->layerLeft(this);
+    if (auto* map = dynamic_cast<TMXTiledMap*>(getParent())) map->layerJoined(this);
+}
 
 TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
     auto* ret = new (std::nothrow) TMXLayer();

@@ -70,7 +70,11 @@ protected:
 
 public:
     virtual const std::string& getLayerName() const { return _layerName; }
-    virtual void setLayerName(const std::string& value) { _layerName = value; }
+    // Tells the map it is in, which keeps its layers' names for the lines
+    // about a layer it lacks.
+    virtual void setLayerName(const std::string& value);
+    // The same as it joins or leaves a map.
+    void setParent(Node* parent) override;
     virtual int getLayerOrientation() const { return _layerOrientation; }
     virtual void setLayerOrientation(int value) { _layerOrientation = value; }
     virtual const Size& getLayerSize() const { return _layerSize; }

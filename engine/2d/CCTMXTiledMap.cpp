@@ -86,27 +86,61 @@ bool TMXTiledMap::buildWithMapInfo(TMXMapInfo* info) {
     return true;
 }
 
+void TMXTiledMap::layerJoined(TMXLayer* layer) {
+    // A child added is the last one when it is told of its parent.
+    _layersSure = _layersSure && !getChildren().empty() && getChildren().back() == layer;
+    _layerNames.add(layer->getLayerName());
+    _layerSum += reinterpret_cast<uintptr_t>(layer);
+}
+
+void TMXTiledMap::layerLeft(TMXLayer* layer) {
+    _layersSure = false;
+    _layerNames.remove(layer->getLayerName());
+    _layerSum -= reinterpret_cast<uintptr_t>(layer);
+}
+
+void TMXTiledMap::layerRenamed(const std::string& from, const std::string& to) {
+    _layerNames.remove(from);
+    _layerNames.add(to);
+}
+
+void TMXTiledMap::indexLayers() const {
+    _layerNames.clear();
+    _layerSum = 0;
+    for (Node* child : getChildren())
+        if (auto* layer = dynamic_cast<TMXLayer*>(child)) {
+            _layerNames.add(layer->getLayerName());
+            _layerSum += reinterpret_cast<uintptr_t>(layer);
+        }
+}
+
 TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
-    for (Node* child : getChildren()) {
-        auto* layer = dynamic_cast<TMXLayer*>(child);
-        if (layer && layer->getLayerName() == layerName) return layer;
+    if (!_layersSure || _layerNames.contains(layerName)) {
+        size_t layers = 0;
+        uintptr_t sum = 0;
+        for (Node* child : getChildren()) {
+            auto* layer = dynamic_cast<TMXLayer*>(child);
+            if (!layer) continue;
+            if (layer->getLayerName() == layerName) return layer;
+            ++layers;
+            sum += reinterpret_cast<uintptr_t>(layer);
+        }
+        if (layers != _layerNames.size() || sum != _layerSum) indexLayers();
+        _layersSure = true;
     }
     if (!firstReportOfName("layer", _tmxFile, layerName)) return nullptr;
-    size_t layers = 0;
-    bool same = _layerNames != nullptr;
-    for (Node* child : getChildren())
-        if (auto* layer = dynamic_cast<TMXLayer*>(child)) same = same && _layerNames->isAt(layers++, layer->getLayerName());
-    if (!same || layers != _layerNames->size()) {
-        _layerNames = std::make_unique<NameIndex>(false);
-        for (Node* child : getChildren())
-            if (auto* layer = dynamic_cast<TMXLayer*>(child)) _layerNames->add(layer->getLayerName());
+    // The first layers in the map's order.
+    std::vector<const std::string*> first;
+    for (Node* child : getChildren()) {
+        if (first.size() == NameIndex::kListed) break;
+        if (auto* layer = dynamic_cast<TMXLayer*>(child)) first.push_back(&layer->getLayerName());
     }
     std::string why;
     for (TMXObjectGroup* group : _objectGroups)
         if (group && group->getGroupName() == layerName)
             why = quotedName(layerName) + " is an object group: getObjectGroup reads it";
     log("tile map %shas no layer %s (%s)", _tmxFile.empty() ? "" : (quotedName(_tmxFile) + ' ').c_str(),
-        quotedName(layerName).c_str(), _layerNames->hint(layerName, "its layers", "it has no layers", why).c_str());
+        quotedName(layerName).c_str(), _layerNames.hint(layerName, "its layers", "it has no layers", why, first).c_str());
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A tile map: the node built from a TMX map (a file or its text), with one
 // TMXLayer child per layer, its object groups and properties.
-#include <memory>
+#include <cstdint>
 
 #include "base/lv_core_forward.h"
 #include "base/CCValue.h"
@@ -44,6 +44,11 @@ public:
     virtual const Size& getTileSize() const { return _tileSize; }
     virtual void setTileSize(const Size& value) { _tileSize = value; }
 
+    // Called by a layer as it joins the map, leaves it or changes its name.
+    void layerJoined(TMXLayer* layer);
+    void layerLeft(TMXLayer* layer);
+    void layerRenamed(const std::string& from, const std::string& to);
+
 protected:
     bool buildWithMapInfo(TMXMapInfo* mapInfo);
 
@@ -55,11 +60,19 @@ protected:
     ValueMapIntKey _tileProperties;
     // The file the map was read from ("" for a map made from its text).
     std::string _tmxFile;
-    // Its layers' names in order, for the lines about a layer it lacks: made
-    // at the first such line, and made again at a later one once its layers
-    // are no longer those it holds (a script may add, take away or rename
-    // layers).
-    mutable std::unique_ptr<NameIndex> _layerNames;
+    // Its layers' names, for the lines about a layer it lacks: kept up to
+    // date by its layers as they join it, leave it or are renamed, so no
+    // line needs a walk of its layers to make it. `_layerSum` adds up the
+    // addresses of the layers whose names it holds: getLayer, whose walk
+    // meets each layer, makes the index again should a layer have come or
+    // gone another way (a script that sets a layer's parent by hand).
+    // `_layersSure`: no layer has left since that walk, and every one that
+    // joined was added as a child: the index then holds exactly the names of
+    // the layers, and a name it lacks is a miss without the walk.
+    mutable NameIndex _layerNames{true};
+    mutable uintptr_t _layerSum = 0;
+    mutable bool _layersSure = true;
+    void indexLayers() const;
 };
 
 } // namespace cocos2d

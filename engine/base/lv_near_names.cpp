@@ -13,8 +13,6 @@ namespace cocos2d {
 namespace {
 // A quoted name keeps this much of itself.
 const size_t kQuotedBytes = 200;
-// Names listed in a line.
-const size_t kListedNames = 8;
 // Longer names are compared for case, extension and folder only.
 const size_t kEditedNameBytes = 256;
 // The most nodes the search for a near name looks at, whatever the names:
@@ -60,7 +58,7 @@ std::string quotedName(const std::string& name) {
 
 // --- the letter tree
 
-NameIndex::Tree::Tree() : _nodes(1) {}
+NameIndex::Tree::Tree(const NameIndex* owner, bool stems) : _owner(owner), _stems(stems), _nodes(1) {}
 
 void NameIndex::Tree::clear() {
     std::vector<Node>(1).swap(_nodes);
@@ -81,48 +79,80 @@ uint32_t NameIndex::Tree::newNode(unsigned char byte) {
     return n;
 }
 
+std::string_view NameIndex::Tree::keyOf(uint32_t mark) const {
+    const Entry& e = _owner->_entries[mark];
+    const std::string_view name(e.name);
+    return _stems ? name.substr(e.stemAt, e.stemSize) : name;
+}
+
 namespace {
 uint8_t lengthOf(size_t length) { return uint8_t(std::min<size_t>(length, 255)); }
+
+bool sameFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (folded(static_cast<unsigned char>(a[i])) != folded(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
 } // namespace
+
+void NameIndex::Tree::pushDown(uint32_t leaf, size_t depth) {
+    const uint32_t mark = _nodes[leaf].mark;
+    const std::string_view key = keyOf(mark);
+    const uint32_t n = newNode(static_cast<unsigned char>(key[depth]));
+    _nodes[n].mark = mark;
+    _nodes[n].shortest = _nodes[n].longest = lengthOf(key.size());
+    _nodes[leaf].mark = kNone;
+    _nodes[leaf].child = n;
+}
 
 uint32_t NameIndex::Tree::make(std::string_view key) {
     const uint8_t length = lengthOf(key.size());
     uint32_t at = 0;
-    for (char ch : key) {
+    for (size_t depth = 0;; ++depth) {
+        // A leaf on the way that holds a longer string than its letters: the
+        // key's node, or one to give a node of its next letter.
+        if (holdsRest(_nodes[at], depth)) {
+            if (keyOf(_nodes[at].mark) == key) return at;
+            pushDown(at, depth);
+        }
         _nodes[at].shortest = std::min(_nodes[at].shortest, length);
         _nodes[at].longest = std::max(_nodes[at].longest, length);
-        const unsigned char c = static_cast<unsigned char>(ch);
+        if (depth == key.size()) return at;
+        const unsigned char c = static_cast<unsigned char>(key[depth]);
         uint32_t before = kNone, n = _nodes[at].child;
         while (n != kNone && _nodes[n].byte < c) {
             before = n;
             n = _nodes[n].sibling;
         }
         if (n == kNone || _nodes[n].byte != c) {
+            // The first letter the key shares with no string held: a leaf,
+            // whose letters left are read from the mark it is given.
             const uint32_t made = newNode(c);
             _nodes[made].sibling = n;
             if (before == kNone)
                 _nodes[at].child = made;
             else
                 _nodes[before].sibling = made;
-            n = made;
+            _nodes[made].shortest = _nodes[made].longest = length;
+            return made;
         }
         at = n;
     }
-    _nodes[at].shortest = std::min(_nodes[at].shortest, length);
-    _nodes[at].longest = std::max(_nodes[at].longest, length);
-    return at;
 }
 
 uint32_t NameIndex::Tree::find(std::string_view key) const {
     uint32_t at = 0;
-    for (char ch : key) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        uint32_t n = _nodes[at].child;
+    for (size_t depth = 0;; ++depth) {
+        const Node& node = _nodes[at];
+        if (holdsRest(node, depth)) return keyOf(node.mark) == key ? at : kNone;
+        if (depth == key.size()) return at;
+        const unsigned char c = static_cast<unsigned char>(key[depth]);
+        uint32_t n = node.child;
         while (n != kNone && _nodes[n].byte < c) n = _nodes[n].sibling;
         if (n == kNone || _nodes[n].byte != c) return kNone;
         at = n;
     }
-    return at;
 }
 
 void NameIndex::Tree::unmark(std::string_view key) {
@@ -131,11 +161,16 @@ void NameIndex::Tree::unmark(std::string_view key) {
         uint32_t parent, before, node;
     };
     std::vector<Step> path;
-    path.reserve(key.size());
     uint32_t at = 0;
-    for (char ch : key) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        uint32_t before = kNone, n = _nodes[at].child;
+    for (size_t depth = 0;; ++depth) {
+        const Node& node = _nodes[at];
+        if (holdsRest(node, depth)) {
+            if (keyOf(node.mark) != key) return;
+            break;
+        }
+        if (depth == key.size()) break;
+        const unsigned char c = static_cast<unsigned char>(key[depth]);
+        uint32_t before = kNone, n = node.child;
         while (n != kNone && _nodes[n].byte < c) {
             before = n;
             n = _nodes[n].sibling;
@@ -146,7 +181,8 @@ void NameIndex::Tree::unmark(std::string_view key) {
     }
     _nodes[at].mark = kNone;
     // From the end: the nodes that lead to no mark go, and the lengths of
-    // those that stay are made again from their own mark and children.
+    // those that stay are made again from their own mark and children (a
+    // node on the way has children, so its mark's string ends at it).
     for (size_t i = path.size() + 1; i-- > 0;) {
         const uint32_t n = i ? path[i - 1].node : 0;
         Node& node = _nodes[n];
@@ -174,12 +210,17 @@ void NameIndex::Tree::findFolded(std::string_view key, Found&& found) const {
     while (!stack.empty()) {
         const auto [n, depth] = stack.back();
         stack.pop_back();
+        const Node& node = _nodes[n];
+        if (holdsRest(node, depth)) {
+            if (sameFolded(keyOf(node.mark).substr(depth), key.substr(depth))) found(node.mark);
+            continue;
+        }
         if (depth == key.size()) {
-            if (_nodes[n].mark != kNone) found(_nodes[n].mark);
+            if (node.mark != kNone) found(node.mark);
             continue;
         }
         const unsigned char want = folded(static_cast<unsigned char>(key[depth]));
-        for (uint32_t c = _nodes[n].child; c != kNone; c = _nodes[c].sibling)
+        for (uint32_t c = node.child; c != kNone; c = _nodes[c].sibling)
             if (folded(_nodes[c].byte) == want) stack.push_back({c, depth + 1});
     }
 }
@@ -188,9 +229,10 @@ void NameIndex::Tree::findFolded(std::string_view key, Found&& found) const {
 // the tree: the row of a node is made from its parent's (and, for a swap,
 // its grandparent's), so a prefix shared by many names is compared once, and
 // a branch whose row is all past the bound is left, since no string below it
-// can come back within it. Only the band of each row within `bound` of its
-// diagonal is made (a cell outside it is past the bound), and distances past
-// the bound are kept as bound + 1. Each node looked at takes one from
+// can come back within it. A leaf's letters left are compared the same way,
+// one row each. Only the band of each row within `bound` of its diagonal is
+// made (a cell outside it is past the bound), and distances past the bound
+// are kept as bound + 1. Each node or letter looked at takes one from
 // `budget`; the walk stops when it is spent.
 template <class Found>
 void NameIndex::Tree::findNear(std::string_view key, int bound, size_t& budget, Found&& found) const {
@@ -205,14 +247,11 @@ void NameIndex::Tree::findNear(std::string_view key, int bound, size_t& budget, 
     std::vector<uint8_t> rows((deepest + 1) * width, far);
     std::vector<unsigned char> path(deepest + 1);
     for (size_t j = 0; j <= std::min(m, b); ++j) rows[j] = uint8_t(j);
-    std::vector<std::pair<uint32_t, size_t>> stack{{_nodes[0].child, 1}};
-    while (!stack.empty() && budget > 0) {
-        --budget;
-        const auto [n, depth] = stack.back();
-        stack.pop_back();
-        const Node& node = _nodes[n];
-        if (node.sibling != kNone) stack.push_back({node.sibling, depth});
-        const unsigned char c = folded(node.byte);
+    // Makes the row of the letter `c` at `depth`, below the rows of the
+    // letters before it; `fewest` and `most`: the letters the strings below
+    // have left (INT_MAX: too many to say). Gives the least edits any string
+    // below can be from the key, at the least (`far`: none is within bound).
+    auto rowOf = [&](size_t depth, unsigned char c, int fewest, int most) {
         path[depth] = c;
         uint8_t* row = &rows[depth * width];
         const uint8_t* up = row - width;
@@ -221,11 +260,6 @@ void NameIndex::Tree::findNear(std::string_view key, int bound, size_t& budget, 
         // The cells either side of the band read as past the bound.
         if (lo > 0) row[lo - 1] = far;
         row[hi + 1] = far;
-        // The letters the strings below have left (255: at least that many
-        // are taken): a cell whose key letters left are further from them
-        // than that is that many edits more, at the least.
-        const int fewest = std::max(0, int(node.shortest) - int(depth));
-        const int most = node.longest == kLong ? INT_MAX : int(node.longest) - int(depth);
         int least = far;
         for (size_t j = lo; j <= hi; ++j) {
             int d;
@@ -237,10 +271,44 @@ void NameIndex::Tree::findNear(std::string_view key, int bound, size_t& budget, 
                     d = std::min(d, upTwo[j - 2] + 1);
             }
             row[j] = uint8_t(std::min(d, int(far)));
+            // A cell whose key letters left are further from the letters the
+            // strings have left than that is that many edits more.
             const int left = int(m - j);
             least = std::min(least, row[j] + (left < fewest ? fewest - left : left > most ? left - most : 0));
         }
-        if (node.mark != kNone && hi == m && row[m] < far && !found(node.mark, int(row[m]))) return;
+        return least;
+    };
+    // The edits of the string ending at `depth`, or -1 when past the bound.
+    auto editsAt = [&](size_t depth) {
+        const uint8_t* row = &rows[depth * width];
+        return depth + b >= m && row[m] < far ? int(row[m]) : -1;
+    };
+    std::vector<std::pair<uint32_t, size_t>> stack{{_nodes[0].child, 1}};
+    while (!stack.empty() && budget > 0) {
+        --budget;
+        const auto [n, depth] = stack.back();
+        stack.pop_back();
+        const Node& node = _nodes[n];
+        if (node.sibling != kNone) stack.push_back({node.sibling, depth});
+        int least = rowOf(depth, folded(node.byte), std::max(0, int(node.shortest) - int(depth)),
+                          node.longest == kLong ? INT_MAX : int(node.longest) - int(depth));
+        if (holdsRest(node, depth)) {
+            const std::string_view rest = keyOf(node.mark);
+            size_t at = depth;
+            while (least < far && at < rest.size() && at < deepest && budget > 0) {
+                --budget;
+                ++at;
+                least = rowOf(at, folded(static_cast<unsigned char>(rest[at - 1])), int(rest.size() - at),
+                              int(rest.size() - at));
+            }
+            const int edits = at == rest.size() && least < far ? editsAt(at) : -1;
+            if (edits >= 0 && !found(node.mark, edits)) return;
+            continue;
+        }
+        if (node.mark != kNone) {
+            const int edits = editsAt(depth);
+            if (edits >= 0 && !found(node.mark, edits)) return;
+        }
         if (least < far && node.child != kNone && depth < deepest) stack.push_back({node.child, depth + 1});
     }
 }
@@ -273,12 +341,16 @@ void NameIndex::add(const std::string& name) {
             entry = uint32_t(_entries.size());
             _entries.emplace_back();
         }
-        _names.mark(node) = entry;
         Entry& e = _entries[entry];
         e.name = name;
-        const uint32_t stem = _stems.make(stemOf(name));
-        e.sameStem = _stems.mark(stem);
-        _stems.mark(stem) = entry;
+        const std::string_view stem = stemOf(e.name);
+        e.stemAt = uint32_t(stem.data() - e.name.data());
+        e.stemSize = uint32_t(stem.size());
+        // Marked at once: the new leaf reads its letters from its mark.
+        _names.mark(node) = entry;
+        const uint32_t stemNode = _stems.make(stem);
+        e.sameStem = _stems.mark(stemNode);
+        _stems.mark(stemNode) = entry;
     }
     ++_entries[entry].copies;
     ++_count;
@@ -296,13 +368,17 @@ void NameIndex::remove(const std::string& name) {
     }
     Entry& e = _entries[entry];
     if (--e.copies > 0) return;
+    // Taken out of the trees while its name still reads: a leaf's letters
+    // are read from it.
     _names.unmark(name);
-    const std::string_view stem = stemOf(e.name);
+    const std::string_view stem(e.name.data() + e.stemAt, e.stemSize);
     const uint32_t stemNode = _stems.find(stem);
     uint32_t* link = &_stems.mark(stemNode);
     while (*link != entry) link = &_entries[*link].sameStem;
-    *link = e.sameStem;
-    if (_stems.mark(stemNode) == Tree::kNone) _stems.unmark(stem);
+    if (link == &_stems.mark(stemNode) && e.sameStem == Tree::kNone)
+        _stems.unmark(stem);
+    else
+        *link = e.sameStem;
     std::string().swap(e.name);
     e.sameStem = Tree::kNone;
     _freeEntries.push_back(entry);
@@ -310,11 +386,16 @@ void NameIndex::remove(const std::string& name) {
 
 void NameIndex::clear() {
     _count = 0;
+    _names.clear();
+    _stems.clear();
     std::vector<Entry>().swap(_entries);
     std::vector<uint32_t>().swap(_freeEntries);
     std::vector<uint32_t>().swap(_order);
-    _names.clear();
-    _stems.clear();
+}
+
+bool NameIndex::contains(const std::string& name) const {
+    const uint32_t node = _names.find(name);
+    return node != Tree::kNone && _names.mark(node) != Tree::kNone;
 }
 
 bool NameIndex::isAt(size_t i, const std::string& name) const {
@@ -369,33 +450,47 @@ std::string NameIndex::nearest(const std::string& asked) const {
     return best == Tree::kNone ? std::string() : _entries[best].name;
 }
 
-std::string NameIndex::hint(const std::string& asked, const char* whose, const char* none, const std::string& why) const {
-    std::string out;
-    if (!why.empty()) {
-        out = why + "; ";
-    } else {
-        std::string meant = nearest(asked);
-        if (!meant.empty()) out = "did you mean " + quotedName(meant) + "? ";
+namespace {
+// "did you mean "x"? ", or `why` and "; " in its place.
+std::string meantOrWhy(const std::string& why, const std::string& meant) {
+    if (!why.empty()) return why + "; ";
+    return meant.empty() ? std::string() : "did you mean " + quotedName(meant) + "? ";
+}
+} // namespace
+
+std::string NameIndex::listed(std::string out, const char* whose, const std::vector<const std::string*>& first) const {
+    const size_t shown = std::min(first.size(), kListed);
+    out += whose;
+    out += ": ";
+    for (size_t i = 0; i < shown; ++i) {
+        if (i) out += i + 1 == shown && _count == shown ? " and " : ", ";
+        out += quotedName(*first[i]);
     }
+    if (_count > shown) out += " and " + std::to_string(_count - shown) + " more";
+    return out;
+}
+
+std::string NameIndex::hint(const std::string& asked, const char* whose, const char* none, const std::string& why) const {
+    std::string out = meantOrWhy(why, why.empty() ? nearest(asked) : std::string());
     if (_count == 0) return out + none;
     std::vector<const std::string*> shown;
     if (_sorted) {
         _names.inOrder([&](uint32_t entry) {
             const Entry& e = _entries[entry];
-            for (uint32_t i = 0; i < e.copies && shown.size() < kListedNames; ++i) shown.push_back(&e.name);
-            return shown.size() < kListedNames;
+            for (uint32_t i = 0; i < e.copies && shown.size() < kListed; ++i) shown.push_back(&e.name);
+            return shown.size() < kListed;
         });
     } else {
-        for (size_t i = 0; i < _order.size() && shown.size() < kListedNames; ++i) shown.push_back(&_entries[_order[i]].name);
+        for (size_t i = 0; i < _order.size() && shown.size() < kListed; ++i) shown.push_back(&_entries[_order[i]].name);
     }
-    out += whose;
-    out += ": ";
-    for (size_t i = 0; i < shown.size(); ++i) {
-        if (i) out += i + 1 == shown.size() && _count == shown.size() ? " and " : ", ";
-        out += quotedName(*shown[i]);
-    }
-    if (_count > shown.size()) out += " and " + std::to_string(_count - shown.size()) + " more";
-    return out;
+    return listed(std::move(out), whose, shown);
+}
+
+std::string NameIndex::hint(const std::string& asked, const char* whose, const char* none, const std::string& why,
+                            const std::vector<const std::string*>& first) const {
+    std::string out = meantOrWhy(why, why.empty() ? nearest(asked) : std::string());
+    if (_count == 0) return out + none;
+    return listed(std::move(out), whose, first);
 }
 
 } // namespace cocos2d

@@ -16,7 +16,9 @@
 // near name costs about the same among ten names as among a hundred thousand:
 // the names and their stems (the name without folders, a leading '#' and
 // an extension) lie in two letter trees, which the search walks only along
-// the branches still within a few edits of the name asked for.
+// the branches still within a few edits of the name asked for. Adding a name
+// is cheap enough that each container keeps its index up to date as names
+// come and go, so its first miss costs what the later ones do.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,17 +55,26 @@ class NameIndex {
 public:
     // `sorted`: the names are listed in alphabetical order (a hash map's
     // keys); otherwise in the order they were added (a file's order).
-    explicit NameIndex(bool sorted);
+    // The names a line lists.
+    static constexpr size_t kListed = 8;
 
+    explicit NameIndex(bool sorted);
+    NameIndex(const NameIndex&) = delete;
+    NameIndex& operator=(const NameIndex&) = delete;
+
+    // Adding a name costs about the same whatever the names held (a walk
+    // down the letters it shares with them, and a node or two in each tree),
+    // so a container keeps its index up to date as names come and go and
+    // its first miss finds it made.
     void add(const std::string& name);
     // Takes one copy of `name` out (the last added); nothing when none is held.
     void remove(const std::string& name);
     void clear();
     // The names held, each copy counted.
     size_t size() const { return _count; }
+    bool contains(const std::string& name) const;
     // For an index in the order added: whether `name` is the i-th name added
-    // (and not removed). A container whose names can change behind its back
-    // checks with it that the index still holds them.
+    // (and not removed).
     bool isAt(size_t i, const std::string& name) const;
 
     // The name held taken for `asked` (see above); "" when none is near.
@@ -75,18 +86,29 @@ public:
     // no name is held.
     std::string hint(const std::string& asked, const char* whose, const char* none,
                      const std::string& why = std::string()) const;
+    // The same, listing `first` (the first names in the container's own
+    // order, kListed of them or all there are) in place of the index's.
+    std::string hint(const std::string& asked, const char* whose, const char* none, const std::string& why,
+                     const std::vector<const std::string*>& first) const;
 
 private:
     // A tree of byte strings: each node a byte, its children in byte order.
-    // A node where a string ends carries a mark (what it stands for).
+    // A node where a string ends carries a mark (what it stands for). A
+    // string's letters past those it shares with any other lie in no node:
+    // its last node (a leaf) carries its mark, and the letters left are read
+    // from the string itself (`keyOf` the mark), so that a string adds a
+    // node or two however long it is.
     class Tree {
     public:
         static constexpr uint32_t kNone = UINT32_MAX;
-        Tree();
+        // `owner` gives the strings of the marks: the names, or their stems.
+        Tree(const NameIndex* owner, bool stems);
         void clear();
-        // The node of `key`, made when it is not there, for a mark.
+        // The node of `key`, made when it is not there, for a mark: the
+        // caller marks it at once (a new leaf reads its letters left from
+        // its mark).
         uint32_t make(std::string_view key);
-        // The node of `key`, or kNone.
+        // The node that stands for `key`, or kNone.
         uint32_t find(std::string_view key) const;
         // Takes the mark of `key` away, and the nodes that then lead to no
         // mark.
@@ -99,7 +121,7 @@ private:
         void findFolded(std::string_view key, Found&& found) const;
         // Calls found(mark, edits) for each marked node within `bound` edits
         // of `key` (case ignored; a swap of neighbours is one edit), in byte
-        // order, while it returns true; each node looked at takes one from
+        // order, while it returns true; each letter looked at takes one from
         // `budget`, and the walk ends when it is spent.
         template <class Found>
         void findNear(std::string_view key, int bound, size_t& budget, Found&& found) const;
@@ -121,13 +143,24 @@ private:
             uint8_t shortest = kLong, longest = 0;
         };
         static constexpr uint8_t kLong = 255;
+        const NameIndex* _owner;
+        bool _stems;
         std::vector<Node> _nodes;  // [0]: the root, the empty string
         std::vector<uint32_t> _free;
         uint32_t newNode(unsigned char byte);
+        std::string_view keyOf(uint32_t mark) const;
+        // Whether the node at `depth` is a leaf whose string goes on past it.
+        bool holdsRest(const Node& node, size_t depth) const {
+            return node.child == kNone && node.mark != kNone && keyOf(node.mark).size() > depth;
+        }
+        // Gives the leaf at `depth` whose string goes on a node of its next
+        // letter, which takes its mark.
+        void pushDown(uint32_t leaf, size_t depth);
     };
 
     struct Entry {
         std::string name;
+        uint32_t stemAt = 0, stemSize = 0;  // where its stem lies in the name
         uint32_t copies = 0;      // 0: a free entry
         uint32_t sameStem = Tree::kNone;  // the next entry of the same stem
     };
@@ -136,12 +169,13 @@ private:
     size_t _count = 0;
     std::vector<Entry> _entries;
     std::vector<uint32_t> _freeEntries;
-    Tree _names;  // marks: the entry of the name
-    Tree _stems;  // marks: the first entry of the stem
+    Tree _names{this, false};  // marks: the entry of the name
+    Tree _stems{this, true};   // marks: the first entry of the stem
     std::vector<uint32_t> _order;  // the entries in the order added (not sorted)
 
     // Whether the i-th entry's name is nearer than the best so far.
     void consider(uint32_t entry, int edits, const std::string& asked, uint32_t& best, int& bestEdits) const;
+    std::string listed(std::string out, const char* whose, const std::vector<const std::string*>& first) const;
 };
 
 } // namespace cocos2d

@@ -60,12 +60,20 @@ AnimationData* AnimationData::create() { return autoreleased(new AnimationData()
 void AnimationData::addMovement(MovementData* movData) {
     if (!movData) return;
     if (!movementDataDic.contains(movData->name)) {
-        // Kept in step unless a script set the list meanwhile.
-        const bool kept = _movementIndex && _movementIndex->size() == movementNames.size();
         movementNames.push_back(movData->name);
-        if (kept) _movementIndex->add(movData->name);
+        _movementIndex.add(movData->name);
     }
     movementDataDic.insert(movData->name, movData);
+}
+
+void AnimationData::setMovementNames(const std::vector<std::string>& names) {
+    movementNames = names;
+    indexMovements();
+}
+
+void AnimationData::indexMovements() const {
+    _movementIndex.clear();
+    for (const std::string& movement : movementNames) _movementIndex.add(movement);
 }
 
 MovementData* AnimationData::getMovement(const std::string& movementName) { return movementDataDic.at(movementName); }
@@ -73,13 +81,10 @@ MovementData* AnimationData::getMovement(const std::string& movementName) { retu
 long AnimationData::getMovementCount() const { return long(movementDataDic.size()); }
 
 const NameIndex& AnimationData::movementIndex() const {
-    bool same = _movementIndex && _movementIndex->size() == movementNames.size();
-    for (size_t i = 0; same && i < movementNames.size(); ++i) same = _movementIndex->isAt(i, movementNames[i]);
-    if (!same) {
-        _movementIndex = std::make_unique<NameIndex>(false);
-        for (const std::string& movement : movementNames) _movementIndex->add(movement);
-    }
-    return *_movementIndex;
+    // The list is changed by addMovement and setMovementNames, which keep
+    // the index; one changed in place in the engine is made again.
+    if (_movementIndex.size() != movementNames.size()) indexMovements();
+    return _movementIndex;
 }
 
 // --- data manager
@@ -277,25 +282,22 @@ void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath,
 
 void ArmatureDataManager::reportMissingArmature(const std::string& id) const {
     if (!firstReportOfName("armature", "", id)) return;
-    if (!_armatureNames) {
-        _armatureNames = std::make_unique<NameIndex>(true);
-        for (const auto& kv : _armatureDatas) _armatureNames->add(kv.first);
-    }
     cocos2d::log("armature %s is not loaded (%s)", quotedName(id).c_str(),
                  _armatureNames
-                     ->hint(id, "armatures loaded", "no armature is loaded: addArmatureFileInfo loads an armature file")
+                     .hint(id, "armatures loaded", "no armature is loaded: addArmatureFileInfo loads an armature file")
                      .c_str());
 }
 
 void ArmatureDataManager::removeArmatureData(const std::string& id) {
-    if (_armatureDatas.erase(id) && _armatureNames) _armatureNames->remove(id);
+    if (_armatureDatas.erase(id)) _armatureNames.remove(id);
 }
 
 void ArmatureDataManager::addArmatureData(const std::string& id, ArmatureData* data,
                                           const std::string& configFilePath) {
     if (!data) return;
-    if (_armatureNames && !_armatureDatas.at(id)) _armatureNames->add(id);
+    const ssize_t held = _armatureDatas.size();
     _armatureDatas.insert(id, data);
+    if (_armatureDatas.size() != held) _armatureNames.add(id);  // a new name, not one replaced
     if (FileRecords* records = recordsOf(configFilePath, true)) records->armatures.push_back(id);
 }
 

@@ -67,10 +67,10 @@ public:
     void addMovement(MovementData* movData);
     MovementData* getMovement(const std::string& movementName);
     long getMovementCount() const;
+    // Sets `movementNames` (a script sets the list this way).
+    void setMovementNames(const std::vector<std::string>& names);
     // The movements' names, in order, for the lines about a movement not
-    // there: made at the first such line, kept by addMovement after, and
-    // made again once `movementNames` is no longer what it holds (a script
-    // may set the list).
+    // there: kept up to date by addMovement and setMovementNames.
     const cocos2d::NameIndex& movementIndex() const;
 
     std::string name;
@@ -78,7 +78,8 @@ public:
     std::vector<std::string> movementNames;
 
 private:
-    mutable std::unique_ptr<cocos2d::NameIndex> _movementIndex;
+    mutable cocos2d::NameIndex _movementIndex{false};
+    void indexMovements() const;
 };
 
 // Records without a script class.
@@ -148,9 +149,9 @@ public:
 private:
     cocos2d::Map<std::string, AnimationData*> _animationDatas;
     cocos2d::Map<std::string, ArmatureData*> _armatureDatas;
-    // The armatures' names for the lines about one not loaded: made at the
-    // first such line, and kept up to date by every change after.
-    mutable std::unique_ptr<cocos2d::NameIndex> _armatureNames;
+    // The armatures' names for the lines about one not loaded, kept up to
+    // date by every change.
+    cocos2d::NameIndex _armatureNames{true};
     bool _autoLoadSpriteFile = true;
     cocos2d::Map<std::string, TextureData*> _textureDatas;
     // What each armature file brought, so that removing the file forgets it.

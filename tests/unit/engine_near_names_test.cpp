@@ -186,8 +186,12 @@ std::string oracleNearest(const std::string& asked, const std::vector<std::strin
 TEST(NameIndex, AnswersAsEveryNameComparedThroughAnyAddsAndRemovals) {
     std::mt19937 random(76);
     // Names of a few letters, some alike but for case, folder, '#', an
-    // extension or an edit or two, so that near names are common.
-    const std::vector<std::string> parts = {"a", "b", "A", "ab", "ba", "_", "1", "2", "run", "Run", "rnu", "hero"};
+    // extension or an edit or two, so that near names are common; some share
+    // long starts (a name's letters past those it shares lie in no node of
+    // the trees until another name shares them), a few are longer than the
+    // names compared by edits.
+    const std::vector<std::string> parts = {"a", "b", "A", "ab", "ba", "_", "1", "2", "run", "Run", "rnu", "hero",
+                                            "walk_0", "walk_01", "hero_run_", std::string(130, 'x')};
     const std::vector<std::string> ends = {"", "", ".png", ".PNG", ".p", "png", "."};
     auto makeName = [&] {
         std::string name;
