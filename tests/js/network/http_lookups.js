@@ -15,6 +15,7 @@
 //   holds no other lookup: a name asked after it is served first.
 // What is asserted are orders and counts, never times.
 require('network/net_util.js');
+require('network/lookup_util.js');
 
 const PORT = Number(NET.http.replace(/^.*:/, ''));
 const WS_PORT = Number(/:(\d+)$/.exec(NET.ws)[1]);
@@ -24,34 +25,6 @@ const TLS_PORT = NET.wssPort;
 function queried(name) {
   const log = __test.readFile(__test.env('LV_DNS_LOG')) || '';
   return log.split('\n').filter((l) => l.endsWith(' ' + name));
-}
-
-// A request whose onreadystatechange calls are recorded as [readyState,
-// status]; r.text once it ended.
-function get(url, timeout) {
-  const r = { x: new XMLHttpRequest(), calls: [] };
-  r.x.onreadystatechange = () => {
-    r.calls.push([r.x.readyState, r.x.status]);
-    if (r.x.readyState === 4) r.text = r.x.responseText;
-  };
-  if (timeout) r.x.timeout = timeout;
-  r.x.open('GET', url);
-  r.x.send();
-  return r;
-}
-
-function socket(url) {
-  const s = { events: [], ws: new WebSocket(url) };
-  s.ws.onopen = () => { s.events.push('open'); s.ws.close(); };
-  s.ws.onerror = () => s.events.push('error');
-  s.ws.onclose = () => s.events.push('close');
-  return s;
-}
-
-function image(url) {
-  const m = { calls: [] };
-  jsb.loadRemoteImg(url, (ok) => m.calls.push(ok));
-  return m;
 }
 
 // [what, the first label, what a request's error adds after "Could not

@@ -5,6 +5,7 @@
 // sockets, in any case and with a trailing dot, and none of them is asked of
 // the name server; names that only look like them are asked as any other.
 require('network/net_util.js');
+require('network/lookup_util.js');
 
 const PORT = Number(NET.http.replace(/^.*:/, ''));
 const WS_PORT = Number(/:(\d+)$/.exec(NET.ws)[1]);
@@ -12,31 +13,6 @@ const WS_PORT = Number(/:(\d+)$/.exec(NET.ws)[1]);
 function queried(name) {
   const log = __test.readFile(__test.env('LV_DNS_LOG')) || '';
   return log.split('\n').filter((l) => (l.split(' ')[2] || '').toLowerCase() === name.toLowerCase().replace(/\.$/, ''));
-}
-
-function get(url) {
-  const r = { x: new XMLHttpRequest(), calls: [] };
-  r.x.onreadystatechange = () => {
-    r.calls.push([r.x.readyState, r.x.status]);
-    if (r.x.readyState === 4) r.text = r.x.responseText;
-  };
-  r.x.open('GET', url);
-  r.x.send();
-  return r;
-}
-
-function socket(url) {
-  const s = { events: [], ws: new WebSocket(url) };
-  s.ws.onopen = () => { s.events.push('open'); s.ws.close(); };
-  s.ws.onerror = () => s.events.push('error');
-  s.ws.onclose = () => s.events.push('close');
-  return s;
-}
-
-function image(url) {
-  const m = { calls: [] };
-  jsb.loadRemoteImg(url, (ok) => m.calls.push(ok));
-  return m;
 }
 
 const at = (host, path) => 'http://' + host + ':' + PORT + path;

@@ -12,6 +12,7 @@
 //   over TCP holds no other lookup, over TCP or not.
 // What is asserted are orders and counts, never times.
 require('network/net_util.js');
+require('network/lookup_util.js');
 
 const PORT = Number(NET.http.replace(/^.*:/, ''));
 const WS_PORT = Number(/:(\d+)$/.exec(NET.ws)[1]);
@@ -26,22 +27,6 @@ function queried(name, log) {
 
 function descriptors() {
   return __test.listDir('/proc/self/fd').length;
-}
-
-function get(url) {
-  const r = { x: new XMLHttpRequest(), calls: [] };
-  r.x.onreadystatechange = () => r.calls.push([r.x.readyState, r.x.status]);
-  r.x.open('GET', url);
-  r.x.send();
-  return r;
-}
-
-function socket(url) {
-  const s = { events: [], ws: new WebSocket(url) };
-  s.ws.onopen = () => { s.events.push('open'); s.ws.close(); };
-  s.ws.onerror = () => s.events.push('error');
-  s.ws.onclose = () => s.events.push('close');
-  return s;
 }
 
 const at = (host) => 'http://' + host + ':' + PORT + '/text';
