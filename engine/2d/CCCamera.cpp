@@ -112,15 +112,8 @@ bool Camera::initOrthographic(float zoomX, float zoomY, float nearPlane, float f
 }
 
 void Camera::lookAt(const Vec3& target, const Vec3& up) {
-    Vec3 eye = getPosition3D();
-    Vec3 zaxis = eye - target;
-    zaxis.normalize();
-    Vec3 upv = up;
-    upv.normalize();
-    Vec3 xaxis = upv.cross(zaxis);
-    xaxis.normalize();
-    Vec3 yaxis = zaxis.cross(xaxis);
-    yaxis.normalize();
+    Vec3 xaxis, yaxis, zaxis;
+    Vec3::lookAtAxes(getPosition3D() - target, up, &xaxis, &yaxis, &zaxis);
     // Turn the camera so that its -Z axis points at the target and its Y axis
     // leans to `up`: the rotation whose columns are the three axes, as the
     // node's angles (its transform turns about X, then Y, then clockwise in

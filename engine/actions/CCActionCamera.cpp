@@ -54,15 +54,9 @@ void ActionCamera::turnTarget(const Vec3& towardsEye) {
     // axes in the target's space. An up along the view leaves no right axis:
     // the target collapses (it is seen edge-on).
     Mat4 turn;
-    Vec3 back = towardsEye;
-    if (back.lengthSquared() > 0) {
-        back.normalize();
-        Vec3 up = _up;
-        up.normalize();
-        Vec3 right = up.cross(back);
-        right.normalize();
-        Vec3 top = back.cross(right);
-        top.normalize();
+    if (towardsEye.lengthSquared() > 0) {
+        Vec3 right, top, back;
+        Vec3::lookAtAxes(towardsEye, _up, &right, &top, &back);
         const Vec3 rows[3] = {right, top, back};
         for (int r = 0; r < 3; ++r) {
             turn.m[0 + r] = rows[r].x;

@@ -36,6 +36,17 @@ public:
     bool operator==(const Vec3& v) const { return x == v.x && y == v.y && z == v.z; }
     bool operator!=(const Vec3& v) const { return !(*this == v); }
 
+    // The axes of a viewer looking along -back with `up` leaning its top:
+    // right, top and back, each of length one, or zero where there is no
+    // such axis (an up along the view leaves no right, and so no top).
+    static void lookAtAxes(const Vec3& back, const Vec3& up, Vec3* right, Vec3* top, Vec3* unitBack) {
+        *unitBack = back.getNormalized();
+        *right = up.getNormalized().cross(*unitBack);
+        right->normalize();
+        *top = unitBack->cross(*right);
+        top->normalize();
+    }
+
     static const Vec3 ZERO;
     static const Vec3 ONE;
     static const Vec3 UNIT_X;
