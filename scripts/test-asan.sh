@@ -32,4 +32,4 @@ ninja -C "$BUILD" -j"${ASAN_JOBS:-$(nproc)}" jsb_test_runner readers_fuzz runtim
 # The program tests start the game through stdbuf, whose preloaded library
 # comes before the sanitizer's runtime: that order is harmless here.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:verify_asan_link_order=0
-ctest --test-dir "$BUILD" --output-on-failure -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/socket_phases|network/socket_env_proxy|network/http_lookup_mix|WebSocketClient\.SocketsDeletedWhileTheirConnectionsEnd|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak|mainloop)|restart_hand_ons' --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" -R 'fuzz|reentry|reentrancy|roots_at_exit|exit_mid_exchange|network/socket_phases|network/socket_env_proxy|network/http_lookup_mix|WebSocketClient\.SocketsDeletedWhileTheirConnectionsEnd|network/test_.*_(reset|restart)$|app/typing|app/music|app/restart_(settings|teardown|input|leak|mainloop)|restart_hand_ons' --timeout 600
