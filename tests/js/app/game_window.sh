@@ -168,6 +168,18 @@ stop_game() {  # log
   if grep -E "TypeError|Error:|is not a function" "$1"; then fail "a script error was reported"; fi
 }
 
+# Ends the game $pid with SIGTERM: it must end within SECONDS, with status 0
+# and its closing line; $pid is "" after.
+sigterm_ends() {  # seconds
+  kill -TERM $pid
+  wait_for_end $pid "$1" || { show_stuck $pid; fail "still running $1 s after SIGTERM"; }
+  wait $pid
+  local status=$?
+  pid=""
+  [ $status = 0 ] || fail "exit status $status"
+  grep -Eq "^window \"$NAME\" ended by SIGTERM after [0-9]+ frames" program.log || fail "no closing line"
+}
+
 # Waits up to SECONDS for the mark DIR/marks/MARK (a folder the game makes
 # with lv._createDirectory; MARK may be a pattern such as "first-*") while
 # process PID runs. Fails the test when the program ends first; false when

@@ -9,24 +9,17 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$1
 WORK=$2
 NAME=BigDrawingWindow
-pid=""
 fail() {
   echo "FAIL: $*"
   [ -f "$WORK/program.log" ] && tail -20 "$WORK/program.log" | sed 's/^/  log: /'
   [ -n "$pid" ] && kill -KILL $pid 2>/dev/null
   exit 1
 }
-command -v xdotool >/dev/null || fail "xdotool is missing (xdotool; scripts/install-deps.sh installs it)"
-command -v import >/dev/null || fail "import is missing (imagemagick; scripts/install-deps.sh installs it)"
-rm -rf "$WORK" && mkdir -p "$WORK/game/script" || fail "cannot prepare $WORK"
-cd "$WORK"
-export XDG_DATA_HOME="$WORK/xdg"
-unset LV_WRITABLE_PATH
-
-echo 'var cc = cc || {};' >game/script/jsb_boot.js
-cat >game/config.json <<JSON
-{ "init_cfg": { "name": "$NAME", "width": 640, "height": 480, "entry": "main.js" } }
-JSON
+source "$HERE/../game_window.sh"
+require_tool xdotool xdotool
+require_tool import imagemagick
+enter_fresh_work
+small_game game "$NAME" 640 480
 # 1 000 000 short segments cover the rectangle 100..300 x 100..250 many times
 # over; the last one drawn is a blue dot at (500, 400). After its third frame
 # the game marks that it has drawn.
@@ -53,25 +46,12 @@ JS
 
 (ulimit -v 8388608 && exec stdbuf -oL -eL "$BIN" game) >program.log 2>&1 &
 pid=$!
-for _ in $(seq 1 1200); do
-  [ -d game/marks/drawn ] && break
-  kill -0 $pid 2>/dev/null || { wait $pid; fail "the program ended (status $?) before its third frame"; }
-  sleep 0.1
-done
-[ -d game/marks/drawn ] || fail "no third frame within 120 s"
-window=$(xdotool search --name "^$NAME\$" 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window named $NAME"
+wait_for_mark $pid game drawn 120 || fail "no third frame within 120 s"
+find_game_window
 sleep 1
 import -window "$window" -depth 8 screenshot.ppm || fail "no screenshot"
-kill -TERM $pid
-for _ in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && fail "still running 30 s after SIGTERM"
-wait $pid
-status=$?
-pid=""
-[ $status = 0 ] || fail "exit status $status"
+sigterm_ends 30
 grep -q "^drawn: 1000000 segments$" program.log || fail "the game did not draw its segments"
-grep -Eq "^window \"$NAME\" ended by SIGTERM after [0-9]+ frames" program.log || fail "no closing line"
 if grep -E "terminate called|bad_alloc|no memory|out of memory|Drawing is off" program.log; then
   fail "the drawing ran short of memory"
 fi

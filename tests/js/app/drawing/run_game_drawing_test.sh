@@ -12,24 +12,17 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$1
 WORK=$2
 NAME=GameDrawingWindow
-pid=""
 fail() {
   echo "FAIL: $*"
   [ -f "$WORK/program.log" ] && tail -20 "$WORK/program.log" | sed 's/^/  log: /'
   [ -n "$pid" ] && kill -KILL $pid 2>/dev/null
   exit 1
 }
-command -v xdotool >/dev/null || fail "xdotool is missing (xdotool; scripts/install-deps.sh installs it)"
-command -v import >/dev/null || fail "import is missing (imagemagick; scripts/install-deps.sh installs it)"
-rm -rf "$WORK" && mkdir -p "$WORK/game/script" || fail "cannot prepare $WORK"
-cd "$WORK"
-export XDG_DATA_HOME="$WORK/xdg"
-unset LV_WRITABLE_PATH
-
-echo 'var cc = cc || {};' >game/script/jsb_boot.js
-cat >game/config.json <<JSON
-{ "init_cfg": { "name": "$NAME", "width": 640, "height": 480, "entry": "main.js" } }
-JSON
+source "$HERE/../game_window.sh"
+require_tool xdotool xdotool
+require_tool import imagemagick
+enter_fresh_work
+small_game game "$NAME" 640 480
 cat >game/main.js <<'JS'
 var director = cc.Director.getInstance();
 director.setClearColor({ r: 0, g: 0, b: 0, a: 255 });
@@ -135,26 +128,13 @@ JS
 
 (exec stdbuf -oL -eL "$BIN" game) >program.log 2>&1 &
 pid=$!
-for _ in $(seq 1 600); do
-  ls -d game/marks/drawn_* >/dev/null 2>&1 && break
-  kill -0 $pid 2>/dev/null || { wait $pid; fail "the program ended (status $?) before its third frame"; }
-  sleep 0.1
-done
-mark=$(ls -d game/marks/drawn_* 2>/dev/null | head -1)
-[ -n "$mark" ] || fail "no third frame within 60 s"
-window=$(xdotool search --name "^$NAME\$" 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window named $NAME"
+wait_for_mark $pid game 'drawn_*' 60 || fail "no third frame within 60 s"
+mark=$(compgen -G 'game/marks/drawn_*' | head -1)
+find_game_window
 sleep 1
 import -window "$window" -depth 8 screenshot.ppm || fail "no screenshot"
-kill -TERM $pid
-for _ in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && fail "still running 30 s after SIGTERM"
-wait $pid
-status=$?
-pid=""
-[ $status = 0 ] || fail "exit status $status"
+sigterm_ends 30
 grep "mesh refused" program.log && fail "a mesh was refused"
-grep -Eq "^window \"$NAME\" ended by SIGTERM after [0-9]+ frames" program.log || fail "no closing line"
 PYTHONPATH="$HERE/.." python3 - screenshot.ppm "${mark##*drawn_}" <<'PY' || fail "the window does not show the drawing"
 import sys
 from window_shot import Shot, near
