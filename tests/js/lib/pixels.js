@@ -1,6 +1,10 @@
 // Shared reading of drawn pixels for the pixel tests (loaded with require,
 // under a virtual X server with a GL context):
 //
+//   const shots = sceneReader(W, H);  // shots.frame(): the running scene as
+//       the director draws it (its projection, a transition in progress)
+//       into a W x H render texture over opaque black, read back as drawn()
+//       reads; shots.release() lets the render texture go
 //   const drawn = pixelReader(W, H[, ground]);  // drawn(...nodes): the nodes
 //       visited into a fresh W x H render texture over opaque black (or the
 //       ground colour, [r, g, b] from 0 to 1), read back as
@@ -18,6 +22,20 @@ function pixelReader(W, H, ground = [0, 0, 0]) {
     const img = __render.pixels(rt);
     assert(img && img.width === W && img.height === H, 'pixels read back');
     return img;
+  };
+}
+
+function sceneReader(W, H) {
+  const rt = cc.RenderTexture.create(W, H);
+  rt.retain();
+  return {
+    frame() {
+      rt.beginWithClear(0, 0, 0, 1);
+      rt.end();
+      assertEq(__render.drawScene(rt), true, 'the running scene is drawn');
+      return __render.pixels(rt);
+    },
+    release() { rt.release(); },
   };
 }
 

@@ -15,14 +15,8 @@ const W = win.width, H = win.height;
 const ORANGE = [255, 140, 0], TEAL = [0, 128, 128];
 const DURATION = 2, FRAMES = DURATION * 60;
 
-const rt = cc.RenderTexture.create(W, H);
-rt.retain();
-function frame() {
-  rt.beginWithClear(0, 0, 0, 1);
-  rt.end();
-  assertEq(__render.drawScene(rt), true, 'the running scene is drawn');
-  return __render.pixels(rt);
-}
+const sceneShots = sceneReader(W, H);
+const frame = sceneShots.frame;
 // What of the picture each scene covers: the count of its pixels and their
 // box, and whether the four corner regions show it.
 function survey(img, rgb) {
@@ -121,5 +115,5 @@ const KINDS = [
     const end = survey(frame(), TEAL);
     assertEq(end.share, 1, what + ': the new scene fills the window at the end');
   }
-  rt.release();
+  sceneShots.release();
 })();

@@ -52,14 +52,8 @@ function projectedBox(model, project) {
 const cardModel = (turn) => mul(mul(mul(translate(W / 2, H / 2, 0), turn), scale(SIDE / 16)), translate(-8, -8, 0));
 
 // --- reading the picture
-const rt = cc.RenderTexture.create(W, H);
-rt.retain();
-function frame() {
-  rt.beginWithClear(0, 0, 0, 1);
-  rt.end();
-  assertEq(__render.drawScene(rt), true, 'the running scene is drawn');
-  return __render.pixels(rt);
-}
+const sceneShots = sceneReader(W, H);
+const frame = sceneShots.frame;
 // The box of lit pixels, and the lit height of the columns a few pixels in from its sides.
 function litBox(img) {
   let box = null;
@@ -296,5 +290,5 @@ function card(setup) {
       await runFrames(2);
     }
   }
-  rt.release();
+  sceneShots.release();
 })();
