@@ -53,6 +53,14 @@ function(lv_network_sh_test name)
                    ${CMAKE_CURRENT_SOURCE_DIR}/js ${ARGN})
 endfunction()
 
+# TEST talks to the loopback peers (their ports file, their CA trusted), with
+# no sound device, and may take TIMEOUT seconds.
+function(lv_uses_net_servers test timeout)
+  set_tests_properties(${test} PROPERTIES
+    TIMEOUT ${timeout} FIXTURES_REQUIRED lv_net_servers
+    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+endfunction()
+
 # Two runs of the runner on one fresh scratch directory: js/network/FIRST.js,
 # then js/network/SECOND.js reading what the first left.
 function(lv_network_two_runs name first second)
@@ -99,18 +107,14 @@ endif()
 # over (an exit racing the network threads crashed now and then).
 if(TARGET jsb_test_runner)
   lv_network_sh_test(exit_mid_exchange 25)
-  set_tests_properties(js/network/exit_mid_exchange PROPERTIES
-    TIMEOUT 300 FIXTURES_REQUIRED lv_net_servers
-    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+  lv_uses_net_servers(js/network/exit_mid_exchange 300)
 endif()
 
 # An update killed mid-download (SIGKILL), then a normal start: the part file
 # the killed run left is removed when the update runs again.
 if(TARGET jsb_test_runner)
   lv_network_sh_test(assets_killed)
-  set_tests_properties(js/network/assets_killed PROPERTIES
-    TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers
-    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+  lv_uses_net_servers(js/network/assets_killed 120)
 endif()
 
 # WebSockets while http_proxy, https_proxy and all_proxy name a proxy that
@@ -118,9 +122,7 @@ endif()
 # (also run under AddressSanitizer).
 if(TARGET jsb_test_runner)
   lv_network_sh_test(socket_env_proxy)
-  set_tests_properties(js/network/socket_env_proxy PROPERTIES
-    TIMEOUT 120 FIXTURES_REQUIRED lv_net_servers
-    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+  lv_uses_net_servers(js/network/socket_env_proxy 120)
 endif()
 
 # Hundreds of requests to a stalled server and of open sockets, and two
@@ -128,9 +130,7 @@ endif()
 # as a game's (the network serves them all on a few threads).
 if(TARGET jsb_test_runner)
   lv_network_sh_test(many_transfers)
-  set_tests_properties(js/network/many_transfers PROPERTIES
-    TIMEOUT 300 FIXTURES_REQUIRED lv_net_servers
-    ENVIRONMENT "LV_NET_PORTS_FILE=${LV_NET_SERVERS_DIR}/ports.json;SSL_CERT_FILE=${LV_SERVERS_SRC}/tls/ca.crt;ALSOFT_DRIVERS=none")
+  lv_uses_net_servers(js/network/many_transfers 300)
 endif()
 
 # A script test js/network/NAME.js run in a network of its own whose host
