@@ -100,6 +100,13 @@ void TMXTiledMap::layerLeft(TMXLayer* layer) {
 }
 
 void TMXTiledMap::layerRenamed(const std::string& from, const std::string& to) {
+    // A layer that names this map its parent without being among its
+    // children (a parent set by hand) is not in the index: the next lookup
+    // walks the layers.
+    if (!_layerNames.contains(from)) {
+        _layersSure = false;
+        return;
+    }
     _layerNames.remove(from);
     _layerNames.add(to);
 }
@@ -118,15 +125,20 @@ TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
     if (!_layersSure || _layerNames.contains(layerName)) {
         size_t layers = 0;
         uintptr_t sum = 0;
+        // A layer among the children that names another parent (set by
+        // hand) tells another map of its renames: this map keeps walking,
+        // and makes its index again each time.
+        bool owned = true;
         for (Node* child : getChildren()) {
             auto* layer = dynamic_cast<TMXLayer*>(child);
             if (!layer) continue;
             if (layer->getLayerName() == layerName) return layer;
             ++layers;
             sum += reinterpret_cast<uintptr_t>(layer);
+            owned = owned && layer->getParent() == this;
         }
-        if (layers != _layerNames.size() || sum != _layerSum) indexLayers();
-        _layersSure = true;
+        if (!owned || layers != _layerNames.size() || sum != _layerSum) indexLayers();
+        _layersSure = owned;
     }
     if (!firstReportOfName("layer", _tmxFile, layerName)) return nullptr;
     // The first layers in the map's order.

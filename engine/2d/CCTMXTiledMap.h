@@ -67,8 +67,10 @@ protected:
     // meets each layer, makes the index again should a layer have come or
     // gone another way (a script that sets a layer's parent by hand).
     // `_layersSure`: no layer has left since that walk, and every one that
-    // joined was added as a child: the index then holds exactly the names of
-    // the layers, and a name it lacks is a miss without the walk.
+    // joined was added as a child, and every layer among the children names
+    // this map its parent (so hears of its renames): the index then holds
+    // exactly the names of the layers, and a name it lacks is a miss without
+    // the walk.
     mutable NameIndex _layerNames{true};
     mutable uintptr_t _layerSum = 0;
     mutable bool _layersSure = true;

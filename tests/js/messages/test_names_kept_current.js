@@ -108,6 +108,24 @@ if (__test.phase === 0) {
   renamed.getLayer('ground').setLayerName('floor');
   assert(renamed.getLayer('floor'), 'a renamed layer is found by its new name');
   assertEq(__test.takeLog(), []);
+  // A layer still among a map's children whose parent a script set to
+  // another node, or to another map, then renamed: the map it is a child of
+  // finds it by its new name and hints only the names its children have.
+  for (const [i, elsewhere] of [new cc.Node(), cc.TMXTiledMap.create(mapFile)].entries()) {
+    elsewhere.retain();
+    const holder = cc.TMXTiledMap.create(mapFile);
+    const ground = holder.getLayer('ground');
+    ground.setParent(elsewhere);
+    holder.getLayer('zzz');
+    ground.setLayerName('renamed');
+    assertEq(holder.getLayer('renamed'), ground, 'a child layer whose parent was set by hand, renamed');
+    __test.takeLog();
+    const slip = 'gro' + i + 'nd';  // one letter off the old name
+    assertEq(holder.getLayer(slip), null);
+    assertEq(__test.takeLog(), [noLayer(slip, 'its layers: "renamed" and "top"')], 'hinted by its children\'s names');
+    ground.setParent(holder);
+    elsewhere.release();
+  }
 
   // Names the old game loaded, before a restart.
   frames.addSpriteFrames('sprites/fixtures/sheet.plist');
