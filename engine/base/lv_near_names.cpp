@@ -421,8 +421,12 @@ std::string NameIndex::nearest(const std::string& asked) const {
     // The same but for folder, '#' or extension.
     const std::string_view askedStem = stemOf(asked);
     if (askedStem.empty()) return std::string();
+    // Every name compared, in a stem's chain as in the walks below, takes
+    // one from the budget: thousands of names of one stem (a folder each)
+    // cost no more than the walks.
+    size_t budget = kMostLooks;
     auto eachOfStem = [&](uint32_t first, int edits) {
-        for (uint32_t entry = first; entry != Tree::kNone; entry = _entries[entry].sameStem)
+        for (uint32_t entry = first; entry != Tree::kNone && budget > 0; entry = _entries[entry].sameStem, --budget)
             if (_entries[entry].name.size() <= kEditedNameBytes || edits == 0) consider(entry, edits, asked, best, bestEdits);
     };
     _stems.findFolded(askedStem, [&](uint32_t first) { eachOfStem(first, 0); });
@@ -436,7 +440,6 @@ std::string NameIndex::nearest(const std::string& asked) const {
     // the narrowest walk. The whole names are walked in alphabetical order,
     // so the first one found is the one taken among them; their stems are
     // not, so every stem found is compared.
-    size_t budget = kMostLooks;
     for (int edits = 1; edits <= bound && best == Tree::kNone && budget > 0; ++edits) {
         _names.findNear(asked, edits, budget, [&](uint32_t entry, int found) {
             if (_entries[entry].name.size() <= kEditedNameBytes) consider(entry, found, asked, best, bestEdits);
