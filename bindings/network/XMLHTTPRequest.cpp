@@ -187,6 +187,11 @@ void MinXmlHttpRequest::tellMemory(JSObject* obj) {
     }
 }
 
+void MinXmlHttpRequest::tellMoreMemory(JSObject* obj, size_t bytes) {
+    if (_generation != js_roots_generation()) return;
+    _toldBytes += jsb::tell_native_memory(obj, bytes);
+}
+
 void MinXmlHttpRequest::endFlight() {
     // The caller holds this native (a native's KeepAlive, or the completion's
     // request): the cancellation's release does not end it.
@@ -547,7 +552,11 @@ bool js_XMLHttpRequest_setRequestHeader(JSContext* cx, unsigned argc, JS::Value*
         return false;
     }
     xhr->storeRequestHeader(name, value);
-    xhr->tellMemory(thisObj);
+    // Counting every header again per header would make n headers cost n
+    // squared: this one's bytes are told, and the next whole count (open,
+    // send, abort) sets the figure right.
+    xhr->tellMoreMemory(thisObj, block(sizeof(std::pair<const std::string, std::string>) + 2 * sizeof(void*)) +
+                                     block(name.size() + 1) + block(value.size() + 1));
     args.rval().setUndefined();
     return true;
 }

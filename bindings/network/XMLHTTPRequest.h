@@ -43,6 +43,8 @@ public:
     // Tells the collector what the native holds now for obj, its script
     // object (more or less than told before).
     void tellMemory(JSObject* obj);
+    // Tells `bytes` more without counting the rest again.
+    void tellMoreMemory(JSObject* obj, size_t bytes);
     void storeRequestHeader(const std::string& name, const std::string& value);
     std::string getAllResponseHeaders() const;
     // The status line of the final response sets statusText; every other
