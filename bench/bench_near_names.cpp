@@ -191,6 +191,13 @@ void containers(size_t held, long runs, long misses) {
             cache->reportMissingFrame(missName(Miss::OneLetter, i, held));
         });
         cache->removeSpriteFrames();
+        // One stem in as many folders as names (a skin's idle.png each): a
+        // miss compares the names of a stem only within the search's budget.
+        for (size_t i = 0; i < held; ++i) cache->addSpriteFrame(frame, "skin" + std::to_string(i) + "/idle.png");
+        timeMisses("frames of one stem in many folders", runs, misses, [&](size_t i) {
+            cache->reportMissingFrame("hat" + std::to_string(i) + (i % 2 ? "/idle.png" : "/idlx.png"));
+        });
+        cache->removeSpriteFrames();
         frame->release();
     }
 
