@@ -433,7 +433,11 @@ bool encodePng(const std::string& path, int w, int h, bool rgba, const Color4F& 
 bool writePng(const std::string& path, int w, int h, bool rgba, const Color4F& color,
               const std::vector<unsigned char>& pixels, std::string* why) {
     static std::atomic<unsigned> serial{0};
-    const std::string writing = path + ".writing." + std::to_string(getpid()) + "." + std::to_string(++serial);
+    // A short name in the same folder (a rename stays within one file
+    // system), so that any name that can be written can be written this way.
+    const size_t slash = path.find_last_of('/');
+    const std::string writing = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".lv-" +
+                                std::to_string(getpid()) + "-" + std::to_string(++serial) + ".writing";
     if (!encodePng(writing, w, h, rgba, color, pixels, why)) return false;
     if (::rename(writing.c_str(), path.c_str()) != 0) {
         *why = strerror(errno);
@@ -477,8 +481,16 @@ public:
     }
 
     // Queues the save; false with why when the thread it needs cannot start.
+    // A game that saves faster than the files are written waits here for
+    // room (the queue holds at most kMostQueued saves and kMostQueuedBytes of
+    // pixels), as it waited for each whole write before there was a writer.
     bool submit(const std::shared_ptr<ImageSave>& save, std::string* why) {
         std::unique_lock<std::mutex> guard(_lock);
+        const size_t bytes = save->pixels.size();
+        _room.wait(guard, [&] {
+            return _exiting || !_running || _queue.empty() ||
+                   (_queue.size() < kMostQueued && _queuedBytes + bytes <= kMostQueuedBytes);
+        });
         if (_exiting) {
             guard.unlock();
             save->write();
@@ -497,7 +509,14 @@ public:
             }
         }
         _queue.push_back(save);
+        _queuedBytes += bytes;
         return true;
+    }
+
+    // Waits until every save queued is written.
+    void waitIdle() {
+        std::unique_lock<std::mutex> guard(_lock);
+        _idle.wait(guard, [this] { return !_running; });
     }
 
     // Waits until every save asked for is written; later ones are written
@@ -515,19 +534,29 @@ private:
         std::unique_lock<std::mutex> guard(_lock);
         while (!_queue.empty()) {
             std::shared_ptr<ImageSave> save = _queue.front();
-            _queue.pop_front();
+            const size_t bytes = save->pixels.size();
             guard.unlock();
             save->write();
             save.reset();
             guard.lock();
+            // Off the queue only once written: the room it leaves is room in memory.
+            _queue.pop_front();
+            _queuedBytes -= bytes;
+            _room.notify_all();
         }
         _running = false;
         _idle.notify_all();
+        _room.notify_all();
     }
+
+    static constexpr size_t kMostQueued = 64;
+    static constexpr size_t kMostQueuedBytes = size_t(128) << 20;
 
     std::mutex _lock;
     std::condition_variable _idle;
+    std::condition_variable _room;
     std::deque<std::shared_ptr<ImageSave>> _queue;
+    size_t _queuedBytes = 0;
     std::thread _thread;
     bool _running = false;  // the thread takes saves from the queue
     bool _exiting = false;
@@ -536,8 +565,9 @@ private:
 // Saves being written, in the order asked, with who asked (main thread
 // only). A frame's scheduler hands back those that are done: the callback
 // gets the full path, or "" when the file could not be written (said in a
-// line). A reset (a restart or the end of the game) drops the callbacks and
-// the render textures: nothing the old game asked for is called.
+// line). A reset (a restart or the end of the game) waits for the files,
+// then drops the callbacks and the render textures: nothing the old game
+// asked for is called or written in the next one.
 struct PendingSave {
     std::shared_ptr<ImageSave> save;
     RenderTexture* texture;  // retained; null once dropped
@@ -589,15 +619,20 @@ void pollSaves() {
 }
 
 void dropSaveCallbacks() {
-    for (PendingSave& p : pendingSaves()) {
+    // The files the game asked for (its exit handlers' included) are on disk
+    // before the next game starts, as they are before the program ends:
+    // nothing of the old game is written while the next one runs. Their
+    // callbacks are not called.
+    ImageSaveWriter::get().waitIdle();
+    std::vector<PendingSave> pending;
+    pending.swap(pendingSaves());
+    s_savesPolledBy = nullptr;
+    for (PendingSave& p : pending) {
+        if (!p.save->error.empty())
+            log("RenderTexture::saveToFile: cannot write %s (%s)", p.save->path.c_str(), p.save->error.c_str());
         p.callback = nullptr;
         if (p.texture) p.texture->release();
-        p.texture = nullptr;
     }
-    // The reset emptied the scheduler's queue: the lines of the saves still
-    // being written are said in the next game's frames.
-    s_savesPolledBy = nullptr;
-    if (!pendingSaves().empty()) postSavePoll();
 }
 
 std::string lowerExtension(const std::string& name) {

@@ -3,9 +3,10 @@
 // for, the right way up (loaded back and drawn); the callbacks come once the
 // files are on disk, in the order asked; a file that cannot be written calls
 // back with "" and a line that says why; a writer thread that cannot start
-// refuses the save with a line naming the cause; and a restart while saves
-// are being written calls nothing of the old game, while the files are
-// still written.
+// refuses the save with a line naming the cause; a name as long as a file
+// name can be is written; and a restart while saves are being written calls
+// nothing of the old game, while its files are written before the next game
+// starts (none lands over a file the next game writes).
 require('render/gl/pixel_helpers.js');
 if (__test.phase === 0) {
   assertEq(__draw.makeGLContext(), true, 'a GL context under the X server');
@@ -91,6 +92,12 @@ if (__test.phase === 0) {
     assertEq(quadrants().saveToFile('again.png', 1, true, (r, p) => { again = p; }), true);
     await whenWritten(() => again !== null, 'the save after');
     checkPixels(loadedBack(again), QUADRANTS, 'the save after the refusal');
+    // A name of 240 bytes, near the longest a folder takes.
+    const long = 'l'.repeat(236) + '.png';
+    let longPath = null;
+    assertEq(quadrants().saveToFile(long, 1, true, (r, p) => { longPath = p; }), true);
+    await whenWritten(() => longPath !== null, 'the long name\'s callback');
+    assertEq(longPath, writable + long, 'a long name is written');
     rt.release();
 
     // --- a restart while saves are being written
@@ -103,9 +110,16 @@ if (__test.phase === 0) {
   })();
 } else {
   (async function () {
+    for (let i = 0; i < 4; i++)
+      assert(fu.isFileExist(writable + 'restart' + i + '.png'), 'the old game\'s file ' + i + ' is there at the start');
+    // A file the new game writes under one of those names stays its own.
+    assert(fu.writeToFile({ game: 'new' }, writable + 'restart0.png'), 'the new game writes its file');
     director.runWithScene(cc.Scene.create());
-    await whenWritten(() => fu.isFileExist(writable + 'restart3.png'), 'the files of the old game written');
-    await runFrames(10);
+    for (let i = 0; i < 10; i++) {
+      __test.sleep(10);
+      await runFrames(1);
+    }
+    assert(fu.getStringFromFile(writable + 'restart0.png').indexOf('new') >= 0, 'the new game\'s file stays');
     assertEq(__test.stash('old-game-called'), undefined, 'no callback of the old game');
     // The last one is whole: it loads and shows its colour.
     const s = cc.Sprite.create(writable + 'restart3.png');
