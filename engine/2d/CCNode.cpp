@@ -1083,15 +1083,18 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
 
 bool Node::convertViewPointToNodeSpace(const Vec2& worldPoint, Vec2* nodePoint) const {
     const Mat4 toWorld = getNodeToWorldTransform();
-    // The node's plane is the window's (or parallel to it): the 2D answer.
-    if (toWorld.m[2] == 0 && toWorld.m[6] == 0 && toWorld.m[3] == 0 && toWorld.m[7] == 0) {
-        *nodePoint = convertToNodeSpace(worldPoint);
-        return true;
-    }
     const Mat4 toNode = invert(toWorld);
-    const Vec4 at = toNode.transformVector(Vec4(worldPoint.x, worldPoint.y, 0, 1));
     Director* director = Director::getInstance();
     const bool perspective = director->getProjection() == Director::Projection::_3D;
+    // The node's plane is the window's, or parallel to it and seen straight
+    // on: the 2D answer. (Parallel but nearer or further under the 3D
+    // projection, it is drawn larger or smaller about the window's centre.)
+    if (toWorld.m[2] == 0 && toWorld.m[6] == 0 && toWorld.m[3] == 0 && toWorld.m[7] == 0 &&
+        (toWorld.m[14] == 0 || !perspective)) {
+        *nodePoint = applyToPoint(toNode, worldPoint);
+        return true;
+    }
+    const Vec4 at = toNode.transformVector(Vec4(worldPoint.x, worldPoint.y, 0, 1));
     Vec4 toEye;
     if (perspective) {
         const Size win = director->getWinSize();

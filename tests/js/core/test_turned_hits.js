@@ -3,8 +3,9 @@
 // read back as set and leave the transform of the state they set; orbit
 // cameras and 3D RotateBys run by the frame loop end where their last step
 // puts them; widgets and menu items turned about X and Y (exactly 90
-// degrees among them) are hit at the points inside the quad they are drawn
-// over, under the 3D and the 2D projections, and nowhere when edge-on; and
+// degrees among them), nearer or further than the window's plane, are hit at
+// the points inside the quad they are drawn over, under the 3D and the 2D
+// projections, and nowhere when edge-on; and
 // their conversions stay numbers.
 require(__test.env('LV_TEST_SOURCE_DIR') + '/js/lib/fuzz.js');
 const rad = (d) => d * Math.PI / 180;
@@ -148,10 +149,12 @@ const range = (lo, hi) => lo + random() * (hi - lo);
         x: range(100, W - 100), y: range(100, H - 100), w: range(20, 200), h: range(20, 200),
         ax: random(), ay: random(), rx: turnAngle(), ry: turnAngle(), rz: random() < 0.3 ? range(-90, 90) : 0,
         sx: range(0.5, 2), sy: range(0.5, 2), parent: random() < 0.3 ? turnAngle() : null,
+        z: random() < 0.3 ? range(-200, 200) : 0,
       };
       if (random() < 0.3) p.rx = 0; else if (random() < 0.3) p.ry = 0;
       const holder = new cc.Node();
       holder.setPosition(p.x, p.y);
+      holder.setVertexZ(p.z);  // nearer or further: drawn larger or smaller under the 3D projection
       if (p.parent !== null) holder.setRotation3D({ x: 0, y: p.parent, z: 0 });
       const w = ccui.Layout.create();
       w.setContentSize(p.w, p.h);
@@ -160,7 +163,7 @@ const range = (lo, hi) => lo + random() * (hi - lo);
       w.setRotation3D({ x: p.rx, y: p.ry, z: p.rz });
       holder.addChild(w);
       scene.addChild(holder);
-      const model = mul(mul(mul(mul(mul(mul(translate(p.x, p.y, 0), rotY(p.parent || 0)), plane(p.rz, p.rz)), rotY(p.ry)),
+      const model = mul(mul(mul(mul(mul(mul(translate(p.x, p.y, p.z), rotY(p.parent || 0)), plane(p.rz, p.rz)), rotY(p.ry)),
         rotX(p.rx)), scale(p.sx, p.sy)), translate(-p.w * p.ax, -p.h * p.ay, 0));
       const quad = [[0, 0], [p.w, 0], [p.w, p.h], [0, p.h]].map(([x, y]) => project(apply(model, [x, y, 0])));
       const what = name + ' widget ' + i + ' ' + JSON.stringify(p);
