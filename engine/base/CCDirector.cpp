@@ -611,6 +611,8 @@ void Director::reset() {
         _sceneHooks->onExit(_runningScene);
         _sceneHooks->cleanup(_runningScene);
     }
+    // An exit handler may have finished the transition by hand.
+    dropHandOver();
     Scene* running = _runningScene;
     _runningScene = nullptr;
     _nextScene = nullptr;

@@ -563,6 +563,36 @@ TEST_F(DirectorTest, TransitionHandOverGivesWayToTheLastRequest) {
     EXPECT_FALSE(director->handOverScene(root, root));
 }
 
+// The running transition's exit handler at the game's end hands its scene
+// over (a script's finish() in onExit): the hand-over goes with the game,
+// holding neither scene.
+TEST_F(DirectorTest, AHandOverMadeWhileTheGameEndsHoldsNothing) {
+    Scene* t = reinterpret_cast<Scene*>(intptr_t(2));
+    Scene* m = reinterpret_cast<Scene*>(intptr_t(3));
+    class HandingHooks : public TransitionHooks {
+    public:
+        using TransitionHooks::TransitionHooks;
+        void onExit(Scene* s) override {
+            TransitionHooks::onExit(s);
+            if (onExitDo) onExitDo();
+        }
+        std::function<void()> onExitDo;
+    } hooks(&log, {t});
+    director->setSceneHooks(&hooks);
+    director->runWithScene(t);
+    director->mainLoop();
+    ASSERT_EQ(director->getRunningScene(), t);
+    bool handed = false;
+    hooks.onExitDo = [&] { handed = director->handOverScene(t, m); };
+    director->end();
+    director->mainLoop();
+    EXPECT_TRUE(director->isPurged());
+    EXPECT_TRUE(handed);
+    EXPECT_FALSE(director->isHandOverStanding(t));
+    EXPECT_EQ(hooks.refs[t], 0);
+    EXPECT_EQ(hooks.refs[m], 0);
+}
+
 class TestApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
