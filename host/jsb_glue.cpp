@@ -2,23 +2,17 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "js_manual_conversions.h"
 #include "base/ccTypes.h"
+#include "base/lv_class_name.h"
 
 namespace jsb {
 
-std::string demangled_name(const std::type_info& type) {
-    int status = 0;
-    char* text = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = (status == 0 && text) ? text : type.name();
-    free(text);
-    return name;
-}
+std::string demangled_name(const std::type_info& type) { return cocos2d::demangledName(type.name()); }
 
 void KeepAlive::releaseRef(void* ref) { static_cast<cocos2d::Ref*>(ref)->release(); }
 

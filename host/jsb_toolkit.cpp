@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <exception>
 
 #include <unordered_map>
 
 #include "base/CCConsole.h"
+#include "base/lv_class_name.h"
 #include "js_roots.h"
 #include "jsb_module_tables.h"
 
@@ -46,11 +46,7 @@ std::string script_class_name_of_pointer(const char* pointerTypeName) {
     const char* key = pointerTypeName + (*pointerTypeName == 'P' ? 1 : 0);
     JSTypeRecord* record = find_type_record(key);
     if (record && !record->scriptPath.empty()) return record->scriptPath;
-    int status = 0;
-    char* text = abi::__cxa_demangle(key, nullptr, nullptr, &status);
-    std::string name = (status == 0 && text) ? text : key;
-    free(text);
-    return name;
+    return cocos2d::demangledName(key);
 }
 
 // The line before the error pair of a failed conversion: which argument and

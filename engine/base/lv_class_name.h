@@ -9,5 +9,8 @@
 namespace cocos2d {
 
 std::string scriptClassName(const std::type_info& type);
+// The C++ name of a mangled type name (a type_info's), or the mangled name
+// when it cannot be read.
+std::string demangledName(const char* mangled);
 
 } // namespace cocos2d
